@@ -30,7 +30,12 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::ListOf;
+using methods::Row;
+using methods::RowCount;
+using methods::SetExtensionText;
+using methods::StoreyTypeText;
+using methods::SubObject;
 
 namespace {
 

@@ -10,7 +10,12 @@
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::IsNoneDouble;
+using methods::IsZeroOrNone;
+using methods::ListOf;
+using methods::NoneDouble;
+using methods::Row;
+using methods::RowCount;
 
 // ---------------------------------------------------------------------------
 // Data classes, registered in this order.

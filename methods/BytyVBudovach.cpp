@@ -24,7 +24,12 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::IsZeroOrNone;
+using methods::ListOf;
+using methods::NoneDouble;
+using methods::Row;
+using methods::RowCount;
+using methods::SubObject;
 
 // ---------------------------------------------------------------------------
 // Nested objects

@@ -20,7 +20,11 @@
 #include "methods/UnfinishedConstruction.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::IsZeroOrNone;
+using methods::ListOf;
+using methods::Row;
+using methods::RowCount;
+using methods::SubObject;
 
 double FlatInHouseShare(double unitArea, double totalArea)
 {

@@ -14,7 +14,7 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::SubObject;
 
 namespace {
 

@@ -13,7 +13,13 @@
 #include "methods/MethodData.h"
 #include "methods/Rounding.h"
 
-using namespace methods;
+using methods::IsNoneDouble;
+using methods::IsNoneWord;
+using methods::ListOf;
+using methods::NoneDouble;
+using methods::Row;
+using methods::RowCount;
+using methods::SubObject;
 
 // ---------------------------------------------------------------------------
 // Data classes

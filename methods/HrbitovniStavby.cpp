@@ -21,7 +21,11 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::ListOf;
+using methods::NoneDouble;
+using methods::Row;
+using methods::RowCount;
+using methods::SubObject;
 
 namespace {
 

@@ -6,7 +6,10 @@
 #include "methods/OwnershipShare.h"
 #include "methods/Rounding.h"
 
-using namespace methods;
+using methods::IsNoneDouble;
+using methods::IsZeroOrNone;
+using methods::NoneDouble;
+using methods::SubObject;
 
 namespace {
 

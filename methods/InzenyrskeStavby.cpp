@@ -23,7 +23,9 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::IsZeroOrNone;
+using methods::NoneDouble;
+using methods::SubObject;
 
 namespace {
 

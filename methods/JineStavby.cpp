@@ -19,8 +19,6 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
-using namespace methods;
-
 namespace {
 
 DataItem DC_JINA_STAVBA_items[] = {

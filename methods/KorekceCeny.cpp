@@ -5,7 +5,9 @@
 #include "Kalix/core/Kalist.h"
 #include "methods/MethodData.h"
 
-using namespace methods;
+using methods::ListOf;
+using methods::Row;
+using methods::RowCount;
 
 namespace {
 

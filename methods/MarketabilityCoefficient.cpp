@@ -13,8 +13,6 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
-using namespace methods;
-
 namespace {
 
 void KpDefaults(TKaDataClassObject* o)

@@ -3,7 +3,13 @@
 #include "methods/MethodData.h"
 #include "methods/Rounding.h"
 
-using namespace methods;
+using methods::IsNoneDouble;
+using methods::IsNoneWord;
+using methods::IsZeroOrNone;
+using methods::ListOf;
+using methods::Row;
+using methods::RowCount;
+using methods::SubObject;
 
 namespace {
 

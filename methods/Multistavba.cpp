@@ -17,7 +17,9 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
 
-using namespace methods;
+using methods::ListOf;
+using methods::Row;
+using methods::RowCount;
 
 namespace {
 

@@ -10,8 +10,6 @@
 #include "methods/Rounding.h"
 #include "methods/TableNotes.h"
 
-using namespace methods;
-
 namespace {
 
 // A percentage byte; the no-value byte counts as 0.

@@ -17,7 +17,9 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::ListOf;
+using methods::Row;
+using methods::RowCount;
 
 const char* const kMissingBuildingLandPrice = "Chybí zadat cenu stavebního pozemku obce";
 const char* const kMissingAgriculturalLandPrice = "Chybí zadat cenu zemědělského pozemku obce";

@@ -16,7 +16,9 @@
 #include "methods/TableNotes.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::ListOf;
+using methods::Row;
+using methods::RowCount;
 
 namespace {
 

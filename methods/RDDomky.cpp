@@ -25,7 +25,13 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::ListOf;
+using methods::NoneDouble;
+using methods::Row;
+using methods::RowCount;
+using methods::SetExtensionText;
+using methods::StoreyTypeText;
+using methods::SubObject;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "methods/MethodData.h"
 #include "methods/Rounding.h"
 
-using namespace methods;
+using methods::SubObject;
 
 namespace {
 

@@ -15,7 +15,10 @@
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::ListOf;
+using methods::Row;
+using methods::RowCount;
+using methods::SubObject;
 
 namespace {
 

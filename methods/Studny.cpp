@@ -19,7 +19,7 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::IsZeroOrNone;
 
 namespace {
 

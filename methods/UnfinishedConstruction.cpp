@@ -3,7 +3,12 @@
 #include "methods/MethodData.h"
 #include "methods/Rounding.h"
 
-using namespace methods;
+using methods::IsNoneDouble;
+using methods::IsZeroOrNone;
+using methods::ListOf;
+using methods::Row;
+using methods::RowCount;
+using methods::SubObject;
 
 namespace {
 

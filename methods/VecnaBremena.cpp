@@ -11,7 +11,10 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::ListOf;
+using methods::NoneDouble;
+using methods::Row;
+using methods::RowCount;
 
 namespace {
 

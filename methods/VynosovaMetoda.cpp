@@ -17,7 +17,11 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
-using namespace methods;
+using methods::IsZeroOrNone;
+using methods::ListOf;
+using methods::NoneDouble;
+using methods::Row;
+using methods::RowCount;
 
 namespace {
 

@@ -4,26 +4,36 @@ unit and still compile and bind as each file alone.
 
 The build compiles a library's files eight to a unit and a test program's
 sixteen to a unit (cmake/Vestora.cmake), so a file's private names (in an
-unnamed namespace, or declared static) and its macros are seen by the files
-after it in its unit. Which files share a unit changes whenever a file is
-added or removed, so the rule holds for every pair of files of the group:
+unnamed namespace, or declared static), its macros and its using-directives
+are seen by the files after it in its unit. Which files share a unit changes
+whenever a file is added or removed, so the rule holds for every pair of
+files of the group:
 
 - no two files of one library or test program define the same file-private
   name (function, class, struct, union, enum, enumerator of an unscoped enum,
   type alias, variable or constant) in the same namespace;
-- no file-private name is also a name that a header of the group's own folder
-  (and, for the test programs, of tests/support) declares at namespace scope:
-  a call meant for the shared one could bind to the private one;
-- no file leaves a macro defined at its end (#undef what it #defines).
+- no file-private name is also a name that a header of the folder of one of
+  the group's files (and, for the test programs, of tests/support) declares
+  at namespace scope: a call meant for the shared one could bind to the
+  private one;
+- no file leaves a macro defined at its end (#undef what it #defines);
+- no file (nor a header of those folders) has a using-directive at namespace
+  scope: it would reach the files after it in the unit (one inside a
+  function ends with it).
 
-The groups are read from CMakeLists.txt: every vestora_library(name folder)
-and vestora_tests(folder lib). The declarations are read with Universal
-Ctags.
+The groups are what CMake itself knows: every target of the configured build
+(read through CMake's file API) with the C++ files it compiles, the files of
+its generated units among them, wherever the target was declared. The check
+asks CMake for them (the query lies in the build folder) and lets the build
+folder regenerate first when a source folder changed. The declarations are
+read with Universal Ctags.
 
-    scripts/check-unit-names.py [--root DIR]
+    scripts/check-unit-names.py [--root DIR] [--build DIR]
 
-Exits 0 when nothing is found, 1 when something is (each place listed), 2
-when ctags cannot be run.
+--build defaults to $VESTORA_BUILD_DIR, else DIR/build, and must have been
+configured (cmake -S DIR -B BUILD). Exits 0 when nothing is found, 1 when
+something is (each place listed), 2 when ctags or CMake cannot be run or the
+build folder is not configured.
 """
 
 import argparse
@@ -49,23 +59,93 @@ FRAMEWORK_MACROS = {
 # Names the test framework looks up by argument type (its value printer):
 # each file's own takes its own type, so they never meet.
 LOOKED_UP_BY_TYPE = {"PrintTo"}
-LIBRARY = re.compile(r"^\s*vestora_library\(\s*(\S+)\s+(\S+)", re.M)
-TESTS = re.compile(r"^\s*vestora_tests\(\s*(\S+)", re.M)
 DEFINE = re.compile(r"^\s*#\s*define\s+([A-Za-z_]\w*)")
 UNDEF = re.compile(r"^\s*#\s*undef\s+([A-Za-z_]\w*)")
+# The first line of a unit the build generates (cmake/Vestora.cmake).
+UNIT_MARK = "// Generated: one compile unit of these files."
+UNIT_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
-def groups(root):
-    """(label, folder, extra header folders) of every unit-compiled group."""
-    with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
-        text = f.read()
-    found = []
-    for name, folder in LIBRARY.findall(text):
-        found.append((name, folder, []))
-    for folder in TESTS.findall(text):
-        found.append(("test_" + folder.replace("/", "_").lower(),
-                      "tests/" + folder, ["tests/support"]))
-    return found
+class SetupError(Exception):
+    pass
+
+
+def cmake_reply(root, build):
+    """The file API's code model of the build folder, asked for and, when
+    the folder's sources changed since, regenerated first."""
+    if not os.path.isfile(os.path.join(build, "CMakeCache.txt")):
+        raise SetupError(f"{build} is not a configured build folder "
+                         f"(configure it: cmake -S {root} -B {build}, or name one with --build)")
+    api = os.path.join(build, ".cmake", "api", "v1")
+    query = os.path.join(api, "query", "codemodel-v2")
+    os.makedirs(os.path.dirname(query), exist_ok=True)
+    if not os.path.exists(query):
+        open(query, "w").close()
+    indexes = sorted(glob.glob(os.path.join(api, "reply", "index-*.json")))
+    try:
+        if not indexes:
+            # A build configured before the query: generate it again.
+            cmd = ["cmake", build]
+        elif os.path.isfile(os.path.join(build, "build.ninja")):
+            # Ninja generates again only when a folder's file list changed.
+            cmd = ["cmake", "--build", build, "--target", "build.ninja"]
+        else:
+            cmd = None
+        if cmd:
+            done = subprocess.run(cmd, capture_output=True, text=True)
+            if done.returncode != 0:
+                raise SetupError(f"{' '.join(cmd)} failed:\n{done.stdout}{done.stderr}")
+    except OSError as error:
+        raise SetupError(f"CMake cannot be run: {error}")
+    indexes = sorted(glob.glob(os.path.join(api, "reply", "index-*.json")))
+    if not indexes:
+        raise SetupError(f"CMake wrote no code model into {api}/reply")
+    reply = os.path.join(api, "reply")
+    with open(indexes[-1], encoding="utf-8") as f:
+        index = json.load(f)
+    model_file = index["reply"]["codemodel-v2"]["jsonFile"]
+    with open(os.path.join(reply, model_file), encoding="utf-8") as f:
+        model = json.load(f)
+    return reply, model
+
+
+def unit_files(path):
+    """The files a generated unit includes (relative to the source folder), or
+    None when the file is no generated unit."""
+    text = read_text("", path)
+    if not text.startswith(UNIT_MARK):
+        return None
+    return UNIT_INCLUDE.findall(text)
+
+
+def groups(root, build):
+    """(target, files) of every target of the build that compiles C++ files:
+    the files relative to root, a generated unit's files in its place."""
+    reply, model = cmake_reply(root, build)
+    source = os.path.realpath(model["paths"]["source"])
+    if source != os.path.realpath(root):
+        raise SetupError(f"{build} is the build of {source}, not of {root}")
+    found = {}
+    for config in model["configurations"][:1]:
+        for ref in config["targets"]:
+            with open(os.path.join(reply, ref["jsonFile"]), encoding="utf-8") as f:
+                target = json.load(f)
+            languages = [g.get("language") for g in target.get("compileGroups", [])]
+            files = []
+            for src in target.get("sources", []):
+                index = src.get("compileGroupIndex")
+                if index is None or languages[index] != "CXX":
+                    continue
+                path = src["path"] if os.path.isabs(src["path"]) else os.path.join(source, src["path"])
+                included = unit_files(path)
+                if included is not None:
+                    files.extend(included)
+                else:
+                    files.append(os.path.relpath(path, source))
+            files = sorted(f for f in set(files) if not f.startswith(".."))
+            if files:
+                found[target["name"]] = files
+    return sorted(found.items())
 
 
 def ctags(root, files):
@@ -95,13 +175,18 @@ def is_anon(part):
     return part.startswith("__anon")
 
 
-def scoped_enums(root, path):
-    """Names of the enums a file declares as enum class/struct."""
+def read_text(root, path):
+    """A file's text; empty when it cannot be read."""
     try:
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            text = f.read()
+            return f.read()
     except OSError:
-        return set()
+        return ""
+
+
+def scoped_enums(root, path):
+    """Names of the enums a file declares as enum class/struct."""
+    text = read_text(root, path)
     return set(re.findall(r"\benum\s+(?:class|struct)\s+([A-Za-z_]\w*)", text))
 
 
@@ -144,10 +229,9 @@ def private_names(root, tags):
 
 
 def header_names(tags):
-    """{name: (header, line)} of what the headers declare at namespace scope
-    (in any namespace: a file that uses one with a using-directive meets a
-    private name of another file of its unit)."""
-    result = {}
+    """{name: [(namespace, header, line)]} of what the headers declare at
+    namespace scope."""
+    result = defaultdict(list)
     for tag in tags:
         kind = tag.get("kind")
         name = tag.get("name", "")
@@ -157,18 +241,21 @@ def header_names(tags):
         if parts and tag.get("scopeKind") != "namespace":
             continue
         namespace = "::".join(p for p in parts if not is_anon(p))
-        result.setdefault(name, (tag["path"], tag.get("line", 0)))
+        result[name].append((namespace, tag["path"], tag.get("line", 0)))
     return result
+
+
+def same_entity(namespace, qualifier):
+    """Whether a declaration in namespace is what a using-declaration of this
+    qualifier names (the qualifier may be written relative to where it
+    stands)."""
+    return namespace == qualifier or namespace.endswith("::" + qualifier)
 
 
 def left_macros(root, path):
     """Macros a file defines and leaves defined at its end, with their lines."""
     defined = {}
-    try:
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            lines = f.read().split("\n")
-    except OSError:
-        return []
+    lines = read_text(root, path).split("\n")
     joined = []
     i = 0
     while i < len(lines):
@@ -189,7 +276,96 @@ def left_macros(root, path):
     return sorted(defined.items(), key=lambda item: item[1])
 
 
-def check_group(label, files, headers, private, shared_tags, root):
+TOKEN = re.compile(r"""
+    (?P<raw>\bR"(?P<delim>[^()\\\s]{0,16})\((?:.|\n)*?\)(?P=delim)")
+  | (?P<comment>//[^\n]*|/\*(?:.|\n)*?\*/)
+  | (?P<string>"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')
+  | (?P<word>[A-Za-z_]\w*)
+  | (?P<scope>::)
+  | (?P<punct>[{};=,])
+  | (?P<newline>\n)
+  | (?P<other>.)
+""", re.X)
+
+
+def namespace_scope_usings(root, path):
+    """The using-directives and using-declarations a file has at namespace
+    scope (outside every function, class and initialiser): a list of
+    (line, namespace, None) for each directive and of (line, namespace,
+    (name, qualifier)) for each name a declaration brings in, the namespace
+    being where it stands (unnamed namespaces left out)."""
+    lines = read_text(root, path).split("\n")
+    # Preprocessor lines (with their continuations) hold none.
+    kept = []
+    in_directive = False
+    for line in lines:
+        if in_directive or line.lstrip().startswith("#"):
+            in_directive = line.endswith("\\")
+            kept.append("")
+        else:
+            kept.append(line)
+    text = "\n".join(kept)
+    found = []
+    line = 1
+    statement_line = 1
+    stack = []            # for each open brace: the namespace it opens, or None
+    statement = []        # the tokens since the last ; { or }
+    for m in TOKEN.finditer(text):
+        kind = m.lastgroup
+        token = m.group()
+        if kind in ("raw", "comment", "string"):
+            line += token.count("\n")
+            if kind == "string" and statement[-1:] == ["extern"]:
+                statement.append('"')
+            continue
+        if kind == "newline":
+            line += 1
+            continue
+        if kind == "other":
+            continue
+        if token not in "{};":
+            if not statement:
+                statement_line = line
+            statement.append(token)
+            continue
+        if token == "{":
+            opened = None
+            words = statement[1:] if statement[:1] == ["inline"] else statement
+            if words[:1] == ["namespace"]:
+                opened = "".join(w for w in words[1:] if w != "inline")
+            elif statement[:2] == ["extern", '"']:
+                opened = ""
+            stack.append(opened)
+        elif token == "}":
+            if stack:
+                stack.pop()
+        elif statement[:1] == ["using"] and all(n is not None for n in stack):
+            namespace = "::".join(n for n in stack if n)
+            if statement[1:2] == ["namespace"]:
+                found.append((statement_line, namespace, None))
+            elif "=" not in statement:
+                declarators = " ".join(statement[1:]).split(",")
+                for declarator in declarators:
+                    parts = [w for w in declarator.split() if w != "typename"]
+                    if len(parts) >= 3 and parts[-2] == "::":
+                        qualifier = "".join(parts[:-2]).strip(":")
+                        found.append((statement_line, namespace, (parts[-1], qualifier)))
+        statement = []
+    return found
+
+
+def canonical(qualifier, name, aliases):
+    """The namespace that declares what qualifier::name names, following the
+    using-declarations of the headers (a namespace that brings a name in
+    from another)."""
+    seen = set()
+    while (qualifier, name) in aliases and qualifier not in seen:
+        seen.add(qualifier)
+        qualifier = aliases[(qualifier, name)]
+    return qualifier
+
+
+def check_group(label, files, headers, private, usings, aliases, shared_tags, root):
     faults = []
     shared = header_names([t for t in shared_tags if t["path"] in headers])
     owners = defaultdict(list)
@@ -201,46 +377,99 @@ def check_group(label, files, headers, private, shared_tags, root):
         if len(places) > 1:
             where = ", ".join(f"{p}:{l}" for p, l in places)
             faults.append(f"{label}: file-private '{shown}' is defined by more than one file: {where}")
+        # In any namespace: a file that uses the shared one unqualified
+        # meets the private one.
         if name in shared:
-            header, hline = shared[name]
+            _, header, hline = shared[name][0]
             for path, line in places:
                 faults.append(f"{label}: file-private '{shown}' at {path}:{line} has the name of "
                               f"a shared declaration at {header}:{hline}")
+    # A name a file brings in with a using-declaration at namespace scope is
+    # seen by the files after it as if that file had declared it there.
+    brought = defaultdict(list)
+    for path in files:
+        for line, namespace, what in usings.get(path, []):
+            if what:
+                name, qualifier = what
+                brought[(namespace, name)].append((path, line, canonical(qualifier, name, aliases)))
+    for (namespace, name), places in sorted(brought.items()):
+        shown = (namespace + "::" if namespace else "") + name
+        qualifiers = sorted({q for _, _, q in places})
+        if len(qualifiers) > 1:
+            where = ", ".join(f"{p}:{l} ({q}::{name})" for p, l, q in places)
+            faults.append(f"{label}: '{shown}' is brought in from more than one namespace: {where}")
+        users = {p for p, _, _ in places}
+        for path, line in owners.get((namespace, name), []):
+            for other, oline, qualifier in places:
+                if other != path:
+                    faults.append(f"{label}: file-private '{shown}' at {path}:{line} has the name that "
+                                  f"{other}:{oline} brings in (using {qualifier}::{name})")
+        for hnamespace, header, hline in shared.get(name, []):
+            if hnamespace == namespace and not any(same_entity(hnamespace, q) for q in qualifiers) \
+                    and header not in users:
+                path, line, qualifier = places[0]
+                faults.append(f"{label}: {path}:{line} brings in '{qualifier}::{name}' beside "
+                              f"the shared '{shown}' at {header}:{hline}")
     for path in files:
         for name, line in left_macros(root, path):
             faults.append(f"{label}: {path}:{line} leaves the macro '{name}' defined at its end")
     return faults
 
 
+def header_folders(files):
+    """The folders whose headers the files of a group share: their own, and
+    for a test program the tests' support."""
+    folders = {os.path.dirname(f) for f in files}
+    if any(f.startswith("tests/") for f in files):
+        folders.add("tests/support")
+    return folders
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    parser.add_argument("--build", help="the configured build folder (default: $VESTORA_BUILD_DIR, else ROOT/build)")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
+    build = os.path.abspath(args.build or os.environ.get("VESTORA_BUILD_DIR") or os.path.join(root, "build"))
     try:
         subprocess.run(["ctags", "--version"], capture_output=True, check=True)
     except (OSError, subprocess.CalledProcessError):
         print("check-unit-names: Universal Ctags (ctags) cannot be run", file=sys.stderr)
         return 2
+    try:
+        targets = groups(root, build)
+    except SetupError as error:
+        print(f"check-unit-names: {error}", file=sys.stderr)
+        return 2
     plan = []
-    for label, folder, extra in groups(root):
-        files = sorted(os.path.relpath(p, root) for p in glob.glob(os.path.join(root, folder, "*.cpp")))
-        headers = set(os.path.relpath(p, root) for d in [folder] + extra
+    for label, files in targets:
+        headers = set(os.path.relpath(p, root) for d in header_folders(files)
                       for p in glob.glob(os.path.join(root, d, "*.h")))
-        if files:
-            plan.append((label, files, headers))
+        plan.append((label, files, headers))
     all_files = sorted({f for _, files, _ in plan for f in files})
     all_headers = sorted({h for _, _, headers in plan for h in headers})
     private = private_names(root, ctags(root, all_files))
     shared_tags = ctags(root, all_headers)
+    usings = {path: namespace_scope_usings(root, path) for path in all_files + all_headers}
+    aliases = {(namespace, what[0]): what[1] for path in all_headers
+               for _, namespace, what in usings[path] if what and namespace}
     faults = []
     for label, files, headers in plan:
-        faults.extend(check_group(label, files, headers, private, shared_tags, root))
+        faults.extend(check_group(label, files, headers, private, usings, aliases, shared_tags, root))
+    # A using-directive reaches every file after it in a unit, whichever
+    # target the unit belongs to: each file or header is named once.
+    for path in all_files + all_headers:
+        for line, _, what in usings[path]:
+            if what is None:
+                faults.append(f"{path}:{line} has a using-directive at namespace scope, which reaches "
+                              "the files after it in its unit (name what the file uses with "
+                              "using-declarations, qualify it, or put the directive into a function)")
     for fault in faults:
         print(fault)
     if faults:
         print(f"check-unit-names: {len(faults)} places where files of one unit would meet "
-              "(rename one, or share one definition)", file=sys.stderr)
+              "(rename one, share one definition, or qualify the names)", file=sys.stderr)
         return 1
     return 0
 

@@ -7,9 +7,13 @@
 #   scripts/run-fuzz.sh explore [S]  a longer exploratory run, S seconds in
 #                                    all (default VESTORA_FUZZ_SECONDS or 180)
 #   scripts/run-fuzz.sh twice        the test command's step twice on this
-#                                    tree, then each target's result of both
-#                                    runs side by side: fails when a target
-#                                    ended otherwise the second time
+#                                    tree, the second time with targets
+#                                    built anew, without the compiler cache,
+#                                    in a folder of another depth (under
+#                                    build-fuzz/twice/), then each target's
+#                                    result of both runs side by side: fails
+#                                    when a target ended otherwise the second
+#                                    time
 #
 # The test command's step first replays, input by input, each target's seed
 # corpus (fuzz/corpus/<name>) and every input ever found for it (the files
@@ -27,7 +31,9 @@
 # After each target of the step the script prints its result, the final
 # line of that target: "result fuzz_<name>: #<runs> DONE cov: … ft: … corp:
 # …/…b lim: …" (libFuzzer's last status line without the speed and the
-# memory, which no two runs share). The same tree gives the same lines.
+# memory, which no two runs share). The same tree gives the same lines,
+# wherever its checkout lies and whatever the compiler cache held (see
+# build_targets).
 #
 # Either way the targets run side by side, one a core (VESTORA_FUZZ_JOBS
 # sets how many at a time), each one's output shown when it ends; a crash, a
@@ -53,31 +59,49 @@ min_seconds=15
 case "$total$seed" in
   ''|*[!0-9]*) echo "the seconds and VESTORA_FUZZ_SEED must be whole numbers" >&2; exit 2 ;;
 esac
-src="$build/src"
-mkdir -p "$src"
-# Mirror what the fuzz build compiles (the sources, the build files and the
-# program's resources; not the tests, the benchmarks or the build trees),
-# converting sources, in one interpreter; unchanged files are left alone.
-python3 "$here/scripts/cp1250-literals.py" --mirror "$here" "$src"
-# Fuzzing wants the sanitizers and line tables, not full optimisation or full
-# debug information, which only cost build time.
+mkdir -p "$build"
+build="$(cd "$build" && pwd -P)"
 . "$here/scripts/ccache-env.sh"
 # Each target links every reader library whole, with the sanitizers' code:
 # LLVM's own linker does that several times faster than the system's.
 linker=()
 command -v ld.lld >/dev/null 2>&1 && linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
-CC=clang CXX=clang++ cmake -S "$src" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${VESTORA_LAUNCHER[@]}" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  "${linker[@]}" -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON >/dev/null
-cmake --build "$build/out" -j "${VESTORA_JOBS:-$(nproc)}" --target fuzz_all
-# One target per fuzz/fuzz_*.cpp (an executable left over from a removed
-# target is not run).
-targets=()
-for source in "$here"/fuzz/fuzz_*.cpp; do
-  f="$build/out/fuzz/$(basename "$source" .cpp)"
-  [ -x "$f" ] || { echo "fuzz target $f was not built" >&2; exit 1; }
-  targets+=("$f")
-done
+
+# Builds the targets in a folder (its src/ the converted sources, its out/
+# the build) and lists them in targets. A target must hold the same bytes
+# wherever the folder lies and whatever the compiler cache holds (the code
+# under test compares addresses, so a longer path in a target moves what
+# comes after it): every compile names the files under the folder relative
+# to where it runs (scripts/fuzz-compile.sh), the debugging information
+# names no folder, and there is no precompiled header (clang's keeps the
+# absolute names of its headers).
+build_targets() {
+  local folder="$1" source f
+  mkdir -p "$folder/src"
+  # Mirror what the fuzz build compiles (the sources, the build files and
+  # the program's resources; not the tests, the benchmarks or the build
+  # trees), converting sources, in one interpreter; unchanged files are
+  # left alone.
+  python3 "$here/scripts/cp1250-literals.py" --mirror "$here" "$folder/src"
+  # Fuzzing wants the sanitizers and line tables, not full optimisation or
+  # full debug information, which only cost build time.
+  local launcher="bash;$here/scripts/fuzz-compile.sh;$folder"
+  CC=clang CXX=clang++ cmake -S "$folder/src" -B "$folder/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
+    -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG -fdebug-compilation-dir=." \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG -fdebug-compilation-dir=." \
+    "${linker[@]}" -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON >/dev/null
+  cmake --build "$folder/out" -j "${VESTORA_JOBS:-$(nproc)}" --target fuzz_all
+  # One target per fuzz/fuzz_*.cpp (an executable left over from a removed
+  # target is not run).
+  targets=()
+  for source in "$here"/fuzz/fuzz_*.cpp; do
+    f="$folder/out/fuzz/$(basename "$source" .cpp)"
+    [ -x "$f" ] || { echo "fuzz target $f was not built" >&2; exit 1; }
+    targets+=("$f")
+  done
+}
 
 # The inputs ever found for a target (its short name): the files, and the
 # files of the folders, that fuzz/found-inputs.txt names for it.
@@ -175,6 +199,8 @@ elif [ "$mode" != explore ]; then
   echo "address randomisation cannot be turned off here: the fuzz step will not repeat itself exactly" >&2
 fi
 
+build_targets "$build"
+
 # Every input named as found is there (a typo must not leave it out).
 for f in "${targets[@]}"; do
   short="$(basename "$f")"
@@ -249,10 +275,21 @@ case "$mode" in
     run_targets "$build/logs" || exit 1
     ;;
   twice)
-    for run in 1 2; do
-      echo "fuzzing ${#targets[@]} targets, run $run of 2: their inputs replayed, then a fixed number of runs each from seed $seed, ${jobs} at a time"
-      run_targets "$build/logs-$run" || exit 1
-    done
+    # The second run's targets are built anew in a folder of another depth
+    # without the compiler cache: the result must depend neither on where
+    # the checkout lies nor on what the cache held.
+    first="$build"
+    second="$first/twice/built-again-in-a-deeper-folder"
+    echo "fuzzing ${#targets[@]} targets, run 1 of 2 (built in $first): their inputs replayed, then a fixed number of runs each from seed $seed, ${jobs} at a time"
+    run_targets "$first/logs-1" || exit 1
+    rm -rf "$second"
+    export CCACHE_DISABLE=1
+    build_targets "$second"
+    unset CCACHE_DISABLE
+    build="$second"
+    echo "fuzzing ${#targets[@]} targets, run 2 of 2 (built without the compiler cache in $second): their inputs replayed, then a fixed number of runs each from seed $seed, ${jobs} at a time"
+    run_targets "$first/logs-2" || exit 1
+    build="$first"
     echo "the results of both runs, target by target:"
     differ=0
     while IFS= read -r first <&3 && IFS= read -r second <&4; do
@@ -263,7 +300,7 @@ case "$mode" in
         echo "       ${second#result }"
         differ=$((differ + 1))
       fi
-    done 3<"$build/logs-1/results" 4<"$build/logs-2/results"
+    done 3<"$first/logs-1/results" 4<"$first/logs-2/results"
     if [ "$differ" -gt 0 ]; then
       echo "fuzzing twice: $differ of ${#targets[@]} targets ended otherwise the second time" >&2
       exit 1

@@ -11,10 +11,6 @@ python3 "$here/scripts/check-data-keys.py"
 # Every message pump is work or a wait, which the end of the program tells
 # apart.
 python3 "$here/scripts/check-pumps.py"
-# The files of one library or test program share no private name and leave
-# no macro defined, so that any grouping into compile units binds as each
-# file alone.
-python3 "$here/scripts/check-unit-names.py"
 build="${VESTORA_BUILD_DIR:-$here/build}"
 jobs="$(nproc)"
 . "$here/scripts/ccache-env.sh"
@@ -25,7 +21,16 @@ if [ ${#VESTORA_LAUNCHER[@]} -gt 0 ]; then
 fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTORA_BUILD_TESTS=ON \
   "${VESTORA_LAUNCHER[@]}"
+# The files of one library or test program (every target CMake knows, read
+# from its code model) share no private name, leave no macro defined and
+# hold no using-directive outside a function, so that any grouping into
+# compile units binds as each file alone; a fault stops the run before the
+# build.
+python3 "$here/scripts/check-unit-names.py" --root "$here" --build "$build"
 cmake --build "$build" -j "$jobs"
+# Every file of a unit that the change touches (and every one that includes
+# a touched header) compiles on its own too, as with a unit of one file.
+python3 "$here/scripts/check-compile-alone.py" --root "$here" --build "$build" --jobs "$jobs"
 cd "$build"
 # A test program that crashes once under full load is run a second time;
 # one that passed only then is listed as flaky (scripts/run-ctest.sh).

@@ -23,7 +23,17 @@
 #include "shell/ZasobnikTextu.h"
 #include "shell/ShellToolButton.h"
 
-using namespace richedit;
+using richedit::TLocation;
+using richedit::TWPRichText;
+using richedit::WPBulletsDialog;
+using richedit::wpdBullets;
+using richedit::wpdFind;
+using richedit::wpdFont;
+using richedit::wpdReplace;
+using richedit::wpdSymbol;
+using richedit::WPFindDialog;
+using richedit::WPFontDialog;
+using richedit::WPSymbolDialog;
 
 std::function<bool(int, TWPRichText*)> RunEditorDialog = [](int kind, TWPRichText* editor) {
     switch (kind) {

@@ -3,23 +3,13 @@
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "platform/richedit/WPRuler.h"
 
-namespace {
-
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, int x, int y, int w, int h)
-{
-    auto* c = new T(owner);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
-
-}  // namespace
+using kacontrols::Make;
 
 TFStrankaOptionsFrame::TFStrankaOptionsFrame(TComponent* AOwner) : TKaFrame(AOwner)
 {
@@ -32,7 +22,7 @@ TFStrankaOptionsFrame::TFStrankaOptionsFrame(TComponent* AOwner) : TKaFrame(AOwn
     FooterFirst = AddBlock("Pata první stránky:", "FooterFirst", y);
     FooterAll = AddBlock("Pata ostatních stránek:", "FooterAll", y);
 
-    auto* heading = Make<TKaLabel>(this, this, 8, y, 300, 18);
+    auto* heading = Make<TKaLabel>(this, this, "", 8, y, 300, 18);
     heading->SetText("Nastavení parametrů stránky:");
     y += 22;
     LeftMargin = AddMargin("Levý okraj:", "Stranka LO", 8, y);
@@ -53,7 +43,7 @@ TFStrankaOptionsFrame::TFStrankaOptionsFrame(TComponent* AOwner) : TKaFrame(AOwn
                    {&BDate, "Vložit aktuální datum", "DATUM"}};
     int x = 8;
     for (const Btn& b : buttons) {
-        *b.slot = Make<TKaButton>(this, this, x, y, 176, 26);
+        *b.slot = Make<TKaButton>(this, this, "", x, y, 176, 26);
         (*b.slot)->SetText(b.text);
         (*b.slot)->SetEnabled(false);
         const char* field = b.field;
@@ -68,12 +58,12 @@ TFStrankaOptionsFrame::TFStrankaOptionsFrame(TComponent* AOwner) : TKaFrame(AOwn
 
 TKaRichText* TFStrankaOptionsFrame::AddBlock(const char* heading, const char* item, int& y)
 {
-    auto* label = Make<TKaLabel>(this, this, 8, y, 300, 18);
+    auto* label = Make<TKaLabel>(this, this, "", 8, y, 300, 18);
     label->SetText(heading);
     y += 20;
-    auto* ruler = Make<richedit::TWPRuler>(this, this, 8, y, 540, 22);
+    auto* ruler = Make<richedit::TWPRuler>(this, this, "", 8, y, 540, 22);
     y += 22;
-    auto* text = Make<TKaRichText>(this, this, 8, y, 540, 80);
+    auto* text = Make<TKaRichText>(this, this, "", 8, y, 540, 80);
     text->SetName(item);
     text->SetReference(item);
     ruler->SetEditor(text->Editor());
@@ -89,12 +79,12 @@ TKaRichText* TFStrankaOptionsFrame::AddBlock(const char* heading, const char* it
 
 TKaDoubleEdit* TFStrankaOptionsFrame::AddMargin(const char* label, const char* item, int x, int y)
 {
-    auto* l = Make<TKaLabel>(this, this, x, y + 3, 90, 18);
+    auto* l = Make<TKaLabel>(this, this, "", x, y + 3, 90, 18);
     l->SetText(label);
-    auto* e = Make<TKaDoubleEdit>(this, this, x + 94, y, 80, 22);
+    auto* e = Make<TKaDoubleEdit>(this, this, "", x + 94, y, 80, 22);
     e->SetDecimalPlaces(2);
     e->SetReference(item);
-    auto* unit = Make<TKaLabel>(this, this, x + 180, y + 3, 30, 18);
+    auto* unit = Make<TKaLabel>(this, this, "", x + 180, y + 3, 30, 18);
     unit->SetText("cm");
     return e;
 }

@@ -17,7 +17,17 @@
 #include "shell/ShellComboBox.h"
 #include "shell/ShellToolButton.h"
 
-using namespace richedit;
+using richedit::atfBgColor;
+using richedit::brdBetween;
+using richedit::brdBottom;
+using richedit::brdLeft;
+using richedit::brdOn;
+using richedit::brdRight;
+using richedit::brdTop;
+using richedit::TAttr;
+using richedit::TParagraph;
+using richedit::TRichDocument;
+using richedit::TWPRichText;
 
 namespace {
 const unsigned g_palette[15] = {0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0xFFFF00, 0xFFFFFF,

@@ -15,7 +15,11 @@
 #include "shell/MTextEditorFrame.h"
 #include "shell/ShellOptions.h"
 
-using namespace richedit;
+using richedit::TRichDocument;
+using richedit::TRtfReader;
+using richedit::TRtfReadResult;
+using richedit::TTextHeader;
+using richedit::wp_DinA4;
 
 KA_REGISTER_CLASS(TKaTextDocument, "TKaTextDocument", "TKaDocument", TKaTextDocument::CreateObj,
                   TKaTextDocument::CopyObj)

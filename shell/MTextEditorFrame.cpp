@@ -18,7 +18,25 @@
 #include "shell/ShellOptions.h"
 #include "shell/ZasobnikTextu.h"
 
-using namespace richedit;
+using richedit::stAutomatic;
+using richedit::stHidden;
+using richedit::TAttr;
+using richedit::TCharacterAttr;
+using richedit::TTextHeader;
+using richedit::TWPRichText;
+using richedit::TWPRuler;
+using richedit::TWPUndoStack;
+using richedit::TWPViewOptions;
+using richedit::wp_DinA4;
+using richedit::wplayFullLayout;
+using richedit::wplayNormal;
+using richedit::wplayPageGap;
+using richedit::wpShowCR;
+using richedit::wpShowFF;
+using richedit::wpShowGridlines;
+using richedit::wpShowInvisibleText;
+using richedit::wpShowNL;
+using richedit::wpShowSPC;
 
 namespace {
 // Centimetres of the options to whole twips.

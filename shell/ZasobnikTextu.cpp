@@ -84,7 +84,18 @@ TMemoryStream* TZasobnikTextu::FindByShortcut(std::uint16_t kind, const TKaStrin
     return nullptr;
 }
 
-using namespace storefiles;
+using storefiles::Copy;
+using storefiles::DeleteIfPresent;
+using storefiles::Exists;
+using storefiles::MessageOf;
+using storefiles::Move;
+using storefiles::MoveFromProgramFolder;
+using storefiles::NoteTakenOver;
+using storefiles::ReadWhole;
+using storefiles::SameFile;
+using storefiles::SetAsideForBackup;
+using storefiles::TakenOverBefore;
+using storefiles::WriteKeepingRunBackup;
 
 // --- The file -------------------------------------------------------------
 

@@ -13,8 +13,25 @@
 #include "Kalix/richtext/KaColorPickButton.h"
 #include "Kalix/richtext/KaRichText.h"
 
-using namespace kadlg;
-using namespace richedit;
+using kadlg::Button;
+using kadlg::Check;
+using kadlg::Group;
+using kadlg::Int;
+using kadlg::Label;
+using kadlg::NumberOr;
+using kadlg::ShowValue;
+using richedit::brdBetween;
+using richedit::brdBottom;
+using richedit::brdDotted;
+using richedit::brdDouble;
+using richedit::brdLeft;
+using richedit::brdOn;
+using richedit::brdRight;
+using richedit::brdThin;
+using richedit::brdTop;
+using richedit::TBorder;
+using richedit::TParagraph;
+using richedit::TParFormat;
 
 namespace {
 

@@ -11,7 +11,19 @@
 #include "Kalix/controls/KaUpDown.h"
 #include "Kalix/richtext/KaRichText.h"
 
-using namespace kadlg;
+using kadlg::Button;
+using kadlg::ClearCombo;
+using kadlg::CmToTw;
+using kadlg::Combo;
+using kadlg::Double;
+using kadlg::Flatten;
+using kadlg::Group;
+using kadlg::Label;
+using kadlg::NumberOr;
+using kadlg::Round2;
+using kadlg::SetComboIndex;
+using kadlg::ShowValue;
+using kadlg::TwToCm;
 
 namespace {
 constexpr int kMinRoom = 283;  // half a centimetre between opposite margins

@@ -13,7 +13,20 @@
 #include "Kalix/controls/KaUpDown.h"
 #include "Kalix/richtext/KaRichText.h"
 
-using namespace kadlg;
+using kadlg::Button;
+using kadlg::Check;
+using kadlg::CmToTw;
+using kadlg::Combo;
+using kadlg::Double;
+using kadlg::Flatten;
+using kadlg::Group;
+using kadlg::Label;
+using kadlg::NumberOr;
+using kadlg::Round2;
+using kadlg::SetComboIndex;
+using kadlg::ShowValue;
+using kadlg::TryNumber;
+using kadlg::TwToCm;
 using richedit::TParagraph;
 
 namespace {

@@ -16,7 +16,29 @@
 #include "platform/richedit/RtfWriter.h"
 #include "platform/win/FileSystem.h"
 
-using namespace richedit;
+using richedit::afsHidden;
+using richedit::afsIsFootnote;
+using richedit::afsIsObject;
+using richedit::afsSuper;
+using richedit::atfFont;
+using richedit::atfSize;
+using richedit::MakePicture;
+using richedit::PictureFormatForExtension;
+using richedit::PictureFormatFromData;
+using richedit::PictureSizeFromData;
+using richedit::TAttr;
+using richedit::TCopyState;
+using richedit::TLocation;
+using richedit::TMergeContents;
+using richedit::TObjectKind;
+using richedit::TParagraph;
+using richedit::TPictureFormat;
+using richedit::TRichDocument;
+using richedit::TRichObject;
+using richedit::TRtfReader;
+using richedit::TRtfWriter;
+using richedit::TTextHeader;
+using richedit::wp_DinA4;
 
 namespace {
 

@@ -14,7 +14,43 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/FileSystem.h"
 
-using namespace richedit;
+using richedit::afsBold;
+using richedit::afsHidden;
+using richedit::afsIsInsertpoint;
+using richedit::afsItalic;
+using richedit::afsSub;
+using richedit::afsSuper;
+using richedit::afsUnderline;
+using richedit::atfColor;
+using richedit::atfFont;
+using richedit::atfSize;
+using richedit::atfStyle;
+using richedit::paJustify;
+using richedit::TAttr;
+using richedit::TCopyState;
+using richedit::TLocation;
+using richedit::TMergeContents;
+using richedit::TParagraph;
+using richedit::TParStyle;
+using richedit::TRichDocument;
+using richedit::TRtfReader;
+using richedit::TRtfReadResult;
+using richedit::TRtfWriter;
+using richedit::TSelection;
+using richedit::TStyleCollection;
+using richedit::TStyleRecord;
+using richedit::TWPLayoutMode;
+using richedit::TWPRichText;
+using richedit::TWPViewOption;
+using richedit::TWPViewOptions;
+using richedit::wpGrayTables;
+using richedit::wpShowCR;
+using richedit::wpShowFF;
+using richedit::wpShowGridlines;
+using richedit::wpShowHardSPC;
+using richedit::wpShowNL;
+using richedit::wpShowSPC;
+using richedit::wpShowTAB;
 
 std::set<TKaRichText*> TKaRichText::ExistingRichTexts;
 TStyleCollection* TKaRichText::GlobalStyleCollection = nullptr;

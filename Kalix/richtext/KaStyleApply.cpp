@@ -5,7 +5,22 @@
 
 #include "platform/vcl/System.h"
 
-using namespace richedit;
+using richedit::afsBold;
+using richedit::afsIsFootnote;
+using richedit::afsIsObject;
+using richedit::afsItalic;
+using richedit::afsUnderline;
+using richedit::ApplyPar;
+using richedit::ApplyToChars;
+using richedit::atfAll;
+using richedit::kFixedTextColor;
+using richedit::paprMultSpacing;
+using richedit::TAttr;
+using richedit::TParStyle;
+using richedit::TRichDocument;
+using richedit::TStyleCollection;
+using richedit::TStyleDef;
+using richedit::TStyleRecord;
 
 namespace kastyles {
 

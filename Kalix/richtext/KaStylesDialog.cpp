@@ -19,7 +19,12 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
-using namespace kadlg;
+using kadlg::Button;
+using kadlg::ClearCombo;
+using kadlg::Combo;
+using kadlg::Group;
+using kadlg::Label;
+using kadlg::SetComboIndex;
 using richedit::TParStyle;
 
 namespace {

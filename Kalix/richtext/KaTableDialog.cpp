@@ -11,7 +11,14 @@
 #include "Kalix/controls/KaUpDown.h"
 #include "Kalix/richtext/KaRichText.h"
 
-using namespace kadlg;
+using kadlg::Button;
+using kadlg::Combo;
+using kadlg::Double;
+using kadlg::Int;
+using kadlg::Label;
+using kadlg::NumberOr;
+using kadlg::SetComboIndex;
+using kadlg::ShowValue;
 
 TFTableDlg::TFTableDlg(TComponent* AOwner) : TKaDlgForm(AOwner)
 {

@@ -14,7 +14,15 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace kadlg;
+using kadlg::Button;
+using kadlg::CmToTw;
+using kadlg::Double;
+using kadlg::Label;
+using kadlg::NumberOr;
+using kadlg::Round2;
+using kadlg::ShowValue;
+using kadlg::TryNumber;
+using kadlg::TwToCm;
 
 void DrawTabKindImages(TImageList* list, TColor color, TColor back)
 {

@@ -192,7 +192,33 @@ TKaString BuildingKindText(long code)
 
 }  // namespace qzview
 
-using namespace qzview;
+using qzview::AppendCopy;
+using qzview::AppendNew;
+using qzview::BuildingKindText;
+using qzview::BuildingLists;
+using qzview::CodeText;
+using qzview::Context;
+using qzview::CopyRich;
+using qzview::DeedIndexLists;
+using qzview::DeedTexts;
+using qzview::Emptied;
+using qzview::HouseNumber;
+using qzview::JoinComma;
+using qzview::kByteNone;
+using qzview::kCostMethodKind;
+using qzview::kDwordNone;
+using qzview::kWordNone;
+using qzview::LandTotals;
+using qzview::ListOf;
+using qzview::NaN;
+using qzview::Or0;
+using qzview::PlainOf;
+using qzview::Rows;
+using qzview::Spares;
+using qzview::Str;
+using qzview::Sub;
+using qzview::TextOf;
+using qzview::UnitAreas;
 
 // ---------------------------------------------------------------------------
 // Settings

@@ -15,7 +15,17 @@
 #include "model/Posudek.h"
 #include "platform/lexicon/Lexikon.h"
 
-using namespace qzview;
+using qzview::AppendNew;
+using qzview::Emptied;
+using qzview::JoinComma;
+using qzview::kDwordNone;
+using qzview::LexiconNames;
+using qzview::LexiconNamesOf;
+using qzview::Or0;
+using qzview::Rows;
+using qzview::Spares;
+using qzview::Str;
+using qzview::Sub;
 
 namespace {
 

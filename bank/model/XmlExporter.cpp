@@ -15,7 +15,45 @@
 #include "bank/model/CodeBooks.h"
 #include "platform/vcl/Streams.h"
 
-using namespace XSD;
+using XSD::BasicType;
+using XSD::BasicTypeEx;
+using XSD::CodeBookAttributes;
+using XSD::Element;
+using XSD::ElementArrayDefs;
+using XSD::EmptyLeaf;
+using XSD::ExtractHlaska;
+using XSD::FailedValueFixIt;
+using XSD::FailedValueIntro;
+using XSD::File;
+using XSD::GetOutputEncoding;
+using XSD::kAttributesOnly;
+using XSD::kBitSet;
+using XSD::kChoice;
+using XSD::kCodeBook;
+using XSD::kComplex;
+using XSD::kDate;
+using XSD::kDecimal;
+using XSD::kEventChoice;
+using XSD::kFile;
+using XSD::kInteger;
+using XSD::kList;
+using XSD::kNumber;
+using XSD::kSpecial;
+using XSD::kText;
+using XSD::kYear;
+using XSD::Leaf;
+using XSD::Log;
+using XSD::Node;
+using XSD::NumberText;
+using XSD::occEvent;
+using XSD::occOmitted;
+using XSD::occRequired;
+using XSD::ParseDate;
+using XSD::ParseNumberText;
+using XSD::SetOutputEncoding;
+using XSD::Tree;
+using XSD::VobrinLog;
+using XSD::WCP1250;
 
 namespace {
 

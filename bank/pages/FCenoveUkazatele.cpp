@@ -5,7 +5,10 @@
 #include "bank/model/PriceIndicators.h"
 #include "bank/pages/QZPageControls.h"
 
-using namespace qzpage;
+using qzpage::Amount;
+using qzpage::Heading;
+using qzpage::Label;
+using qzpage::ReviewOf;
 
 namespace {
 constexpr int kRow = 26;

@@ -9,7 +9,10 @@
 #include "bank/pages/QZPageControls.h"
 #include "methods/Rounding.h"
 
-using namespace qzpage;
+using qzpage::Amount;
+using qzpage::Double;
+using qzpage::Label;
+using qzpage::SetDouble;
 
 std::function<void(TFOstatniDetail*)> TFOstatniDetail::ModalRunner;
 

@@ -13,7 +13,13 @@
 #include "bank/pages/QZControls.h"
 
 using kacontrols::Make;
-using namespace qzcontrols;
+using qzcontrols::BookChoice;
+using qzcontrols::Check;
+using qzcontrols::Choice;
+using qzpage::Label;
+using qzcontrols::Orientations;
+using qzcontrols::RadioRow;
+using qzcontrols::WriteFlatLayout;
 
 namespace {
 

@@ -15,7 +15,13 @@
 #include "bank/pages/QZControls.h"
 
 using kacontrols::Make;
-using namespace qzcontrols;
+using qzcontrols::BookChoice;
+using qzcontrols::Check;
+using qzcontrols::Choice;
+using qzcontrols::HouseKinds;
+using qzpage::Label;
+using qzcontrols::Panel;
+using qzcontrols::WriteFlatLayout;
 
 namespace {
 

@@ -18,7 +18,18 @@
 #include "bank/pages/QZControls.h"
 
 using kacontrols::Make;
-using namespace qzcontrols;
+using qzcontrols::BookChoice;
+using qzcontrols::Check;
+using qzcontrols::Choice;
+using qzcontrols::CompleteReconstructionChanged;
+using qzcontrols::HouseKinds;
+using qzpage::Label;
+using qzcontrols::Panel;
+using qzcontrols::PartialReconstructionChanged;
+using qzcontrols::RadioRow;
+using qzcontrols::UseChoices;
+using qzcontrols::Year;
+using qzcontrols::YesNo;
 
 namespace {
 

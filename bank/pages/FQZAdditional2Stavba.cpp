@@ -15,7 +15,15 @@
 #include "bank/pages/QZControls.h"
 
 using kacontrols::Make;
-using namespace qzcontrols;
+using qzcontrols::Check;
+using qzcontrols::CompleteReconstructionChanged;
+using qzpage::Label;
+using qzcontrols::Panel;
+using qzcontrols::PartialReconstructionChanged;
+using qzcontrols::RadioRow;
+using qzcontrols::UseChoices;
+using qzcontrols::Year;
+using qzcontrols::YesNo;
 
 namespace {
 

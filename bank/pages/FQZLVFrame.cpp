@@ -38,7 +38,10 @@
 #include "Kalix/controls/KaOwnerDocument.h"
 #include "bank/pages/QZPageControls.h"
 
-using namespace KaValidate;
+using KaValidate::ValidateNonZeroInt;
+using KaValidate::ValidateStringPNUM1;
+using KaValidate::ValidateStringPNUM3;
+using KaValidate::ValidateStringPNUM5;
 
 const char* const kLVVerifyCaption = "Ověřit v katastru nemovitostí";
 const char* const kLVVerifiedCaption = "Úspěšně ověřeno v katastru nemovitostí";

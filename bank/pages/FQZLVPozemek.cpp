@@ -22,7 +22,9 @@
 #include "model/Posudek.h"
 #include "platform/vcl/Component.h"
 
-using namespace KaValidate;
+using KaValidate::ValidateStringPNUM1;
+using KaValidate::ValidateStringPNUM3;
+using KaValidate::ValidateStringPNUM5;
 
 namespace {
 constexpr std::uint32_t kNoParcelValue = 0xFFFFFFFFu;

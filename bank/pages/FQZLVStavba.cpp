@@ -25,7 +25,7 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/ListView.h"
 
-using namespace KaValidate;
+using KaValidate::ValidateStringPNUM5;
 using kacontrols::Make;
 
 namespace {

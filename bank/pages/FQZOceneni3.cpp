@@ -16,7 +16,11 @@
 #include "platform/vcl/NumberFormat.h"
 #include "shell/FObjekt.h"
 
-using namespace qzpage;
+using qzpage::Double;
+using qzpage::Heading;
+using qzpage::Label;
+using qzpage::ReviewOf;
+using qzpage::StringField;
 using kacontrols::Make;
 
 namespace {

@@ -18,7 +18,18 @@
 #include "bank/pages/QZPageControls.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace qzpage;
+using qzpage::AddColumns;
+using qzpage::Amount;
+using qzpage::Double;
+using qzpage::Heading;
+using qzpage::Label;
+using qzpage::RefreshCells;
+using qzpage::ReviewOf;
+using qzpage::SetDouble;
+using qzpage::SheetColumn;
+using qzpage::ShownOf;
+using qzpage::StackPanels;
+using qzpage::StringField;
 using kacontrols::Make;
 
 namespace {
@@ -112,7 +123,7 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
     Hint = "Ocenění pozemku";
     SetBounds(0, 0, kOceneniPozemkuWidth, 1200);
 
-    PozemkyPanel = Panel(this, this, "PozemkyPanel", 0, 0, kOceneniPozemkuWidth, 128);
+    PozemkyPanel = qzpage::Panel(this, this, "PozemkyPanel", 0, 0, kOceneniPozemkuWidth, 128);
     Label(this, PozemkyPanel, "KaLabel1", "Pozemky:", 8, 8, 80);
     StringField(this, PozemkyPanel, "KaStringEdit1", "Název", 90, 6, 600);
     Label(this, PozemkyPanel, "KaLabel2", "Popis:", 8, 34, 80);
@@ -120,7 +131,7 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
     text->SetReference("Popis pozemku");
     text->OnGetContext = [](TObject*, unsigned short& context) { context = 502; };
 
-    KaPanel1 = Panel(this, this, "KaPanel1", 0, 0, kOceneniPozemkuWidth, 226);
+    KaPanel1 = qzpage::Panel(this, this, "KaPanel1", 0, 0, kOceneniPozemkuWidth, 226);
     Heading(this, KaPanel1, "KaLabel3", "Seznam oceňovaných pozemků:", 8, 4, 300);
     Label(this, KaPanel1, "KaLabel4", "SJC ... jednotková cena pro současný stav", 320, 4, 320);
     KaLabelBJC = Label(this, KaPanel1, "KaLabel5", "BJC ... jednotková cena pro budoucí stav", 650, 4, 320);
@@ -145,12 +156,12 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
     Label(this, KaPanel1, "KaLabel6", "U cizích (neoceňovaných) pozemků pouze parcelní čísla bez uvedení jednotkových cen.",
           8, 200, 700);
 
-    KaPanel2 = Panel(this, this, "KaPanel2", 0, 0, kOceneniPozemkuWidth, 30);
+    KaPanel2 = qzpage::Panel(this, this, "KaPanel2", 0, 0, kOceneniPozemkuWidth, 30);
     Label(this, KaPanel2, "KaLabel7", "Celková výměra oceňovaných pozemků:", 8, 6, 300);
     Amount(this, KaPanel2, "KaDoubleEdit1", "Výměra celkem", 320, 4, 110, 2, true);
     Label(this, KaPanel2, "KaLabel8", "m2", 436, 6, 30);
 
-    KaPanel3 = Panel(this, this, "KaPanel3", 0, 0, kOceneniPozemkuWidth, 8 * 24 + 8);
+    KaPanel3 = qzpage::Panel(this, this, "KaPanel3", 0, 0, kOceneniPozemkuWidth, 8 * 24 + 8);
     Heading(this, KaPanel3, "KaLabel9", "Napojení na sítě:", 8, 4, 200);
     Label(this, KaPanel3, "KaLabel10", "stávající stav", 300, 4, 140);
     KaLabelFuture = Label(this, KaPanel3, "KaLabel11", "budoucí stav", 480, 4, 140);
@@ -177,21 +188,21 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
         const AnsiString base = AnsiString("KaCheckBoxN") + AnsiString(++n);
         Label(this, KaPanel3, (base + "L").c_str(), net.caption, 8, y + 2, 260);
         if (net.own) {
-            Check(this, KaPanel3, (base + "O").c_str(), net.own, n == 4 ? "(PB)" : "", 300, y, 50);
-            auto* f = Check(this, KaPanel3, (base + "OF").c_str(), (AnsiString(net.own) + " BS").c_str(),
+            qzpage::Check(this, KaPanel3, (base + "O").c_str(), net.own, n == 4 ? "(PB)" : "", 300, y, 50);
+            auto* f = qzpage::Check(this, KaPanel3, (base + "OF").c_str(), (AnsiString(net.own) + " BS").c_str(),
                             n == 4 ? "(PB)" : "", 480, y, 50);
             FutureBoxes.push_back(f);
         }
-        Check(this, KaPanel3, (base + "P").c_str(), net.pub, "", 370, y, 24);
+        qzpage::Check(this, KaPanel3, (base + "P").c_str(), net.pub, "", 370, y, 24);
         FutureBoxes.push_back(
-            Check(this, KaPanel3, (base + "PF").c_str(), (AnsiString(net.pub) + " BS").c_str(), "", 550, y, 24));
+            qzpage::Check(this, KaPanel3, (base + "PF").c_str(), (AnsiString(net.pub) + " BS").c_str(), "", 550, y, 24));
         y += 24;
     }
     for (TKaCheckBox* b : FutureBoxes)
         FFutureControls.push_back(b);
     KaPanel3->SetHeight(y + 6);
 
-    KaPanel4 = Panel(this, this, "KaPanel4", 0, 0, kOceneniPozemkuWidth, 5 * 26 + 10);
+    KaPanel4 = qzpage::Panel(this, this, "KaPanel4", 0, 0, kOceneniPozemkuWidth, 5 * 26 + 10);
     Label(this, KaPanel4, "KaLabel20", "Stavebně právní vztah:", 8, 8, 250);
     StringField(this, KaPanel4, "KaStringEdit2", "Stavebně právní vztah", 260, 6, 600);
     const struct {
@@ -206,11 +217,11 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
     for (const auto& l : law) {
         const AnsiString base = AnsiString("KaGroupBox") + AnsiString(++n);
         Label(this, KaPanel4, (base + "L").c_str(), l.caption, 8, y + 2, 250);
-        RadioRow(this, KaPanel4, base.c_str(), l.item, 260, y, {{1, "ano", 70}, {0, "ne", 70}});
+        qzpage::RadioRow(this, KaPanel4, base.c_str(), l.item, 260, y, {{1, "ano", 70}, {0, "ne", 70}});
         y += 26;
     }
 
-    KaPanel12 = Panel(this, this, "KaPanel12", 0, 0, kOceneniPozemkuWidth, 190);
+    KaPanel12 = qzpage::Panel(this, this, "KaPanel12", 0, 0, kOceneniPozemkuWidth, 190);
     Heading(this, KaPanel12, "KaLabel30", "Ostatní stavby s cenovým vlivem na obvyklou cenu", 8, 4, 500);
     KaSheet1 = MakeSheet(this, KaPanel12, "KaSheet1", "Příslušenství", {
         {"Identifikace", "Identifikace", gctEdit, 220, taLeftJustify},
@@ -222,7 +233,7 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
         {"Poznámka", "Poznámka", gctEdit, 175, taLeftJustify},
     }, 26, 160);
 
-    KaPanel7 = Panel(this, this, "KaPanel7", 0, 0, kOceneniPozemkuWidth, 190);
+    KaPanel7 = qzpage::Panel(this, this, "KaPanel7", 0, 0, kOceneniPozemkuWidth, 190);
     Heading(this, KaPanel7, "KaLabel31", "Ostatní stavby s cenovým vlivem na obvyklou cenu", 8, 4, 500);
     KaSheet3 = MakeSheet(this, KaPanel7, "KaSheet3", "Příslušenství", {
         {"Identifikace", "Identifikace", gctEdit, 220, taLeftJustify},

@@ -21,7 +21,16 @@
 #include "bank/pages/QZPageControls.h"
 #include "methods/Rounding.h"
 
-using namespace qzpage;
+using qzpage::AddColumns;
+using qzpage::Amount;
+using qzpage::Double;
+using qzpage::Heading;
+using qzpage::Label;
+using qzpage::ReviewOf;
+using qzpage::SetDouble;
+using qzpage::ShownOf;
+using qzpage::StackPanels;
+using qzpage::StringField;
 using kacontrols::Make;
 
 namespace {
@@ -156,7 +165,7 @@ static ValueRow AddValueRow(TFQZRekapitulace* page, std::vector<TControl*>& futu
 
 static TKaPanel* ValuePanel(TFQZRekapitulace* page, std::vector<TControl*>& future, const char* name, int& y)
 {
-    TKaPanel* p = Panel(page, page, name, 0, 0, kRekapitulaceWidth, 40);
+    TKaPanel* p = qzpage::Panel(page, page, name, 0, 0, kRekapitulaceWidth, 40);
     Label(page, p, (AnsiString(name) + "H1").c_str(), "stávající stav", kNow, 4, 140);
     future.push_back(Label(page, p, (AnsiString(name) + "H2").c_str(), "budoucí stav", kFuture, 4, 140));
     y = 24;
@@ -231,7 +240,7 @@ std::vector<TControl*> PriceRow(TFQZRekapitulace* page, TWinControl* parent, con
 
 void TFQZRekapitulace::BuildUsualPrice()
 {
-    KaPanel4 = Panel(this, this, "KaPanel4", 0, 0, kRekapitulaceWidth, 300);
+    KaPanel4 = qzpage::Panel(this, this, "KaPanel4", 0, 0, kRekapitulaceWidth, 300);
     Heading(this, KaPanel4, "KaLabel40", "Stanovení obvyklé ceny:", 8, 4, 400);
     Label(this, KaPanel4, "KaLabel41", "Zdůvodnění obvyklé ceny (včetně komentáře ke kupní ceně):", 8, 26, 600);
     KaRichText1 = Make<TKaRichText>(this, KaPanel4, "KaRichText1", 8, 46, kRekapitulaceWidth - 16, 110);
@@ -247,7 +256,7 @@ void TFQZRekapitulace::BuildUsualPrice()
     trade->OnSetParams = [trade](TObject*) { trade->SetParams(kObchodovatelnost); };
     StringField(this, KaPanel4, "KaStringEdit2", "Obchodovatelnost popis", 384, y, 342);
     y += kRekapitulaceRow;
-    KaCheckBox2 = Check(this, KaPanel4, "KaCheckBox2", "Is varianta stávající", "použít variantu obvyklé ceny stávající",
+    KaCheckBox2 = qzpage::Check(this, KaPanel4, "KaCheckBox2", "Is varianta stávající", "použít variantu obvyklé ceny stávající",
                         8, y, 400);
     y += kRekapitulaceRow;
     FVariantNow = PriceRow(this, KaPanel4, "KaDoubleEdit6v", "Obvyklá cena stávající - varianta:",
@@ -255,16 +264,16 @@ void TFQZRekapitulace::BuildUsualPrice()
     FUsualPriceHeight = y + 4;
     KaPanel4->SetHeight(y + kRekapitulaceRow + 4);
 
-    KaPanel12 = Panel(this, this, "KaPanel12", 0, 0, kRekapitulaceWidth, kRekapitulaceRow + 8);
+    KaPanel12 = qzpage::Panel(this, this, "KaPanel12", 0, 0, kRekapitulaceWidth, kRekapitulaceRow + 8);
     PriceRow(this, KaPanel12, "KaDoubleEdit14", "Obvyklá cena budoucí:", "Obvyklá cena budoucí", "Poznámka budoucí", 4,
              &KaDoubleEdit14);
-    KaPanel10 = Panel(this, this, "KaPanel10", 0, 0, kRekapitulaceWidth, 2 * kRekapitulaceRow + 8);
-    KaCheckBox3 = Check(this, KaPanel10, "KaCheckBox3", "Is varianta budoucí", "použít variantu obvyklé ceny budoucí", 8,
+    KaPanel10 = qzpage::Panel(this, this, "KaPanel10", 0, 0, kRekapitulaceWidth, 2 * kRekapitulaceRow + 8);
+    KaCheckBox3 = qzpage::Check(this, KaPanel10, "KaCheckBox3", "Is varianta budoucí", "použít variantu obvyklé ceny budoucí", 8,
                         4, 400);
     FVariantFuture = PriceRow(this, KaPanel10, "KaDoubleEdit15", "Obvyklá cena budoucí - varianta:",
                               "Varianta cena budoucí", "Poznámka budoucí varianta", 4 + kRekapitulaceRow, nullptr);
-    KaPanel11 = Panel(this, this, "KaPanel11", 0, 0, kRekapitulaceWidth, 2 * kRekapitulaceRow + 8);
-    KaCheckBox4 = Check(this, KaPanel11, "KaCheckBox4", "Is varianta minimální", "použít budoucí cenu obvyklou - minimální",
+    KaPanel11 = qzpage::Panel(this, this, "KaPanel11", 0, 0, kRekapitulaceWidth, 2 * kRekapitulaceRow + 8);
+    KaCheckBox4 = qzpage::Check(this, KaPanel11, "KaCheckBox4", "Is varianta minimální", "použít budoucí cenu obvyklou - minimální",
                         8, 4, 400);
     FVariantMin = PriceRow(this, KaPanel11, "KaDoubleEdit16", "Obvyklá cena budoucí - minimální:",
                            "Minimální cena budoucí", "Poznámka budoucí minimální", 4 + kRekapitulaceRow, nullptr);
@@ -276,8 +285,8 @@ void TFQZRekapitulace::BuildUsualPrice()
 
 void TFQZRekapitulace::BuildCosts()
 {
-    KaPanel14 = Panel(this, this, "KaPanel14", 0, 0, kRekapitulaceWidth, 5 * kRekapitulaceRow + 10);
-    KaCheckBox5 = Check(this, KaPanel14, "KaCheckBox5", "Posouzení nákladů", "Posouzení nákladů stavby", 8, 4, 300);
+    KaPanel14 = qzpage::Panel(this, this, "KaPanel14", 0, 0, kRekapitulaceWidth, 5 * kRekapitulaceRow + 10);
+    KaCheckBox5 = qzpage::Check(this, KaPanel14, "KaCheckBox5", "Posouzení nákladů", "Posouzení nákladů stavby", 8, 4, 300);
     int y = 4 + kRekapitulaceRow;
     auto add = [this](TControl* c) {
         FCostControls.push_back(c);
@@ -289,7 +298,7 @@ void TFQZRekapitulace::BuildCosts()
     kind->OnSetParams = [kind](TObject*) { kind->SetParams(kTypNakladu); };
     add(kind);
     add(Label(this, KaPanel14, "KaLabel51", "Stavba prováděná:", 270, y + 2, 120));
-    add(RadioRow(this, KaPanel14, "KaGroupBox1", "Typ provádění stavby", 390, y,
+    add(qzpage::RadioRow(this, KaPanel14, "KaGroupBox1", "Typ provádění stavby", 390, y,
                  {{1, "na klíč", 90}, {2, "subdodavatelsky", 130}, {3, "svépomocí", 100}}));
     y += kRekapitulaceRow;
     add(Label(this, KaPanel14, "KaLabel52", "Dle dokladu ze dne:", 8, y + 2, 120));
@@ -309,7 +318,7 @@ void TFQZRekapitulace::BuildCosts()
     add(Label(this, KaPanel14, "KaLabel54", "Kč", 504, y + 2, 24));
     y += kRekapitulaceRow;
     add(Label(this, KaPanel14, "KaLabel55", "Jsou:", 8, y + 2, 120));
-    add(RadioRow(this, KaPanel14, "KaGroupBox2", "Reálnost nákladů", 130, y,
+    add(qzpage::RadioRow(this, KaPanel14, "KaGroupBox2", "Reálnost nákladů", 130, y,
                  {{1, "reálné", 90}, {2, "podhodnocené", 120}, {3, "nadhodnocené", 120}}));
     y += kRekapitulaceRow;
     add(Label(this, KaPanel14, "KaLabel56", "pozn.:", 8, y + 2, 120));
@@ -319,8 +328,8 @@ void TFQZRekapitulace::BuildCosts()
 
 void TFQZRekapitulace::BuildDocuments()
 {
-    KaPanel15 = Panel(this, this, "KaPanel15", 0, 0, kRekapitulaceWidth, 250);
-    KaCheckBox6 = Check(this, KaPanel15, "KaCheckBox6", "Nabývací ceny", "Nabývací ceny", 8, 4, 300);
+    KaPanel15 = qzpage::Panel(this, this, "KaPanel15", 0, 0, kRekapitulaceWidth, 250);
+    KaCheckBox6 = qzpage::Check(this, KaPanel15, "KaCheckBox6", "Nabývací ceny", "Nabývací ceny", 8, 4, 300);
     KaSheet1 = Make<TKaSheet>(this, KaPanel15, "KaSheet1", 8, 28, kRekapitulaceWidth - 16, 130);
     KaSheet1->SetReference("Nabývací doklady");
     AddColumns(KaSheet1, {
@@ -341,8 +350,8 @@ void TFQZRekapitulace::BuildDocuments()
     KaSheet1->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { SendPurchaseValues(); };
     KaSheet1->OnEditControlEnable = [](TObject*, int, int, const AnsiString&, int& enabled) { enabled = ecEditable; };
 
-    KaPanel20 = Panel(this, KaPanel15, "KaPanel20", 0, 162, kRekapitulaceWidth, 84);
-    KaCheckBox8 = Check(this, KaPanel20, "KaCheckBox8", "IsKupniCenaMan",
+    KaPanel20 = qzpage::Panel(this, KaPanel15, "KaPanel20", 0, 162, kRekapitulaceWidth, 84);
+    KaCheckBox8 = qzpage::Check(this, KaPanel20, "KaCheckBox8", "IsKupniCenaMan",
                         "Stanovit odesílané hodnoty na Vuvivir manuálně", 8, 4, 500);
     Label(this, KaPanel20, "KaLabel60", "Druh dokladu:", 8, 32, 100);
     KaSelectionKC = Make<TKaSelection>(this, KaPanel20, "KaSelection3", 110, 30, 300, 21);

@@ -26,7 +26,12 @@
 #include "shell/StatusPanels.h"
 
 using kacontrols::Make;
-using namespace qzpage;
+using qzpage::PageBitBox;
+using qzpage::PageEdit;
+using qzpage::PageLabel;
+using qzpage::PagePanel;
+using qzpage::SetDoubleIfDiffers;
+using qzpage::SetStringIfDiffers;
 
 namespace {
 

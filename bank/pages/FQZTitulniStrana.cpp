@@ -40,7 +40,24 @@
 #include "Kalix/controls/KaOwnerDocument.h"
 
 using kacontrols::Make;
-using namespace qzpage;
+using qzpage::CopyItem;
+using qzpage::DeleteNativeFile;
+using qzpage::FindPlaces;
+using qzpage::OG_QUORVIA_GROUP;
+using qzpage::PageEdit;
+using qzpage::PageLabel;
+using qzpage::PagePanel;
+using qzpage::PlaceOfAnswer;
+using qzpage::QZDistrictCode;
+using qzpage::QZRegionCode;
+using qzpage::SetBoolIfDiffers;
+using qzpage::SetByteIfDiffers;
+using qzpage::SetDwordIfDiffers;
+using qzpage::SetPageCaption;
+using qzpage::SetPageParams;
+using qzpage::SetPageVisible;
+using qzpage::SetStringIfDiffers;
+using qzpage::ShowStatusNote;
 
 // ---------------------------------------------------------------------------
 // Tables and validations

@@ -19,7 +19,15 @@
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
 
-using namespace qzpage;
+using qzpage::AddColumns;
+using qzpage::Amount;
+using qzpage::Double;
+using qzpage::Heading;
+using qzpage::Label;
+using qzpage::RefreshCells;
+using qzpage::ReviewOf;
+using qzpage::SetDouble;
+using qzpage::StringField;
 using kacontrols::Make;
 
 namespace {

@@ -170,7 +170,12 @@ void TEditorVybaveni::UseRecentItem(const TKaString& text, unsigned group, unsig
     }
 }
 
-using namespace storefiles;
+using storefiles::DeleteIfPresent;
+using storefiles::Exists;
+using storefiles::MessageOf;
+using storefiles::MoveFromProgramFolder;
+using storefiles::SetAsideForBackup;
+using storefiles::WriteKeepingRunBackup;
 
 // --- The files ------------------------------------------------------------
 

@@ -25,7 +25,10 @@
 #include "platform/vcl/NumberFormat.h"
 #include "platform/vcl/StringList.h"
 
-using namespace framebuild;
+using framebuild::DoubleEdit;
+using framebuild::IntEdit;
+using framebuild::Label;
+using framebuild::StringEdit;
 
 namespace {
 

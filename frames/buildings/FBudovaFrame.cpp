@@ -29,7 +29,10 @@
 #include "model/DecreeIndex.h"
 #include "platform/vcl/ComCtrls.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::IntEdit;
+using framebuild::Label;
+using framebuild::Panel;
 
 namespace {
 

@@ -16,7 +16,9 @@
 #include "model/DecreeIndex.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace framebuild;
+using framebuild::Label;
+using framebuild::Panel;
+using framebuild::StringEdit;
 
 namespace {
 

@@ -34,7 +34,12 @@
 #include "model/DecreeIndex.h"
 #include "platform/vcl/ComCtrls.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::DoubleEdit;
+using framebuild::IntEdit;
+using framebuild::Label;
+using framebuild::Panel;
+using framebuild::StringEdit;
 
 namespace {
 

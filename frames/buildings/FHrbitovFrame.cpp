@@ -28,7 +28,10 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::DoubleEdit;
+using framebuild::Label;
+using framebuild::StringEdit;
 
 namespace {
 

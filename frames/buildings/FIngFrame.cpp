@@ -21,7 +21,9 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ComCtrls.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::DoubleEdit;
+using framebuild::Label;
 
 namespace {
 

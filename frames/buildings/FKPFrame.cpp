@@ -7,7 +7,11 @@
 #include "frames/buildings/FrameControls.h"
 #include "methods/KITables.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::DoubleEdit;
+using framebuild::Label;
+using framebuild::Panel;
+using framebuild::StackUnder;
 
 namespace {
 const char* const kTypeNames[13] = {"Výroba",       "Obchod",          "Doprava a spoje", "Školy a kultura",

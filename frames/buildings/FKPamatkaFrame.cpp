@@ -8,7 +8,12 @@
 #include "frames/buildings/FrameControls.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::DoubleEdit;
+using framebuild::Label;
+using framebuild::Panel;
+using framebuild::StackUnder;
+using framebuild::StringEdit;
 
 namespace {
 const SelItem kCategories[] = {

@@ -37,7 +37,9 @@
 #include "platform/vcl/NumberFormat.h"
 #include "shell/FObjekt.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::IntEdit;
+using framebuild::Label;
 
 namespace {
 // Construction correspondence between the kind groups; numbers from 1.

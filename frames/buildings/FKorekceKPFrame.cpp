@@ -5,7 +5,9 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "frames/buildings/FrameControls.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::DoubleEdit;
+using framebuild::Label;
 
 TFKorekceKPFrame::TFKorekceKPFrame(TComponent* AOwner) : TKaFrame(AOwner)
 {

@@ -11,7 +11,7 @@
 #include "model/DecreeIndex.h"
 #include "platform/vcl/ComCtrls.h"
 
-using namespace framebuild;
+using framebuild::Label;
 
 TFMultistavbaFrame::TFMultistavbaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
 {

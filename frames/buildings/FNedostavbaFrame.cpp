@@ -7,7 +7,11 @@
 #include "frames/buildings/FrameControls.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::DoubleEdit;
+using framebuild::Panel;
+using framebuild::StackUnder;
+using framebuild::StringEdit;
 
 TFNedostavbaFrame::TFNedostavbaFrame(TComponent* AOwner) : TKaFrame(AOwner)
 {

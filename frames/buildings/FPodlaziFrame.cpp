@@ -19,7 +19,11 @@
 #include "methods/BuildingElements.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace framebuild;
+using framebuild::DoubleEdit;
+using framebuild::Label;
+using framebuild::Panel;
+using framebuild::RefuseNegative;
+using framebuild::StringEdit;
 
 namespace {
 

@@ -33,20 +33,12 @@
 namespace {
 
 using kacontrols::Make;
+using kacontrols::MakeLabel;
 
 std::vector<TFPorovTrhItem*>& openDialogs()
 {
     static std::vector<TFPorovTrhItem*> dialogs;
     return dialogs;
-}
-
-// A label of the dialog; the captions are the system's own.
-TKaLabel* itemText(TComponent* owner, TWinControl* parent, const char* name, const char* caption, int x, int y,
-               int w, int h = 18)
-{
-    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, h);
-    l->SetCaption(caption);
-    return l;
 }
 
 bool itemNumber(TKaDataObject* data, const char* path, double& value)
@@ -154,14 +146,14 @@ TFPorovTrhItem::TFPorovTrhItem(TComponent* AOwner) : TKaForm(AOwner)
     KaPanel1->SetBevelOuter(bvNone);
     TWinControl* p = KaPanel1;
 
-    KaLabel1 = itemText(this, p, "KaLabel1", "Srovnatelná nemovitost", 8, 6, 300, 20);
+    KaLabel1 = MakeLabel(this, p, "KaLabel1", "Srovnatelná nemovitost", 8, 6, 300, 20);
     KaLabel1->Font()->SetStyle(TFontStyles() << fsBold);
 
     const int lx = 8, ex = 190, ew = 300;
     int y = 32;
     auto stringRow = [&](TKaLabel*& label, TKaStringEdit*& edit, const char* ln, const char* en, const char* caption,
                          const char* item) {
-        label = itemText(this, p, ln, caption, lx, y + 2, 178);
+        label = MakeLabel(this, p, ln, caption, lx, y + 2, 178);
         edit = Make<TKaStringEdit>(this, p, en, ex, y, ew, 21);
         edit->SetReference(item);
         y += 25;
@@ -187,7 +179,7 @@ TFPorovTrhItem::TFPorovTrhItem(TComponent* AOwner) : TKaForm(AOwner)
     };
     KaImage1->SetVisible(false);
 
-    KaLabel14 = itemText(this, p, "KaLabel14", "Popis", lx, y + 6, 178);
+    KaLabel14 = MakeLabel(this, p, "KaLabel14", "Popis", lx, y + 6, 178);
     y = 188;
     KaRichText1 = Make<TKaRichText>(this, p, "KaRichText1", lx, y, w - 16, 70);
     KaRichText1->SetReference("Popis");
@@ -201,14 +193,14 @@ TFPorovTrhItem::TFPorovTrhItem(TComponent* AOwner) : TKaForm(AOwner)
     auto numberRow = [&](TKaLabel*& label, TKaDoubleEdit*& edit, const char* ln, const char* en, const char* caption,
                          const char* item, int decimals, bool nan, const char* unit, int col) {
         const int x0 = col == 0 ? lx : 370;
-        label = itemText(this, p, ln, caption, x0, y + 2, col == 0 ? 178 : 196);
+        label = MakeLabel(this, p, ln, caption, x0, y + 2, col == 0 ? 178 : 196);
         edit = Make<TKaDoubleEdit>(this, p, en, x0 + (col == 0 ? 182 : 200), y, 110, 21);
         edit->SetReference(item);
         edit->SetDecimalPlaces(decimals);
         edit->allowedNaN = nan;
         if (unit) {
             const std::string unitName = std::string(ln) + "u";
-            UnitLabels.push_back(itemText(this, p, unitName.c_str(), unit, x0 + (col == 0 ? 298 : 316), y + 2, 64));
+            UnitLabels.push_back(MakeLabel(this, p, unitName.c_str(), unit, x0 + (col == 0 ? 298 : 316), y + 2, 64));
         }
     };
     numberRow(KaLabel7, KaDoubleEdit1, "KaLabel7", "KaDoubleEdit1", "Užitná plocha stavby:", "Plocha", 2, false, "m2",
@@ -224,10 +216,10 @@ TFPorovTrhItem::TFPorovTrhItem(TComponent* AOwner) : TKaForm(AOwner)
     numberRow(KaLabel12, KaDoubleEdit5, "KaLabel12", "KaDoubleEdit5", "Základní jednotková cena:", "JCena", 2, false,
               nullptr, 0);
     KaDoubleEdit5->SetEnabled(false);
-    KaLabel13 = itemText(this, p, "KaLabel13", "Kč/m2", lx + 298, y + 2, 60);
+    KaLabel13 = MakeLabel(this, p, "KaLabel13", "Kč/m2", lx + 298, y + 2, 60);
     y += 32;
 
-    KaLabel15 = itemText(this, p, "KaLabel15", "Úprava ceny", lx, y, 300, 20);
+    KaLabel15 = MakeLabel(this, p, "KaLabel15", "Úprava ceny", lx, y, 300, 20);
     KaLabel15->Font()->SetStyle(TFontStyles() << fsBold);
     y += 20;
     KaLabel16 = Make<TLabel>(this, p, "KaLabel16", lx, y, w - 16, 34);

@@ -5,7 +5,9 @@
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FrameControls.h"
 
-using namespace framebuild;
+using framebuild::Label;
+using framebuild::Panel;
+using framebuild::StringEdit;
 
 TFPristavbaItem::TFPristavbaItem(TComponent* AOwner) : TKaForm(AOwner)
 {

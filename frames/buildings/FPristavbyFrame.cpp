@@ -16,7 +16,8 @@
 #include "model/DecreeIndex.h"
 #include "platform/vcl/Menus.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::Panel;
 
 std::function<int(TFPristavbaItem*)>& TFPristavbyFrame::RunDialog()
 {

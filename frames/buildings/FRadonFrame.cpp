@@ -4,7 +4,7 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "frames/buildings/FrameControls.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
 
 TFRadonFrame::TFRadonFrame(TComponent* AOwner) : TKaFrame(AOwner)
 {

@@ -19,7 +19,11 @@
 #include "model/DecreeIndex.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::DoubleEdit;
+using framebuild::IntEdit;
+using framebuild::Label;
+using framebuild::Panel;
 
 namespace {
 

@@ -27,7 +27,11 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::DoubleEdit;
+using framebuild::IntEdit;
+using framebuild::Label;
+using framebuild::Panel;
 
 namespace {
 

@@ -20,7 +20,10 @@
 #include "model/DecreeIndex.h"
 #include "platform/vcl/ComCtrls.h"
 
-using namespace framebuild;
+using framebuild::DoubleEdit;
+using framebuild::Label;
+using framebuild::RefuseNegative;
+using framebuild::StringEdit;
 
 namespace {
 

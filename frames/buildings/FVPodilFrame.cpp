@@ -3,7 +3,10 @@
 
 #include "frames/buildings/FrameControls.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::IntEdit;
+using framebuild::Label;
+using framebuild::Panel;
 
 TFVPodilFrame::TFVPodilFrame(TComponent* AOwner) : TKaFrame(AOwner)
 {

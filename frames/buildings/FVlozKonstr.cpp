@@ -6,7 +6,10 @@
 #include "methods/BuildingElements.h"
 #include "shell/ObjectValuation.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::DoubleEdit;
+using framebuild::Label;
+using framebuild::StringEdit;
 
 TFVlozKonstr::TFVlozKonstr(TComponent* AOwner) : TKaForm(AOwner)
 {

@@ -5,7 +5,10 @@
 #include "frames/buildings/FrameControls.h"
 #include "methods/IncomeAdminAdjustment.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::DoubleEdit;
+using framebuild::Label;
+using framebuild::Panel;
 
 TFVynosAdminFrame::TFVynosAdminFrame(TComponent* AOwner) : TKaFrame(AOwner)
 {

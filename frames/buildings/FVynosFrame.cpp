@@ -24,7 +24,12 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace framebuild;
+using framebuild::CheckBox;
+using framebuild::DoubleEdit;
+using framebuild::IntEdit;
+using framebuild::Label;
+using framebuild::Panel;
+using framebuild::StringEdit;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "methods/LesyTables.h"
 #include "methods/PorostyTables.h"
 
-using namespace framebuild;
+using framebuild::Label;
 
 TFPorosty2Frame::TFPorosty2Frame(TComponent* AOwner) : TFPorostyBaseFrame(AOwner)
 {

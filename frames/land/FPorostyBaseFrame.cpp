@@ -30,7 +30,11 @@
 #include "platform/vcl/Threads.h"
 #include "shell/MTextEditorFrame.h"
 
-using namespace framebuild;
+using framebuild::DoubleEdit;
+using framebuild::IntEdit;
+using framebuild::Label;
+using framebuild::Panel;
+using framebuild::StringEdit;
 
 namespace {
 

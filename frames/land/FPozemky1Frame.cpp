@@ -5,7 +5,12 @@
 #include "frames/land/LandTexts.h"
 #include "methods/PozemkyTables.h"
 
-using namespace landframe;
+using landframe::ClassRows1;
+using landframe::Layout;
+using landframe::LesRows;
+using landframe::Stav1RowsEarly;
+using landframe::Stav2RowsEarly;
+using landframe::ZemRows;
 
 TFPozemky1Frame::TFPozemky1Frame(TComponent* AOwner) : TFPozemkyFrameBase(AOwner)
 {

@@ -7,7 +7,12 @@
 #include "frames/land/LandTexts.h"
 #include "methods/PozemkyTables.h"
 
-using namespace landframe;
+using landframe::ClassRows2;
+using landframe::Layout;
+using landframe::LesRows;
+using landframe::Stav1RowsEarly;
+using landframe::Stav2RowsEarly;
+using landframe::ZemRows;
 
 TFPozemky2Frame::TFPozemky2Frame(TComponent* AOwner) : TFPozemkyFrameBase(AOwner)
 {

@@ -7,7 +7,14 @@
 #include "frames/land/LandTexts.h"
 #include "methods/PozemkyTables.h"
 
-using namespace landframe;
+using landframe::ClassRows3;
+using landframe::Col;
+using landframe::Layout;
+using landframe::LesRows;
+using landframe::Stav1RowsEarly;
+using landframe::Stav2RowsEarly;
+using landframe::TypedColumns;
+using landframe::ZemRows;
 
 TFPozemky3Frame::TFPozemky3Frame(TComponent* AOwner) : TFPozemkyFrameBase(AOwner)
 {

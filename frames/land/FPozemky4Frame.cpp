@@ -11,7 +11,17 @@
 #include "methods/PozemkyTables.h"
 #include "platform/vcl/StringList.h"
 
-using namespace landframe;
+using landframe::ClassRows4;
+using landframe::Col;
+using landframe::kOutskirts;
+using landframe::kOutskirtsLater;
+using landframe::kStav1Heading;
+using landframe::Layout;
+using landframe::LesRows;
+using landframe::Stav1Rows4;
+using landframe::Stav2Rows4;
+using landframe::TypedColumns;
+using landframe::ZemRows;
 
 TFPozemky4Frame::TFPozemky4Frame(TComponent* AOwner) : TFPozemkyFrameBase(AOwner)
 {

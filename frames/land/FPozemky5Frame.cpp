@@ -11,7 +11,11 @@
 #include "frames/land/LandTexts.h"
 #include "methods/PozemkyTables.h"
 
-using namespace landframe;
+using landframe::ClassRows4;
+using landframe::LandLayout5;
+using landframe::Layout;
+using landframe::Stav1Rows5;
+using landframe::Stav2Rows5;
 
 TFPozemky5Frame::TFPozemky5Frame(TComponent* AOwner) : TFPozemkyFrameBase(AOwner)
 {

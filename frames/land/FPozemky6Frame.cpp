@@ -9,7 +9,11 @@
 #include "frames/land/LandTexts.h"
 #include "methods/PozemkyTables.h"
 
-using namespace landframe;
+using landframe::ClassRows6;
+using landframe::LandLayout5;
+using landframe::Layout;
+using landframe::Stav1Rows6;
+using landframe::Stav2Rows6;
 
 TFPozemky6Frame::TFPozemky6Frame(TComponent* AOwner) : TFPozemkyFrameBase(AOwner)
 {

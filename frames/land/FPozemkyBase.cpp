@@ -39,7 +39,14 @@
 #include "platform/vcl/StringList.h"
 #include "shell/MTextEditorFrame.h"
 
-using namespace landframe;
+using landframe::AdjRow;
+using landframe::ClassRow;
+using landframe::Col;
+using landframe::Column;
+using landframe::Layout;
+using landframe::LesColumns;
+using landframe::TypedColumns;
+using landframe::ZemColumns;
 
 namespace landframe {
 

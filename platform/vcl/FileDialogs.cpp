@@ -91,10 +91,9 @@ void WidenColumns(QFileDialog& dialog) {
   header->resizeSection(2, std::max(header->sectionSize(2), 16 * metrics.horizontalAdvance(QLatin1Char('n'))));
 }
 
-}  // namespace
-
-std::vector<AnsiString> ToolkitFilterRows(const AnsiString& filter) {
-  // The rows of the filter text: a name and its patterns, by turns.
+// The parts of a filter text between its bars: a row's name and its
+// patterns, by turns.
+std::vector<std::string> FilterTextParts(const AnsiString& filter) {
   std::vector<std::string> parts;
   const std::string f = filter.str();
   for (size_t at = 0;;) {
@@ -103,6 +102,13 @@ std::vector<AnsiString> ToolkitFilterRows(const AnsiString& filter) {
     if (bar == std::string::npos) break;
     at = bar + 1;
   }
+  return parts;
+}
+
+}  // namespace
+
+std::vector<AnsiString> ToolkitFilterRows(const AnsiString& filter) {
+  const std::vector<std::string> parts = FilterTextParts(filter);
   auto trimmed = [](std::string s) {
     const size_t first = s.find_first_not_of(" \t");
     if (first == std::string::npos) return std::string();
@@ -188,14 +194,7 @@ AnsiString DefaultSuffixOf(const AnsiString& defaultExt, const AnsiString& filte
   // The extension is spelt as the filter row lists it (".XML" under
   // "*.xml" writes ".xml"): the letter case of an extension means nothing
   // to the user.
-  const std::string f = filter.str();
-  std::vector<std::string> parts;
-  for (size_t at = 0;;) {
-    const size_t bar = f.find('|', at);
-    parts.push_back(f.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
-    if (bar == std::string::npos) break;
-    at = bar + 1;
-  }
+  const std::vector<std::string> parts = FilterTextParts(filter);
   const size_t row = static_cast<size_t>(std::max(filterIndex, 1) - 1);
   if (2 * row + 1 >= parts.size()) return suffix;
   const std::string patterns = parts[2 * row + 1];

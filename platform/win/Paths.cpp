@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/win/FileSystem.h"
 
 namespace platform {
 
@@ -21,12 +22,6 @@ std::string AbsoluteEnv(const char* name)
   std::string s(v);
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
-}
-
-bool IsFolder(const std::string& path)
-{
-  struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string Join(const std::string& base, const char* sub)

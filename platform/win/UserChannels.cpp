@@ -83,7 +83,7 @@ bool WaitFd(int fd, short events, std::chrono::steady_clock::time_point deadline
   }
 }
 
-int WriteAll(int fd, const void* data, size_t size, std::chrono::steady_clock::time_point deadline)
+int SendAll(int fd, const void* data, size_t size, std::chrono::steady_clock::time_point deadline)
 {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
@@ -390,8 +390,8 @@ int InstanceChannel::Send(std::string_view text, std::chrono::milliseconds wait)
   std::memcpy(header, kHandoverMagic, 4);
   uint32_t n = static_cast<uint32_t>(text.size());
   for (int i = 0; i < 4; ++i) header[4 + i] = static_cast<unsigned char>(n >> (8 * i));
-  int err = WriteAll(s, header, sizeof header, deadline);
-  if (err == 0) err = WriteAll(s, text.data(), text.size(), deadline);
+  int err = SendAll(s, header, sizeof header, deadline);
+  if (err == 0) err = SendAll(s, text.data(), text.size(), deadline);
   if (err == 0) {
     char ack = 0;
     err = ReadAll(s, &ack, 1, deadline);
@@ -432,7 +432,7 @@ std::vector<std::string> InstanceChannel::Poll()
       ::close(c);
       continue;
     }
-    (void)WriteAll(c, "K", 1, deadline);
+    (void)SendAll(c, "K", 1, deadline);
     ::close(c);
     texts.push_back(std::move(text));
   }

@@ -42,7 +42,10 @@
 #include "shell/FHeaderFrame.h"
 #include "support/ScopedHook.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Screenshot;
+using vestora_test::Raw;
+using vestora_test::Utf8;
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include "methods/VynosovaMetoda.h"
 #include "platform/vcl/Streams.h"
 
-using namespace valuetest;
+using valuetest::Printed;
+using valuetest::ValueWalkTest;
 
 namespace {
 

@@ -15,8 +15,12 @@
 #include "platform/vcl/Streams.h"
 #include "ValueSupport.h"
 
-using namespace landtest;
-using namespace valuetest;
+using landtest::LandFixture;
+using valuetest::ActiveTextWindow;
+using valuetest::PressF9;
+using valuetest::SetUpReporter;
+using valuetest::TextOf;
+using valuetest::U;
 
 namespace {
 

@@ -43,7 +43,8 @@
 #include "platform/richedit/RtfReader.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 using vestora_test::Raw;
 
 namespace {

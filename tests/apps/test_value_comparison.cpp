@@ -17,9 +17,16 @@
 #include "platform/vcl/ComCtrls.h"
 #include "ValueWalkFixture.h"
 #include "support/ScopedHook.h"
+#include "support/TestStrings.h"
 
-using namespace kindstest;
-using namespace valuetest;
+using valuetest::ActiveTextWindow;
+using valuetest::PressF9;
+using valuetest::Printed;
+using valuetest::PricePanel;
+using valuetest::TextOf;
+using valuetest::U;
+using vestora_test::Raw;
+using valuetest::ValueWalkTest;
 
 namespace {
 

@@ -28,8 +28,10 @@
 #include "methods/BuildingElements.h"
 #include "methods/VynosovaMetoda.h"
 
-using namespace kindstest;
-using namespace valuetest;
+using vestora_test::Raw;
+using valuetest::Printed;
+using valuetest::U;
+using valuetest::ValueWalkTest;
 
 namespace {
 

@@ -22,8 +22,14 @@
 #include "ValueSupport.h"
 #include "support/ScopedHook.h"
 
-using namespace growthtest;
-using namespace valuetest;
+using growthtest::GrowthFrameTest;
+using vestora_test::Raw;
+using valuetest::ActiveTextWindow;
+using valuetest::PressF9;
+using valuetest::PricePanel;
+using valuetest::SetUpReporter;
+using valuetest::TextOf;
+using valuetest::U;
 
 namespace {
 

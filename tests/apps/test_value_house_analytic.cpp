@@ -29,8 +29,10 @@
 #include "methods/BuildingElements.h"
 #include "platform/vcl/Menus.h"
 
-using namespace kindstest;
-using namespace valuetest;
+using vestora_test::Raw;
+using valuetest::Printed;
+using valuetest::U;
+using valuetest::ValueWalkTest;
 
 namespace {
 

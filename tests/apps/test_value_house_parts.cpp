@@ -22,8 +22,12 @@
 #include "methods/BuildingElements.h"
 #include "platform/vcl/Menus.h"
 
-using namespace kindstest;
-using namespace valuetest;
+using vestora_test::Raw;
+using valuetest::ActiveTextWindow;
+using valuetest::PressF9;
+using valuetest::TextOf;
+using valuetest::U;
+using valuetest::ValueWalkTest;
 
 namespace {
 

@@ -12,9 +12,16 @@
 #include "frames/land/LandFixture.h"
 #include "methods/Pozemky.h"
 #include "ValueSupport.h"
+#include "support/TestStrings.h"
 
-using namespace landtest;
-using namespace valuetest;
+using landtest::LandFixture;
+using valuetest::ActiveTextWindow;
+using valuetest::PressF9;
+using valuetest::PricePanel;
+using valuetest::SetUpReporter;
+using valuetest::TextOf;
+using valuetest::U;
+using vestora_test::Raw;
 
 namespace {
 

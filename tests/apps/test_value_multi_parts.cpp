@@ -28,8 +28,11 @@
 #include "shell/FHeaderFrame.h"
 #include "shell/ReportBuild.h"
 
-using namespace kindstest;
-using namespace valuetest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
+using valuetest::Printed;
+using valuetest::U;
+using valuetest::ValueWalkTest;
 
 namespace {
 

@@ -37,7 +37,8 @@
 #include "support/ScopedHook.h"
 #include "ValueWalkFixture.h"
 
-using namespace kindstest;
+using vestora_test::Raw;
+using vestora_test::Utf8;
 using valuetest::U;
 
 namespace {

@@ -28,7 +28,7 @@
 
 using vestora_test::Raw;
 
-using namespace shelltest;
+using shelltest::ShellFixture;
 
 namespace {
 struct Flags {

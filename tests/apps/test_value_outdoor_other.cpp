@@ -7,7 +7,9 @@
 
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaExpEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "ValueWalkFixture.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
@@ -15,8 +17,11 @@
 #include "platform/vcl/Menus.h"
 #include "support/CaptionCheck.h"
 
-using namespace kindstest;
-using namespace valuetest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
+using valuetest::Printed;
+using valuetest::U;
+using valuetest::ValueWalkTest;
 
 namespace {
 

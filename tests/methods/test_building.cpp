@@ -11,7 +11,13 @@
 
 namespace {
 
-using namespace building_test;
+using building_test::AddEquipment;
+using building_test::AddSpace;
+using building_test::AddStorey;
+using building_test::DecreeReviewTest;
+using building_test::Findings;
+using building_test::HasFinding;
+using building_test::StandardEquipment;
 
 class Building : public DecreeReviewTest {
 protected:

@@ -12,7 +12,9 @@
 
 namespace {
 
-using namespace building_test;
+using building_test::DecreeReviewTest;
+using building_test::Findings;
+using building_test::HasFinding;
 
 TKaDataObject* AddConstruction(TKaDataObject* input, unsigned char kind, unsigned char material, const char* quantity)
 {

@@ -13,7 +13,14 @@
 
 namespace {
 
-using namespace building_test;
+using building_test::AddArea;
+using building_test::AddSpace;
+using building_test::DecreeReviewTest;
+using building_test::Findings;
+using building_test::HasFinding;
+using building_test::PricedCalculation;
+using building_test::PricedCheck;
+using building_test::PricedInputClass;
 
 // A land valuation standing in for the land method of a flat's alternative.
 TKaMVariant* LandStub()

@@ -9,7 +9,9 @@
 
 namespace {
 
-using namespace building_test;
+using building_test::DecreeReviewTest;
+using building_test::Findings;
+using building_test::HasFinding;
 
 class Demolition : public DecreeReviewTest {
 protected:

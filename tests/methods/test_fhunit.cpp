@@ -11,7 +11,12 @@
 
 namespace {
 
-using namespace building_test;
+using building_test::AddArea;
+using building_test::AddSpace;
+using building_test::DecreeReviewTest;
+using building_test::Findings;
+using building_test::HasFinding;
+using building_test::StandardEquipment;
 
 class FlatInHouse : public DecreeReviewTest {
 protected:

@@ -12,7 +12,16 @@
 
 namespace {
 
-using namespace building_test;
+using building_test::AddArea;
+using building_test::AddObjectRow;
+using building_test::AddSpace;
+using building_test::AddStorey;
+using building_test::DecreeReviewTest;
+using building_test::Findings;
+using building_test::HasFinding;
+using building_test::NewObjectWithVariant;
+using building_test::NewPricedObject;
+using building_test::StandardEquipment;
 
 class Flat : public DecreeReviewTest {
 protected:

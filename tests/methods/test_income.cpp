@@ -11,7 +11,11 @@
 
 namespace {
 
-using namespace building_test;
+using building_test::AddObjectRow;
+using building_test::DecreeReviewTest;
+using building_test::Findings;
+using building_test::HasFinding;
+using building_test::NewPricedObject;
 
 // A stand-in land method: its "Cena" is its price, its parcels are rows of
 // its lists ("Stav1" and "Zem" are filled) with their "Rozloha".

@@ -8,7 +8,17 @@
 
 namespace {
 
-using namespace building_test;
+using building_test::AddObjectRow;
+using building_test::AddSpace;
+using building_test::AddStorey;
+using building_test::DecreeReviewTest;
+using building_test::Findings;
+using building_test::HasFinding;
+using building_test::NewObjectWithVariant;
+using building_test::NewPricedObject;
+using building_test::PricedInputClass;
+using building_test::PricedVariant;
+using building_test::StandardEquipment;
 
 class MultiBuilding : public DecreeReviewTest {
 protected:

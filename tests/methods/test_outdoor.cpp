@@ -11,7 +11,9 @@
 
 namespace {
 
-using namespace building_test;
+using building_test::DecreeReviewTest;
+using building_test::Findings;
+using building_test::HasFinding;
 
 class Outdoor : public DecreeReviewTest {
 protected:

@@ -15,7 +15,9 @@
 
 namespace {
 
-using namespace building_test;
+using building_test::AddSpace;
+using building_test::DecreeReviewTest;
+using building_test::StandardEquipment;
 
 class ReviewK5 : public DecreeReviewTest {
 protected:

@@ -10,7 +10,9 @@
 
 namespace {
 
-using namespace building_test;
+using building_test::DecreeReviewTest;
+using building_test::Findings;
+using building_test::HasFinding;
 
 class Well : public DecreeReviewTest {
 protected:

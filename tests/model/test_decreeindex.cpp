@@ -7,8 +7,6 @@
 #include "ModelTestSupport.h"
 #include "platform/vcl/Component.h"
 
-using namespace modeltest;
-
 namespace {
 
 // Days since 30 December 1899.

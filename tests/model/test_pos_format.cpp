@@ -10,7 +10,12 @@
 
 #include "ModelTestSupport.h"
 
-using namespace modeltest;
+using modeltest::BoxRecorder;
+using modeltest::DC_TEST_INPUT;
+using modeltest::NewReview640;
+using modeltest::ReadFileBytes;
+using modeltest::TempFolder;
+using modeltest::WriteFileBytes;
 
 namespace {
 

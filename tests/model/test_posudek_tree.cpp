@@ -8,7 +8,9 @@
 #include "ModelTestSupport.h"
 #include "support/ScopedHook.h"
 
-using namespace modeltest;
+using modeltest::BoxRecorder;
+using modeltest::DC_TEST_RESULT;
+using modeltest::NewReview640;
 
 namespace {
 

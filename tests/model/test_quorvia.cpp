@@ -9,7 +9,8 @@
 #include "ModelTestSupport.h"
 #include "support/ScopedHook.h"
 
-using namespace modeltest;
+using modeltest::DC_QZ_ODHAD_TEST;
+using modeltest::DC_TEST_RESULT;
 
 namespace {
 

@@ -12,7 +12,11 @@
 #include "ModelTestSupport.h"
 #include "platform/win/Codepage.h"
 
-using namespace modeltest;
+using modeltest::BoxRecorder;
+using modeltest::FakeShell;
+using modeltest::NewReview640;
+using modeltest::ReadFileBytes;
+using modeltest::TempFolder;
 
 namespace {
 

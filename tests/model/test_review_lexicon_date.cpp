@@ -12,8 +12,6 @@
 
 namespace {
 
-using namespace modeltest;
-
 // Hrušky (500011) counted 1,500 inhabitants from 1 January 2001 and 1,600
 // from 1 January 2004; no figure is given before 2001.
 class ReviewLexikonDate : public ::testing::Test {

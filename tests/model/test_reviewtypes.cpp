@@ -7,7 +7,8 @@
 
 #include "ModelTestSupport.h"
 
-using namespace modeltest;
+using modeltest::FakeShell;
+using modeltest::FakeWindow;
 
 namespace {
 

@@ -52,7 +52,12 @@ using vestora_test::Utf8;
 
 namespace {
 
-using namespace templatelint;
+using templatelint::BankTemplateNames;
+using templatelint::DC_TPL_COUNT;
+using templatelint::DC_TPL_PRINT;
+using templatelint::DC_TPL_USER;
+using templatelint::Linter;
+using templatelint::ShippedProfiles;
 using officecheck::Capture;
 using officecheck::Squeeze;
 using reptests::Money;

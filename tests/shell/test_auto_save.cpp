@@ -6,7 +6,8 @@
 #include "model/ReviewTypes.h"
 #include "shell/RecoveryCopies.h"
 
-using namespace shelltest;
+using shelltest::Native;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "bank/model/QZOdhad.h"
 #include "shell/ShellServices.h"
 
-using namespace shelltest;
+using shelltest::ShellFixture;
 
 namespace {
 

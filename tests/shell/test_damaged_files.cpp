@@ -8,7 +8,9 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
 
-using namespace shelltest;
+using shelltest::Native;
+using vestora_test::ScreensDir;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""s;
 using vestora_test::ProgramWorld;
 
 // A box line of the message log as the box said it (its line breaks are

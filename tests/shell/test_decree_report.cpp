@@ -26,8 +26,12 @@
 #include "shell/ReportBuild.h"
 #include "support/ScopedHook.h"
 
-using namespace decreereport;
-using shelltest::Utf8;
+using decreereport::DecreeReportFixture;
+using decreereport::Dump;
+using decreereport::DumpReport;
+using decreereport::FixturePath;
+using decreereport::MakeDecreeReview;
+using vestora_test::Utf8;
 
 namespace {
 

@@ -18,7 +18,8 @@
 #include "tests/starter/TestSystemConfig.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "shell/OptionPages.h"
 #include "shell/Options.h"
 
-using namespace shelltest;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -30,7 +30,9 @@
 #include "tests/shell/ShellFixture.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using shelltest::Native;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

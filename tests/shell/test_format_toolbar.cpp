@@ -18,7 +18,9 @@
 #include "tests/shell/ShellFixture.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
+using vestora_test::Utf8;
 
 namespace {
 

@@ -22,7 +22,8 @@
 #include "support/ScopedEnv.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 using vestora_test::ScopedEnv;
 
 namespace {

@@ -20,7 +20,8 @@
 #include "platform/vcl/MenuBar.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

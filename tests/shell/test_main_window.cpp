@@ -23,7 +23,10 @@
 #include "shell/StatusPanels.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using shelltest::Native;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
+using vestora_test::Utf8;
 
 namespace {
 

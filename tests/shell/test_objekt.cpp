@@ -26,7 +26,8 @@
 
 using vestora_test::Raw;
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -26,12 +26,14 @@
 #include "test_startup_harness.h"
 #include "support/ScopedHook.h"
 
-using namespace decreereport;
-using shelltest::Utf8;
+using decreereport::DecreeReportFixture;
+using decreereport::Dump;
+using decreereport::FixturePath;
+using vestora_test::Utf8;
 
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""s;
 
 using EnvScope = vestora_test::ScopedEnv;
 

@@ -46,7 +46,8 @@
 
 using vestora_test::Raw;
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 // Texts as their code page 1250 bytes (the literals here are compiled so).

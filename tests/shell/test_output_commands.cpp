@@ -25,8 +25,11 @@
 #include "shell/ShellToolButton.h"
 #include "support/ScopedHook.h"
 
-using namespace reporttest;
-using shelltest::Utf8;
+using reporttest::H;
+using reporttest::ReadFile;
+using reporttest::ReportFixture;
+using reporttest::RunCommand;
+using vestora_test::Utf8;
 
 namespace {
 

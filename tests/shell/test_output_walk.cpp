@@ -22,8 +22,12 @@
 #include "shell/ShellToolButton.h"
 #include "support/ScopedHook.h"
 
-using namespace reporttest;
-using shelltest::Utf8;
+using reporttest::FieldRtf;
+using reporttest::ReadFile;
+using reporttest::ReportFixture;
+using reporttest::RunCommand;
+using reporttest::SetRichOption;
+using vestora_test::Utf8;
 
 namespace {
 

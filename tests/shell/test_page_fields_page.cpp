@@ -7,7 +7,8 @@
 #include "shell/FStrankaOptionsFrame.h"
 #include "shell/Options.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -14,8 +14,11 @@
 #include "shell/FTisk.h"
 #include "support/ScopedHook.h"
 
-using namespace reporttest;
-using shelltest::Utf8;
+using reporttest::FieldRtf;
+using reporttest::ReportFixture;
+using reporttest::RunCommand;
+using reporttest::SetRichOption;
+using vestora_test::Utf8;
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include "platform/vcl/MDI.h"
 #include "shell/FPosudek.h"
 
-using namespace shelltest;
+using shelltest::Native;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

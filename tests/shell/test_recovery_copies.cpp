@@ -29,7 +29,9 @@
 #include "shell/ShellToolButton.h"
 #include "shell/Startup.h"
 
-using namespace shelltest;
+using shelltest::Native;
+using shelltest::ShellFixture;
+using vestora_test::Utf8;
 namespace fs = std::filesystem;
 
 namespace {

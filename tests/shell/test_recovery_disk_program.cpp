@@ -19,7 +19,8 @@
 
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 using vestora_test::ProgramWorld;
 
 // The copies of this run (marked) holding the text, by path.

@@ -16,7 +16,8 @@
 #include "shell/FPosudek.h"
 #include "shell/Startup.h"
 
-using namespace shelltest;
+using shelltest::Native;
+using shelltest::ShellFixture;
 
 namespace {
 

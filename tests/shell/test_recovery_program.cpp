@@ -15,7 +15,8 @@
 
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 using vestora_test::ProgramWorld;
 
 // The recovery files of the folder whose last change is not older than

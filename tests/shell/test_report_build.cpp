@@ -10,7 +10,9 @@
 #include "shell/ReportBuild.h"
 #include "shell/Startup.h"
 
-using namespace reporttest;
+using reporttest::FieldRtf;
+using reporttest::ReportFixture;
+using reporttest::SetRichOption;
 
 namespace {
 

@@ -18,7 +18,9 @@
 #include "tools/FZasobnikEdit.h"
 #include "tools/ToolsInstall.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
+using vestora_test::Utf8;
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include "shell/ShellSplitter.h"
 #include "shell/SideBar.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Kalix/controls/KaOwnerDocument.h"
 #include "shell/ShellUtils.h"
 
-using namespace shelltest;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""s;
 using vestora_test::Exists;
 using vestora_test::ProgramWorld;
 using vestora_test::ReadText;

@@ -20,7 +20,8 @@
 
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 
 // A private runtime folder for each test.
 class UserChannels : public ::testing::Test {

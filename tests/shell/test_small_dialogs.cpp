@@ -18,7 +18,9 @@
 #include "shell/FDBPorovTrhMsg.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using shelltest::Native;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

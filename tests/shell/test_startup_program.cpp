@@ -14,7 +14,8 @@
 
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 using vestora_test::ProgramWorld;
 
 const std::vector<std::string> kAllStatus = {

@@ -6,8 +6,6 @@
 #include "shell/ShellIcons.h"
 #include "shell/StatusPanels.h"
 
-using namespace shelltest;
-
 namespace {
 
 std::uint64_t bits(std::initializer_list<int> items)

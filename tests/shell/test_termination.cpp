@@ -17,7 +17,8 @@
 #include "shell/Startup.h"
 #include "support/ScopedEnv.h"
 
-using namespace shelltest;
+using shelltest::Native;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -16,7 +16,8 @@
 
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 using vestora_test::ProgramWorld;
 
 // Options of the world: auto-save off (the document keeps a recovery copy).

@@ -24,7 +24,8 @@
 
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 using vestora_test::ProgramWorld;
 using vestora_test::XServer;
 

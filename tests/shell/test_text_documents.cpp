@@ -15,7 +15,9 @@
 #include "support/ScopedHook.h"
 #include "tests/shell/ShellFixture.h"
 
-using namespace shelltest;
+using shelltest::Native;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -20,7 +20,10 @@
 #include "tests/shell/ShellFixture.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using shelltest::Native;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
+using vestora_test::Utf8;
 using imaging::TRaster;
 
 namespace {

@@ -16,7 +16,8 @@
 #include "tests/shell/ShellFixture.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

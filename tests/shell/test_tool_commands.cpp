@@ -21,7 +21,9 @@
 
 using vestora_test::Raw;
 
-using namespace shelltest;
+using shelltest::Native;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 // Texts as their code page 1250 bytes (the literals here are compiled so).

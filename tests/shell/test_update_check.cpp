@@ -17,7 +17,8 @@
 #include "shell/UpdateCheck.h"
 #include "tests/starter/TestSystemConfig.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 namespace fs = std::filesystem;
 
 namespace {

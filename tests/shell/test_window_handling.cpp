@@ -17,7 +17,8 @@
 #include "shell/SingleInstance.h"
 #include "shell/XmlOutput.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

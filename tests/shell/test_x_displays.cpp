@@ -85,6 +85,35 @@ TEST(TestXDisplays, AServerStartsOnANumberOfItsOwnBesideOneHeldElsewhere)
     ::unlink(vestora_test::XSocketPath(elsewhere.Number()).c_str());
 }
 
+bool XDisplaysTestExists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A server leaves nothing of itself in the X folders: neither when the
+// display is taken away at once (the program's display-loss tests) nor when
+// it is ended with the test; its number is free again afterwards.
+TEST(TestXDisplays, AServerEndedLeavesNoFilesBehind)
+{
+    for (bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "taken away" : "ended with the test");
+        int number = -1;
+        {
+            XServer x;
+            ASSERT_FALSE(x.Display().empty());
+            number = XDisplaysTestNumber(x.Display());
+            ASSERT_TRUE(XDisplaysTestExists(vestora_test::XSocketPath(number)));
+            if (killed) {
+                x.Kill();
+                EXPECT_FALSE(XDisplaysTestExists(vestora_test::XSocketPath(number)));
+            }
+        }
+        EXPECT_FALSE(XDisplaysTestExists(vestora_test::XSocketPath(number)));
+        EXPECT_FALSE(XDisplaysTestExists(vestora_test::XLockPath(number)));
+    }
+}
+
 // Two servers of one test at a time: two numbers.
 TEST(TestXDisplays, TwoServersAtATimeHaveTwoNumbers)
 {
@@ -152,10 +181,14 @@ TEST(TestXDisplays, ADisplayHeldWithItsSocketsCannotBeTaken)
     while (::read(ready[0], &ch, 1) == 1 && ch != '\n')
         said += ch;
     ::close(ready[0]);
-    ::kill(pid, SIGKILL);
+    // Ended as a server is asked to end: it takes its lock and socket files
+    // away.
+    ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
     ASSERT_FALSE(said.empty());
     EXPECT_NE(":" + said, none.Name());
+    EXPECT_FALSE(XDisplaysTestExists(vestora_test::XSocketPath(std::atoi(said.c_str()))));
+    EXPECT_FALSE(XDisplaysTestExists(vestora_test::XLockPath(std::atoi(said.c_str()))));
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ XServer::XServer()
 
 XServer::~XServer()
 {
-    Kill();
+    End(SIGTERM);
     held_.reset();
 }
 
@@ -257,13 +257,32 @@ bool XServer::StartOn(int display)
     return true;
 }
 
-void XServer::Kill()
+void XServer::Kill() { End(SIGKILL); }
+
+void XServer::End(int signal)
 {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, signal);
+    bool ended = false;
+    if (signal != SIGKILL) {
+        // Asked to end, the server closes its clients and takes its socket
+        // file away; one that has not ended after ten seconds is killed.
+        for (int i = 0; i < 1000 && !ended; ++i) {
+            ended = ::waitpid(pid_, nullptr, WNOHANG) != 0;
+            if (!ended)
+                ::usleep(10000);
+        }
+        if (!ended)
+            ::kill(pid_, SIGKILL);
     }
+    if (!ended)
+        ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    // A killed server leaves its socket file; the number is still held, so
+    // no other server can have made the one there now.
+    if (held_ && held_->Number() >= 0)
+        ::unlink(XSocketPath(held_->Number()).c_str());
 }
 
 }  // namespace vestora_test

@@ -69,11 +69,15 @@ public:
 
     const std::string& Display() const { return display_; }
     pid_t Pid() const { return pid_; }
-    // The display goes away at once, as when a remote session drops.
+    // The display goes away at once, as when a remote session drops (the
+    // server is killed; its socket file is removed after it).
     void Kill();
 
 private:
     bool StartOn(int display);
+    // Ends the server with the signal, waits for it and removes what it
+    // left in the X socket folder; the destructor asks it to end (SIGTERM).
+    void End(int signal);
 
     std::unique_ptr<HeldDisplay> held_;
     pid_t pid_ = -1;

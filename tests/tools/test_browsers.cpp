@@ -17,8 +17,16 @@
 #include "tools/FRTS.h"
 #include "tools/FURS.h"
 
-using namespace toolstest;
-using namespace catalogue_fixture;
+using catalogue_fixture::RtsFile;
+using catalogue_fixture::RtsRecord;
+using catalogue_fixture::Save;
+using catalogue_fixture::UrsFile;
+using catalogue_fixture::UrsRecord;
+using catalogue_fixture::WriteRts;
+using catalogue_fixture::WriteUrs;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
+using toolstest::ToolsFixture;
 
 namespace {
 

@@ -19,7 +19,9 @@
 #include "tools/FCalc.h"
 #include "support/ScopedHook.h"
 
-using namespace toolstest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
+using toolstest::ToolsFixture;
 
 namespace {
 

@@ -6,8 +6,15 @@
 
 #include <memory>
 
-using namespace toolstest;
-using namespace catalogue_fixture;
+using catalogue_fixture::RtsFile;
+using catalogue_fixture::RtsRecord;
+using catalogue_fixture::Save;
+using catalogue_fixture::UrsFile;
+using catalogue_fixture::UrsRecord;
+using catalogue_fixture::WriteRts;
+using catalogue_fixture::WriteUrs;
+using vestora_test::Raw;
+using toolstest::ToolsFixture;
 
 namespace {
 

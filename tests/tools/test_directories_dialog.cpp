@@ -23,7 +23,9 @@
 #include "tools/ToolsInstall.h"
 #include "support/ScopedHook.h"
 
-using namespace toolstest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
+using toolstest::ToolsFixture;
 
 namespace {
 

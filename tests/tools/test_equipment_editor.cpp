@@ -29,7 +29,8 @@
 #include "WindowIcon.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 using vestora_test::Raw;
 
 namespace {

@@ -16,7 +16,9 @@
 #include "tools/FLexikon.h"
 #include "support/ScopedHook.h"
 
-using namespace toolstest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
+using toolstest::ToolsFixture;
 
 namespace {
 

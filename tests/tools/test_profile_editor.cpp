@@ -28,7 +28,9 @@
 #include "tools/ToolsInstall.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using shelltest::Native;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -14,7 +14,9 @@
 #include "tools/FObce.h"
 #include "support/ScopedHook.h"
 
-using namespace toolstest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
+using toolstest::ToolsFixture;
 
 namespace {
 

@@ -30,7 +30,8 @@
 #include "tools/ToolsInstall.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 using vestora_test::Raw;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "tools/FCalc.h"
 #include "tools/ToolsInstall.h"
 
-using namespace shelltest;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -23,8 +23,14 @@
 #include "tools/URS.h"
 #include "support/ScopedHook.h"
 
-using namespace shelltest;
-using namespace catalogue_fixture;
+using catalogue_fixture::RtsFile;
+using catalogue_fixture::RtsRecord;
+using catalogue_fixture::Save;
+using catalogue_fixture::UrsFile;
+using catalogue_fixture::WriteRts;
+using catalogue_fixture::WriteUrs;
+using shelltest::Native;
+using shelltest::ShellFixture;
 
 namespace {
 

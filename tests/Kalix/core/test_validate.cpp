@@ -8,7 +8,24 @@
 
 #include "Kalix/core/Validate.h"
 
-using namespace KaValidate;
+using KaValidate::KaStrToDate;
+using KaValidate::KaToday;
+using KaValidate::ValidateAndConvertStrToDate;
+using KaValidate::ValidateDate;
+using KaValidate::ValidateEmail;
+using KaValidate::ValidateEmails;
+using KaValidate::ValidateEmailsUpToFirstBad;
+using KaValidate::ValidateHashId;
+using KaValidate::ValidateNonZeroDword;
+using KaValidate::ValidateNonZeroInt;
+using KaValidate::ValidateNonZeroString;
+using KaValidate::ValidatePositiveDouble;
+using KaValidate::ValidateRCICO;
+using KaValidate::ValidateStringPNUM1;
+using KaValidate::ValidateStringPNUM3;
+using KaValidate::ValidateStringPNUM4;
+using KaValidate::ValidateStringPNUM5;
+using KaValidate::ValidateStringPNUM6;
 
 namespace {
 

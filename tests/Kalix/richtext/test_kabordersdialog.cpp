@@ -10,7 +10,13 @@
 #include "platform/vcl/ColorDialog.h"
 #include "support/ScopedHook.h"
 
-using namespace richedit;
+using richedit::brdBetween;
+using richedit::brdDouble;
+using richedit::brdLeft;
+using richedit::brdOn;
+using richedit::brdRight;
+using richedit::brdTop;
+using richedit::TBorder;
 
 namespace {
 

@@ -17,7 +17,10 @@
 #include "platform/vcl/Menus.h"
 #include "support/ScopedHook.h"
 
-using namespace richedit;
+using richedit::brdOn;
+using richedit::TPdfInfo;
+using richedit::TWPEditorForm;
+using richedit::TWPRichText;
 
 TEST_F(DialogFixture, EditorWindowOpensEveryDialogFromItsButtons)
 {

@@ -2,7 +2,9 @@
 
 #include "Kalix/richtext/KaPageSetupDialog.h"
 
-using namespace kadlg;
+using kadlg::CmToTw;
+using kadlg::Round2;
+using kadlg::TwToCm;
 
 class PageDialogTest : public DialogFixture {};
 

@@ -3,7 +3,10 @@
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/richtext/KaParagraphDialog.h"
 
-using namespace kadlg;
+using kadlg::CmToTw;
+using kadlg::NumberOr;
+using kadlg::Round2;
+using kadlg::TwToCm;
 
 class ParagraphDialogTest : public DialogFixture {
 protected:

@@ -10,7 +10,19 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "platform/richedit/RtfReader.h"
 
-using namespace richedit;
+using richedit::afsIsInsertpoint;
+using richedit::afsSuper;
+using richedit::atfColor;
+using richedit::atfFont;
+using richedit::hfAllPages;
+using richedit::paprKeepN;
+using richedit::PlainTextToDocument;
+using richedit::TAttr;
+using richedit::TFontEntry;
+using richedit::tkLeft;
+using richedit::tkRight;
+using richedit::TRichDocument;
+using richedit::TStyleCollection;
 
 namespace {
 

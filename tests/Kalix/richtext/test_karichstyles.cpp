@@ -17,7 +17,9 @@
 #include "Kalix/richtext/Mpartagprop.h"
 #include "platform/vcl/QtBridge.h"
 
-using namespace richedit;
+using richedit::afsBold;
+using richedit::PlainTextToDocument;
+using richedit::TParStyle;
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,7 +12,27 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 
-using namespace richedit;
+using richedit::afsBold;
+using richedit::afsHidden;
+using richedit::afsItalic;
+using richedit::afsSub;
+using richedit::afsSuper;
+using richedit::afsUnderline;
+using richedit::atfFont;
+using richedit::atfSize;
+using richedit::paJustify;
+using richedit::PlainTextToDocument;
+using richedit::TAttr;
+using richedit::TMergeContents;
+using richedit::TObjectKind;
+using richedit::TPlainTextOptions;
+using richedit::TRichDocument;
+using richedit::TRtfReader;
+using richedit::wpGrayTables;
+using richedit::wplayNormal;
+using richedit::wplayPageGap;
+using richedit::wpShowCR;
+using richedit::wpShowTAB;
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include "platform/vcl/Menus.h"
 #include "support/ScopedHook.h"
 
-using namespace richedit;
+using richedit::brdOn;
+using richedit::brdTop;
+using richedit::TParFormat;
 
 class StylesDialogTest : public DialogFixture {
 protected:

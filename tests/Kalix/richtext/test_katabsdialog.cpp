@@ -5,7 +5,7 @@
 #include "Kalix/richtext/KaTableDialog.h"
 #include "Kalix/richtext/KaTabsDialog.h"
 
-using namespace kadlg;
+using kadlg::CmToTw;
 
 class TabsDialogTest : public DialogFixture {
 protected:

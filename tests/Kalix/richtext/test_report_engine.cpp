@@ -8,7 +8,11 @@
 #include "test_report_fixture.h"
 #include "platform/richedit/RtfReader.h"
 
-using namespace reptest;
+using reptest::Engine;
+using reptest::H;
+using reptest::MakeMain;
+using reptest::Plain;
+using reptest::Rtf;
 
 namespace reptest {
 

@@ -10,7 +10,10 @@
 #include "Kalix/core/Kafile.h"
 #include "test_report_fixture.h"
 
-using namespace reptest;
+using reptest::DC_R_ITEM;
+using reptest::Engine;
+using reptest::H;
+using reptest::Rtf;
 
 namespace {
 

@@ -8,7 +8,10 @@
 #include "platform/richedit/RtfReader.h"
 #include "test_report_fixture.h"
 
-using namespace reptest;
+using reptest::Engine;
+using reptest::H;
+using reptest::MakeMain;
+using reptest::Rtf;
 
 namespace {
 

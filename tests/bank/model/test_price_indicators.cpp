@@ -7,7 +7,8 @@
 
 namespace {
 
-using namespace vecnatest;
+using vecnatest::AddObject;
+using vecnatest::VecnaEstimate;
 
 class PriceIndicators : public VecnaEstimate {
 protected:

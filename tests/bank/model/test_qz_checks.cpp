@@ -16,7 +16,11 @@
 
 namespace {
 
-using namespace vecnatest;
+using vecnatest::AddFloor;
+using vecnatest::AddRow;
+using vestora_test::Raw;
+using vecnatest::SetFormula;
+using vecnatest::VecnaEstimate;
 
 std::vector<std::string> Messages(const TKaConsistList& list)
 {

@@ -20,7 +20,11 @@
 #include "test_qz_output_view_fixture.h"
 #include "test_qz_schema_support.h"
 
-using namespace qzviewtest;
+using vecnatest::AddRow;
+using qzviewtest::Options;
+using qzviewtest::OutputView;
+using vestora_test::Raw;
+using qzviewtest::RowsOf;
 
 namespace {
 

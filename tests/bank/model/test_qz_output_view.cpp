@@ -23,7 +23,11 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "test_qz_output_view_fixture.h"
 
-using namespace qzviewtest;
+using vecnatest::AddRow;
+using qzviewtest::Options;
+using qzviewtest::OutputView;
+using vestora_test::Raw;
+using qzviewtest::RowsOf;
 
 namespace {
 

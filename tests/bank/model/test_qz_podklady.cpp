@@ -19,7 +19,35 @@
 
 namespace {
 
-using namespace qzpodklady;
+using qzpodklady::AcceptsExtension;
+using qzpodklady::CloseEntry;
+using qzpodklady::ComputeEntryCounts;
+using qzpodklady::ExtensionOf;
+using qzpodklady::FieldPixels;
+using qzpodklady::FieldSizeCm;
+using qzpodklady::FitInto;
+using qzpodklady::JpegName;
+using qzpodklady::kAnyFile;
+using qzpodklady::kExcel;
+using qzpodklady::kHtml;
+using qzpodklady::kNoKind;
+using qzpodklady::kPagesMessage;
+using qzpodklady::kPdf;
+using qzpodklady::kQuickNames;
+using qzpodklady::kRecommendedSize;
+using qzpodklady::kTextPage;
+using qzpodklady::kWord;
+using qzpodklady::LineOf;
+using qzpodklady::ListLine;
+using qzpodklady::MayOpenExternally;
+using qzpodklady::PagesValid;
+using qzpodklady::RefusalMessage;
+using qzpodklady::SafeBareName;
+using qzpodklady::SheetsWithTabs;
+using qzpodklady::TabCaptionOfKind;
+using qzpodklady::TiffPageName;
+using qzpodklady::UpdateDocumentsSize;
+using qzpodklady::WizardKind;
 
 using vecnatest::AddRow;
 

@@ -11,7 +11,10 @@
 
 namespace {
 
-using namespace vecnatest;
+using vecnatest::AddObject;
+using vecnatest::AddRow;
+using vecnatest::AddVolume;
+using vestora_test::Raw;
 
 class Ranges : public ::testing::Test {
 protected:

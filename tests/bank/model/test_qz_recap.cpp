@@ -12,7 +12,10 @@
 
 namespace {
 
-using namespace vecnatest;
+using vecnatest::AddObject;
+using vecnatest::AddRow;
+using vecnatest::AddVolume;
+using vecnatest::VecnaEstimate;
 
 class Recap : public VecnaEstimate {
 protected:

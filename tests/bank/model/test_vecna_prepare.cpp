@@ -8,7 +8,10 @@
 
 namespace {
 
-using namespace vecnatest;
+using vecnatest::AddObject;
+using vecnatest::Construction;
+using vestora_test::Raw;
+using vecnatest::VecnaEstimate;
 
 using VecnaPrepare = VecnaEstimate;
 

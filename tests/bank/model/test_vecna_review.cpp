@@ -11,7 +11,12 @@
 
 namespace {
 
-using namespace vecnatest;
+using vecnatest::AddObject;
+using vecnatest::AddRow;
+using vecnatest::Construction;
+using vestora_test::Raw;
+using vecnatest::SetFormula;
+using vecnatest::VecnaEstimate;
 
 TEST(VecnaMethodology, OneInstanceInTheBankReviewTypesSlot)
 {

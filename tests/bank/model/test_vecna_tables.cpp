@@ -11,7 +11,8 @@
 
 namespace {
 
-using namespace vecnatest;
+using vecnatest::Construction;
+using vestora_test::Raw;
 
 TEST(VecnaTexts, FlatLayouts)
 {

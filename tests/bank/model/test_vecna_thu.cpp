@@ -6,7 +6,14 @@
 
 namespace {
 
-using namespace vecnatest;
+using vecnatest::AddConstruction;
+using vecnatest::AddFloor;
+using vecnatest::AddRow;
+using vecnatest::AddVolume;
+using vecnatest::Construction;
+using vestora_test::Raw;
+using vecnatest::SetFormula;
+using vecnatest::VecnaEstimate;
 
 using VecnaCalc = VecnaEstimate;
 

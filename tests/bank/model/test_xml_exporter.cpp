@@ -16,7 +16,46 @@
 #include "bank/model/XmlExporter.h"
 #include "platform/vcl/Streams.h"
 
-using namespace XSD;
+using XSD::CodeBookAttributes;
+using XSD::Element;
+using XSD::ElementArrayDefs;
+using XSD::Encoding_t;
+using XSD::EndElement;
+using XSD::fracDigits;
+using XSD::kBitSet;
+using XSD::kChoice;
+using XSD::kCodeBook;
+using XSD::kComplex;
+using XSD::kDate;
+using XSD::kDecimal;
+using XSD::kEventChoice;
+using XSD::kInteger;
+using XSD::kList;
+using XSD::kNumber;
+using XSD::kSpecial;
+using XSD::kText;
+using XSD::kYear;
+using XSD::Leaf;
+using XSD::Log;
+using XSD::maxLen;
+using XSD::maxTextLen;
+using XSD::minIncl;
+using XSD::minLen;
+using XSD::Node;
+using XSD::noRestr;
+using XSD::occEvent;
+using XSD::occOmitted;
+using XSD::occOptional;
+using XSD::occRequired;
+using XSD::pPosInt;
+using XSD::ResetValues;
+using XSD::Restriction;
+using XSD::tEnum;
+using XSD::totalDgts;
+using XSD::tPattern;
+using XSD::Tree;
+using XSD::UTF8;
+using XSD::WCP1250;
 
 namespace {
 

@@ -5,7 +5,22 @@
 #include "Kalix/core/Kaexception.h"
 #include "bank/model/XmlOutputTree.h"
 
-using namespace XSD;
+using XSD::Element;
+using XSD::EmptyLeaf;
+using XSD::Escape;
+using XSD::File;
+using XSD::kText;
+using XSD::Leaf;
+using XSD::Node;
+using XSD::occEvent;
+using XSD::occOmitted;
+using XSD::occOptional;
+using XSD::occRequired;
+using XSD::Tree;
+using XSD::TrimValue;
+using XSD::UTF8;
+using XSD::VobrinLog;
+using XSD::WCP1250;
 
 namespace {
 

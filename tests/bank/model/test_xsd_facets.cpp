@@ -7,7 +7,30 @@
 #include "bank/model/XsdFacets.h"
 #include "bank/model/XsdLog.h"
 
-using namespace XSD;
+using XSD::AltRestrEvaluator;
+using XSD::BasicType;
+using XSD::BasicTypeEx;
+using XSD::CompareAtDecimals;
+using XSD::fracDigits;
+using XSD::length;
+using XSD::Log;
+using XSD::maxExcl;
+using XSD::maxIncl;
+using XSD::maxLen;
+using XSD::maxTextLen;
+using XSD::minExcl;
+using XSD::minIncl;
+using XSD::minLen;
+using XSD::noRestr;
+using XSD::pnoRestr;
+using XSD::PosInt;
+using XSD::pPosInt;
+using XSD::pPosLong;
+using XSD::Restriction;
+using XSD::tEnum;
+using XSD::totalDgts;
+using XSD::tPattern;
+using XSD::ValuedRestriction;
 
 namespace {
 

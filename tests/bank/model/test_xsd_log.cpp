@@ -4,7 +4,9 @@
 
 #include "bank/model/XsdLog.h"
 
-using namespace XSD;
+using XSD::ExtractHlaska;
+using XSD::Log;
+using XSD::VobrinLog;
 
 namespace {
 

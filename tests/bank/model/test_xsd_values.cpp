@@ -6,7 +6,8 @@
 
 #include "bank/model/XsdValues.h"
 
-using namespace XSD;
+using XSD::BasicTypeEx;
+using XSD::FormatDefault;
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Picture files the attachment tests make: the bytes of an embedded file,
+// Picture files the tests make: the bytes of an embedded file, a photograph,
 // a black-and-white scan, a 256-colour GIF, and what a stored JPEG holds.
 #pragma once
 
@@ -28,6 +28,17 @@ inline int JpegComponents(const std::string& b)
                 return static_cast<unsigned char>(b[i + 9]);
         }
     return 0;
+}
+
+// A photograph of w x h pixels: its quarters alternate between colour and
+// a dark grey, as a PNG.
+inline std::string Photo(int w, int h, std::uint32_t colour)
+{
+    imaging::TRaster r(w, h, 0xFFFFFFFFu);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            r.At(x, y) = (x * 2 < w) == (y * 2 < h) ? colour : 0xFF404040u;
+    return imaging::WritePng(r);
 }
 
 inline void SizeOf(const std::string& bytes, int& w, int& h)

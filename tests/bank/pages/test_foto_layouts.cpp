@@ -29,7 +29,10 @@
 #include "support/ScopedHook.h"
 
 using imaging::TRaster;
-using namespace testpictures;
+using testpictures::Bytes;
+using testpictures::JpegComponents;
+using testpictures::OneBitScan;
+using testpictures::SizeOf;
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace qzpages;
+using qzpages::EstimateWindow;
 
 class NumberClick : public EstimateWindow {};
 

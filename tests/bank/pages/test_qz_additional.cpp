@@ -28,8 +28,12 @@
 #include "Kalix/controls/KaControlMake.h"
 #include "platform/vcl/Graphics.h"
 #include "support/RecordedBoxes.h"
+#include "support/TestStrings.h"
 
-using namespace vestora_test;
+using vestora_test::Boxes;
+using vestora_test::Choose;
+using vestora_test::Screenshot;
+using vestora_test::Utf8;
 
 namespace {
 

@@ -42,7 +42,10 @@
 #include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
-using namespace vestora_test;
+using vestora_test::Boxes;
+using vestora_test::Choose;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

@@ -25,7 +25,8 @@
 
 namespace {
 
-using namespace lvtest;
+using lvtest::LVFrame;
+using vestora_test::Raw;
 namespace fs = std::filesystem;
 
 void WriteFile(const fs::path& p, const std::string& text, fs::perms perms = fs::perms::owner_all)
@@ -789,7 +790,6 @@ TEST_F(LVDialogs, TheDeedIsVerifiedAgainstTheRelayAndItsParcelOpensInTheViewer)
 
 namespace {
 
-using namespace lvtest;
 
 TEST_F(LVDialogs, AMultiDeedEstimateOpensEachDeedInItsDialog)
 {

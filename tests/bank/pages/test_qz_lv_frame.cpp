@@ -12,7 +12,8 @@
 
 namespace {
 
-using namespace lvtest;
+using lvtest::LVFrame;
+using vestora_test::Raw;
 
 // How many pixels of a button's image differ from its transparent corner.
 int DrawnPixels(TKaButton* button, int index)

@@ -22,7 +22,8 @@
 
 namespace {
 
-using namespace qzpages;
+using qzpages::EstimateWindow;
+using vestora_test::Raw;
 
 class LandPage : public EstimateWindow {
 protected:

@@ -55,7 +55,11 @@
 using vestora_test::Raw;
 
 using imaging::TRaster;
-using namespace testpictures;
+using testpictures::Bytes;
+using testpictures::Gif256;
+using testpictures::JpegComponents;
+using testpictures::OneBitScan;
+using testpictures::SizeOf;
 
 namespace {
 TKaFile* FileItem(TKaDataObject* sheet, int i)

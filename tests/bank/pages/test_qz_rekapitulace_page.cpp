@@ -22,7 +22,9 @@
 
 namespace {
 
-using namespace qzpages;
+using qzpages::EstimateWindow;
+using qzpages::NoValue;
+using vestora_test::Raw;
 
 class RecapPage : public EstimateWindow {
 protected:

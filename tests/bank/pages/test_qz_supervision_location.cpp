@@ -20,7 +20,10 @@
 #include "platform/lexicon/LexikonFixture.h"
 #include "support/ScopedHook.h"
 
-using namespace qzpagestest;
+using qzpagestest::CurrentLexikon;
+using qzpagestest::PlacesLexikon;
+using qzpagestest::QZPages;
+using vestora_test::Raw;
 
 TEST(QZSupervisionTable, CoefficientsByTypeClassAndWear)
 {
@@ -91,7 +94,6 @@ TEST(QZSupervisionTable, ClassFromTheShippedLexiconsPopulation)
 TEST_F(QZPages, SupervisionWarnsOfAMunicipalityWithoutPopulation)
 {
     TKaReview* review = NewEstimate(101);
-    TKaDataObject* e = review->GetReviewData();
     PlacesLexikon& lex = *CurrentLexikon();
     lex.KodObce = 500001, lex.KodKraje = 32, lex.KodOkresu = 2, lex.PocetObyvatel = 0;
     lex.NazevObce = "Lhota";

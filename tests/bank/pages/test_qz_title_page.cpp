@@ -26,7 +26,10 @@
 #include "platform/vcl/Menus.h"
 #include "support/ScopedHook.h"
 
-using namespace qzpagestest;
+using qzpagestest::CurrentLexikon;
+using qzpagestest::PlacesLexikon;
+using qzpagestest::QZPages;
+using vestora_test::Raw;
 
 namespace {
 

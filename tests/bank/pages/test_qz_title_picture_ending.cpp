@@ -18,7 +18,7 @@
 #include "shell/Ending.h"
 #include "support/ScopedHook.h"
 
-using namespace qzpagestest;
+using qzpagestest::QZPages;
 
 namespace {
 

@@ -14,7 +14,8 @@
 #include "platform/vcl/Pictures.h"
 #include "support/ScopedHook.h"
 
-using namespace qzpagestest;
+using qzpagestest::QZPages;
+using vestora_test::Raw;
 
 namespace {
 

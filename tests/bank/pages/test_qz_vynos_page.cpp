@@ -16,7 +16,9 @@
 
 namespace {
 
-using namespace qzpages;
+using qzpages::EstimateWindow;
+using qzpages::NoValue;
+using vestora_test::Raw;
 
 class YieldPage : public EstimateWindow {
 protected:

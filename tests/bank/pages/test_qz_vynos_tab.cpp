@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace qzpages;
+using qzpages::EstimateWindow;
 
 class YieldPageTab : public EstimateWindow {
 protected:

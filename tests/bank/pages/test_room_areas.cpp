@@ -46,7 +46,10 @@
 #include "TypeInto.h"
 #include "support/ScopedHook.h"
 
-using namespace vestora_test;
+using vestora_test::Boxes;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
+using vestora_test::TypeIntoCell;
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaDataSeq.h"
 #include "Kalix/lists/KaSheet.h"
+#include "platform/vcl/BarControls.h"
 #include "platform/vcl/ListView.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZDataClasses.h"
@@ -69,7 +70,10 @@
 #include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
-using namespace vestora_test;
+using vestora_test::Boxes;
+using vestora_test::Choose;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "bank/model/QZVazby.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/model/test_qz_output_view_fixture.h"
+#include "bank/pages/TestPictures.h"
 #include "methods/BuildingElements.h"
 #include "model/MethodPriceResult.h"
 #include "platform/imaging/Imaging.h"
@@ -75,15 +76,7 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
     f << bytes;
 }
 
-// A photograph: a PNG of two colours, w x h pixels.
-inline std::string Photo(int w, int h, std::uint32_t colour)
-{
-    imaging::TRaster r(w, h, 0xFFFFFFFFu);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            r.At(x, y) = (x * 2 < w) == (y * 2 < h) ? colour : 0xFF404040u;
-    return imaging::WritePng(r);
-}
+using testpictures::Photo;
 
 inline void SetFile(TKaDataObject* o, const char* item, const char* name, const std::string& bytes)
 {

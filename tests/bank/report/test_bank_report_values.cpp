@@ -15,7 +15,14 @@
 #include "bank/model/QZLVCopy.h"
 #include "support/ScopedHook.h"
 
-using namespace bankreport;
+using bankreport::AddCostObject;
+using bankreport::BankReporter;
+using bankreport::Dump;
+using bankreport::NewEstimate;
+using bankreport::SetAddress;
+using bankreport::Store;
+using qzviewtest::AddRow;
+using vestora_test::Utf8;
 
 namespace {
 

@@ -14,7 +14,23 @@
 #include "reports/ReportColumns.h"
 #include "support/ScopedHook.h"
 
-using namespace bankreport;
+using bankreport::AddCostObject;
+using bankreport::AddPhotoSheet;
+using bankreport::BankReporter;
+using bankreport::Dump;
+using bankreport::ExpectGolden;
+using bankreport::Fixture;
+using bankreport::MakeFlatEstimate;
+using bankreport::MakeHouseEstimate;
+using bankreport::MakeProtocolEstimate;
+using bankreport::MakeSupervisedEstimate;
+using bankreport::Photo;
+using bankreport::ReadFile;
+using bankreport::SetAddress;
+using bankreport::SetFile;
+using bankreport::WriteFile;
+using qzviewtest::AddRow;
+using vestora_test::Utf8;
 using officecheck::Capture;
 using officecheck::Squeeze;
 

@@ -27,7 +27,42 @@
 #include "platform/win/Codepage.h"
 
 namespace fs = std::filesystem;
-using namespace efiling;
+using efiling::AddDokumentNewPodani;
+using efiling::AddPodaniEditOdeslano;
+using efiling::AddPodaniEditPodepsano;
+using efiling::AddPodaniFilterPodatelna;
+using efiling::AddPodaniNew;
+using efiling::AddPodaniTypFilter;
+using efiling::AddPodaniViewStav;
+using efiling::Base64Lines;
+using efiling::BeginSoapEnvelope;
+using efiling::CallErrorText;
+using efiling::DecodeToSignPart;
+using efiling::EndSoapEnvelope;
+using efiling::FiledRecently;
+using efiling::FileSubmission;
+using efiling::FilingLogStep;
+using efiling::FormatRegisterDate;
+using efiling::InFilterPeriod;
+using efiling::JoinLines;
+using efiling::NextRegisterNumber;
+using efiling::NumberAfterTag;
+using efiling::ParseFilterPodani;
+using efiling::ParseRegisterDate;
+using efiling::ParseTypyPodani;
+using efiling::ServiceFaultText;
+using efiling::SignToSignPart;
+using efiling::SoapFaultText;
+using efiling::TEFilingSettings;
+using efiling::TextBetween;
+using efiling::TFilingEvents;
+using efiling::TFilingRequest;
+using efiling::TLines;
+using efiling::Today;
+using efiling::TPodatelna;
+using efiling::TSeznamFilterPodani;
+using efiling::TSeznamTypuPodani;
+using efiling::WinInetErrorText;
 
 namespace {
 

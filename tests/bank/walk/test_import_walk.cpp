@@ -20,6 +20,7 @@
 #include "BankWalkFixture.h"
 #include "StoredItems.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexpression.h"
@@ -33,9 +34,9 @@
 #include "bank/model/XmlExporter.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
 #include "bank/pages/FQZAdditional1Stavba.h"
-#include "bank/pages/FQZTitulniStrana.h"
-#include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/MQZVecnaFrame.h"
 #include "bank/pages/QZValuePages.h"
@@ -52,17 +53,20 @@
 #include "frames/buildings/FPorovTrhFrame.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/RegistryStore.h"
-#include "shell/ImportPlugins.h"
 #include "shell/CodeBookProvider.h"
+#include "shell/ImportPlugins.h"
 #include "shell/Startup.h"
 #include "support/RegistryTree.h"
 #include "support/ScopedEnv.h"
+#include "support/TestFiles.h"
 #include "support/TestPaths.h"
+#include "support/TestStrings.h"
 
 namespace {
 
 using bankwalk::Bound;
 using bankwalk::WithoutTimeStamps;
+using vestora_test::Utf8;
 
 // A rich text of one paragraph.
 void ImportWalkText(TKaDataObject* o, const char* item, const char* text)
@@ -188,12 +192,6 @@ std::string ImportWalkRecordWithFloorsAndYield()
     return std::string(out.Bytes().begin(), out.Bytes().end());
 }
 
-std::string ImportWalkRead(const std::filesystem::path& file)
-{
-    std::ifstream f(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), {});
-}
-
 class ImportWalk : public bankwalk::MainWindowWalk {
 protected:
     ImportWalk() : MainWindowWalk("vestora_import_walk", 1200, 900) {}
@@ -277,7 +275,7 @@ protected:
         EXPECT_TRUE(main->VstupdoXML1->Enabled);
         main->VstupdoXML1->Click();
         VclTest::ProcessMessages();
-        return ImportWalkRead(kept);
+        return vestora_test::WholeFile(kept);
     }
     std::filesystem::path recordFile;
     std::string exportErrors;

@@ -67,6 +67,7 @@
 #include "shell/ShellOptions.h"
 #include "shell/SideBar.h"
 #include "shell/StartupMainWindow.h"
+#include "bank/pages/TestPictures.h"
 #include "support/ScopedHook.h"
 #include "support/TestPaths.h"
 #include "support/TestStrings.h"
@@ -75,16 +76,6 @@ using vestora_test::Utf8;
 
 namespace {
 TKaDataObject* Item(TKaList* list, unsigned short i) { return dynamic_cast<TKaDataObject*>(list->GetItem(i)); }
-
-// A photograph of w x h pixels in two colours, as a PNG.
-std::string Photo(int w, int h, std::uint32_t colour)
-{
-    imaging::TRaster r(w, h, 0xFFFFFFFFu);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            r.At(x, y) = (x * 2 < w) == (y * 2 < h) ? colour : 0xFF404040u;
-    return imaging::WritePng(r);
-}
 
 void SetFile(TKaDataObject* o, const char* item, const char* name, const std::string& bytes)
 {
@@ -139,18 +130,7 @@ std::string Bmp16(int w, int h)
     return b;
 }
 
-// The number of colour components of a baseline or progressive JPEG; 0 when
-// the frame header is not found.
-int JpegComponents(const std::string& j)
-{
-    for (size_t i = 2; i + 9 < j.size(); ++i)
-        if (static_cast<unsigned char>(j[i]) == 0xFF &&
-            (static_cast<unsigned char>(j[i + 1]) == 0xC0 || static_cast<unsigned char>(j[i + 1]) == 0xC2))
-            return static_cast<unsigned char>(j[i + 9]);
-    return 0;
-}
-
-struct Construction {
+struct ConstructionRow {
     const char* name;
     double share, done;
 };
@@ -190,7 +170,7 @@ protected:
 
     // A bank estimate of an outside valuer (or the bank's technician) with one
     // cost-value object of the constructions, stored as a file.
-    std::unique_ptr<TKaReview> NewEstimate(unsigned char kind, const std::vector<Construction>& rows)
+    std::unique_ptr<TKaReview> NewEstimate(unsigned char kind, const std::vector<ConstructionRow>& rows)
     {
         auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
         TKaDataObject* est = review->GetReviewData();
@@ -209,7 +189,7 @@ protected:
         TKaDataObject* in = object->GetMethod(0)->GetInputData();
         vecnatest::AddVolume(in, "600");
         in->GetList("Vybaveni")->Clear();
-        for (const Construction& c : rows)
+        for (const ConstructionRow& c : rows)
             vecnatest::AddConstruction(in, c.share, c.name)->SetDouble("Rozestavenost", c.done);
         return review;
     }
@@ -300,7 +280,7 @@ TEST_F(ProtocolWalk, NewProtocolsTakeTheEstimatesDataAndTheCostValueConstruction
     EXPECT_EQ(Utf8(p->GetString("Parcelní číslo.PozDíl")), "3");
     TKaList* rows = p->GetList("Konstrukce");
     ASSERT_EQ(rows->GetSize(), 3u);
-    const Construction expected[] = {{"Základy", 10.0, 100.0}, {"Svislé konstrukce", 25.0, 80.0}, {"Střecha", 7.5, 0.0}};
+    const ConstructionRow expected[] = {{"Základy", 10.0, 100.0}, {"Svislé konstrukce", 25.0, 80.0}, {"Střecha", 7.5, 0.0}};
     for (unsigned short i = 0; i < 3; ++i) {
         EXPECT_EQ(Utf8(Item(rows, i)->GetString("Název")), Utf8(expected[i].name));
         EXPECT_DOUBLE_EQ(Item(rows, i)->GetDouble("Podíl"), expected[i].share);
@@ -398,7 +378,7 @@ TEST_F(ProtocolWalk, ADoubleClickedProtocolOpensInFrontAndHasOneEditor)
 // (progress, its note, the next construction's progress).
 TEST_F(ProtocolWalk, TheProgressGridKeepsTheNamesInViewAndTypedValuesLandInTheirCells)
 {
-    std::vector<Construction> rows;
+    std::vector<ConstructionRow> rows;
     static const char* names[] = {"Základy", "Svislé konstrukce", "Stropy", "Krov", "Krytina", "Klempířské prvky",
                                   "Úprava povrchů vnitřních", "Úprava povrchů vnějších", "Vnitřní obklady",
                                   "Schody", "Dveře", "Okna", "Podlahy", "Vytápění", "Elektroinstalace",
@@ -519,7 +499,7 @@ TEST_F(ProtocolWalk, TheSecondProtocolTakesOverEveryItemOfTheFirst)
     first->SetString("Datum prohlídky", "3.3.2026");
     first->SetDouble("Náklady", 1500000.0);
     first->SetByte("Stavba pokračuje", 1);
-    SetFile(first, "Foto 1", "ulice.png", Photo(80, 60, 0xFF2060C0u));
+    SetFile(first, "Foto 1", "ulice.png", testpictures::Photo(80, 60, 0xFF2060C0u));
     first->SetString("PPopis1", "Pohled z ulice");
     Item(first->GetList("Konstrukce"), 1)->SetDouble("Rozestavěnost", 70.0);
     editor->KaButton2->Click();
@@ -775,7 +755,7 @@ TEST_F(ProtocolWalk, ProgressEditsRecomputeTheTotalAndPicturesBecomeJpeg)
     const std::string bytes = FileBytes(stored);
     ASSERT_GE(bytes.size(), 3u);
     EXPECT_EQ(bytes.substr(0, 3), std::string("\xFF\xD8\xFF"));
-    EXPECT_EQ(JpegComponents(bytes), 3);
+    EXPECT_EQ(testpictures::JpegComponents(bytes), 3);
 
     // A file that is no picture: the message, and the stored picture stays.
     const std::filesystem::path bad = dir / "rozbite.jpg";
@@ -804,7 +784,7 @@ TEST_F(ProtocolWalk, EditingAPhotoGoesThroughThePhotoEditor)
     vestora_test::ScopedHook editorRunner(TFFotoEditor::ModalRunner, TFFotoEditor::ModalRunner);
 
     const std::filesystem::path photo = dir / "dvur.png";
-    WriteBytes(photo, Photo(120, 90, 0xFF2060C0u));
+    WriteBytes(photo, testpictures::Photo(120, 90, 0xFF2060C0u));
     ASSERT_TRUE(f->LoadPicture(f->KaImage2, AnsiString(photo.string().c_str())));  // "Foto 3"
     const auto stored = [&] { return FileBytes(p->GetFile("Foto 3")); };
     const std::string original = stored();

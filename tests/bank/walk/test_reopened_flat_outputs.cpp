@@ -14,6 +14,7 @@
 
 #include "BankWalkFixture.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexpression.h"
@@ -24,6 +25,8 @@
 #include "bank/model/test_qz_schema_support.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZAdditional2Jednotka.h"
+#include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZOceneniPozemku.h"
 #include "bank/pages/FQZProtokoly.h"
 #include "bank/pages/FQZRekapitulace.h"

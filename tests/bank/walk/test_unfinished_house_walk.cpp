@@ -50,6 +50,7 @@
 #include "shell/CodeBookProvider.h"
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
+#include "bank/pages/TestPictures.h"
 #include "support/ScopedHook.h"
 #include "support/TestStrings.h"
 
@@ -61,16 +62,6 @@ namespace {
 constexpr const char* kUnfinishedDocument = "qz_rozestavba.pos";
 
 using bankwalk::Bound;
-
-// A photograph: a PNG of two colours.
-std::string Photo(std::uint32_t colour)
-{
-    imaging::TRaster r(160, 120, 0xFFFFFFFFu);
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 160; ++x)
-            r.At(x, y) = (x < 80) == (y < 60) ? colour : 0xFF404040u;
-    return imaging::WritePng(r);
-}
 
 class UnfinishedHouseWalk : public bankwalk::MainWindowWalk {
 protected:
@@ -332,7 +323,7 @@ TKaReview* UnfinishedHouseWalk::MakeUnfinishedHouse()
         if (!f)
             f = new TKaFile();
         f->ChangeName(("foto" + std::to_string(i) + ".png").c_str());
-        const std::string bytes = Photo(colours[i - 1]);
+        const std::string bytes = testpictures::Photo(160, 120, colours[i - 1]);
         f->GetFile()->WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
         f->GetFile()->SetPosition(0);
         sheet->SetString(("Popis" + std::to_string(i)).c_str(), ("Pohled " + std::to_string(i)).c_str());

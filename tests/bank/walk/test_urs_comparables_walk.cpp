@@ -37,7 +37,9 @@ using vestora_test::Raw;
 
 namespace {
 
-using namespace catalogue_fixture;
+using catalogue_fixture::UrsFile;
+using catalogue_fixture::UrsRecord;
+using catalogue_fixture::WriteUrs;
 
 // The program's text as it stands (code page 1250, as the literals here).
 void Save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)

@@ -18,7 +18,9 @@
 
 namespace kindstest {
 
-using namespace shelltest;
+// What the tests of the kinds take from the shell's fixture.
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 // Texts are compared as the system keeps them (literals are compiled to the
 // same 8-bit text).

@@ -50,7 +50,8 @@
 
 using vestora_test::Raw;
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 TKaDataObject* At(TKaList* list, int i) { return dynamic_cast<TKaDataObject*>(list->GetItem(static_cast<unsigned short>(i))); }

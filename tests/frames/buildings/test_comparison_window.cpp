@@ -24,7 +24,9 @@
 #include "shell/MTextEditorFrame.h"
 #include "support/ScopedHook.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include "Kalix/controls/KaPageControl.h"
 #include "platform/vcl/ComCtrls.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

@@ -30,7 +30,8 @@
 #include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Raw;
 
 namespace {
 

@@ -32,7 +32,8 @@
 #include "support/ScopedHook.h"
 #include "support/TestPaths.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Raw;
 
 namespace {
 

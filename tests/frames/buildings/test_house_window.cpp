@@ -27,7 +27,8 @@
 #include "platform/vcl/Testing.h"
 #include "support/ScopedHook.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Raw;
 
 namespace {
 

@@ -33,7 +33,9 @@
 #include "shell/ShellFixture.h"
 #include "KindsFixture.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

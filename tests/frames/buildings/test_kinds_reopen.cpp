@@ -8,7 +8,7 @@
 #include "frames/buildings/FUpravaFrame.h"
 #include "platform/vcl/Streams.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
 
 namespace {
 

@@ -19,7 +19,9 @@
 #include "methods/BudovyHalyTabulky.h"
 #include "support/ScopedHook.h"
 
-using namespace framestest;
+using framestest::FramesFixture;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

@@ -24,7 +24,8 @@
 #include "shell/ShellFixture.h"
 #include "shell/SideBar.h"
 
-using namespace shelltest;
+using vestora_test::Screenshot;
+using shelltest::ShellFixture;
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include "methods/BuildingElements.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace framestest;
+using framestest::FramesFixture;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

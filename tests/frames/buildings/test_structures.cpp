@@ -16,7 +16,9 @@
 #include "methods/Studny.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include "frames/buildings/FRybnikFrame.h"
 #include "frames/buildings/FVynosFrame.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using kindstest::Screenshot;
 
 namespace {
 

@@ -29,7 +29,9 @@
 #include "model/MethodPriceResult.h"
 #include "platform/vcl/NumberFormat.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

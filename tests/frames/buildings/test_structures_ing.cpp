@@ -20,7 +20,9 @@
 #include "methods/InzenyrskeStavbyTabulky.h"
 #include "model/MethodPriceResult.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

@@ -15,7 +15,9 @@
 #include "platform/vcl/ComCtrls.h"
 #include "Kalix/controls/KaPageControl.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

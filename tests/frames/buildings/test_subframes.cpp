@@ -30,7 +30,9 @@
 #include "support/CaptionCheck.h"
 #include "support/ScopedHook.h"
 
-using namespace framestest;
+using framestest::FramesFixture;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

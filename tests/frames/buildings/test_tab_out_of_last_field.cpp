@@ -26,7 +26,7 @@
 #include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
 
 namespace {
 

@@ -25,7 +25,9 @@
 #include "platform/vcl/Menus.h"
 #include "shell/FHeaderFrame.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

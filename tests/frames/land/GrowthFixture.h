@@ -27,7 +27,7 @@
 
 namespace growthtest {
 
-using namespace shelltest;
+using shelltest::ShellFixture;
 
 using vestora_test::Raw;
 class GrowthFrameTest : public ShellFixture {

@@ -28,7 +28,9 @@
 #include "platform/vcl/Streams.h"
 #include "support/ScopedHook.h"
 
-using namespace growthtest;
+using growthtest::GrowthFrameTest;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

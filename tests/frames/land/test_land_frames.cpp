@@ -30,8 +30,9 @@
 #include "platform/vcl/Streams.h"
 #include "LandFixture.h"
 
-using namespace landtest;
-using shelltest::Screenshot;
+using landtest::LandFixture;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include "model/MethodPriceResult.h"
 #include "LandFixture.h"
 
-using namespace landtest;
-using shelltest::Screenshot;
+using landtest::LandFixture;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 namespace {
 

@@ -18,7 +18,30 @@
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/Testing.h"
 
-using namespace imaging;
+using imaging::AvailableFormats;
+using imaging::CanRead;
+using imaging::CanWrite;
+using imaging::DamagedImageText;
+using imaging::DetectFormat;
+using imaging::EImageError;
+using imaging::FitZoom;
+using imaging::FormatForExtension;
+using imaging::FormatName;
+using imaging::FromBitmap;
+using imaging::JpegReduction;
+using imaging::ReadImage;
+using imaging::ReadImageFile;
+using imaging::ReadJpeg;
+using imaging::ReadJpegSize;
+using imaging::RegisterFormats;
+using imaging::Scaled;
+using imaging::TImageFile;
+using imaging::TImageFormat;
+using imaging::TImageLimits;
+using imaging::TImageView;
+using imaging::TRaster;
+using imaging::WriteImage;
+using imaging::WriteImageFile;
 
 namespace {
 

@@ -16,7 +16,34 @@
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/Testing.h"
 
-using namespace imaging;
+using imaging::Brightness;
+using imaging::ClipboardImageBytes;
+using imaging::Contrast;
+using imaging::Crop;
+using imaging::DrawBorder;
+using imaging::EImageError;
+using imaging::FromBitmap;
+using imaging::Gamma;
+using imaging::Grey;
+using imaging::mmAnnotation;
+using imaging::mmQuickSelect;
+using imaging::ReadImage;
+using imaging::ResizeLanczos3;
+using imaging::ResizePlain;
+using imaging::Rotate;
+using imaging::SetClipboardImageBytes;
+using imaging::TImageFormat;
+using imaging::TImageView;
+using imaging::ToBitmap;
+using imaging::ToPictureRounded;
+using imaging::ToPictureTruncated;
+using imaging::TProgress;
+using imaging::TransparentColour;
+using imaging::TRaster;
+using imaging::WriteImage;
+using imaging::zmFitPage;
+using imaging::zmFullPage;
+using imaging::zmOriginal;
 
 namespace {
 

@@ -21,7 +21,45 @@
 #include "platform/richedit/WPRuler.h"
 #include "platform/richedit/WPToolBar.h"
 
-using namespace richedit;
+using richedit::afsBold;
+using richedit::afsHyperlink;
+using richedit::CreateWPDialog;
+using richedit::cvaBottom;
+using richedit::cvaCenter;
+using richedit::HeaderForPage;
+using richedit::hfAllPages;
+using richedit::hfEvenPages;
+using richedit::hfFirstPage;
+using richedit::hfOddPages;
+using richedit::paCenter;
+using richedit::stHidden;
+using richedit::stHyperlink;
+using richedit::TAttr;
+using richedit::TCharacterAttr;
+using richedit::TPdfInfo;
+using richedit::TPlacedPar;
+using richedit::TRichDocument;
+using richedit::TRichLayout;
+using richedit::TTextHeader;
+using richedit::TWPDialogKind;
+using richedit::TWPEditorForm;
+using richedit::TWPRuler;
+using richedit::TWPToolBar;
+using richedit::TWPViewOptions;
+using richedit::wpAutoZoomFullPage;
+using richedit::wpAutoZoomOff;
+using richedit::wpdBullets;
+using richedit::wpdFind;
+using richedit::wpdFont;
+using richedit::wpdReplace;
+using richedit::wpdSymbol;
+using richedit::wplayFullLayout;
+using richedit::wplayPageGap;
+using richedit::wpShowCR;
+using richedit::wpShowGridlines;
+using richedit::wpShowInvisibleText;
+using richedit::wpShowSPC;
+using richedit::wpShowTAB;
 using edtest::EditorFixture;
 
 namespace {

@@ -13,7 +13,11 @@
 #include <unistd.h>
 #include <string>
 
-using namespace richedit;
+using richedit::afsHidden;
+using richedit::MakePicture;
+using richedit::TAttr;
+using richedit::TRichDocument;
+using richedit::TRtfWriter;
 namespace fs = std::filesystem;
 
 namespace {

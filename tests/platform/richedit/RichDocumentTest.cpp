@@ -2,7 +2,34 @@
 
 #include <gtest/gtest.h>
 
-using namespace richedit;
+using richedit::afsBold;
+using richedit::afsHidden;
+using richedit::afsIsObject;
+using richedit::atfSize;
+using richedit::atfStyle;
+using richedit::hfAllPages;
+using richedit::kFixedTextColor;
+using richedit::kMaxTabs;
+using richedit::kPendingObjectRef;
+using richedit::MakePicture;
+using richedit::paCenter;
+using richedit::paprKeepN;
+using richedit::TAttr;
+using richedit::TCopyState;
+using richedit::tkCenter;
+using richedit::tkDecimal;
+using richedit::tkLeft;
+using richedit::tkRight;
+using richedit::TLocation;
+using richedit::TMergeContents;
+using richedit::TObjectKind;
+using richedit::TPictureFormat;
+using richedit::TPlainTextOptions;
+using richedit::TRichDocument;
+using richedit::TRichObject;
+using richedit::TSelection;
+using richedit::TStyleDef;
+using richedit::TTabStop;
 
 namespace {
 

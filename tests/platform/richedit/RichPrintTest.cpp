@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -16,11 +17,42 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "platform/richedit/RichLayout.h"
 #include "platform/richedit/RichPrint.h"
+#include "platform/richedit/RtfWriter.h"
 #include "platform/vcl/QtBridge.h"
 #include "support/ScopedHook.h"
 
-using namespace richedit;
+using richedit::afsHidden;
+using richedit::ExportRichPdf;
+using richedit::GetFieldTextHook;
+using richedit::hfAllPages;
+using richedit::hfEvenPages;
+using richedit::hfFirstPage;
+using richedit::hfOddPages;
+using richedit::MakePicture;
+using richedit::paCenter;
+using richedit::paLeft;
+using richedit::paprKeepN;
+using richedit::paprNewPage;
+using richedit::paRight;
+using richedit::PrintRichDocument;
+using richedit::SetFieldTextHook;
+using richedit::SetPdfDocumentInfo;
+using richedit::TAttr;
+using richedit::TFieldContext;
+using richedit::TPageInfo;
+using richedit::TPaintOptions;
+using richedit::TParLayout;
+using richedit::TPdfInfo;
+using richedit::TPlacedPar;
+using richedit::TRichDocument;
+using richedit::TRichLayout;
+using richedit::TRichObject;
+using richedit::TRichPrintJob;
+using richedit::TRtfWriter;
+using richedit::TTextHeader;
+using richedit::TWPRichText;
 
 namespace {
 
@@ -550,11 +582,6 @@ TEST_F(RichPrintTest, DocumentInformationIsWrittenWithoutFollowingALinkPlantedBe
   EXPECT_EQ(v.readAll(), QByteArray("keep"));
   EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Odhad")));
 }
-
-#include <QTextLayout>
-
-#include "platform/richedit/RichLayout.h"
-#include "platform/richedit/RtfWriter.h"
 
 namespace {
 

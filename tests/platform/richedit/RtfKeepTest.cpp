@@ -14,7 +14,14 @@
 #include <sstream>
 #include <unistd.h>
 
-using namespace richedit;
+using richedit::kRtfFieldEnd;
+using richedit::TAttr;
+using richedit::TObjectKind;
+using richedit::TRichDocument;
+using richedit::TRichObject;
+using richedit::TRtfReader;
+using richedit::TRtfReadResult;
+using richedit::TRtfWriter;
 namespace fs = std::filesystem;
 
 namespace {

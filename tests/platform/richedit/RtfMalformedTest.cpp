@@ -7,7 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-using namespace richedit;
+using richedit::TAttr;
+using richedit::TRichDocument;
+using richedit::TRtfLimits;
+using richedit::TRtfReader;
+using richedit::TRtfReadResult;
+using richedit::TRtfWriter;
 
 namespace {
 

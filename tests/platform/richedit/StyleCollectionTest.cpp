@@ -4,7 +4,28 @@
 
 #include <gtest/gtest.h>
 
-using namespace richedit;
+using richedit::afsBold;
+using richedit::ApplyPar;
+using richedit::ApplyToChars;
+using richedit::brdBottom;
+using richedit::brdOn;
+using richedit::brdTop;
+using richedit::paCenter;
+using richedit::paJustify;
+using richedit::paLeft;
+using richedit::paprKeepN;
+using richedit::TAttr;
+using richedit::tkDecimal;
+using richedit::TParagraph;
+using richedit::TParStyle;
+using richedit::TRichDocument;
+using richedit::TRtfReader;
+using richedit::TRtfWriter;
+using richedit::TStyleCollection;
+using richedit::TStyleRecord;
+using richedit::TTabStop;
+using richedit::wpseFontBold;
+using richedit::wpseSpaceAfter;
 
 TEST(StyleCollection, FindIsCaseInsensitiveAndAddReturnsTheExisting) {
   TStyleCollection c;

@@ -13,7 +13,32 @@
 #include "platform/vcl/QtBridge.h"
 #include "platform/win/Codepage.h"
 
-using namespace richedit;
+using richedit::afsAutomatic;
+using richedit::afsBold;
+using richedit::afsHidden;
+using richedit::afsItalic;
+using richedit::afsProtected;
+using richedit::paprKeepN;
+using richedit::ppProtectAutomaticText;
+using richedit::ppProtectHiddenText;
+using richedit::ppProtectProtectedText;
+using richedit::TAttr;
+using richedit::tkRight;
+using richedit::TObjectKind;
+using richedit::TParagraph;
+using richedit::TPictureFormat;
+using richedit::TProtectProp;
+using richedit::TProtectProps;
+using richedit::TRichDocument;
+using richedit::TRichLayout;
+using richedit::TRichObject;
+using richedit::TWPRichText;
+using richedit::TWPUndoStack;
+using richedit::TWPViewOptions;
+using richedit::wpAutoZoomFullPage;
+using richedit::wplayFullLayout;
+using richedit::wpShowGridlines;
+using richedit::wpShowInvisibleText;
 using edtest::EditorFixture;
 
 namespace {
