@@ -28,8 +28,12 @@ class UserChannels : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A runtime folder holds sockets, whose names are short: the test's
+        // temporary folder lies under the build folder, which lies wherever
+        // the checkout does, so a deep one takes /tmp instead.
         const char* tmp = std::getenv("TMPDIR");
-        std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/rt-XXXXXX";
+        const std::string parent = tmp && *tmp && std::strlen(tmp) <= 40 ? tmp : "/tmp";
+        std::string base = parent + "/rt-XXXXXX";
         ASSERT_NE(mkdtemp(base.data()), nullptr);
         m_dir = base;
         const char* old = std::getenv("XDG_RUNTIME_DIR");

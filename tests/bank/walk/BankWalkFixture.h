@@ -28,8 +28,16 @@
 #include "bank/model/QZIdentificationCheck.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/MenuChoice.h"
+#include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZProtokoly.h"
+#include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/FVecnaTrh.h"
+#include "bank/pages/QZValuePages.h"
+#include "shell/CodeBookProvider.h"
 #include "bank/pages/TypeInto.h"
 #include "bank/pages/XmlExportFlow.h"
+#include "frames/buildings/FPorovTrh.h"
 #include "frames/buildings/FPorovTrhFrame.h"
 #include "methods/BudovyRamce.h"
 #include "model/DecreeIndex.h"
@@ -73,6 +81,21 @@ inline std::string WithoutTimeStamps(const std::string& text)
 {
     static const std::regex stamp(R"((\d{4}-\d{2}-\d{2}T)?\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?([+-]\d{2}:\d{2}|Z)?)");
     return std::regex_replace(text, stamp, "<time>");
+}
+
+// The bank's pages and the code books, wired as the program's start-up
+// wires them, with the pictures of the title page from the program folder.
+inline void InstallBankPages()
+{
+    InstallCodeBookProvider();
+    InstallQZLVPage();
+    InstallQZValuePages();
+    InstallQZTitlePages();
+    InstallQZProtokolyPage();
+    InstallQZJednotkyPages();
+    InstallVecnaPages();
+    InstallPorovTrhPage();
+    SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
 }
 
 // The bound control of the item among the components of the owner (and of

@@ -76,15 +76,7 @@ protected:
     {
         MainWindowWalk::SetUp();
         // The bank's pages as the program's start wires them.
-        InstallCodeBookProvider();
-        InstallQZLVPage();
-        InstallQZValuePages();
-        InstallQZTitlePages();
-        InstallQZProtokolyPage();
-        InstallQZJednotkyPages();
-        InstallVecnaPages();
-        InstallPorovTrhPage();
-        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        bankwalk::InstallBankPages();
         InstallMainWindowHooks();
     }
     void TearDown() override

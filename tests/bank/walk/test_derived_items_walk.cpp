@@ -39,18 +39,10 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        InstallCodeBookProvider();
-        InstallQZLVPage();
-        InstallQZValuePages();
-        InstallQZTitlePages();
-        InstallQZProtokolyPage();
-        InstallQZJednotkyPages();
-        InstallVecnaPages();
-        InstallPorovTrhPage();
+        bankwalk::InstallBankPages();
         InstallObjectWindow();
         InstallBuildingFrames(&store);
         InstallLandFrames();
-        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
         InstallMainWindowHooks();
         ShellMemoryOptions().SetBool("Program", "Auto save", false);
     }

@@ -94,21 +94,13 @@ protected:
         MainWindowWalk::SetUp();
         // The program's own pages, frames and tools, wired as its start-up
         // wires them.
-        InstallCodeBookProvider();
+        bankwalk::InstallBankPages();
         InstallGrowthFrames();
-        InstallQZLVPage();
-        InstallQZValuePages();
-        InstallQZTitlePages();
-        InstallQZProtokolyPage();
-        InstallQZJednotkyPages();
-        InstallVecnaPages();
-        InstallPorovTrhPage();
         InstallObjectWindow();
         InstallFotoEditorWindow();
         InstallBuildingFrames(&store);
         InstallLandFrames();
         InstallTools();
-        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
         main->InstallConfigHooks();
     }
     void TearDown() override

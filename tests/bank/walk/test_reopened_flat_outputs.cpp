@@ -70,15 +70,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        InstallCodeBookProvider();
-        InstallQZLVPage();
-        InstallQZValuePages();
-        InstallQZTitlePages();
-        InstallQZJednotkyPages();
-        InstallVecnaPages();
-        InstallPorovTrhPage();
-        InstallQZProtokolyPage();
-        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        bankwalk::InstallBankPages();
         InstallMainWindowHooks();
         NameTheBankTechnician();
         WireXmlEvaluation();

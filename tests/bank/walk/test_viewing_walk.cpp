@@ -86,20 +86,12 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        InstallCodeBookProvider();
+        bankwalk::InstallBankPages();
         InstallGrowthFrames();
-        InstallQZLVPage();
-        InstallQZValuePages();
-        InstallQZTitlePages();
-        InstallQZProtokolyPage();
-        InstallQZJednotkyPages();
-        InstallVecnaPages();
-        InstallPorovTrhPage();
         InstallObjectWindow();
         InstallFotoEditorWindow();
         InstallBuildingFrames(&store);
         InstallLandFrames();
-        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
         main->InstallConfigHooks();
         InstallXmlOutput(main);
         InstallEFiling(main);
