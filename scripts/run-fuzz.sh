@@ -178,8 +178,12 @@ check_target() {
   # memory watch starts its thread as the first inputs run, and what that
   # start allocates is counted as theirs: an input that allocates more than
   # it frees is run once more to look for a leak, so the leak search is off
-  # here (the replay above searches every input for leaks).
-  ( cd "$work" && "${no_aslr[@]}" env -i PATH=/usr/bin:/bin LC_ALL=C VESTORA_FUZZ_STRICT="$VESTORA_FUZZ_STRICT" \
+  # here (the replay above searches every input for leaks). The user's own
+  # folders are one fixed name that no one has (a home named by the user
+  # database would be the developer's: the report engine looks there for
+  # the user's profiles, and whether it found the folder changed the run).
+  ( cd "$work" && "${no_aslr[@]}" env -i PATH=/usr/bin:/bin LC_ALL=C HOME=/vestora-fuzz/no-home \
+      VESTORA_FUZZ_STRICT="$VESTORA_FUZZ_STRICT" \
       "../../out/fuzz/$name" -runs="$runs" -seed="$seed" -reload=0 -detect_leaks=0 -rss_limit_mb=2048 \
       -max_len=65536 -timeout=10 -print_final_stats=1 corpus inputs ) || status=$?
   if [ "$status" -ne 0 ]; then
