@@ -1918,6 +1918,8 @@ bool TKaReview::IsVariantDisabled(const TKaMVariant* variant, const TKaMMethod* 
     return false;
 }
 
+bool TKaObject::IsOfGroup(const char* groupId) const { return Section && sameKey(Section->GroupId, groupId); }
+
 TKaObject* TKaReview::FindObjectBySection(const char* groupId, bool future)
 {
     const char* bundleName = future ? "ObjectsF" : "Objects";
@@ -1928,7 +1930,7 @@ TKaObject* TKaReview::FindObjectBySection(const char* groupId, bool future)
         return nullptr;
     for (unsigned short i = 0; i < bundle->GetSize(); ++i) {
         auto* o = dynamic_cast<TKaObject*>(bundle->GetItem(i));
-        if (o && o->Section && sameKey(o->Section->GroupId, groupId))
+        if (o && o->IsOfGroup(groupId))
             return o;
     }
     return nullptr;
@@ -1950,7 +1952,7 @@ TKaDataObject* TKaReview::FindObjectDataInBundle(const char* groupId, const char
         return nullptr;
     for (unsigned short i = 0; i < bundle->GetSize(); ++i) {
         auto* o = dynamic_cast<TKaObject*>(bundle->GetItem(i));
-        if (o && o->Section && sameKey(o->Section->GroupId, groupId))
+        if (o && o->IsOfGroup(groupId))
             return &o->Data;
     }
     return nullptr;

@@ -400,6 +400,8 @@ public:
     TKaMethod* GetMethod(unsigned short index) const;
     unsigned short GetMethodCount() const { return Methods.GetSize(); }
     TKaMSection* GetSection() const { return Section; }
+    // Whether the object's section is of the group ("SG_OBJEKTY" …).
+    bool IsOfGroup(const char* groupId) const;
     TKaReview* GetReview() const { return Review; }
     TKaAlternative* GetAlternative() const { return Alternative; }
     TKaDataClassObject* GetData() { return &Data; }

@@ -373,4 +373,3 @@ void TFMainWindow::FormClose(TObject*, TCloseAction& Action)
             Application->ProcessMessages();
     }
 }
-

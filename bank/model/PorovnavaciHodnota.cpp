@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <string>
 #include <memory>
 
 #include "Kalix/core/Kalist.h"
@@ -695,12 +694,6 @@ bool doubleValue(TKaDataObject* data, const char* path, double& value)
     return !std::isnan(value);
 }
 
-bool isCostObject(TKaObject* object)
-{
-    return object && object->GetSection() && object->GetSection()->GroupId &&
-           std::string(object->GetSection()->GroupId) == "SG_OBJEKTY";
-}
-
 }  // namespace
 
 const TPorovCoefficientDef* DefaultComparisonCoefficients(unsigned char group, int& count)
@@ -726,7 +719,7 @@ void TakeComparisonAreas(TKaReview* review, TKaList* objects, TKaDataObject* inp
     double floor = 0.0, built = 0.0, volume = 0.0;
     for (unsigned short i = 0; objects && i < objects->GetSize(); ++i) {
         auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i));
-        if (!isCostObject(object) || object->GetMethodCount() != 1)
+        if (!object || !object->IsOfGroup("SG_OBJEKTY") || object->GetMethodCount() != 1)
             continue;
         TKaDataObject* m = object->GetMethod(0)->GetInputData();
         double v = 0.0;

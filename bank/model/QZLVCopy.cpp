@@ -132,7 +132,7 @@ bool ValuedByAnObject(TKaReview* review, std::uint32_t buildingIndex)
     TKaList* bundle = data.GetBundle("Objects");
     for (unsigned short i = 0; bundle && i < bundle->GetSize(); ++i) {
         auto* o = dynamic_cast<TKaObject*>(bundle->GetItem(i));
-        if (!o || !o->Section || !o->Section->GroupId || std::strcmp(o->Section->GroupId, "SG_OBJEKTY") != 0)
+        if (!o || !o->IsOfGroup("SG_OBJEKTY"))
             continue;
         TKaMethod* m = o->GetMethodCount() > 0 ? o->GetMethod(0) : nullptr;
         if (m && m->InputData.GetDword("IdStavbaLV") == buildingIndex)
@@ -273,8 +273,7 @@ void UpdateObjectLVBuilding(TKaReview* review)
         TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
         for (unsigned short i = 0; objects && i < objects->GetSize(); ++i) {
             auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i));
-            if (!object || !object->Section || !object->Section->GroupId ||
-                std::strcmp(object->Section->GroupId, "SG_OBJEKTY") != 0)
+            if (!object || !object->IsOfGroup("SG_OBJEKTY"))
                 continue;
             for (unsigned short m = 0; m < object->GetMethodCount(); ++m) {
                 TKaMethod* method = object->GetMethod(m);

@@ -750,27 +750,27 @@ constexpr unsigned short kCostKind = 210;
 constexpr unsigned short kComparisonKind = 212;
 constexpr unsigned short kNoVariantIndex = 0xFFFF;
 
-bool ofGroup(TKaObject* object, const char* group)
+// Calls `f` with every object of the estimate's two bundles, the current
+// state's first.
+template <class F>
+void forEachObject(TKaDataObject* estimate, F f)
 {
-    return object && object->Section && object->Section->GroupId && std::strcmp(object->Section->GroupId, group) == 0;
+    for (const char* bundle : {"Objects", "ObjectsF"}) {
+        TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
+        for (unsigned short i = 0; objects && i < objects->GetSize(); ++i)
+            if (auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i)))
+                f(object);
+    }
 }
 
-TKaObject* firstOfGroup(TKaDataObject* estimate, const char* bundle, const char* group)
+// The estimate's object of the section group in the state's bundle; one is
+// made (with its methods, used) when the bundle holds none.
+TKaObject* neededObject(TKaReview* review, bool future, const char* group)
 {
-    TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
-    for (unsigned short i = 0; objects && i < objects->GetSize(); ++i)
-        if (auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i)); ofGroup(object, group))
-            return object;
-    return nullptr;
-}
-
-// The estimate's object of the section group in the bundle; one is made
-// (with its methods, used) when the bundle holds none.
-TKaObject* neededObject(TKaReview* review, const char* bundle, const char* group)
-{
-    TKaDataObject* estimate = review->GetReviewData();
-    if (TKaObject* object = firstOfGroup(estimate, bundle, group))
+    if (TKaObject* object = review->FindObjectBySection(group, future))
         return object;
+    TKaDataObject* estimate = review->GetReviewData();
+    const char* bundle = future ? "ObjectsF" : "Objects";
     TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
     TKaMSection* section = review->GetReviewType() ? review->GetReviewType()->FindSectionByGroup(group) : nullptr;
     if (!objects || !section)
@@ -843,10 +843,10 @@ void neededObjects(TKaReview* review)
     const unsigned kind = estimate->GetDword("Typ stavby") & 0xFFFFu;
     const bool land = group == 13 || group == 14;
     if (!land && group != 6 && group != 15)
-        prepareCostObject(neededObject(review, "Objects", "SG_OBJEKTY"), false);
+        prepareCostObject(neededObject(review, false, "SG_OBJEKTY"), false);
     if (!land && group != 6 && (kind == 4 || kind == 5))
-        prepareCostObject(neededObject(review, "ObjectsF", "SG_OBJEKTY"), true);
-    prepareComparisonObject(neededObject(review, "Objects", "SG_POROVNANI"));
+        prepareCostObject(neededObject(review, true, "SG_OBJEKTY"), true);
+    prepareComparisonObject(neededObject(review, false, "SG_POROVNANI"));
 }
 
 // What follows from the property type: the XML's codes of the kind of
@@ -870,17 +870,13 @@ void typeCodes(TKaReview* review)
     // The income records of the two states.
     SetByteIfDiffers(estimate, "Výnosová metoda.Stav", 0);
     SetByteIfDiffers(estimate, "Výnosová metoda F.Stav", 1);
-    for (const char* bundle : {"Objects", "ObjectsF"}) {
-        TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
-        for (unsigned short i = 0; objects && i < objects->GetSize(); ++i) {
-            TKaMethod* method = MethodOfVariantKind(dynamic_cast<TKaObject*>(objects->GetItem(i)), kCostKind);
-            if (!method)
-                continue;
+    forEachObject(estimate, [type](TKaObject* object) {
+        if (TKaMethod* method = MethodOfVariantKind(object, kCostKind)) {
             TKaDataObject* in = method->GetInputData();
             SetDwordIfDiffers(in, "Typ_oceneni", type);
             ApplyHouseTypeText(in);
         }
-    }
+    });
 }
 
 // The totals of what the valuer lists: each building's floors (in the mode
@@ -892,20 +888,16 @@ void totals(TKaReview* review)
     const int mode = vecnaedits::FloorTotalsMode(type);
     const unsigned group = type / 10u;
     const bool flat = (group == 10 || group == 11) && type != 102 && type != 117;
-    for (const char* bundle : {"Objects", "ObjectsF"}) {
-        TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
-        for (unsigned short i = 0; objects && i < objects->GetSize(); ++i) {
-            auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i));
-            TKaMethod* method = object && object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
-            TKaDataClassObject* in = method ? method->GetInputData() : nullptr;
-            if (!in || in->GetDataClass() != &DC_VECNA_THU)
-                continue;
-            if (mode != 4)
-                vecnaedits::ComputeFloorTotals(in, mode);
-            if (flat)
-                roomareas::ComputeFlatTotals(in);
-        }
-    }
+    forEachObject(estimate, [mode, flat](TKaObject* object) {
+        TKaMethod* method = object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
+        TKaDataClassObject* in = method ? method->GetInputData() : nullptr;
+        if (!in || in->GetDataClass() != &DC_VECNA_THU)
+            return;
+        if (mode != 4)
+            vecnaedits::ComputeFloorTotals(in, mode);
+        if (flat)
+            roomareas::ComputeFlatTotals(in);
+    });
     if (estimate->TestData("Tabulka jednotek") != DT_DATA_OBJECT)
         return;
     TKaDataObject* table = estimate->GetDataObject("Tabulka jednotek");
@@ -930,14 +922,12 @@ void totals(TKaReview* review)
 
 void priceCostObjects(TKaDataObject* estimate)
 {
-    for (const char* bundle : {"Objects", "ObjectsF"}) {
-        TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
-        for (unsigned short i = 0; objects && i < objects->GetSize(); ++i)
-            if (auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i)); ofGroup(object, "SG_OBJEKTY")) {
-                MethodPriceResult record;
-                object->GetPrice(record);
-            }
-    }
+    forEachObject(estimate, [](TKaObject* object) {
+        if (object->IsOfGroup("SG_OBJEKTY")) {
+            MethodPriceResult record;
+            object->GetPrice(record);
+        }
+    });
 }
 
 }  // namespace
@@ -955,7 +945,7 @@ void ComputeEstimate(TKaReview* review)
         qzpodklady::UpdateDocumentsSize(estimate->GetDataObject("Podklady"));
     // The comparison reads the areas the cost objects' prices settle.
     priceCostObjects(estimate);
-    if (TKaObject* comparison = firstOfGroup(estimate, "Objects", "SG_POROVNANI"))
+    if (TKaObject* comparison = review->FindObjectBySection("SG_POROVNANI", false))
         if (TKaMethod* method = MethodOfVariantKind(comparison, kComparisonKind))
             PrepareComparisonInput(review, method->GetInputData());
     RecalculateRecapitulation(review);

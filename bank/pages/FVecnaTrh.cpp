@@ -16,11 +16,6 @@ namespace {
 // The cost method's variant kind.
 constexpr unsigned short kVecnaKind = 210;
 
-bool isGroup(TKaObject* o, const char* group)
-{
-    return o && o->Section && o->Section->GroupId && std::string(o->Section->GroupId) == group;
-}
-
 TKaReview* ownerReview(TComponent* owner) { return WindowDocument<TKaReview>(owner); }
 
 TFrame* createPage(TComponent* Owner, TWinControl* Parent, bool future)
@@ -58,7 +53,7 @@ TKaObject* VecnaPageObject(TKaReview* review, bool future)
         return nullptr;
     TKaList* bundle = estimate->GetBundle(bundleName);
     for (unsigned short i = 0; bundle && i < bundle->GetSize(); ++i)
-        if (auto* o = dynamic_cast<TKaObject*>(bundle->GetItem(i)); isGroup(o, "SG_OBJEKTY"))
+        if (auto* o = dynamic_cast<TKaObject*>(bundle->GetItem(i)); o && o->IsOfGroup("SG_OBJEKTY"))
             return o;
     return nullptr;
 }

@@ -1168,7 +1168,7 @@ void TFQZVecnaFrame::TakeOverClick()
     TKaDataObject* source = nullptr;
     for (unsigned short i = 0; !source && i < current->GetSize(); ++i) {
         auto* o = dynamic_cast<TKaObject*>(current->GetItem(i));
-        if (!o || !o->Section || !o->Section->GroupId || std::string(o->Section->GroupId) != "SG_OBJEKTY")
+        if (!o || !o->IsOfGroup("SG_OBJEKTY"))
             continue;
         for (unsigned short m = 0; !source && m < o->GetMethodCount(); ++m) {
             TKaMethod* method = o->GetMethod(m);
