@@ -32,15 +32,15 @@ import argparse
 import concurrent.futures
 import json
 import os
-import re
 import shlex
 import subprocess
 import sys
 
-# The first line of a unit the build generates (cmake/Vestora.cmake).
-UNIT_MARK = "// Generated: one compile unit of these files."
-UNIT_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# The shared reading of the units, beside this script; no byte code is left
+# in the repository.
+sys.dont_write_bytecode = True
+from unit_files import QUOTED_INCLUDE, included_files  # noqa: E402
+
 # Folders the build searches for quoted includes besides the file's own.
 INCLUDE_ROOTS = ["", "tests"]
 SHOWN_LINES = 25
@@ -70,8 +70,8 @@ def unit_commands(build):
     commands = {}
     for entry in entries:
         unit = entry["file"]
-        text = read(unit if os.path.isabs(unit) else os.path.join(entry["directory"], unit))
-        if text is None or not text.startswith(UNIT_MARK):
+        files = included_files(read(unit if os.path.isabs(unit) else os.path.join(entry["directory"], unit)))
+        if files is None:
             continue
         args = entry.get("arguments") or shlex.split(entry["command"])
         kept = []
@@ -85,7 +85,7 @@ def unit_commands(build):
                 pass
             else:
                 kept.append(arg)
-        for included in UNIT_INCLUDE.findall(text):
+        for included in files:
             commands.setdefault(included, (kept, entry["directory"]))
     return commands
 

@@ -45,6 +45,11 @@ import subprocess
 import sys
 from collections import defaultdict
 
+# The shared reading of the units, beside this script; no byte code is left
+# in the repository.
+sys.dont_write_bytecode = True
+from unit_files import included_files  # noqa: E402
+
 PRIVATE_KINDS = {"function", "prototype", "class", "struct", "union", "enum",
                  "enumerator", "typedef", "variable", "externvar"}
 HEADER_KINDS = PRIVATE_KINDS - {"enumerator"}
@@ -61,9 +66,6 @@ FRAMEWORK_MACROS = {
 LOOKED_UP_BY_TYPE = {"PrintTo"}
 DEFINE = re.compile(r"^\s*#\s*define\s+([A-Za-z_]\w*)")
 UNDEF = re.compile(r"^\s*#\s*undef\s+([A-Za-z_]\w*)")
-# The first line of a unit the build generates (cmake/Vestora.cmake).
-UNIT_MARK = "// Generated: one compile unit of these files."
-UNIT_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 class SetupError(Exception):
@@ -112,10 +114,7 @@ def cmake_reply(root, build):
 def unit_files(path):
     """The files a generated unit includes (relative to the source folder), or
     None when the file is no generated unit."""
-    text = read_text("", path)
-    if not text.startswith(UNIT_MARK):
-        return None
-    return UNIT_INCLUDE.findall(text)
+    return included_files(read_text("", path))
 
 
 def groups(root, build):
