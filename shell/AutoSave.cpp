@@ -170,8 +170,11 @@ std::shared_ptr<TAutoSaveRun> g_run;
 TKaString g_reportedFailure;
 bool g_failureReported = false;
 
-std::map<TKaDocument*, unsigned> g_unnamedNumbers;
-unsigned g_nextUnnamed = 0;
+// The number of each document in the names of its copies, given once for
+// the document's life in this run: two windows of one file (both came back
+// after a crash) never write one copy.
+std::map<TKaDocument*, unsigned> g_documentNumbers;
+unsigned g_nextDocumentNumber = 0;
 
 std::string utf8Of(const TKaString& path) { return Cp1250ToUtf8(std::string_view(path.c_str(), path.Length())); }
 
@@ -213,6 +216,8 @@ void finishRun()
             job->document->RecoveryName = TKaString(Utf8ToCp1250(job->previousCopy).c_str());
         if (!job->ownFile || !job->carrier)
             continue;
+        if (job->written && isOpenDocument(job->document) && job->document->FileName == job->fileName)
+            NoteOwnFileWritten(job->document);
         if (isOpenDocument(job->document) && job->document->FileName == job->fileName && !job->document->LockStream &&
             job->carrier->LockStream)
             job->document->LockStream = std::move(job->carrier->LockStream);
@@ -240,14 +245,20 @@ bool AutoSaveShowsWaitWindow(bool applicationActive, std::uint32_t lastSaveTime,
 
 TKaString RecoveryFileName(TKaDocument* doc, const TKaString& dir)
 {
+    auto it = g_documentNumbers.find(doc);
+    if (it == g_documentNumbers.end())
+        it = g_documentNumbers.emplace(doc, ++g_nextDocumentNumber).first;
+    // A document open only for reading (or come back from the copy of one)
+    // says so in its copy's name, and its window at the next start.
+    const char* readOnly = doc->ReadOnly || RecoveredFromReadOnlyCopy(doc) ? "-R" : "";
     TKaString name(dir);
     if (!doc->FileName.IsEmpty()) {
         const TKaString file = GetName(doc->FileName);
         const TKaString ext = GetExtension(file);
-        char hash[16];
-        std::snprintf(hash, sizeof hash, "[%08X]", fnv1a(doc->FileName));
+        char tag[40];
+        std::snprintf(tag, sizeof tag, "[%08X-%08X%s]", fnv1a(doc->FileName), it->second, readOnly);
         name += TrimExtension(file);
-        name += hash;
+        name += tag;
         name += RecoveryMark(dir);
         if (!ext.IsEmpty()) {
             name += ".";
@@ -255,11 +266,8 @@ TKaString RecoveryFileName(TKaDocument* doc, const TKaString& dir)
         }
         return name;
     }
-    auto it = g_unnamedNumbers.find(doc);
-    if (it == g_unnamedNumbers.end())
-        it = g_unnamedNumbers.emplace(doc, ++g_nextUnnamed).first;
     char text[64];
-    std::snprintf(text, sizeof text, "Nepojmenovaný[%08X]", it->second);
+    std::snprintf(text, sizeof text, "Nepojmenovaný[%08X%s]", it->second, readOnly);
     name += text;
     name += RecoveryMark(dir);
     name += ".pos";
@@ -319,8 +327,8 @@ void RunAutoSave(TFMainWindow* main)
             run->takenOver = TakenOverRecoveryCopies();
         }
         // Numbers of documents that are no longer open are forgotten.
-        for (auto it = g_unnamedNumbers.begin(); it != g_unnamedNumbers.end();)
-            it = isOpenDocument(it->first) ? std::next(it) : g_unnamedNumbers.erase(it);
+        for (auto it = g_documentNumbers.begin(); it != g_documentNumbers.end();)
+            it = isOpenDocument(it->first) ? std::next(it) : g_documentNumbers.erase(it);
         // 7. The list is read again at every step: documents may close while
         // messages are handled.
         for (int i = 0; KalixBasedApplication && i < KalixBasedApplication->GetDocumentCount(); ++i) {
@@ -329,7 +337,9 @@ void RunAutoSave(TFMainWindow* main)
             if (!KalixBasedApplication || i >= KalixBasedApplication->GetDocumentCount())
                 break;
             TKaDocument* doc = KalixBasedApplication->GetDocument(i);
-            if (!doc || doc->ReadOnly)
+            // A document open only for reading gets its copy too once it is
+            // edited (it is never written over its file).
+            if (!doc || (doc->ReadOnly && doc->Saved))
                 continue;
             auto job = std::make_shared<TAutoSaveJob>();
             job->document = doc;
@@ -337,7 +347,7 @@ void RunAutoSave(TFMainWindow* main)
             job->carrier = std::make_unique<TSnapshotCarrier>();
             if (!doc->RecoveryName.IsEmpty())
                 job->previousCopy = std::filesystem::path(utf8Of(doc->RecoveryName)).lexically_normal().string();
-            if (autoSave && doc->CanAutoSaveOwnFile()) {
+            if (autoSave && doc->CanAutoSaveOwnFile() && MayWriteOwnFileUnasked(doc)) {
                 doc->WriteToAutoSaveStream();
                 job->ownFile = true;
                 // The worker replaces the file under the document's lock
@@ -435,12 +445,14 @@ bool SaveWorkForTermination()
         bool kept = false;
         // As the main window's question promises with auto-save on: saved
         // over its own file.
-        if (autoSave && doc->CanAutoSaveOwnFile()) {
+        if (autoSave && doc->CanAutoSaveOwnFile() && MayWriteOwnFileUnasked(doc)) {
             try {
                 doc->WriteToFile();
             } catch (...) {
             }
             kept = doc->Saved;
+            if (kept)
+                NoteOwnFileWritten(doc);
         }
         // Otherwise (or when that failed) its recovery copy, which the next
         // start reopens; a read-only or unnamed document included.

@@ -1,10 +1,10 @@
-// Auto-save: on every tick of the main window's timer each writable
-// document is serialised on the main thread into a snapshot, and one worker
-// thread (below normal priority) writes the snapshots: a named document over
-// its own file when "Auto save" is on (the document layer's atomic save, the
-// lock taken again), every other document as a recovery file into the
-// recovery folder, from which the next start reopens the work after a run
-// that did not end normally.
+// Auto-save: on every tick of the main window's timer each writable document
+// (and each edited one open only for reading) is serialised on the main
+// thread into a snapshot, and one worker thread (below normal priority)
+// writes the snapshots: a named document over its own file when "Auto save"
+// is on (the document layer's atomic save, the lock taken again), every
+// other document as a recovery file into the recovery folder, from which the
+// next start reopens the work after a run that did not end normally.
 //
 // The worker owns its snapshots (with the name, flags and lock they need)
 // and never touches a document, a window or the document list: closing a
@@ -31,10 +31,12 @@ void RunAutoSave(TFMainWindow* main);
 // documents their locks back. Safe to call at any time.
 void WaitForAutoSave();
 // The recovery file of a document in the recovery folder `dir` (ending in a
-// separator): a named document's file name with a short hash of its full
-// path ("posudek[1A2B3C4D].pos"), an unnamed one
-// "Nepojmenovaný[XXXXXXXX].pos" with a number given once per document per
-// run of the program.
+// separator), with the number given to the document once for its life in
+// this run and the run's mark: a named document's file name with a short
+// hash of its full path and that number
+// ("posudek[1A2B3C4D-00000002]{…}.pos"), an unnamed one
+// "Nepojmenovaný[00000002]{…}.pos"; "-R" after the number when the
+// document is open only for reading or came back from the copy of one.
 TKaString RecoveryFileName(TKaDocument* doc, const TKaString& dir);
 // Whether the wait window would be shown: the application is active, the
 // last run's main-thread part took more than 500 ms ("no value" counts as

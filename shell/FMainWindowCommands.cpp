@@ -93,8 +93,10 @@ void writeDocument(TKaDocument* doc, const TKaString& name)
     if (doc->Saved && KalixBasedApplication)
         KalixBasedApplication->AddMRUItem(doc->FileName);
     // A saved document's recovery copies would bring an older state back.
-    if (doc->Saved)
+    if (doc->Saved) {
+        NoteOwnFileWritten(doc);
         DropRecoveryCopies(doc);
+    }
 }
 
 bool kindAvailable(const char* className)
@@ -355,6 +357,10 @@ bool TFMainWindow::SaveDocument(TKaDocument* doc)
         return false;
     if (doc->FileName.IsEmpty() || !doc->IsFileNameConfirmed())
         return SaveDocumentAs(doc);
+    // One of two windows of one file come back after a crash: the other
+    // may have written the file since.
+    if (!ConfirmOwnFileOverwrite(doc, doc->FileName))
+        return false;
     {
         SaveWait wait("Probíhá ukládání posudku ...");
         writeDocument(doc, TKaString());
@@ -405,7 +411,14 @@ bool TFMainWindow::SaveDocumentAs(TKaDocument* doc)
         if (!dialog->Execute())
             return false;
         const TKaString chosen(dialog->FileName.c_str());
-        if (!ownFile || chosen == doc->FileName || !FileExist(chosen))
+        if (chosen == doc->FileName) {
+            // Its own file is asked about only where another window of the
+            // file (both came back after a crash) may have written it.
+            if (ConfirmOwnFileOverwrite(doc, chosen))
+                break;
+            continue;
+        }
+        if (!ownFile || !FileExist(chosen))
             break;
         TKaString question;
         question.PrintF("Soubor %s již existuje, chcete jej opravdu přepsat?", chosen.c_str());

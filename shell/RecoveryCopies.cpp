@@ -42,6 +42,21 @@ std::map<std::string, std::string> g_takenCopies;
 std::set<std::string> g_notYetOpened;
 std::map<TKaDocument*, std::string> g_recoveredFrom;
 
+// What a window that came back from a copy knows of it, for as long as the
+// document shows the same file in the same window.
+struct TRecovered {
+    TKaForm* window = nullptr;
+    TKaString file;
+    fs::file_time_type copyTime{};
+    bool haveCopyTime = false;
+    bool readOnly = false;  // the copy's document was open only for reading
+    bool shared = false;    // another window came back with the same file
+    // The file as this document last wrote it (shared only).
+    bool wroteFile = false;
+    platform::FileInfo written;
+};
+std::map<TKaDocument*, TRecovered> g_recovered;
+
 std::string native(const TKaString& s) { return Cp1250ToUtf8(std::string_view(s.c_str(), s.Length())); }
 TKaString ansi(const std::string& s) { return TKaString(platform::AnsiPath(s).c_str()); }
 std::string normal(const fs::path& p) { return p.lexically_normal().string(); }
@@ -86,20 +101,26 @@ bool isSaveCopyName(const std::string& name)
     return name.compare(i - 4, 4, ".tmp") == 0;
 }
 
-// The mark in a copy's name (before its extension, or at its end), or the
-// mark of unmarked copies.
-std::string copyMark(const std::string& name)
+// Where the mark "{…}" of a copy's name begins (before its extension, or at
+// its end); npos for a name without one.
+std::size_t markStart(const std::string& name)
 {
-    auto markAt = [&](std::size_t end) -> std::string {
-        if (end >= 18 && name[end - 1] == '}' && name[end - 18] == '{' && isHex16(name, end - 17))
-            return name.substr(end - 17, 16);
-        return std::string();
+    auto markAt = [&](std::size_t end) -> bool {
+        return end >= 18 && name[end - 1] == '}' && name[end - 18] == '{' && isHex16(name, end - 17);
     };
     const std::size_t dot = name.rfind('.');
-    std::string mark = dot == std::string::npos ? std::string() : markAt(dot);
-    if (mark.empty())
-        mark = markAt(name.size());
-    return mark.empty() ? std::string(kUnmarked) : mark;
+    if (dot != std::string::npos && markAt(dot))
+        return dot - 18;
+    if (markAt(name.size()))
+        return name.size() - 18;
+    return std::string::npos;
+}
+
+// The mark in a copy's name, or the mark of unmarked copies.
+std::string copyMark(const std::string& name)
+{
+    const std::size_t at = markStart(name);
+    return at == std::string::npos ? std::string(kUnmarked) : name.substr(at + 1, 16);
 }
 
 struct Entry {
@@ -165,16 +186,20 @@ bool runProcessAlive(const std::string& mark, const std::vector<Entry>& entries)
     return newest > 0 && platform::ProcessRanAt(pid, newest);
 }
 
-// "14.12.2026 10:05", local time.
-TKaString dateText(fs::file_time_type when)
+// "14.12.2026 10:05" (with seconds "14.12.2026 10:05:09"), local time.
+TKaString dateText(fs::file_time_type when, bool seconds = false)
 {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(when));
     std::tm local{};
     if (const std::tm* p = std::localtime(&t))
         local = *p;
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%d.%d %d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-                  local.tm_hour, local.tm_min);
+    char text[40];
+    if (seconds)
+        std::snprintf(text, sizeof text, "%d.%d.%d %d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
+                      local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    else
+        std::snprintf(text, sizeof text, "%d.%d.%d %d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
+                      local.tm_hour, local.tm_min);
     return TKaString(text);
 }
 
@@ -206,6 +231,7 @@ void beginLocked(const std::string& dir)
     g_takenCopies.clear();
     g_notYetOpened.clear();
     g_recoveredFrom.clear();
+    g_recovered.clear();
     g_dir = dir;
     g_mark.clear();
     if (dir.empty())
@@ -243,6 +269,12 @@ bool IsOwnRecoveryCopyName(const std::string& name)
 {
     std::lock_guard<std::mutex> guard(g_lock);
     return !g_mark.empty() && lockFileMark(name).empty() && copyMark(name) == g_mark;
+}
+
+bool IsReadOnlyCopyName(const std::string& name)
+{
+    const std::size_t at = markStart(name);
+    return at != std::string::npos && at >= 3 && name.compare(at - 3, 3, "-R]") == 0;
 }
 
 std::vector<TKaString> TakeOverEndedRecoveryCopies()
@@ -316,6 +348,16 @@ void NoteRecoveredFrom(TKaDocument* doc, const TKaString& path)
         return;
     g_recoveredFrom[doc] = normal(fs::path(native(path)));
     g_notYetOpened.erase(g_recoveredFrom[doc]);
+    TRecovered& recovered = g_recovered[doc];
+    recovered = TRecovered();
+    recovered.window = doc->Window;
+    recovered.file = doc->FileName;
+    recovered.readOnly = IsReadOnlyCopyName(fs::path(native(path)).filename().string());
+    {
+        std::error_code ec;
+        recovered.copyTime = fs::last_write_time(fs::path(native(path)), ec);
+        recovered.haveCopyTime = !ec;
+    }
     // A copy older than the file it names is no newer work: the valuer is
     // told so, with both dates, before taking it for the latest state.
     if (doc->FileName.IsEmpty())
@@ -329,6 +371,114 @@ void NoteRecoveredFrom(TKaDocument* doc, const TKaString& path)
                      dateText(copyTime) + ", soubor dokumentu však byl uložen později, " + dateText(fileTime) +
                      ".\r\nKopie proto nemusí obsahovat novější práci než soubor. Uložením kopie soubor přepíšete.",
                  "Upozornění", KaBox::IconWarning);
+}
+
+namespace {
+
+bool isOpen(TKaDocument* doc)
+{
+    if (!KalixBasedApplication)
+        return false;
+    for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+        if (d == doc)
+            return true;
+    return false;
+}
+
+// The record of a window that came back from a copy, while the document is
+// open and shows the same file in the same window; none otherwise.
+TRecovered* recoveredOf(TKaDocument* doc)
+{
+    auto it = g_recovered.find(doc);
+    if (it == g_recovered.end())
+        return nullptr;
+    if (!isOpen(doc)) {
+        g_recovered.erase(it);
+        return nullptr;
+    }
+    if (it->second.window != doc->Window || it->second.file != doc->FileName)
+        return nullptr;
+    return &it->second;
+}
+
+bool sameFileState(const platform::FileInfo& a, const platform::FileInfo& b)
+{
+    return a.exists == b.exists && a.size == b.size && a.modifiedNs == b.modifiedNs && a.device == b.device &&
+           a.inode == b.inode;
+}
+
+}  // namespace
+
+void TellRecoveredWindowsApart()
+{
+    std::map<std::string, std::vector<TKaDocument*>> byFile;
+    std::vector<TKaDocument*> docs;
+    for (const auto& [doc, recovered] : g_recovered)
+        docs.push_back(doc);
+    for (TKaDocument* doc : docs)
+        if (TRecovered* recovered = recoveredOf(doc); recovered && !recovered->file.IsEmpty())
+            byFile[std::string(recovered->file.c_str(), recovered->file.Length())].push_back(doc);
+    for (auto& [file, group] : byFile) {
+        if (group.size() < 2)
+            continue;
+        for (TKaDocument* doc : group) {
+            TRecovered& recovered = g_recovered[doc];
+            recovered.shared = true;
+            if (!doc->Window)
+                continue;
+            TKaString caption = doc->GetWindowCaption();
+            if (recovered.haveCopyTime)
+                caption += TKaString(" - kopie z ") + dateText(recovered.copyTime, true);
+            if (recovered.readOnly)
+                caption += recovered.haveCopyTime ? ", otevřen jen pro čtení" : " - otevřen jen pro čtení";
+            KaSetWindowCaption(doc->Window, caption + " (obnovený)");
+        }
+    }
+}
+
+bool RecoveredFromReadOnlyCopy(TKaDocument* doc)
+{
+    const TRecovered* recovered = recoveredOf(doc);
+    return recovered && recovered->readOnly;
+}
+
+bool MayWriteOwnFileUnasked(TKaDocument* doc)
+{
+    const TRecovered* recovered = recoveredOf(doc);
+    if (!recovered || !recovered->shared)
+        return true;
+    return recovered->wroteFile && sameFileState(recovered->written, platform::Examine(native(doc->FileName)));
+}
+
+bool ConfirmOwnFileOverwrite(TKaDocument* doc, const TKaString& path)
+{
+    const TRecovered* recovered = doc ? recoveredOf(doc) : nullptr;
+    if (!recovered || !recovered->shared || path != doc->FileName)
+        return true;
+    if (!MayWriteOwnFileUnasked(doc) && platform::Examine(native(path)).exists) {
+        TKaString question;
+        question.PrintF("Soubor %s byl po havárii programu obnoven ve více oknech a mohl být mezitím uložen z "
+                        "jiného z nich. Chcete jej opravdu přepsat?",
+                        path.c_str());
+        if (KaMessageBox(question, "Upozornění", KaBox::YesNo | KaBox::IconQuestion) != KaBox::IdYes)
+            return false;
+    }
+    // The window that saved the file last holds it: it lets go, so that
+    // this one can write it (and holds it afterwards).
+    if (KalixBasedApplication)
+        for (TKaDocument* other : KalixBasedApplication->GetDocuments())
+            if (other != doc && other->FileName == doc->FileName)
+                other->CloseStream();
+    return true;
+}
+
+void NoteOwnFileWritten(TKaDocument* doc)
+{
+    TRecovered* recovered = recoveredOf(doc);
+    if (!recovered || !recovered->shared)
+        return;
+    recovered->written = platform::Examine(native(doc->FileName));
+    recovered->wroteFile = recovered->written.exists;
 }
 
 void KeepRecoveryOwnership()

@@ -1,7 +1,7 @@
 // Recovery copies belong to the run of the program that wrote them. Two runs
 // of one user (two program folders, or no shared runtime folder) share one
 // recovery folder, so each run marks the names of its copies with a mark of
-// its own, "posudek[1A2B3C4D]{0123456789ABCDEF}.pos", and holds a lock on
+// its own, "posudek[1A2B3C4D-00000002]{0123456789ABCDEF}.pos", and holds a lock on
 // the file ".0123456789ABCDEF.lock" of the folder while it lives. The mark
 // begins with the run's process number: a run whose process is alive counts
 // as alive even when its lock file was removed. A run deletes only its own
@@ -30,6 +30,9 @@ void BeginRecoveryOwnership(const TKaString& dir);
 TKaString RecoveryMark(const TKaString& dir);
 // Whether the native file name (without its folder) carries this run's mark.
 bool IsOwnRecoveryCopyName(const std::string& name);
+// Whether the copy's native file name (without its folder) says that its
+// document was open only for reading ("posudek[1A2B3C4D-00000002-R]{…}.pos").
+bool IsReadOnlyCopyName(const std::string& name);
 // Takes over the copies of the runs that have ended (their locks are held
 // from now on, so no other start offers them) and answers the paths of
 // those at the folder's top, by name.
@@ -38,6 +41,26 @@ std::vector<TKaString> TakeOverEndedRecoveryCopies();
 // document is saved. A copy older than the document's file is said to be
 // so, with both dates (it may hold no newer work).
 void NoteRecoveredFrom(TKaDocument* doc, const TKaString& path);
+// After the start has reopened what it took over: where one file came back
+// in more than one window, each window says which copy it shows (the time
+// of the copy, and whether its document was open only for reading), and
+// saving any of them over the file asks first.
+void TellRecoveredWindowsApart();
+// Whether the document came back from a copy of a document open only for
+// reading (its own copies say so too).
+bool RecoveredFromReadOnlyCopy(TKaDocument* doc);
+// Whether the document may be written over its own file without asking:
+// false for one of several windows of one file that came back after a crash
+// until it has written the file itself, and again once the file was written
+// by anybody else since.
+bool MayWriteOwnFileUnasked(TKaDocument* doc);
+// A save of such a document over its own file (`path`): asks whether to
+// overwrite it ("Ano"/"Ne"), unless it may write it unasked; when it is to
+// write it, the other windows of the file let go of the file. True without
+// asking for any other document.
+bool ConfirmOwnFileOverwrite(TKaDocument* doc, const TKaString& path);
+// The document has just written its own file.
+void NoteOwnFileWritten(TKaDocument* doc);
 // Each auto-save and a termination: this run's lock file is still its own,
 // or made again (a removed or replaced lock file would let the next start
 // take this run's copies as those of an ended run).

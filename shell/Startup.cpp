@@ -516,6 +516,7 @@ void RecoverDocuments()
     BeginRecoveryOwnership(dir);
     for (const TKaString& path : TakeOverEndedRecoveryCopies())
         RecoverDocumentFile(path);
+    TellRecoveredWindowsApart();
     KeepUnreadRecoveryCopies();
 }
 

@@ -580,4 +580,194 @@ TEST_F(RecoveryCopiesTest, ALiveRunsCopyStaysWhileItsLockFileIsGone)
     EXPECT_EQ(OpenNumbers(), (std::vector<std::string>{"LIVE-WORK"}));
 }
 
+// The valuer's own copies of the folder (not the runs' lock files), by name.
+std::vector<std::string> CopyNamesIn(const TKaString& folderPath)
+{
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(Native(folderPath)))
+        if (e.path().filename().string()[0] != '.')
+            out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// One estimate open in two program folders (writable in one, only for
+// reading in the other), both runs ended: the next start reopens both
+// copies. Each window says which copy it shows; each keeps a copy of its
+// own at the next auto-save (the two copies taken over go only then); and
+// saving either over the file asks first, again whenever the other one has
+// written it since.
+TEST_F(RecoveryCopiesTest, TwoWindowsOfOneFileKeepACopyEachAndAskBeforeSaving)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    ShellMemoryOptions().SetBool("Program", "Auto save", false);
+    const TKaString file = folder->File("dum.pos");
+    WriteEstimate(file, "SAVED-BEFORE");
+    SetTime(Native(file), 2026, 12, 14, 9, 0);
+    const std::string writable = "dum[0A0B0C0D-00000001]{3333333333333333}.pos";
+    const std::string readOnly = "dum[0A0B0C0D-00000001-R]{4444444444444444}.pos";
+    WriteCopy(writable, "LV-1111", file);
+    WriteCopy(readOnly, "LV-3333", file);
+    SetTime(Native(dir) + writable, 2026, 12, 14, 10, 5);
+    SetTime(Native(dir) + readOnly, 2026, 12, 14, 10, 7);
+    boxes.boxes.clear();
+
+    RecoverDocuments();
+    VclTest::ProcessMessages();
+
+    ASSERT_EQ(OpenNumbers(), (std::vector<std::string>{"LV-1111", "LV-3333"}));
+    EXPECT_TRUE(boxes.boxes.empty());
+    TKaDocument* first = nullptr;
+    TKaDocument* second = nullptr;
+    for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+        (std::string(dynamic_cast<TKaReview*>(d)->ReviewData.GetString("Číslo odhadu").c_str()) == "LV-1111"
+             ? first
+             : second) = d;
+    ASSERT_TRUE(first && second);
+    const std::string path = vestora_test::Raw(file);
+    EXPECT_EQ(vestora_test::Raw(KaGetWindowCaption(first->Window)),
+              "Posudek - " + path + " - kopie z 14.12.2026 10:05:00 (obnovený)");
+    EXPECT_EQ(vestora_test::Raw(KaGetWindowCaption(second->Window)),
+              "Posudek - " + path + " - kopie z 14.12.2026 10:07:00, otevřen jen pro čtení (obnovený)");
+    shelltest::Screenshot(main, "recovery_two_windows_of_one_file");
+
+    // The next auto-save: a copy each, under this run's mark; the copies
+    // taken over are gone only now.
+    RunAutoSave(main);
+    WaitForAutoSave();
+    const std::vector<std::string> copies = CopyNamesIn(dir);
+    ASSERT_EQ(copies.size(), 2u) << (copies.empty() ? std::string() : copies[0]);
+    const std::string mark = Utf8(RecoveryMark(dir));
+    int withFirst = 0, withSecond = 0, markedReadOnly = 0;
+    for (const std::string& c : copies) {
+        EXPECT_NE(c.find(mark), std::string::npos) << c;
+        const std::string bytes = readBytes(Native(dir) + c);
+        withFirst += bytes.find("LV-1111") != std::string::npos;
+        withSecond += bytes.find("LV-3333") != std::string::npos;
+        if (std::regex_match(c, std::regex("dum\\[[0-9A-F]{8}-[0-9A-F]{8}-R\\]\\{[0-9A-F]{16}\\}\\.pos")))
+            markedReadOnly += bytes.find("LV-3333") != std::string::npos;
+    }
+    EXPECT_EQ(withFirst, 1);
+    EXPECT_EQ(withSecond, 1);
+    EXPECT_EQ(markedReadOnly, 1);
+
+    // "Uložit" of either: the dialog offers the file, the question comes;
+    // "Ne" shows the dialog again and writes nothing.
+    const std::string question = "Soubor " + path +
+                                 " byl po havárii programu obnoven ve více oknech a mohl být mezitím uložen z jiného "
+                                 "z nich. Chcete jej opravdu přepsat?";
+    int dialogs = 0;
+    int dialogsWanted = 1;
+    fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [&](TOpenDialog* d) {
+        if (++dialogs > dialogsWanted)
+            return false;
+        d->FileName = AnsiString(file.c_str());
+        return true;
+    });
+    auto save = [&](TKaDocument* doc, std::vector<int> answers, int wanted) {
+        KalixBasedApplication->ChangeActiveWnd(doc->Window);
+        dialogs = 0;
+        dialogsWanted = wanted;
+        boxes.boxes.clear();
+        boxes.answers.clear();
+        for (int a : answers)
+            boxes.answers.push_back(a);
+        main->BSave->Click();
+        VclTest::ProcessMessages();
+    };
+    struct Step {
+        const char* what;
+        TKaDocument* doc;
+        int answer;        // 0: no question expected
+        int dialogs;       // dialogs shown
+        const char* file;  // what the file holds afterwards
+    } steps[] = {
+        {"the first window, Ne", first, KaBox::IdNo, 2, "SAVED-BEFORE"},
+        {"the first window, Ano", first, KaBox::IdYes, 1, "LV-1111"},
+        {"the first window again: it wrote the file itself", first, 0, 0, "LV-1111"},
+        {"the second window, Ano", second, KaBox::IdYes, 1, "LV-3333"},
+        {"the first window after the second wrote the file, Ne", first, KaBox::IdNo, 0, "LV-3333"},
+        {"the first window after the second wrote the file, Ano", first, KaBox::IdYes, 0, "LV-1111"},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        save(st.doc, st.answer ? std::vector<int>{st.answer} : std::vector<int>{}, 1);
+        if (st.answer) {
+            ASSERT_EQ(boxes.boxes.size(), 1u) << vestora_test::Raw(boxes.boxes.back().Text);
+            EXPECT_EQ(vestora_test::Raw(boxes.boxes[0].Text), question);
+            EXPECT_EQ(vestora_test::Raw(boxes.boxes[0].Caption), "Upozornění");
+        } else {
+            EXPECT_TRUE(boxes.boxes.empty());
+        }
+        EXPECT_EQ(dialogs, st.dialogs);
+        const std::string bytes = readBytes(Native(file));
+        EXPECT_NE(bytes.find(st.file), std::string::npos);
+    }
+
+    // "Auto save" on: the window that wrote the file last (and nobody
+    // since) is written there; the other keeps its copy.
+    ShellMemoryOptions().SetBool("Program", "Auto save", true);
+    dynamic_cast<TKaReview*>(first)->ReviewData.SetString("Číslo odhadu", "LV-1111-B");
+    dynamic_cast<TKaReview*>(second)->ReviewData.SetString("Číslo odhadu", "LV-3333-B");
+    first->Saved = second->Saved = false;
+    boxes.boxes.clear();
+    RunAutoSave(main);
+    WaitForAutoSave();
+    EXPECT_TRUE(boxes.boxes.empty());
+    const std::string bytes = readBytes(Native(file));
+    EXPECT_NE(bytes.find("LV-1111-B"), std::string::npos);
+    EXPECT_EQ(bytes.find("LV-3333-B"), std::string::npos);
+    int kept = 0;
+    for (const std::string& c : CopyNamesIn(dir))
+        kept += readBytes(Native(dir) + c).find("LV-3333-B") != std::string::npos;
+    EXPECT_EQ(kept, 1);
+    unsetenv("TZ");
+    tzset();
+}
+
+// A document open only for reading (another program holds its file) gets
+// its recovery copy at each auto-save once it is edited, "Auto save" on or
+// off; its file stays as it was.
+TEST_F(RecoveryCopiesTest, AnEditedReadOnlyDocumentGetsItsPeriodicCopy)
+{
+    for (const bool autoSave : {false, true}) {
+        SCOPED_TRACE(autoSave ? "auto save on" : "auto save off");
+        ShellMemoryOptions().SetBool("Program", "Auto save", autoSave);
+        const TKaString file = folder->File(autoSave ? "drzeny2.pos" : "drzeny1.pos");
+        WriteEstimate(file, "SAVED-BEFORE");
+        TFileStream held(AnsiString(file.c_str()), TKaDocument::LockMode);
+        KalixBasedApplication->OpenDocument(file);
+        VclTest::ProcessMessages();
+        auto* doc = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->ReadOnly);
+        // Nothing edited, nothing to keep.
+        RunAutoSave(main);
+        WaitForAutoSave();
+        EXPECT_TRUE(CopyNamesIn(dir).empty());
+
+        doc->ReviewData.SetString("Číslo odhadu", "EDIT-READ-ONLY");
+        doc->Saved = false;
+        RunAutoSave(main);
+        WaitForAutoSave();
+        const std::vector<std::string> copies = CopyNamesIn(dir);
+        ASSERT_EQ(copies.size(), 1u);
+        const std::string stem = autoSave ? "drzeny2" : "drzeny1";
+        EXPECT_TRUE(std::regex_match(copies[0],
+                                     std::regex(stem + "\\[[0-9A-F]{8}-[0-9A-F]{8}-R\\]\\{[0-9A-F]{16}\\}\\.pos")))
+            << copies[0];
+        EXPECT_NE(readBytes(Native(dir) + copies[0]).find("EDIT-READ-ONLY"), std::string::npos);
+        EXPECT_EQ(readBytes(Native(file)).find("EDIT-READ-ONLY"), std::string::npos);
+        EXPECT_TRUE(doc->ReadOnly);
+
+        doc->Saved = true;
+        VclTest::CloseWindow(doc->Window);
+        VclTest::ProcessMessages();
+        RunAutoSave(main);
+        WaitForAutoSave();
+        EXPECT_TRUE(CopyNamesIn(dir).empty());
+    }
+}
+
 }  // namespace

@@ -22,6 +22,8 @@
 //   newdoc     a new text document with auto-save and names required: the
 //              name typed is that of a file in VESTORA_DRIVE_DIR;
 //   edit       (a start with the estimate on its command line) edits it;
+//   captions   notes the caption of every document's window, one line
+//              each ("caption: …");
 //   save-display  edits the estimate and saves it with F2; as the save
 //              begins, the X server VESTORA_DRIVE_XPID is killed;
 //   profile    opens "Editor profilů" and types into the first variant of
@@ -33,7 +35,8 @@
 // Every box still goes to the message log first; from the moment the step
 // starts, the boxes stay on the screen and wait for an answer, so that a test
 // can end the program while one waits. What happened is noted, one line each,
-// in VESTORA_DRIVE_NOTES.
+// in VESTORA_DRIVE_NOTES. An edit writes VESTORA_DRIVE_TEXT ("EDIT-DRIVEN"
+// when none is given) into the estimate's number.
 #include <csignal>
 #include <chrono>
 #include <thread>
@@ -150,7 +153,8 @@ bool EditActive()
     TKaReview* review = ActiveReview();
     if (!review)
         return false;
-    review->ReviewData.SetString("Číslo odhadu", "EDIT-DRIVEN");
+    const std::string text = Env("VESTORA_DRIVE_TEXT");
+    review->ReviewData.SetString("Číslo odhadu", text.empty() ? "EDIT-DRIVEN" : Utf8ToCp1250(text).c_str());
     if (Globals && Globals->OnControlDataChanged)
         Globals->OnControlDataChanged(FMainWindow);
     return !review->Saved;
@@ -229,6 +233,13 @@ void Step()
         };
         FMainWindow->BSave->Click();
         Note("saved");
+    } else if (what == "captions") {
+        for (TKaDocument* doc : KalixBasedApplication->GetDocuments())
+            if (doc->Window) {
+                const TKaString caption = KaGetWindowCaption(doc->Window);
+                Note("caption: " + Cp1250ToUtf8(std::string_view(caption.c_str(), caption.Length())));
+            }
+        Note("captions noted");
     } else if (what == "profile") {
         TFProfil* editor = ShowProfileEditor();
         TTreeNodes* items = editor ? editor->KaTreeView1->Items() : nullptr;
