@@ -6,6 +6,7 @@
 // a gap once per window.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Kalix/core/Kaconsistlist.h"
@@ -24,6 +25,10 @@
 #include "platform/vcl/Threads.h"
 #include "frames/land/GrowthFrames.h"
 #include "frames/land/LandFrames.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "frames/buildings/FVPodilFrame.h"
+#include "frames/land/FPozemkyBase.h"
 #include "methods/BudovyAHaly.h"
 #include "methods/BuildingElements.h"
 #include "methods/Depreciation.h"
@@ -151,6 +156,26 @@ protected:
                     return flat;
                 }
         return nullptr;
+    }
+    // "Prohlédnout odhad" with the review's window active: the text of the
+    // box shown before the report ("" when none showed) and the report's.
+    std::pair<std::string, std::string> Preview(TKaReview* review)
+    {
+        KalixBasedApplication->ChangeActiveWnd(dynamic_cast<TKaForm*>(review->Window));
+        VclTest::ProcessMessages();
+        boxes.Clear();
+        main->MPreview->Click();
+        VclTest::ProcessMessages();
+        const std::string box = boxes.texts.empty() ? std::string() : boxes.texts[0];
+        auto* preview = dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+        EXPECT_NE(preview, nullptr);
+        if (!preview)
+            return {box, std::string()};
+        const std::string text =
+            richedit::DocumentToPlainText(preview->FTextEditorFrame1->KaRichText1->Document(), false);
+        VclTest::CloseWindow(preview);
+        VclTest::ProcessMessages();
+        return {box, text};
     }
     // A new object of the review valued by the variant (named unless `name`
     // is null), its window opened as its list opens it and brought up.
@@ -590,6 +615,81 @@ TEST_F(ObjectWindowsAtEnd, TheCriterionDialogOffersEveryStepAndHandsBackToTheFla
     EXPECT_EQ(focused, again->Cell(1) ? again->Cell(1)->Editor() : nullptr);
     Screenshot(main, "porov_admin_after_ok");
     boxes.answers = {KaBox::IdYes, KaBox::IdNo};
+    End();
+    Application->ClearTerminated();
+}
+
+
+// A co-owner's half of the garden of the 640/2004 review: the valuer ticks
+// "Vlastnický podíl" in the land's window and types 1 / 2. The garden is
+// 100 m² at 301,90 Kč/m², 30 190 Kč whole; F9 values the half, 15 095 Kč,
+// and prints the whole parcel's total, then the share. The review's
+// recapitulations count the half:
+//   before the wear  6 084 817 - 30 190 + 15 095 = 6 069 722
+//   resulting        5 326 543 - 30 190 + 15 095 = 5 311 448, rounded 5 311 450
+TEST_F(ObjectWindowsAtEnd, TheLandsOwnershipShareCountsInF9AndBothRecapitulations)
+{
+    TKaReview* review = Open("report640.pos");
+    ASSERT_NE(review, nullptr);
+    TKaObject* garden = Named(review, "Zahrada");
+    ASSERT_NE(garden, nullptr);
+    TFObjekt* window = OpenObjectWindow(garden, dynamic_cast<TKaForm*>(review->Window), nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ShowAndActivate(window);
+    VclTest::ProcessMessages();
+    auto* frame = dynamic_cast<TFPozemkyFrameBase*>(window->MethodFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->KaPageControl1->SetActivePage(frame->TabSheet[0]);
+    VclTest::ProcessMessages();
+    TFVPodilFrame* share = frame->FVPodilFrame1;
+    ASSERT_NE(share, nullptr);
+    VclTest::Click(share->KaCheckBox1, 5, 5);
+    VclTest::ProcessMessages();
+    TKaDataObject* in = garden->GetMethod(0)->GetInputData();
+    ASSERT_TRUE(in->GetBool("VPodil.Is vpodil"));
+    for (TKaIntEdit* edit : {share->KaIntEdit1, share->KaIntEdit2}) {
+        VclTest::Click(edit, 5, 5);
+        VclTest::ProcessMessages();
+        edit->SelectAll();
+        VclTest::TypeText(edit == share->KaIntEdit1 ? "1" : "2");
+        VclTest::PressKey(VK_TAB);
+        VclTest::ProcessMessages();
+    }
+    ASSERT_EQ(in->GetDword("VPodil.Podil 1"), 1u);
+    ASSERT_EQ(in->GetDword("VPodil.Podil 2"), 2u);
+
+    boxes.Clear();
+    valuetest::PressF9(window);
+    TFTextEditor* report = valuetest::ActiveTextWindow();
+    ASSERT_NE(report, nullptr);
+    const std::string own = valuetest::TextOf(report);
+    EXPECT_NE(own.find("Cena pozemků celkem\t\t30 190,- Kč\r\n"
+                       "Spoluvlastnický podíl\r\n"
+                       "\tCena celé věci:\t30 190,- Kč\r\n"
+                       "\tSpoluvlastnický podíl:\t1/2\r\n"
+                       "\tCena podílu:\t15 095,- Kč"),
+              std::string::npos)
+        << vestora_test::Utf8(TKaString(own.c_str()));
+    EXPECT_EQ(valuetest::PricePanel(main), "CC = 15 095 Kč");
+    Screenshot(report, "land_share_report");
+    VclTest::CloseWindow(report);
+    VclTest::ProcessMessages();
+    CloseBySideBar(window);
+
+    const auto [box, text] = Preview(review);
+    EXPECT_NE(text.find("Rekapitulace cen bez odpočtu opotřebení\r\n"
+                        "A. Stavby oceněné nákladovým a výnosovým oceněním\t6 041 370,- Kč\r\n"
+                        "B. Ocenění pozemků\t15 095,- Kč\r\n"),
+              std::string::npos)
+        << vestora_test::Utf8(TKaString(text.c_str()));
+    EXPECT_NE(text.find("Cena celkem\t6 069 722,- Kč"), std::string::npos);
+    EXPECT_NE(text.find("Rekapitulace výsledných cen\r\n"
+                        "A. Stavby oceněné nákladovým a výnosovým oceněním\t5 283 096,- Kč\r\n"
+                        "B. Ocenění pozemků\t15 095,- Kč\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("Cena celkem\t5 311 448,- Kč"), std::string::npos);
+    EXPECT_NE(text.find("Výsledná cena po zaokrouhlení\t5 311 450,- Kč"), std::string::npos);
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
     End();
     Application->ClearTerminated();
 }
