@@ -440,6 +440,10 @@ double calcBuildingOrHall(TKaMethod* method, MethodPriceResult& record, TKaDataO
     const double sk4 = EquipmentEvaluation(method, k4Table, code);
     bool above = false, below = false;
     const double k4 = LimitK4(input, sk4, above, below);
+    // The equipment starts from the kind's statutory shares; shares another
+    // kind lent are told in the report as in the check.
+    if (SelItemText(hall ? HallKindTable(code) : BuildingKindTable(code), typ))
+        NoteElementShareRowGap(code, typ, hall);
 
     const double k5 = ReviewCoefficientK5(method);
     double ki = 1.0, kp = 1.0, okp = 1.0;
