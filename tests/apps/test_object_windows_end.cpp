@@ -620,6 +620,47 @@ TEST_F(ObjectWindowsAtEnd, TheCriterionDialogOffersEveryStepAndHandsBackToTheFla
 }
 
 
+// A review of 540/2002 whose municipality has no building-land price: the
+// garden, the only land, and the pond, the only pond, are refused. Both
+// recapitulations of the layout the valuer gets (one line a section) say
+// "nelze ocenit" for the two sections, not 0 Kč, and total the houses, the
+// fruit trees and the right of way alone:
+//   before the wear  3 442 632 + 600 + 12 345    = 3 455 577
+//   resulting        3 204 105,60 + 600 + 12 345 = 3 217 050,60
+TEST_F(ObjectWindowsAtEnd, ASectionWhoseObjectsAreAllRefusedSaysSoInTheRecapitulations)
+{
+    TKaReview* review = Open("report540.pos");
+    ASSERT_NE(review, nullptr);
+    review->GetReviewData()->SetDouble("Cena SPoz", std::nan(""));
+    TFObjekt* window = AddPond(review, "Rybník");
+    ASSERT_NE(window, nullptr);
+    CloseBySideBar(window);
+    ASSERT_EQ(ObjectWindows(), 0);
+
+    const auto [box, text] = Preview(review);
+    EXPECT_NE(box.find("Chyba: Chybí zadat cenu stavebního pozemku obce"), std::string::npos);
+    const std::string before = "Rekapitulace cen bez odpočtu opotřebení\r\n"
+                               "A. Stavby oceněné nákladovým a výnosovým oceněním\t3 442 632,- Kč\r\n"
+                               "B. Ocenění pozemků\tnelze ocenit\r\n"
+                               "C. Ocenění rybníků a vodních nádrží\tnelze ocenit\r\n"
+                               "D. Ocenění trvalých porostů\t600,- Kč\r\n"
+                               "E. Ocenění věcných břemen\t12 345,- Kč\r\n"
+                               "Cena celkem\t3 455 577,- Kč\r\n";
+    const std::string resulting = "Rekapitulace výsledných cen\r\n"
+                                  "A. Stavby oceněné nákladovým a výnosovým oceněním\t3 204 105,60 Kč\r\n"
+                                  "B. Ocenění pozemků\tnelze ocenit\r\n"
+                                  "C. Ocenění rybníků a vodních nádrží\tnelze ocenit\r\n"
+                                  "D. Ocenění trvalých porostů\t600,- Kč\r\n"
+                                  "E. Ocenění věcných břemen\t12 345,- Kč\r\n"
+                                  "Cena celkem\t3 217 050,60 Kč\r\n";
+    EXPECT_NE(text.find(before), std::string::npos) << vestora_test::Utf8(TKaString(text.c_str()));
+    EXPECT_NE(text.find(resulting), std::string::npos) << vestora_test::Utf8(TKaString(text.c_str()));
+    EXPECT_EQ(text.find("\t0,- Kč"), std::string::npos);
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo};
+    End();
+    Application->ClearTerminated();
+}
+
 // A co-owner's half of the garden of the 640/2004 review: the valuer ticks
 // "Vlastnický podíl" in the land's window and types 1 / 2. The garden is
 // 100 m² at 301,90 Kč/m², 30 190 Kč whole; F9 values the half, 15 095 Kč,
