@@ -627,6 +627,8 @@ TEST_F(ObjectWindowsAtEnd, TheCriterionDialogOffersEveryStepAndHandsBackToTheFla
 // fruit trees and the right of way alone:
 //   before the wear  3 442 632 + 600 + 12 345    = 3 455 577
 //   resulting        3 204 105,60 + 600 + 12 345 = 3 217 050,60
+// The box before the report names the object of each finding: the same
+// error twice, once for the garden and once for the pond.
 TEST_F(ObjectWindowsAtEnd, ASectionWhoseObjectsAreAllRefusedSaysSoInTheRecapitulations)
 {
     TKaReview* review = Open("report540.pos");
@@ -638,7 +640,9 @@ TEST_F(ObjectWindowsAtEnd, ASectionWhoseObjectsAreAllRefusedSaysSoInTheRecapitul
     ASSERT_EQ(ObjectWindows(), 0);
 
     const auto [box, text] = Preview(review);
-    EXPECT_NE(box.find("Chyba: Chybí zadat cenu stavebního pozemku obce"), std::string::npos);
+    const std::string missing = "Chyba: Chybí zadat cenu stavebního pozemku obce";
+    EXPECT_NE(box.find("Objekt „Zahrada“:\r\n" + missing), std::string::npos) << vestora_test::Utf8(box.c_str());
+    EXPECT_NE(box.find("Objekt „Rybník“:\r\n" + missing), std::string::npos) << vestora_test::Utf8(box.c_str());
     const std::string before = "Rekapitulace cen bez odpočtu opotřebení\r\n"
                                "A. Stavby oceněné nákladovým a výnosovým oceněním\t3 442 632,- Kč\r\n"
                                "B. Ocenění pozemků\tnelze ocenit\r\n"
