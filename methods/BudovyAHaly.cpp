@@ -308,9 +308,11 @@ int CheckBuilding(TKaMethod* method, TKaConsistList& list)
         list.AddError("Není zadán účel užití stavby.", "Typ");
     else {
         // The statutory shares of the elements the equipment table starts from.
+        // A gap of the decree's table: no window mends it, so closing one
+        // does not offer to; the report carries it (the calculation notes it).
         const TKaString missing = ElementShareRowWarning(decree, kind, hall);
         if (!missing.IsEmpty())
-            list.AddWarning(missing, TKaString("Typ"));
+            list.AddTableGapWarning(missing, TKaString("Typ"));
     }
     if (input->GetByte("Konstrukce") > 7)
         list.AddError("Není zadána konstrukce stavby.", "Konstrukce");

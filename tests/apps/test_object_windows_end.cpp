@@ -157,6 +157,40 @@ protected:
                 }
         return nullptr;
     }
+    // A building of kind J (a multi-flat house) under 640/2004 added to the
+    // review's objects with everything its check asks for: masonry, one
+    // storey of 10 × 10 m, 3 m high, 300 m³, the expert's wear of 0 %. The
+    // decree's table of the elements' shares holds no row of kind J.
+    static TKaObject* AddBuildingOfKindJ(TKaReview* review, const char* name)
+    {
+        for (TKaMSection* section : review->GetReviewType()->Sections)
+            for (TKaMethodDesc* desc : section->Descriptors)
+                for (TKaMVariant* v : desc->Variants) {
+                    if (!v || std::string(v->Id) != "Budova 640")
+                        continue;
+                    TKaObject* building = review->GetAlternative(0)->AddObject(section);
+                    building->GetData()->SetString("Name", name);
+                    building->GetMethod(0)->SetDescriptor(desc);
+                    building->GetMethod(0)->SetVariant(v);
+                    TKaDataObject* in = building->GetMethod(0)->GetInputData();
+                    in->SetDword("Typ", 9);
+                    in->SetByte("Konstrukce", 0);
+                    auto* space = new TKaDataClassObject(&DC_OP);
+                    space->SetString("Nazev", "1.NP");
+                    space->SetExpression("OP", TKaExpression("10*10*3"));
+                    in->GetList("OP")->Insert(space);
+                    auto* storey = new TKaDataClassObject(&DC_PODLAZI);
+                    storey->SetString("Nazev", "1.NP");
+                    storey->SetExpression("Plocha", TKaExpression("10*10"));
+                    storey->SetDouble("Vyska", 3.0);
+                    in->GetList("Podlazi")->Insert(storey);
+                    in->SetByte("Opotrebeni.Opotrebeni typ", 1);
+                    in->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
+                    in->SetDouble("Opotrebeni.Opotrebeni", 0.0);
+                    return building;
+                }
+        return nullptr;
+    }
     // "Prohlédnout odhad" with the review's window active: the text of the
     // box shown before the report ("" when none showed) and the report's.
     std::pair<std::string, std::string> Preview(TKaReview* review)
@@ -736,6 +770,49 @@ TEST_F(ObjectWindowsAtEnd, TheLandsOwnershipShareCountsInF9AndBothRecapitulation
     EXPECT_NE(text.find("Výsledná cena po zaokrouhlení\t5 311 450,- Kč"), std::string::npos);
     boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
     End();
+    Application->ClearTerminated();
+}
+
+// A building of kind J, whose element shares the decree's table lacks
+// (kind A's stand in), entered in full: its check warns of the gap and of
+// nothing the window can mend. Closing its window asks nothing, and
+// "Konec" with its window open asks nothing about it either: the close box
+// and "Konec" agree.
+TEST_F(ObjectWindowsAtEnd, ABorrowedShareRowIsNotOfferedForMending)
+{
+    TKaReview* review = Open("report640.pos");
+    ASSERT_NE(review, nullptr);
+    TKaObject* building = AddBuildingOfKindJ(review, "Bytový dům");
+    ASSERT_NE(building, nullptr);
+    auto* reviewWindow = dynamic_cast<TKaForm*>(review->Window);
+    TFObjekt* window = OpenObjectWindow(building, reviewWindow, nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ProcessMessages();
+    TKaConsistList findings;
+    building->GetMethod(0)->CheckConsistency(findings);
+    ASSERT_FALSE(findings.IsError()) << vestora_test::Utf8(findings.AsText());
+    ASSERT_NE(std::string(findings.AsText().c_str()).find("Podíly konstrukcí a vybavení"), std::string::npos);
+    EXPECT_FALSE(findings.IsWarningToCorrect()) << vestora_test::Utf8(findings.AsText());
+    Screenshot(window, "building_kind_j_window");
+
+    std::weak_ptr<int> alive = window->AliveToken();
+    boxes.Clear();
+    CloseBySideBar(window);
+    EXPECT_TRUE(boxes.texts.empty()) << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
+    EXPECT_TRUE(alive.expired());
+
+    ASSERT_NE(OpenObjectWindow(building, reviewWindow, nullptr), nullptr);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(ObjectWindows(), 1);
+    boxes.Clear();
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
+    End();
+    ASSERT_GE(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].rfind("Chcete opravdu zavřít aplikaci Vestora", 0), 0u);
+    for (const std::string& t : boxes.texts)
+        EXPECT_EQ(t.find("Podíly konstrukcí"), std::string::npos) << vestora_test::Utf8(TKaString(t.c_str()));
+    EXPECT_EQ(ObjectWindows(), 0);
+    EXPECT_EQ(DocumentCount(), 0);
     Application->ClearTerminated();
 }
 

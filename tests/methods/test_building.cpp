@@ -448,7 +448,8 @@ TEST_F(Building, MissingElementShareRowIsWarnedOf)
 
 
 // The same gap reaches the report: the calculation notes it in the result's
-// "Upozorneni" as every table fall-back, and the check lists it once.
+// "Upozorneni" as every table fall-back, and the check lists it once, as a
+// gap of the tables (no window mends it), not as a value to correct.
 TEST_F(Building, TheBorrowedElementSharesReachTheReport)
 {
     const std::string gap = "Upozornění: Podíly konstrukcí a vybavení: v tabulce vyhlášky 540/2002 Sb. chybí řádek "
@@ -469,8 +470,10 @@ TEST_F(Building, TheBorrowedElementSharesReachTheReport)
         m->CheckConsistency(list);
         unsigned n = 0;
         for (const TKaConsistItem& item : list.Items)
-            if (std::string(item.Message.c_str()).rfind("Podíly konstrukcí", 0) == 0)
+            if (std::string(item.Message.c_str()).rfind("Podíly konstrukcí", 0) == 0) {
                 ++n;
+                EXPECT_EQ(item.Kind, cikTableGap);
+            }
         EXPECT_EQ(n, c.told ? 1u : 0u) << Findings(list);
     }
 }
