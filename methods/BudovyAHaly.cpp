@@ -308,9 +308,11 @@ int CheckBuilding(TKaMethod* method, TKaConsistList& list)
         list.AddError("Není zadán účel užití stavby.", "Typ");
     else {
         // The statutory shares of the elements the equipment table starts from.
+        // A gap of the decree's table: no window mends it, so closing one
+        // does not offer to; the report carries it (the calculation notes it).
         const TKaString missing = ElementShareRowWarning(decree, kind, hall);
         if (!missing.IsEmpty())
-            list.AddWarning(missing, TKaString("Typ"));
+            list.AddTableGapWarning(missing, TKaString("Typ"));
     }
     if (input->GetByte("Konstrukce") > 7)
         list.AddError("Není zadána konstrukce stavby.", "Konstrukce");
@@ -440,6 +442,10 @@ double calcBuildingOrHall(TKaMethod* method, MethodPriceResult& record, TKaDataO
     const double sk4 = EquipmentEvaluation(method, k4Table, code);
     bool above = false, below = false;
     const double k4 = LimitK4(input, sk4, above, below);
+    // The equipment starts from the kind's statutory shares; shares another
+    // kind lent are told in the report as in the check.
+    if (SelItemText(hall ? HallKindTable(code) : BuildingKindTable(code), typ))
+        NoteElementShareRowGap(code, typ, hall);
 
     const double k5 = ReviewCoefficientK5(method);
     double ki = 1.0, kp = 1.0, okp = 1.0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 
 namespace {
@@ -525,6 +526,15 @@ TKaString ElementShareRowWarning(unsigned char decree, std::int64_t kind, bool h
     else
         text += ", standardní podíly nejsou k dispozici.";
     return TKaString(text.c_str());
+}
+
+void NoteElementShareRowGap(unsigned char decree, std::int64_t kind, bool hall)
+{
+    if (!TTableNotes::Active())
+        return;
+    const TKaString missing = ElementShareRowWarning(decree, kind, hall);
+    if (!missing.IsEmpty())
+        TTableNotes::Note(missing, cikTableGap);
 }
 
 namespace {

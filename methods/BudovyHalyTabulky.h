@@ -107,6 +107,10 @@ bool HasHallElementShareRow(unsigned char decree, std::int64_t kind);
 // row: the missing row and the kind whose row stands in (or that no shares
 // are available); empty when the row is there.
 TKaString ElementShareRowWarning(unsigned char decree, std::int64_t kind, bool hall);
+// Notes that warning as a gap of the tables (nothing when the row is there
+// or no collector listens): a calculation whose equipment starts from the
+// kind's shares calls it, so that its report carries what its check says.
+void NoteElementShareRowGap(unsigned char decree, std::int64_t kind, bool hall);
 
 // Appends to `text` the first standard description of element number
 // element + 1 whose kind mask shares a bit with `mask`. Returns 0 when a text

@@ -268,6 +268,12 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     const double sk4 = EquipmentEvaluation(method, k4Table, code);
     bool above = false, below = false;
     const double k4 = LimitK4(input, sk4, above, below);
+    // The flat's equipment starts from the statutory shares of its
+    // building's kind; shares another kind lent are told in the report (a
+    // flat the decree values by comparison only has no cost price to tell).
+    const SelItem* flatKinds = hall ? HallKindTable(code) : BuildingKindTable(code);
+    if (!FlatHasNoCostPrice(hall, decree, typ) && SelItemText(flatKinds, typ))
+        NoteElementShareRowGap(code, typ, hall);
 
     record.Count = 6;
     record.Mask = MPR_ZC | MPR_ZCU | MPR_CC | MPR_K1 | MPR_K4 | MPR_K5;

@@ -349,7 +349,10 @@ int CheckAdminComparison(TKaMethod* method, TKaConsistList& list)
     if (location >= COMPARISON_LOCATION_COUNT)
         list.AddError("Chybné zatřídění obce.", "Zatrideni");
     else if (!ComparisonPriceRowOf(t, d, location))
-        list.AddWarning("Pro toto zatřídění obce není v tabulkách programu základní cena.", "Zatrideni");
+        // A gap of the price tables: no window mends it, so closing one
+        // does not offer to.
+        list.AddTableGapWarning(TKaString("Pro toto zatřídění obce není v tabulkách programu základní cena."),
+                                TKaString("Zatrideni"));
     else
         AddTableFallbackWarnings(method, list, errorsBefore);
     return 0;

@@ -20,6 +20,7 @@
 using methods::ListOf;
 using methods::Row;
 using methods::RowCount;
+using methods::SubObject;
 
 const char* const kMissingBuildingLandPrice = "Chybí zadat cenu stavebního pozemku obce";
 const char* const kMissingAgriculturalLandPrice = "Chybí zadat cenu zemědělského pozemku obce";
@@ -445,6 +446,8 @@ int CheckLand(TKaMethod* method, TKaConsistList& list)
             if (i == 6 && d >= 6 && d <= 10 && key != 3)
                 needsBuildingPrice = true;
         }
+    // The ownership share, applied last as by every other method.
+    CheckOwnershipShare(SubObject(input, "VPodil"), list);
     // The municipality's prices come with the review (from an older file or
     // another program); no window of this edition enters them, so the error
     // stops the valuation without being offered for mending.

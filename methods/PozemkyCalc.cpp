@@ -10,6 +10,7 @@
 #include "methods/BPEJTables.h"
 #include "methods/MarketabilityCoefficient.h"
 #include "methods/MethodData.h"
+#include "methods/OwnershipShare.h"
 #include "methods/Pozemky.h"
 #include "methods/PriceIndex.h"
 #include "methods/Rounding.h"
@@ -640,19 +641,27 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     result->SetDouble("K cena 4", totalJine);
     result->SetDouble("K cena 5", totalVodni);
 
-    // 6. The total.
-    input->SetDouble("Cena", grand);
+    // 6. The total, and last the ownership share the valuer ticked on the
+    // frame's first tab, as every other method applies it: the land of a
+    // co-owner is valued at the share's part of the whole.
+    bool shareUsed = false;
+    double fraction = 1.0;
+    const double price = ApplyOwnershipShare(input, decreeCode, grand, shareUsed, fraction);
+    result->SetBool("USED VPODIL", shareUsed);
+    input->SetDouble("ZCena", grand);
+    input->SetDouble("Cena", price);
     record.Count = 1;
     record.Mask = MPR_CC;
-    record.TotalPrice = grand;
-    // Land has no adjustments after KP and no wear: every stage is the
-    // total, and the stages without KP the total without it, so the
-    // recapitulations list the land with its price.
+    record.TotalPrice = price;
+    // Land has no wear. The stages without adjustments are the whole
+    // parcel's, with and without KP; the later stages are the share's, so
+    // that the recapitulations list the land with what the valuer values.
     record.CoefficientPrice = grand;
-    record.AdjustedPrice = grand;
-    record.PriceBeforeDepreciation = grand;
     record.PriceWithoutKP = grandNoKp;
-    record.PriceBeforeDepreciationWithoutKP = grandNoKp;
-    record.TotalPriceWithoutKP = grandNoKp;
-    return grand;
+    record.AdjustedPrice = price;
+    record.PriceBeforeDepreciation = price;
+    const double shareWithoutKP = shareUsed ? RoundHundredths(grandNoKp * fraction) : grandNoKp;
+    record.PriceBeforeDepreciationWithoutKP = shareWithoutKP;
+    record.TotalPriceWithoutKP = shareWithoutKP;
+    return price;
 }

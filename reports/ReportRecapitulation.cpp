@@ -39,6 +39,8 @@ DataItem DC_REKAPITULACE_items[] = {
     {"IsByty", DT_BOOL, 0, 0, 0, 0, "Rekapitulace obsahuje byty nebo nebytové prostory"},
     {"IsItemNeoceneno", DT_BOOL, 0, 0, 0, 0, "Položku nelze ocenit, do součtů se nezapočítává"},
     {"IsNeoceneno", DT_BOOL, 0, 0, 0, 0, "Rekapitulace obsahuje položku, kterou nelze ocenit"},
+    {"IsSectionNeoceneno", DT_BOOL, 0, 0, 0, 0, "Žádnou položku skupiny nelze ocenit"},
+    {"IsSectionOceneno", DT_BOOL, 0, 0, 0, 0, "Skupina má oceněnou položku"},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
@@ -97,6 +99,8 @@ TKaDataObject* SetKind(unsigned char kind)
     r->SetDouble("CenaCelkemZaokr", 0.0);
     r->SetBool("IsItemNeoceneno", false);
     r->SetBool("IsNeoceneno", false);
+    r->SetBool("IsSectionNeoceneno", false);
+    r->SetBool("IsSectionOceneno", false);
     // The cost recapitulation without adjustments keeps the sums before and
     // after the wear deduction of the recapitulation before it.
     if (kind != REKAP_CMN)
@@ -250,6 +254,8 @@ TKaDataObject* RekapitulaceInitFce(TDataStack*)
     r->SetBool("IsByty", false);
     r->SetBool("IsItemNeoceneno", false);
     r->SetBool("IsNeoceneno", false);
+    r->SetBool("IsSectionNeoceneno", false);
+    r->SetBool("IsSectionOceneno", false);
     for (const char* item : {"CenaBO", "CenaVO", "CenaCBO", "CenaCVO"})
         r->SetDouble(item, 0.0);
     SetRounded(r);
@@ -265,7 +271,10 @@ TKaDataObject* RekapitulaceSetCCFce(TDataStack*) { return SetKind(REKAP_CC); }
 
 TKaDataObject* RekapitulaceResetSectionFce(TDataStack*)
 {
-    SharedRecapitulation()->SetDouble("CenaSection", 0.0);
+    TKaDataClassObject* r = SharedRecapitulation();
+    r->SetDouble("CenaSection", 0.0);
+    r->SetBool("IsSectionNeoceneno", false);
+    r->SetBool("IsSectionOceneno", false);
     return nullptr;
 }
 
@@ -279,6 +288,10 @@ TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack)
     // and so does the recapitulation under its total.
     const bool refused = !RefusedValuationText(method).IsEmpty();
     r->SetBool("IsItemNeoceneno", refused);
+    // A section whose every item is refused says so in place of its sum.
+    r->SetBool("IsSectionNeoceneno", refused && !r->GetBool("IsSectionOceneno"));
+    if (!refused)
+        r->SetBool("IsSectionOceneno", true);
     if (refused) {
         r->SetBool("IsNeoceneno", true);
         r->SetDouble("CenaItem", 0.0);

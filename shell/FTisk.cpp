@@ -232,16 +232,17 @@ void TFMainWindow::Print(TObject*)
         // the first box: the review stays as stored, whatever runs while the
         // boxes and the print dialog wait.
         TKaConsistList list;
+        TKaString findings;
         {
             MessageWindow wait("Probíhá tisk posudku ...", crHourGlass);
             TReviewView view = TReviewView::Of(*review);
-            view->IsConsistent(list);
+            findings = ReviewFindingsText(view.Review(), list);
             text = BuildReportText(this, view);
         }
         // Notes alone print without a word; errors and warnings are shown,
-        // and the print goes on after them.
+        // each under its object's name, and the print goes on after them.
         if (list.IsError() || list.IsWarning())
-            KaMessageBox(list.AsText(), "Upozornění", KaBox::Ok | KaBox::IconWarning);
+            KaMessageBox(findings, "Upozornění", KaBox::Ok | KaBox::IconWarning);
     } else {
         KaMessageBox("Dokument nelze vytisknout. Není aktivní žádný dokument.", "Upozornění",
                      KaBox::Ok | KaBox::IconWarning);

@@ -50,14 +50,14 @@ bool Commit()
     return !active || CommitActiveControl(active);
 }
 
-// The check of the viewed review: its text when it holds any finding
-// (errors, warnings and notes).
+// The check of the viewed review: its text, each finding under its
+// object's name, when it holds any finding (errors, warnings and notes).
 TKaString ConsistencyText(TReviewView& view, bool& any)
 {
     TKaConsistList list;
-    view->IsConsistent(list);
+    const TKaString text = ReviewFindingsText(view.Review(), list);
     any = !list.IsEmpty();
-    return any ? list.AsText() : TKaString();
+    return any ? text : TKaString();
 }
 
 TKaString Cannotwrite(const TKaString& target)

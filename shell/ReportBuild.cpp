@@ -251,3 +251,54 @@ TKaRichText* BuildReportText(TFMainWindow* main, TReviewView& view)
 TKaRichText* BuildReportText(TFMainWindow* main, TReviewView&& view) { return BuildReportText(main, view); }
 
 TKaRichText* BuildReportText(TReviewView& view) { return BuildReportText(StartupMainWindow(), view); }
+
+namespace {
+
+// An object as the check's box names it: by its name; an object not named
+// yet by what its method values.
+TKaString objectNameInFindings(TKaObject* object)
+{
+    const TKaString name = object->GetData()->GetString("Name");
+    if (!name.IsEmpty())
+        return TKaString("Objekt „") + name + "“";
+    TKaMethod* method = object->GetMethod(0);
+    TKaMVariant* v = method ? method->GetVariant() : nullptr;
+    TKaMethodDesc* d = method ? method->GetDescriptor() : nullptr;
+    const char* what = v && v->Caption && *v->Caption ? v->Caption : d && d->Caption ? d->Caption : "";
+    if (!*what)
+        return TKaString("Objekt bez názvu");
+    return TKaString("Objekt bez názvu (") + what + ")";
+}
+
+}  // namespace
+
+TKaString ReviewFindingsText(TKaReview& review, TKaConsistList& list)
+{
+    TKaMReview* type = review.GetReviewType();
+    if (type && type->CheckCallback) {
+        review.IsConsistent(list);
+        return list.AsText();
+    }
+    // The review's own check, object by object.
+    TKaString text;
+    for (unsigned short a = 0; a < review.GetAlternativeCount(); ++a) {
+        TKaAlternative* alternative = review.GetAlternative(a);
+        for (unsigned short o = 0; alternative && o < alternative->GetObjectCount(); ++o) {
+            TKaObject* object = alternative->GetObject(o);
+            if (!object)
+                continue;
+            TKaConsistList own;
+            object->CheckConsistency(own);
+            if (own.IsEmpty())
+                continue;
+            if (!text.IsEmpty())
+                text += "\r\n\r\n";
+            text += objectNameInFindings(object) + ":\r\n" + own.AsText();
+            list.Items.insert(list.Items.end(), own.Items.begin(), own.Items.end());
+        }
+    }
+    for (unsigned short i = 0; i < review.GetPartCount(); ++i)
+        if (TKaPart* part = review.GetPart(i))
+            part->IsConsistent(list);
+    return text;
+}

@@ -4,7 +4,9 @@
 // headers and footers of the options group "Page".
 #pragma once
 
+#include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kastring.h"
 
 class TFMainWindow;
 class TKaReporter;
@@ -46,3 +48,10 @@ TKaRichText* BuildReportText(TFMainWindow* main, TReviewView& view);
 TKaRichText* BuildReportText(TFMainWindow* main, TReviewView&& view);
 // The same for the program's main window.
 TKaRichText* BuildReportText(TReviewView& view);
+
+// The check of a review as the boxes before its report and its print show
+// it: each object's findings under the object's name ("Objekt „Dům“:"), as
+// "Konec" names the windows, so that two objects' equal findings are told
+// apart. `list` receives every finding of the check. A review type with a
+// check of its own (the bank's estimate) is shown as that check says.
+TKaString ReviewFindingsText(TKaReview& review, TKaConsistList& list);

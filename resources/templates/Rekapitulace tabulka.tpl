@@ -3,7 +3,8 @@
 ; chooses the lines of a section: 0 its sum only, 1 the price of every object,
 ; 2 every object and the section's subtotal; an object valued by its income
 ; follows "Vynos kind" instead. "All flats in words" adds each flat's price
-; in words.
+; in words. A section none of whose objects can be valued says "nelze ocenit"
+; in place of its sum.
 @h2 [Nadpis]
 {for(a, VARIANT, Varianty)}
 {if(not(IS_ONLY_ONE))}
@@ -18,9 +19,17 @@
 {endif}
 {for(o, OBJECT, Objekty)}{for(m, METHOD, Metody)}{func(RekapitulaceAddItem)}{if(IsItemVynos)}{if(Vynos kind)}{include(Rekapitulace radek)}{endif}{endif}{if(not(IsItemVynos))}{if(Typ rekapitulace)}{include(Rekapitulace radek)}{endif}{endif}{endfor}{endfor}
 {if(CheckBit(Typ rekapitulace, 1))}
+{if(IsSectionNeoceneno)}
+\t//Mezisoučet [SECTION_NAME]//\t//nelze ocenit//
+{else}
 \t//Mezisoučet [SECTION_NAME]//\t//[CenaSection|-] Kč//
+{endif}
 {endif}{if(not(Typ rekapitulace))}
+{if(IsSectionNeoceneno)}
+{if(IsNAN(First num))}{[^s]}{else}{if(First num)}[s].{else}{[^s]}{endif}{endif} [SECTION_NAME]\tnelze ocenit
+{else}
 {if(IsNAN(First num))}{[^s]}{else}{if(First num)}[s].{else}{[^s]}{endif}{endif} [SECTION_NAME]\t[CenaSection|-] Kč
+{endif}
 {endif}
 @tabs
 {endfor}

@@ -1,10 +1,11 @@
 @template Pozemek
 ; Ocenění pozemků (výsledek DC_POZEMKY_V). Every group prints its rows as
 ; area × the unit price the calculation used = the row's price, the
-; adjustments that entered the unit prices, and its subtotal; the object's
-; total is the input's "Cena". Ki and Kp enter the unit prices of the two
-; building-land groups and the forest price only: each of those groups
-; prints them, no other group does.
+; adjustments that entered the unit prices, and its subtotal; the total of
+; the parcels is the input's "ZCena", and a co-owner's share of it follows,
+; as with every other method (the object's price, the input's "Cena"). Ki
+; and Kp enter the unit prices of the two building-land groups and the
+; forest price only: each of those groups prints them, no other group does.
 {if(Metodika)}
 Ocenění pozemků podle {include(Vyhlaska predpis)}
 {endif}
@@ -165,7 +166,7 @@ Ocenění pozemků podle {include(Vyhlaska predpis)}
 \tKoeficient prodejnosti podle [PAR KKP]:\t[OKP|4]
 {endif}
 @keep
-\t**Cena pozemků celkem**\t\t**[Cena|-] Kč**
+\t**Cena pozemků celkem**\t\t**[ZCena|-] Kč**
 @tabs
 {if(Pozn zem)}
 //[Pozn zem]//

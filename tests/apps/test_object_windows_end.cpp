@@ -6,6 +6,7 @@
 // a gap once per window.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Kalix/core/Kaconsistlist.h"
@@ -24,6 +25,10 @@
 #include "platform/vcl/Threads.h"
 #include "frames/land/GrowthFrames.h"
 #include "frames/land/LandFrames.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "frames/buildings/FVPodilFrame.h"
+#include "frames/land/FPozemkyBase.h"
 #include "methods/BudovyAHaly.h"
 #include "methods/BuildingElements.h"
 #include "methods/Depreciation.h"
@@ -151,6 +156,60 @@ protected:
                     return flat;
                 }
         return nullptr;
+    }
+    // A building of kind J (a multi-flat house) under 640/2004 added to the
+    // review's objects with everything its check asks for: masonry, one
+    // storey of 10 × 10 m, 3 m high, 300 m³, the expert's wear of 0 %. The
+    // decree's table of the elements' shares holds no row of kind J.
+    static TKaObject* AddBuildingOfKindJ(TKaReview* review, const char* name)
+    {
+        for (TKaMSection* section : review->GetReviewType()->Sections)
+            for (TKaMethodDesc* desc : section->Descriptors)
+                for (TKaMVariant* v : desc->Variants) {
+                    if (!v || std::string(v->Id) != "Budova 640")
+                        continue;
+                    TKaObject* building = review->GetAlternative(0)->AddObject(section);
+                    building->GetData()->SetString("Name", name);
+                    building->GetMethod(0)->SetDescriptor(desc);
+                    building->GetMethod(0)->SetVariant(v);
+                    TKaDataObject* in = building->GetMethod(0)->GetInputData();
+                    in->SetDword("Typ", 9);
+                    in->SetByte("Konstrukce", 0);
+                    auto* space = new TKaDataClassObject(&DC_OP);
+                    space->SetString("Nazev", "1.NP");
+                    space->SetExpression("OP", TKaExpression("10*10*3"));
+                    in->GetList("OP")->Insert(space);
+                    auto* storey = new TKaDataClassObject(&DC_PODLAZI);
+                    storey->SetString("Nazev", "1.NP");
+                    storey->SetExpression("Plocha", TKaExpression("10*10"));
+                    storey->SetDouble("Vyska", 3.0);
+                    in->GetList("Podlazi")->Insert(storey);
+                    in->SetByte("Opotrebeni.Opotrebeni typ", 1);
+                    in->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
+                    in->SetDouble("Opotrebeni.Opotrebeni", 0.0);
+                    return building;
+                }
+        return nullptr;
+    }
+    // "Prohlédnout odhad" with the review's window active: the text of the
+    // box shown before the report ("" when none showed) and the report's.
+    std::pair<std::string, std::string> Preview(TKaReview* review)
+    {
+        KalixBasedApplication->ChangeActiveWnd(dynamic_cast<TKaForm*>(review->Window));
+        VclTest::ProcessMessages();
+        boxes.Clear();
+        main->MPreview->Click();
+        VclTest::ProcessMessages();
+        const std::string box = boxes.texts.empty() ? std::string() : boxes.texts[0];
+        auto* preview = dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+        EXPECT_NE(preview, nullptr);
+        if (!preview)
+            return {box, std::string()};
+        const std::string text =
+            richedit::DocumentToPlainText(preview->FTextEditorFrame1->KaRichText1->Document(), false);
+        VclTest::CloseWindow(preview);
+        VclTest::ProcessMessages();
+        return {box, text};
     }
     // A new object of the review valued by the variant (named unless `name`
     // is null), its window opened as its list opens it and brought up.
@@ -591,6 +650,169 @@ TEST_F(ObjectWindowsAtEnd, TheCriterionDialogOffersEveryStepAndHandsBackToTheFla
     Screenshot(main, "porov_admin_after_ok");
     boxes.answers = {KaBox::IdYes, KaBox::IdNo};
     End();
+    Application->ClearTerminated();
+}
+
+
+// A review of 540/2002 whose municipality has no building-land price: the
+// garden, the only land, and the pond, the only pond, are refused. Both
+// recapitulations of the layout the valuer gets (one line a section) say
+// "nelze ocenit" for the two sections, not 0 Kč, and total the houses, the
+// fruit trees and the right of way alone:
+//   before the wear  3 442 632 + 600 + 12 345    = 3 455 577
+//   resulting        3 204 105,60 + 600 + 12 345 = 3 217 050,60
+// The box before the report names the object of each finding: the same
+// error twice, once for the garden and once for the pond.
+TEST_F(ObjectWindowsAtEnd, ASectionWhoseObjectsAreAllRefusedSaysSoInTheRecapitulations)
+{
+    TKaReview* review = Open("report540.pos");
+    ASSERT_NE(review, nullptr);
+    review->GetReviewData()->SetDouble("Cena SPoz", std::nan(""));
+    TFObjekt* window = AddPond(review, "Rybník");
+    ASSERT_NE(window, nullptr);
+    CloseBySideBar(window);
+    ASSERT_EQ(ObjectWindows(), 0);
+
+    const auto [box, text] = Preview(review);
+    const std::string missing = "Chyba: Chybí zadat cenu stavebního pozemku obce";
+    EXPECT_NE(box.find("Objekt „Zahrada“:\r\n" + missing), std::string::npos) << vestora_test::Utf8(box.c_str());
+    EXPECT_NE(box.find("Objekt „Rybník“:\r\n" + missing), std::string::npos) << vestora_test::Utf8(box.c_str());
+    const std::string before = "Rekapitulace cen bez odpočtu opotřebení\r\n"
+                               "A. Stavby oceněné nákladovým a výnosovým oceněním\t3 442 632,- Kč\r\n"
+                               "B. Ocenění pozemků\tnelze ocenit\r\n"
+                               "C. Ocenění rybníků a vodních nádrží\tnelze ocenit\r\n"
+                               "D. Ocenění trvalých porostů\t600,- Kč\r\n"
+                               "E. Ocenění věcných břemen\t12 345,- Kč\r\n"
+                               "Cena celkem\t3 455 577,- Kč\r\n";
+    const std::string resulting = "Rekapitulace výsledných cen\r\n"
+                                  "A. Stavby oceněné nákladovým a výnosovým oceněním\t3 204 105,60 Kč\r\n"
+                                  "B. Ocenění pozemků\tnelze ocenit\r\n"
+                                  "C. Ocenění rybníků a vodních nádrží\tnelze ocenit\r\n"
+                                  "D. Ocenění trvalých porostů\t600,- Kč\r\n"
+                                  "E. Ocenění věcných břemen\t12 345,- Kč\r\n"
+                                  "Cena celkem\t3 217 050,60 Kč\r\n";
+    EXPECT_NE(text.find(before), std::string::npos) << vestora_test::Utf8(TKaString(text.c_str()));
+    EXPECT_NE(text.find(resulting), std::string::npos) << vestora_test::Utf8(TKaString(text.c_str()));
+    EXPECT_EQ(text.find("\t0,- Kč"), std::string::npos);
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo};
+    End();
+    Application->ClearTerminated();
+}
+
+// A co-owner's half of the garden of the 640/2004 review: the valuer ticks
+// "Vlastnický podíl" in the land's window and types 1 / 2. The garden is
+// 100 m² at 301,90 Kč/m², 30 190 Kč whole; F9 values the half, 15 095 Kč,
+// and prints the whole parcel's total, then the share. The review's
+// recapitulations count the half:
+//   before the wear  6 084 817 - 30 190 + 15 095 = 6 069 722
+//   resulting        5 326 543 - 30 190 + 15 095 = 5 311 448, rounded 5 311 450
+TEST_F(ObjectWindowsAtEnd, TheLandsOwnershipShareCountsInF9AndBothRecapitulations)
+{
+    TKaReview* review = Open("report640.pos");
+    ASSERT_NE(review, nullptr);
+    TKaObject* garden = Named(review, "Zahrada");
+    ASSERT_NE(garden, nullptr);
+    TFObjekt* window = OpenObjectWindow(garden, dynamic_cast<TKaForm*>(review->Window), nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ShowAndActivate(window);
+    VclTest::ProcessMessages();
+    auto* frame = dynamic_cast<TFPozemkyFrameBase*>(window->MethodFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->KaPageControl1->SetActivePage(frame->TabSheet[0]);
+    VclTest::ProcessMessages();
+    TFVPodilFrame* share = frame->FVPodilFrame1;
+    ASSERT_NE(share, nullptr);
+    VclTest::Click(share->KaCheckBox1, 5, 5);
+    VclTest::ProcessMessages();
+    TKaDataObject* in = garden->GetMethod(0)->GetInputData();
+    ASSERT_TRUE(in->GetBool("VPodil.Is vpodil"));
+    for (TKaIntEdit* edit : {share->KaIntEdit1, share->KaIntEdit2}) {
+        VclTest::Click(edit, 5, 5);
+        VclTest::ProcessMessages();
+        edit->SelectAll();
+        VclTest::TypeText(edit == share->KaIntEdit1 ? "1" : "2");
+        VclTest::PressKey(VK_TAB);
+        VclTest::ProcessMessages();
+    }
+    ASSERT_EQ(in->GetDword("VPodil.Podil 1"), 1u);
+    ASSERT_EQ(in->GetDword("VPodil.Podil 2"), 2u);
+
+    boxes.Clear();
+    valuetest::PressF9(window);
+    TFTextEditor* report = valuetest::ActiveTextWindow();
+    ASSERT_NE(report, nullptr);
+    const std::string own = valuetest::TextOf(report);
+    EXPECT_NE(own.find("Cena pozemků celkem\t\t30 190,- Kč\r\n"
+                       "Spoluvlastnický podíl\r\n"
+                       "\tCena celé věci:\t30 190,- Kč\r\n"
+                       "\tSpoluvlastnický podíl:\t1/2\r\n"
+                       "\tCena podílu:\t15 095,- Kč"),
+              std::string::npos)
+        << vestora_test::Utf8(TKaString(own.c_str()));
+    EXPECT_EQ(valuetest::PricePanel(main), "CC = 15 095 Kč");
+    Screenshot(report, "land_share_report");
+    VclTest::CloseWindow(report);
+    VclTest::ProcessMessages();
+    CloseBySideBar(window);
+
+    const auto [box, text] = Preview(review);
+    EXPECT_NE(text.find("Rekapitulace cen bez odpočtu opotřebení\r\n"
+                        "A. Stavby oceněné nákladovým a výnosovým oceněním\t6 041 370,- Kč\r\n"
+                        "B. Ocenění pozemků\t15 095,- Kč\r\n"),
+              std::string::npos)
+        << vestora_test::Utf8(TKaString(text.c_str()));
+    EXPECT_NE(text.find("Cena celkem\t6 069 722,- Kč"), std::string::npos);
+    EXPECT_NE(text.find("Rekapitulace výsledných cen\r\n"
+                        "A. Stavby oceněné nákladovým a výnosovým oceněním\t5 283 096,- Kč\r\n"
+                        "B. Ocenění pozemků\t15 095,- Kč\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("Cena celkem\t5 311 448,- Kč"), std::string::npos);
+    EXPECT_NE(text.find("Výsledná cena po zaokrouhlení\t5 311 450,- Kč"), std::string::npos);
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
+    End();
+    Application->ClearTerminated();
+}
+
+// A building of kind J, whose element shares the decree's table lacks
+// (kind A's stand in), entered in full: its check warns of the gap and of
+// nothing the window can mend. Closing its window asks nothing, and
+// "Konec" with its window open asks nothing about it either: the close box
+// and "Konec" agree.
+TEST_F(ObjectWindowsAtEnd, ABorrowedShareRowIsNotOfferedForMending)
+{
+    TKaReview* review = Open("report640.pos");
+    ASSERT_NE(review, nullptr);
+    TKaObject* building = AddBuildingOfKindJ(review, "Bytový dům");
+    ASSERT_NE(building, nullptr);
+    auto* reviewWindow = dynamic_cast<TKaForm*>(review->Window);
+    TFObjekt* window = OpenObjectWindow(building, reviewWindow, nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ProcessMessages();
+    TKaConsistList findings;
+    building->GetMethod(0)->CheckConsistency(findings);
+    ASSERT_FALSE(findings.IsError()) << vestora_test::Utf8(findings.AsText());
+    ASSERT_NE(std::string(findings.AsText().c_str()).find("Podíly konstrukcí a vybavení"), std::string::npos);
+    EXPECT_FALSE(findings.IsWarningToCorrect()) << vestora_test::Utf8(findings.AsText());
+    Screenshot(window, "building_kind_j_window");
+
+    std::weak_ptr<int> alive = window->AliveToken();
+    boxes.Clear();
+    CloseBySideBar(window);
+    EXPECT_TRUE(boxes.texts.empty()) << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
+    EXPECT_TRUE(alive.expired());
+
+    ASSERT_NE(OpenObjectWindow(building, reviewWindow, nullptr), nullptr);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(ObjectWindows(), 1);
+    boxes.Clear();
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
+    End();
+    ASSERT_GE(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].rfind("Chcete opravdu zavřít aplikaci Vestora", 0), 0u);
+    for (const std::string& t : boxes.texts)
+        EXPECT_EQ(t.find("Podíly konstrukcí"), std::string::npos) << vestora_test::Utf8(TKaString(t.c_str()));
+    EXPECT_EQ(ObjectWindows(), 0);
+    EXPECT_EQ(DocumentCount(), 0);
     Application->ClearTerminated();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
@@ -171,6 +172,64 @@ TEST_F(ValueDecreeFiguresTest, AKPCorrectionTypedOnABuildingCounts)
     const double unit = corrected.Amount("Základní cena upravená (ZCU)");
     EXPECT_NEAR(corrected.Amount("Cena stavby (ZCU × OP)"), unit * 300.0, 0.006) << U(corrected.text);
     vestora_test::Screenshot(f, "kp_correction_building");
+}
+
+// A building of kind J under 640/2004, the kind picked in its choice: the
+// decree's table of the elements' shares holds no row of the kind, and the
+// row of kind A stands in (the same shares, so the equipment stays). The
+// vertical structures (element 2, 16,3 % in kind A's row) ticked above
+// standard (× 1,54) with the mouse in the column "N": K4 = (100 - 16,3) % +
+// 16,3 % × 1,54 = 0,8370 + 0,2510 = 1,0880. F9's box and the report say
+// whose shares were used, the report under the building's figures.
+TEST_F(ValueDecreeFiguresTest, ABuildingOfKindJTellsTheBorrowedSharesInItsReport)
+{
+    TFBudovaFrame* f = NewBuilding();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(PickFromMenu(f, f->KaSelection1, "J. domy vícebytové (typové)"));
+    ASSERT_EQ(Input()->GetDword("Typ"), 9u);
+    f->PageControl1->SetActivePageIndex(1);
+    f->VSGrid1->GetData();
+    Settle();
+    ASSERT_GT(List("Vybaveni")->GetSize(), 1);
+    TKaDataObject* walls = List("Vybaveni")->GetItem(1)->GetInternalData();
+    ASSERT_DOUBLE_EQ(walls->GetDouble("ZP"), 16.3);
+    // The column under the header "N".
+    TKaGrid* grid = f->VSGrid1;
+    int col = -1;
+    for (int i = 0; i < 9 && col < 0; ++i) {
+        auto* l = dynamic_cast<TKaLabel*>(f->FindComponent(("VSHeader" + std::to_string(i)).c_str()));
+        if (!l || Raw(l->Caption()) != "N")
+            continue;
+        const int middle = l->Left() + 3 - grid->Left();
+        for (int k = 0; k < grid->ColCount(); ++k) {
+            const TRect cell = grid->CellRect(k, 0);
+            if (middle >= cell.left && middle < cell.right)
+                col = k;
+        }
+    }
+    ASSERT_GE(col, 0);
+    const TRect cell = grid->CellRect(col, 1);
+    VclTest::Click(grid, cell.left + 5, cell.top + 5);
+    Settle();
+    if (!walls->GetBool("S3")) {
+        // The first click made the cell's editor: the second ticks it.
+        VclTest::Click(grid, cell.left + 5, cell.top + 5);
+        Settle();
+    }
+    ASSERT_TRUE(walls->GetBool("S3"));
+    ASSERT_FALSE(walls->GetBool("S2"));
+    vestora_test::Screenshot(f, "building_kind_j_equipment");
+
+    const Printed p = Value();
+    ASSERT_FALSE(p.text.empty()) << U(BoxTexts());
+    const std::string gap = "Upozornění: Podíly konstrukcí a vybavení: v tabulce vyhlášky 640/2004 Sb. chybí řádek "
+                            "druhu „J. domy vícebytové (typové)“, použity podíly druhu „A. zdravotní péče“.";
+    EXPECT_NE(BoxTexts().find(gap), std::string::npos) << U(BoxTexts());
+    EXPECT_TRUE(p.Has("Koeficient vybavení K4:\t1,0880")) << U(p.text);
+    EXPECT_EQ(Occurrences(p.text, gap), 1u) << U(p.text);
+    // Under the figures of the building, before its price.
+    EXPECT_LT(p.text.find("Koeficient vybavení K4:"), p.text.find(gap)) << U(p.text);
+    EXPECT_LT(p.text.find(gap), p.text.find("Cena zjištěná:")) << U(p.text);
 }
 
 // A flat of kind J under 640/2004: 60 m² at 8 020 Kč/m². The decree values

@@ -8,6 +8,8 @@
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "frames/buildings/FKPFrame.h"
+#include "frames/buildings/FVPodilFrame.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaRadioGroup.h"
 #include "frames/land/LandFixture.h"
 #include "methods/Pozemky.h"
@@ -209,6 +211,73 @@ TEST_F(ValueLandTest, TheKPGapIsToldOnlyWhereKPPricesARow)
     const std::string both = ValueAndRead("value_land_540_building_report");
     ExpectOnlyTheKpWarning();
     EXPECT_NE(both.find(field), std::string::npos) << U(both);
+}
+
+// 640/2004, a co-owner's quarter: 1 000 m² of building land at 1 500 Kč/m²
+// (Kp and Ki 1 by hand) is 1 500 000 Kč for the whole parcel. The valuer
+// ticks "Vlastnický podíl" on the frame's first tab and types 1 / 4: F9
+// values the quarter, 1 500 000 / 4 = 375 000 Kč, and the report prints the
+// whole parcel's total, then the share as every other method prints it.
+// The tick taken off again, the same land is valued whole.
+TEST_F(ValueLandTest, TheOwnershipShareTypedInTheFrameValuesTheShare)
+{
+    TFPozemkyFrameBase* f = Open(10, 1500.0, 3.0);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    KpByHand(f);
+    f->ShowTab(1);
+    TypeIntoCell(f->KaGrid2, 7, 0, "1000");
+    ASSERT_EQ(Count("Stav1"), 1);
+
+    // The share on the first tab: the box ticked with the mouse, the
+    // numerator and the denominator typed, each left by Tab.
+    f->KaPageControl1->SetActivePage(f->TabSheet[0]);
+    VclTest::ProcessMessages();
+    TFVPodilFrame* share = f->FVPodilFrame1;
+    ASSERT_NE(share, nullptr);
+    ASSERT_TRUE(share->KaCheckBox1->Visible());
+    ASSERT_EQ(Raw(share->KaCheckBox1->Caption()), "Vlastnický podíl");
+    VclTest::Click(share->KaCheckBox1, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(Input()->GetBool("VPodil.Is vpodil"));
+    for (TKaIntEdit* edit : {share->KaIntEdit1, share->KaIntEdit2}) {
+        ASSERT_TRUE(edit->Visible());
+        VclTest::Click(edit, 5, 5);
+        VclTest::ProcessMessages();
+        edit->SelectAll();
+        VclTest::TypeText(edit == share->KaIntEdit1 ? "1" : "4");
+        VclTest::PressKey(VK_TAB);
+        VclTest::ProcessMessages();
+    }
+    EXPECT_EQ(Input()->GetDword("VPodil.Podil 1"), 1u);
+    EXPECT_EQ(Input()->GetDword("VPodil.Podil 2"), 4u);
+    shelltest::Screenshot(window, "value_land_share_frame");
+
+    const std::string text = ValueAndRead("value_land_share_report");
+    ExpectOnlyTheKpWarning();
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 375000.0);
+    EXPECT_EQ(PricePanel(main), "CC = 375 000 Kč");
+    EXPECT_NE(text.find("1 000,00 m2 × 1 500,00 Kč/m2\t1 500 000,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Cena pozemků celkem\t\t1 500 000,- Kč\r\n"
+                        "Spoluvlastnický podíl\r\n"
+                        "\tCena celé věci:\t1 500 000,- Kč\r\n"
+                        "\tSpoluvlastnický podíl:\t1/4\r\n"
+                        "\tCena podílu:\t375 000,- Kč"),
+              std::string::npos)
+        << U(text);
+
+    // The tick taken off: the whole parcel again, no share printed.
+    KalixBasedApplication->ChangeActiveWnd(window);
+    VclTest::ProcessMessages();
+    f->KaPageControl1->SetActivePage(f->TabSheet[0]);
+    VclTest::ProcessMessages();
+    VclTest::Click(share->KaCheckBox1, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_FALSE(Input()->GetBool("VPodil.Is vpodil"));
+    const std::string whole = ValueAndRead("value_land_no_share_report");
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 1500000.0);
+    EXPECT_NE(whole.find("Cena pozemků celkem\t\t1 500 000,- Kč"), std::string::npos) << U(whole);
+    EXPECT_EQ(whole.find("Spoluvlastnický podíl"), std::string::npos) << U(whole);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "frames/buildings/FUpravaFrame.h"
 #include "model/ReviewView.h"
 #include "platform/richedit/RtfReader.h"
+#include "platform/vcl/MenuBar.h"
 #include "platform/vcl/Menus.h"
 #include "shell/FHeaderFrame.h"
 #include "shell/ReportBuild.h"
@@ -272,6 +273,52 @@ TEST_F(ValueMultiPartsTest, PartsStoredAtZeroShowThePriceTheBuildingCounts)
     EXPECT_EQ(ListLines(again), expected);
     for (unsigned short i = 0; i < 2; ++i)
         EXPECT_EQ(rows->GetItem(i)->GetInternalData()->GetDouble("Cena"), 0.0);
+}
+
+// A building of two systems whose wooden part has no price typed (0 Kč):
+// the part cannot be valued, the list shows it at 0, and the building is
+// refused whole. Every place that says why names the part: F9's box, the
+// box before the review's report, the report in the building's place, and
+// "Konec".
+TEST_F(ValueMultiPartsTest, ABuildingRefusedForOnePartNamesThePart)
+{
+    TFMultistavbaFrame* f = OpenBuilding();
+    ASSERT_NE(f, nullptr);
+    OtherStructurePart(f, "Část zděná – dílna", "400000", "1", "1", "20", "80");
+    OtherStructurePart(f, "Dřevěná část", "0", "1", "1", "30", "30");
+    EXPECT_EQ(ListLines(f), "Část zděná – dílna 320\u00a0000,00\nDřevěná část 0,00\n");
+    const std::string named = "Chyba: Část „Dřevěná část“: Chybí uvedena cena stavby.";
+
+    // F9: the check's error names the part; no report.
+    const Printed report = Value(true);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Nelze zobrazit výpočet objektu. " + named) << U(boxes.texts[0]);
+    EXPECT_TRUE(report.text.empty()) << U(report.text);
+
+    // The review's report prints the refusal with the part named.
+    const std::string text = ReviewReport();
+    EXPECT_NE(text.find("Objekt nelze ocenit, jeho cena se do ocenění nezapočítává:\r\n" + named), std::string::npos)
+        << U(text);
+
+    // "Konec": the building's window is named, and in it the part; Yes to
+    // every question keeps the program.
+    boxes.Clear();
+    boxes.answers = {KaBox::IdYes, KaBox::IdYes};
+    VclTest::ShowAndActivate(main);
+    main->MenuBar1->OpenMenu(main->BSoubor);
+    ASSERT_TRUE(main->KOnec1->Visible && main->KOnec1->Enabled);
+    main->KOnec1->Click();
+    Settle();
+    std::string asked;
+    for (const std::string& t : boxes.texts)
+        if (t.rfind("Okno ", 0) == 0)
+            asked = t;
+    EXPECT_EQ(asked, "Okno objektu bez názvu (Stavba z více konstrukčních systémů):\r\n" + named +
+                         "\r\n\r\nChcete chybu hned napravit?")
+        << U(asked);
+    // Yes: the program stays with the building's window.
+    EXPECT_NE(Screen->FormCount(), 0);
+    Application->ClearTerminated();
 }
 
 }  // namespace

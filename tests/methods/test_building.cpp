@@ -1,5 +1,6 @@
 // Buildings and halls: data, variants, check and price.
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -443,6 +444,38 @@ TEST_F(Building, MissingElementShareRowIsWarnedOf)
     EXPECT_STREQ(ElementShareRowWarning(10, 4, true).c_str(),
                  "Podíly konstrukcí a vybavení: v tabulce vyhlášky 640/2004 Sb. chybí řádek druhu „E. průmysl (bez "
                  "jeřábových drah)“, standardní podíly nejsou k dispozici.");
+}
+
+
+// The same gap reaches the report: the calculation notes it in the result's
+// "Upozorneni" as every table fall-back, and the check lists it once, as a
+// gap of the tables (no window mends it), not as a value to correct.
+TEST_F(Building, TheBorrowedElementSharesReachTheReport)
+{
+    const std::string gap = "Upozornění: Podíly konstrukcí a vybavení: v tabulce vyhlášky 540/2002 Sb. chybí řádek "
+                            "druhu „J. domy vícebytové (typové)“, použity podíly druhu „A. zdravotní péče“.";
+    struct Case {
+        std::uint32_t kind;
+        bool told;
+    } cases[] = {{9, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TKaMethod* m = SimpleBuilding(8);
+        m->GetInputData()->SetDword("Typ", c.kind);
+        MethodPriceResult r;
+        m->Calculate(r);
+        const std::string remark = m->GetResultData()->GetString("Upozorneni").c_str();
+        EXPECT_EQ(remark.find(gap) != std::string::npos, c.told) << remark;
+        TKaConsistList list;
+        m->CheckConsistency(list);
+        unsigned n = 0;
+        for (const TKaConsistItem& item : list.Items)
+            if (std::string(item.Message.c_str()).rfind("Podíly konstrukcí", 0) == 0) {
+                ++n;
+                EXPECT_EQ(item.Kind, cikTableGap);
+            }
+        EXPECT_EQ(n, c.told ? 1u : 0u) << Findings(list);
+    }
 }
 
 }  // namespace

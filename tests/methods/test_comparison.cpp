@@ -364,6 +364,8 @@ TEST_F(Comparison, Check)
     EXPECT_TRUE(HasFinding(fourth, ciWarning, "Pro toto zatřídění obce není v tabulkách programu základní cena.",
                            "Zatrideni"))
         << Findings(fourth);
+    // A gap of the tables, not offered for mending when a window closes.
+    EXPECT_FALSE(fourth.IsWarningToCorrect()) << Findings(fourth);
     garage->GetInputData()->SetWord("Zatrideni", 92);
     TKaConsistList fifth;
     CheckAdminComparison(garage, fifth);

@@ -127,12 +127,14 @@ TEST_F(Flat, PriceOfAFlatInABuilding)
         unsigned char decree;
         std::uint32_t kind;
         double unitPrice, kp, ki;
-        const char* warning;  // the check's only finding; none when the tables have both rows
+        const char* warning;  // the check's only finding; none when the tables have every row
     };
     const Case cases[] = {
         {10, 0, 9754.0, 1.653, 1.0,
          "Index ceny KI: pro budovu typu 0 chybí zatřídění SKP v tabulkách vyhlášky 640/2004 Sb., použito KI = 1,000."},
-        {3, 9, 8020.0, 2.331, 1.348, nullptr},
+        {3, 9, 8020.0, 2.331, 1.348,
+         "Podíly konstrukcí a vybavení: v tabulce vyhlášky 279/1997 Sb. chybí řádek druhu „J. domy vícebytové "
+         "(typové)“, použity podíly druhu „A. zdravotní péče“."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -720,6 +720,54 @@ TEST_F(LandTest, StagePricesForTheRecapitulations)
     EXPECT_DOUBLE_EQ(row->GetDouble("Item cena"), 1100.0);
 }
 
+// A co-owner's land: the share ticked in the land frame is applied last, as
+// every other method applies it. A total of 1 122 Kč (1 100 of building land
+// with KP 1,1 and 22 of forest) at a share of 1/4 is 280,50 Kč; the stages
+// without adjustments stay the whole parcel's (1 122 with KP, 1 020 without),
+// the later ones are the share's (280,50 and 1 020 / 4 = 255 without KP).
+// Without the tick the same land keeps its whole price.
+TEST_F(LandTest, TheOwnershipShareIsAppliedLast)
+{
+    struct Case {
+        bool ticked;
+        double price, withoutKP;
+    } cases[] = {{true, 280.5, 255.0}, {false, 1122.0, 1020.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ticked);
+        method = Land(8, 100.0, 10.0);
+        TKaDataObject* in = method->GetInputData();
+        in->SetDouble("KP.Korekce KP", 10.0);
+        in->SetBool("VPodil.Is vpodil", c.ticked);
+        in->SetDword("VPodil.Podil 1", 1);
+        in->SetDword("VPodil.Podil 2", 4);
+        StRow(method, "Stav1", 0, 10.0);
+        TKaDataObject* les = NewRow(method, "Les");
+        les->SetDouble("Rozloha", 10.0);
+        les->SetDouble("Jedn cena", 2.0);
+        EXPECT_DOUBLE_EQ(Calc(method), c.price);
+        EXPECT_DOUBLE_EQ(in->GetDouble("Cena"), c.price);
+        EXPECT_DOUBLE_EQ(in->GetDouble("ZCena"), 1122.0);
+        EXPECT_DOUBLE_EQ(in->GetDouble("VPodil.Vychozi cena"), 1122.0);
+        EXPECT_EQ(method->GetResultData()->GetBool("USED VPODIL"), c.ticked);
+        EXPECT_DOUBLE_EQ(record.CoefficientPrice, 1122.0);
+        EXPECT_DOUBLE_EQ(record.PriceWithoutKP, 1020.0);
+        for (int stage : {2, 4})
+            EXPECT_DOUBLE_EQ(MethodPriceStage(record, stage), c.price) << stage;
+        for (int stage : {3, 5})
+            EXPECT_DOUBLE_EQ(MethodPriceStage(record, stage), c.withoutKP) << stage;
+    }
+    // A share above 1 is the check's error, as for the other methods.
+    method = Land(8);
+    StRow(method, "Stav1", 0, 10.0);
+    method->GetInputData()->SetBool("VPodil.Is vpodil", true);
+    method->GetInputData()->SetDword("VPodil.Podil 1", 3);
+    method->GetInputData()->SetDword("VPodil.Podil 2", 2);
+    TKaConsistList list;
+    method->CheckConsistency(list);
+    ASSERT_TRUE(list.IsError());
+    EXPECT_STREQ(list.GetItem(0).Message.c_str(), "Vlastnický podíl musí být menší než 1.");
+}
+
 // The price without KP follows from the printed figures: the building land's
 // prices, which carry KP, divided by it, and not the rows priced again with
 // unit prices without KP (4358.97 / 1.07 = 4073.80, where 33 m2 at 123.45

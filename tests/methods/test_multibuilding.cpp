@@ -118,11 +118,11 @@ TEST_F(MultiBuilding, PartsAddTheirPrices)
     EXPECT_DOUBLE_EQ(in->GetDouble("Cena"), 153000.0);
     EXPECT_DOUBLE_EQ(in->GetDouble("ZCena"), 153000.0);
     EXPECT_DOUBLE_EQ(review->GetAlternative(0)->GetPrice(), 153000.0);
-    // The parts' findings reach the method's check.
+    // The parts' findings reach the method's check, each naming its part.
     TKaConsistList list;
     m->IsConsistent(list);
-    EXPECT_TRUE(HasFinding(list, ciError, "Chyba stavby.", "Cena")) << Findings(list);
-    EXPECT_TRUE(HasFinding(list, ciWarning, "Varování stavby.", "Cena"));
+    EXPECT_TRUE(HasFinding(list, ciError, "Část „kancelář“: Chyba stavby.", "Cena")) << Findings(list);
+    EXPECT_TRUE(HasFinding(list, ciWarning, "Část „dílna“: Varování stavby.", "Cena"));
     EXPECT_EQ(NestedObject(good)->Review, review.get());
     EXPECT_EQ(NestedObject(good)->Alternative, review->GetAlternative(0));
 }

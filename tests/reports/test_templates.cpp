@@ -858,13 +858,13 @@ TEST_F(DecreeReportBase, APartWithAnErrorIsNamedAsLeftOut)
     std::vector<std::string> diagnostics;
     const std::string text = reptests::Plain(Run(diagnostics));
     EXPECT_TRUE(diagnostics.empty());
-    // The building's own check names the part's error (F9 refuses it the
-    // same way): the report prints no figure of it, not even a price of 0,
+    // The building's own check names the part and its error (F9 refuses it
+    // the same way): the report prints no figure of it, not even a price of 0,
     // and the recapitulation says that it is not counted.
     const std::string name = multi->GetData()->GetString("Name").c_str();
     EXPECT_EQ(text.find("Cena " + name + "\t"), std::string::npos) << Utf8(text.c_str());
-    EXPECT_NE(text.find("Objekt nelze ocenit, jeho cena se do ocenění nezapočítává:|Chyba: Chybí uvedeno stáří "
-                        "objektu|"),
+    EXPECT_NE(text.find("Objekt nelze ocenit, jeho cena se do ocenění nezapočítává:|Chyba: Část „Hlavní budova“: "
+                        "Chybí uvedeno stáří objektu|"),
               std::string::npos)
         << Utf8(text.c_str());
     EXPECT_NE(text.find(name + "\tnelze ocenit|"), std::string::npos) << Utf8(text.c_str());
