@@ -381,7 +381,8 @@ TEST_F(UnfinishedHouseWalk, ThePdfOfTheHouseUnderConstructionAddsUp)
         "Jednotková cena: 6 150,00 Kč/m3 Reprodukční cena: 4 563 300,- Kč Rozestavěnost: 67,81 % "
         "Reprodukční cena stávajícího stavu: 3 094 374,- Kč Opotřebení: 0,00 % Věcná hodnota: 3 094 374,- Kč",
         "Jednotková cena: 6 150,00 Kč/m3 Reprodukční cena: 4 563 300,- Kč Opotřebení: 0,00 % "
-        "Věcná hodnota: 4 563 300,- Kč Pozemky",
+        "Věcná hodnota: 4 563 300,- Kč Upozornění: Zvolený typ stavby nemá v tabulce podílů konstrukcí vlastní "
+        "řádek; podíly konstrukcí jsou převzaty z prvního řádku druhu stavby. Pozemky",
         "1517/3 Poruba 812,00 2 400,00 2 600,00 Výměra celkem: 812,00 m2 "
         "Cena pozemků – stávající stav: 1 948 800,- Kč Cena pozemků – budoucí stav: 2 111 200,- Kč",
         "Oplocení 162 000,- 0,00 162 000,- Příslušenství a ostatní stavby se započítávají pouze do věcné "
@@ -393,6 +394,13 @@ TEST_F(UnfinishedHouseWalk, ThePdfOfTheHouseUnderConstructionAddsUp)
     };
     for (const char* part : printed)
         EXPECT_NE(text.find(Utf8(part)), std::string::npos) << Utf8(part) << "\n" << text;
+    // The house's kind ("Rodinný dům - podsklepený s 2 NP") has no row of
+    // its own in the table of construction shares: each state's cost value
+    // says whose shares it took, as a decree's fall-back is said.
+    const std::string fallBack = Utf8("Věcná hodnota: 3 094 374,- Kč Upozornění: Zvolený typ stavby nemá v tabulce "
+                                      "podílů konstrukcí vlastní řádek; podíly konstrukcí jsou převzaty z prvního "
+                                      "řádku druhu stavby.");
+    EXPECT_NE(text.find(fallBack), std::string::npos) << text;
     // The completion is spoken of once: the future state has none.
     EXPECT_EQ(text.find(Utf8("Rozestavěnost")), text.rfind(Utf8("Rozestavěnost")));
     EXPECT_EQ(text.find(Utf8("100,00 %")), std::string::npos);
