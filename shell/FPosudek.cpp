@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
@@ -309,10 +310,18 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
     // under the heading.
     TKaForm::PrepareFrame(this, KaScrollBox1, data, nullptr);
     AnsiString caption(page->Caption);
-    std::string text = caption.c_str();
-    for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = ' ';
+    // The heading on one line: the side bar's line break (with the blanks
+    // around it) becomes one space.
+    std::string text;
+    for (const char c : std::string(caption.c_str())) {
+        const bool blank = c == '\r' || c == '\n' || c == ' ';
+        if (!blank)
+            text += c;
+        else if (!text.empty() && text.back() != ' ')
+            text += ' ';
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
     KaLabel1->SetCaption(text.c_str());
     if (page->Factory) {
         TFrame* frame = page->Factory(this, KaScrollBox1);

@@ -193,7 +193,15 @@ std::string TQZExportEvents::DescribeElement(TKaXSDExporter*, const XSD::Element
     std::string shown = unitPages ? "Jednotka" : "Stavba";
     if (state == 4 || state == 5)
         shown += " - budoucí stav";
-    return message.substr(0, bar + 1) + shown;
+    // The schema's own words for the floor counts, as the page captions
+    // them: "Počet podlaží PP / NP:" beside a unit's building, "Počet
+    // podzemních podlaží / nadzemních podlaží:" on a building's page.
+    std::string caption = message.substr(0, bar);
+    if (caption == "Pocet podlaží PP")
+        caption = unitPages ? "Počet podlaží PP" : "Počet podzemních podlaží";
+    else if (caption == "Pocet podlaží NP")
+        caption = unitPages ? "Počet podlaží NP" : "Počet nadzemních podlaží";
+    return caption + "|" + shown;
 }
 
 int TQZExportEvents::ProcessChoices(TKaXSDExporter*, char choice, XSD::Element*, TKaDataObject*)

@@ -13,6 +13,7 @@
 #include "bank/model/QZSupport.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/model/QZVazby.h"
+#include "methods/BuildingElements.h"
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
 
@@ -584,6 +585,39 @@ void addRooms(TKaDataObject* record, TKaList* rooms)
     }
 }
 
+// The area rows of a building's floors: the rooms of each floor, and for a
+// floor that lists no rooms (an imported house's floors carry only their
+// usable area) one row of the floor's usable area as the cost page shows
+// it, under the floor's name, of a kind counted whole: a living area above
+// ground, a cellar within the house below it. So the bank gets the area the
+// valuer sees and that prices the comparison.
+void addFloorAreas(TKaDataObject* record, TKaDataObject* method)
+{
+    for (TKaDataObject* floor : Rows(method, "Podlazi")) {
+        TKaList* rooms = ListOf(floor, "Jednotky");
+        if (rooms && rooms->GetSize() > 0) {
+            addRooms(record, rooms);
+            continue;
+        }
+        const double usable = floor->TestData("UPlocha") == DT_DOUBLE ? floor->GetDouble("UPlocha") : NaN();
+        TKaList* target = ListOf(record, "Mistnosti");
+        if (!target || std::isnan(usable) || usable <= 0.005)
+            continue;
+        const unsigned char kindKey = floor->GetByte("Typ") == 2 ? 9 : 4;
+        std::size_t at = 0;
+        const BookCodeItem* kind = FindBookCodeByValue(kindKey, RoomKindsTable(), at);
+        if (!kind || !kind->P1 || !*kind->P1)
+            continue;
+        TKaDataObject* row = AppendNew(target, &DC_JEDNOTKA);
+        if (!row)
+            continue;
+        row->SetString("Nazev", Str(floor, "Nazev"));
+        row->SetByte("Typ_vymery", kindKey);
+        row->SetDouble("Plocha numeric", usable);
+        row->SetBookCode("Typ_vymery_code", TKaString(kind->P1));
+    }
+}
+
 void addReconstructions(TKaDataObject* record, std::uint32_t bits)
 {
     TKaList* list = ListOf(record, "DilciRekonstrukce");
@@ -842,8 +876,7 @@ void BuildingLists(Context& c)
                 record->SetDouble("ObestProstor", m->GetDouble("AdditionalQZ.OP celkem"));
                 record->SetDouble("PodilByt", m->GetDouble("AdditionalQZ.Podíl bytových jednotek"));
                 record->SetDouble("PodilNebyt", m->GetDouble("AdditionalQZ.Podíl nebytových jednotek"));
-                for (TKaDataObject* floor : Rows(m, "Podlazi"))
-                    addRooms(record, ListOf(floor, "Jednotky"));
+                addFloorAreas(record, m);
                 record->SetDouble("JednCenaZP", est->GetDouble("Rekapitulace.JCZP Jednotkova cena"));
                 record->SetDouble("ZastPlocha1NP", m->GetDouble("AdditionalQZ.ZP celkem"));
                 record->SetDouble("PlochaObyt", m->GetDouble("AdditionalQZ.Plocha bytových jednotek"));

@@ -133,22 +133,26 @@ double ComputeIncomeValue(TKaDataObject* income, double reproductionValue)
     const double grossTotal = RoundInt((100.0 - or0(income->GetDouble("Ztráta nájemného"))) * gross * 0.01);
     income->SetDouble("Hrubý výnos celkem", grossTotal);
 
+    // The insurance and the depreciation enter the expenses as the whole
+    // amounts the outputs print beside them, and the value is the printed
+    // net yield capitalised: the lines the bank reads add up.
     const double base = or0(reproductionValue);
-    const double insurance = income->GetByte("Pojištění typ") != 0
-                                 ? or0(income->GetDouble("Pojištění")) * base * 0.01
-                                 : or0(income->GetDouble("Pojištění"));
-    const double depreciation = income->GetByte("Odpisy typ") != 0
-                                    ? or0(income->GetDouble("Odpisy")) * base * 0.01
-                                    : or0(income->GetDouble("Odpisy"));
-    income->SetDouble("Pojištění cena", RoundHundredths(insurance));
-    income->SetDouble("Odpisy cena", RoundHundredths(depreciation));
-    const double expenses = or0(income->GetDouble("Daň")) + insurance + depreciation +
-                            or0(income->GetDouble("Údržba")) + or0(income->GetDouble("Ostatní výdaje"));
-    double yield = grossTotal - expenses;
+    const double insurance = RoundInt(income->GetByte("Pojištění typ") != 0
+                                          ? or0(income->GetDouble("Pojištění")) * base * 0.01
+                                          : or0(income->GetDouble("Pojištění")));
+    const double depreciation = RoundInt(income->GetByte("Odpisy typ") != 0
+                                             ? or0(income->GetDouble("Odpisy")) * base * 0.01
+                                             : or0(income->GetDouble("Odpisy")));
+    income->SetDouble("Pojištění cena", insurance);
+    income->SetDouble("Odpisy cena", depreciation);
+    const double expenses = RoundHundredths(or0(income->GetDouble("Daň")) + insurance + depreciation +
+                                            or0(income->GetDouble("Údržba")) +
+                                            or0(income->GetDouble("Ostatní výdaje")));
+    double yield = RoundHundredths(grossTotal - expenses);
     if (yield < 0.0)
         yield = 0.0;
-    income->SetDouble("Výdaje celkem", RoundHundredths(expenses));
-    income->SetDouble("Výnos", RoundHundredths(yield));
+    income->SetDouble("Výdaje celkem", expenses);
+    income->SetDouble("Výnos", yield);
 
     double rate = income->GetDouble("Kapitalizace");
     if (std::isnan(rate) || rate < 0.1)

@@ -33,7 +33,10 @@ double WearPercent(TKaDataObject* methodData);
 // The income computation of one income record ("Výnosová metoda" or
 // "Výnosová metoda F"), with the reproduction value that a percentage of
 // insurance or depreciation refers to. Writes "Hrubý výnos" (the gross
-// rent), "Hrubý výnos celkem" (after the rent loss), "Pojištění cena",
-// "Odpisy cena", "Výdaje celkem" and "Výnos" (in hundredths), and the value
-// to both "Výnosová hodnota" and "Hodnota"; answers the value.
+// rent), "Hrubý výnos celkem" (after the rent loss), "Pojištění cena" and
+// "Odpisy cena" (whole crowns, as they enter the expenses), "Výdaje celkem"
+// and "Výnos" (in hundredths), and the value, the net yield "Výnos"
+// capitalised, to both "Výnosová hodnota" and "Hodnota"; answers the value.
+// The page, the recapitulation, the report and the XML all take these
+// figures, so the printed lines add up to the printed value.
 double ComputeIncomeValue(TKaDataObject* income, double reproductionValue);

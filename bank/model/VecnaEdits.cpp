@@ -230,6 +230,17 @@ bool InputSharesFromFirstRow(TKaDataObject* input)
     return chosenBuildingType(input, kind, index) && ConstructionCount(kind) > 0 && SharesFromFirstRow(kind, index);
 }
 
+TKaString ShareRowRemark(TKaDataObject* input)
+{
+    if (InputHasNoShareRow(input))
+        return TKaString("Upozornění: Zvolený typ stavby ani jeho druh nemá v tabulce podílů konstrukcí žádný řádek; "
+                         "podíly konstrukcí jsou nulové.");
+    if (InputSharesFromFirstRow(input))
+        return TKaString("Upozornění: Zvolený typ stavby nemá v tabulce podílů konstrukcí vlastní řádek; podíly "
+                         "konstrukcí jsou převzaty z prvního řádku druhu stavby.");
+    return TKaString();
+}
+
 TKaString NumberedName(unsigned number, const char* name)
 {
     char b[16];

@@ -51,6 +51,10 @@ bool InputSharesFromFirstRow(TKaDataObject* input);
 // constructions get no shares (0), which the valuer has to know.
 bool NoShareRow(unsigned char kind, unsigned index);
 bool InputHasNoShareRow(TKaDataObject* input);
+// The remark the report prints beside the cost value of the cost input when
+// its shares rest on such a fall-back ("Upozornění: " and what stood in);
+// empty when the building type has its own row.
+TKaString ShareRowRemark(TKaDataObject* input);
 // "%d. %s": the number + 1 and the name.
 TKaString NumberedName(unsigned number, const char* name);
 

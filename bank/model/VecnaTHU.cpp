@@ -229,6 +229,7 @@ DataItem DC_VECNA_THU_V_items[] = {
     {"PPC", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Is vycet mistnosti", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"Konstrukce tisk", DT_LIST, &DC_KONSTRUKCE_TISK, 0, 0, 0, nullptr},
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, "Upozornění k podílům konstrukcí"},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
@@ -974,6 +975,7 @@ double CalculateVecnaTHU(TKaMethod* method, MethodPriceResult& record, TKaDataOb
 
     // 2-3. Print lines and the texts of the bank's additional data.
     buildPrintLines(input, result);
+    result->SetString("Upozorneni", vecnaedits::ShareRowRemark(input));
     if (TKaDataObject* additionalQZ = nested(input, "AdditionalQZ"))
         RefreshAdditionalTexts(additionalQZ);
     TKaDataObject* ld = nested(input, "AdditionalLD");

@@ -656,11 +656,11 @@ bool TKaXSDExporter::ProcessRestrException(Element* e)
         return false;
     }
     const std::string first = Log::GetMessage();
+    // The value named as the valuer finds it: the page, then the item.
     Log::InsertMessage(FailedValueIntro);
-    Log::InsertMessage(" : ");
-    Log::InsertMessage(text);
+    Log::InsertMessage("položka \"" + text + "\": ");
     if (!section.empty())
-        Log::InsertMessage(section + "->");
+        Log::InsertMessage("Stránka \"" + section + "\", ");
     const bool terminate = Log::IsTerminate();
     if (terminate)
         Log::AppendMessage(FailedValueFixIt);

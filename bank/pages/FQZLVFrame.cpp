@@ -788,6 +788,21 @@ void TFQZLVFrame::Stack(std::initializer_list<TKaPanel*> shown)
         y += p->Height();
     }
     EvenPanelWidths();
+    // As a page (not filling a dialog) the frame is as high as its panels:
+    // the page's own box scrolls it, and its inner box has nothing to
+    // scroll, so the page shows one scroll bar.
+    const bool page = Align() == alNone;
+    KaScrollBox1->VertScrollBar()->SetVisible(!page);
+    KaScrollBox1->HorzScrollBar()->SetVisible(!page);
+    if (page) {
+        int right = Width();
+        for (TKaPanel* p : shown)
+            if (p->Visible())
+                right = std::max(right, p->Left() + p->Width());
+        const int borderX = KaScrollBox1->Width() - KaScrollBox1->ClientWidth();
+        const int borderY = KaScrollBox1->Height() - KaScrollBox1->ClientHeight();
+        SetBounds(Left(), Top(), right + std::max(borderX, 0), std::max(y, 1) + std::max(borderY, 0));
+    }
     KaScrollBox1->SetBounds(0, 0, Width(), Height());
 }
 

@@ -1,5 +1,10 @@
 #include "bank/pages/FQZPrilohy.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
@@ -59,6 +64,16 @@ void DrawDocumentIcons(TImageList* list)
 
 }  // namespace
 
+std::string AttachmentSizeText(std::uint64_t bytes)
+{
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+    const long long hundredths = std::llround(static_cast<double>(bytes) / kMegabyte * 100.0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld,%02lld MB z %lld MB", hundredths / 100, hundredths % 100,
+                  static_cast<long long>(qzpodklady::kRecommendedSize / (1024u * 1024u)));
+    return text;
+}
+
 TFQZPrilohy::TFQZPrilohy(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZPrilohy");
@@ -77,6 +92,10 @@ TFQZPrilohy::TFQZPrilohy(TComponent* AOwner) : TKaFrame(AOwner)
     ProgressBar1->SetBounds(8, 34, 480, 20);
     ProgressBar1->SetMin(0);
     ProgressBar1->SetMax(static_cast<int>(qzpodklady::kRecommendedSize));
+    LabelSize = new TLabel(Panel1);
+    LabelSize->SetParent(Panel1);
+    LabelSize->SetName("LabelSize");
+    LabelSize->SetBounds(496, 36, 136, 20);
 
     KaDataSeq1 = new TKaDataSeq(this);
     KaDataSeq1->SetParent(this);
@@ -115,6 +134,9 @@ void TFQZPrilohy::UpdateSize()
     const std::uint32_t size = docs ? docs->GetDword("Podklady size") : 0;
     // The bar ends at the recommended maximum; a larger total fills it.
     ProgressBar1->SetPosition(static_cast<int>(size > qzpodklady::kRecommendedSize ? qzpodklady::kRecommendedSize : size));
+    // Beside it the size itself against the maximum of 4 MB, in MB with two
+    // decimals: two sizes near the end of the bar read apart.
+    LabelSize->SetCaption(AttachmentSizeText(size).c_str());
 }
 
 void TFQZPrilohy::KaDataSeq1SetColumns(TObject*, void*)

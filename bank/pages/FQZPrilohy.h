@@ -3,6 +3,9 @@
 // recommended maximum size of embedded files they use.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/lists/KaDataSeq.h"
 #include "platform/vcl/ComCtrls.h"
@@ -21,6 +24,7 @@ public:
     TPanel* Panel1 = nullptr;       // the size panel
     TLabel* Label2 = nullptr;       // "Ukazatel využítí maximální doporučené velikosti příloh:"
     TProgressBar* ProgressBar1 = nullptr;
+    TLabel* LabelSize = nullptr;    // the size against the maximum: "3,98 MB z 4 MB"
     // The lines' pictures: image 3 marks a "Podklad", image 4 (as the state
     // picture) a "Příloha".
     TImageList* ImageList1 = nullptr;
@@ -46,6 +50,11 @@ private:
     TKaDataObject* Documents() const;
     void UpdateSize();
 };
+
+// The attachments' size as the page shows it beside its bar: megabytes with
+// two decimals against the recommended maximum ("3,98 MB z 4 MB").
+std::string AttachmentSizeText(std::uint64_t bytes);
+
 
 // The page factory of the review type's slot.
 TFrame* CreateQZPrilohyPage(TComponent* Owner, TWinControl* Parent);

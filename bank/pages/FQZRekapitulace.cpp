@@ -20,6 +20,7 @@
 #include "bank/pages/FCenoveUkazatele.h"
 #include "bank/pages/QZPageControls.h"
 #include "methods/Rounding.h"
+#include "model/Posudek.h"
 
 using qzpage::AddColumns;
 using qzpage::Amount;
@@ -430,7 +431,15 @@ void TFQZRekapitulace::UpdateFrame(int C, int B)
         KaPanel19->SetVisible(false);
         FOrder = {KaPanel1};
     }
-    for (TKaPanel* p : {KaPanel2, KaPanel21, KaPanel14}) {
+    // The yield value only where the estimate has a yield page: valued by
+    // its yield too, and no land (an estimate without it would show a yield
+    // value of 0 that nothing computed).
+    TKaReview* review = Review();
+    TKaDataObject* estimate = review ? review->GetReviewData() : nullptr;
+    const bool byYield = estimate && estimate->GetBool("Is Výnosová metoda") && g != 13 && g != 14;
+    KaPanel2->SetVisible(byYield);
+    FOrder.push_back(KaPanel2);
+    for (TKaPanel* p : {KaPanel21, KaPanel14}) {
         p->SetVisible(true);
         FOrder.push_back(p);
     }

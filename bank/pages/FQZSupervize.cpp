@@ -370,10 +370,12 @@ TKaDataObject* TFQZSupervize::Estimate() const
 
 void TFQZSupervize::KaCheckBox1ChangeData(TObject*, bool Value, bool)
 {
-    // The client's address is the orderer's: its panel is switched off in
-    // its place, so that nothing below moves under the mouse that ticked
-    // the box.
-    KaPanel8->SetEnabled(!Value);
+    // The client is the orderer: the client's own address is not asked for
+    // (the outputs take the orderer's), and the panels below close up.
+    // Unticked, the address comes back right below the client panel, read
+    // afresh.
+    KaPanel8->SetVisible(!Value);
+    Stack();
     if (Value)
         return;
     for (int i = 0; i < ComponentCount(); ++i)

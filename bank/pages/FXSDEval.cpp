@@ -130,7 +130,7 @@ void TFXSDEval::PrepareErrors(const AnsiString& text)
 void TFXSDEval::PrepareWarnings(const AnsiString& text)
 {
     Label1->SetCaption(
-        "Výstup do XML byl úspěšně dokončen přesto následující pololožky jsou špatně\r\n"
+        "Výstup do XML byl úspěšně dokončen přesto následující položky jsou špatně\r\n"
         " vyplněny nebo chybějící a tak nebudou součástí vygenerovaného výstupu:");
     SetCaption("Varování");
     FillMemo(text);

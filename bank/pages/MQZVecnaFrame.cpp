@@ -78,6 +78,9 @@ TKaSelection* vecnaSelection(TComponent* owner, TWinControl* parent, const char*
     return s;
 }
 
+// The width "Evidovaná na LV jako:" is laid out with.
+constexpr int kDeedChoiceWidth = 440;
+
 constexpr SelItem kValueBasis[] = {
     {0, "obestavěného prostoru", nullptr, 0}, {1, "podlahové plochy", nullptr, 0}, {SEL_END, nullptr, nullptr, 0}};
 
@@ -139,7 +142,7 @@ void TFQZVecnaFrame::buildTypePanel(TWinControl* box)
     KaSelection8->OnSetParams = [this](TObject*) { KaSelection8->SetParams(BuildingTypeChoiceTable(FKind)); };
     KaSelection8->OnChangeData = [this](TObject*, std::int32_t v, bool l) { KaSelection8ChangeData(v, l); };
     KaLabel58 = qzpage::Label(this, KaPanel12, "KaLabel58", "Evidovaná na LV jako:", 8, 60, 160);
-    KaSelection11 = vecnaSelection(this, KaPanel12, "KaSelection11", "IdStavbaLV", 170, 58, 440, true);
+    KaSelection11 = vecnaSelection(this, KaPanel12, "KaSelection11", "IdStavbaLV", 170, 58, kDeedChoiceWidth, true);
     KaSelection11->AutoEraseData = true;
     KaSelection11->OnSetParams = [this](TObject*) { fillTitleDeedChoices(); };
     KaButton3 = Make<TKaButton>(this, KaPanel12, "KaButton3", 560, 24, 260, 26);
@@ -907,9 +910,15 @@ void TFQZVecnaFrame::fillTitleDeedChoices()
     std::size_t n = 0;
     for (std::size_t i = 0; i < keys.size(); ++i)
         table[n++] = {keys[i], FDeedTexts[i].c_str(), nullptr, 0};
-    if (n == 0)
+    // Nothing to choose: the empty field keeps the width it was laid out
+    // with (fitted to its empty text it would shrink to its arrow).
+    const bool none = n == 0;
+    if (none)
         table[n++] = {0xFFFFFFFFu, "", nullptr, 0};
     table[n].key = SEL_END;
+    KaSelection11->SetAutoWidth(!none);
+    if (none)
+        KaSelection11->SetWidth(kDeedChoiceWidth);
     KaSelection11->SetParams(table);
 }
 

@@ -38,6 +38,34 @@ const SelItem kExternalKinds[] = {
     {SEL_END, nullptr, nullptr, 0},
 };
 
+// The comparison by floor area named by the area the frame shows: where the
+// field reads "Započitatelná plocha:" (a flat, a non-residential unit, a
+// family house) the comparison is made on the counted area.
+const char* const kCountedAreaKind = "na základě započitatelné plochy";
+
+const SelItem kExternalKindsCounted[] = {
+    {0, kCountedAreaKind, nullptr, 0},
+    {SEL_END, nullptr, nullptr, 0},
+};
+
+// The kinds of the estimate's list with the floor-area kind so named.
+const SelItem* countedAreaKinds(const SelItem* kinds)
+{
+    static std::vector<SelItem> named;
+    if (named.empty() && kinds) {
+        for (const SelItem* k = kinds; k->key != SEL_END; ++k) {
+            SelItem row = *k;
+            if (row.key == 0)
+                row.text = kCountedAreaKind;
+            named.push_back(row);
+        }
+        named.push_back({SEL_END, nullptr, nullptr, 0});
+    }
+    return named.empty() ? kinds : named.data();
+}
+
+bool countedAreaGroup(unsigned group) { return group == 1 || group == 10 || group == 11; }
+
 TKaMethod* g_pendingMethod = nullptr;
 
 using kacontrols::Make;
@@ -410,6 +438,8 @@ const SelItem* TFPorovTrhFrame::KindChoices() const
     } else if (TKaDataObject* bank = GetOptionGroup(OG_QUORVIA)) {
         external = bank->GetBool("External");
     }
+    if (countedAreaGroup(FGroup))
+        return external ? kExternalKindsCounted : countedAreaKinds(ComparisonKindChoices());
     return external ? kExternalKinds : ComparisonKindChoices();
 }
 
@@ -448,6 +478,9 @@ void TFPorovTrhFrame::UpdateFrame(Byte)
     }
     if (TKaDataObject* in = Input())
         FCoefficientCount = static_cast<unsigned char>(in->GetList("Koeficienty")->GetSize());
+    // The kind's name follows the area the group is compared on.
+    KaSelection1->UpdateParams();
+    KaSelection1->GetData();
     // The panels follow the stored kind, as after a choice.
     ApplyComparisonKind(ComparisonKind(Input()));
 }

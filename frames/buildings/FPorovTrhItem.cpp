@@ -213,7 +213,8 @@ TFPorovTrhItem::TFPorovTrhItem(TComponent* AOwner) : TKaForm(AOwner)
     y += 25;
     numberRow(KaLabel11, KaDoubleEdit4, "KaLabel11", "KaDoubleEdit4", "Cena:", "Cena", 0, false, "Kč", 0);
     y += 25;
-    numberRow(KaLabel12, KaDoubleEdit5, "KaLabel12", "KaDoubleEdit5", "Základní jednotková cena:", "JCena", 2, false,
+    // The unit prices in whole crowns, as they are computed.
+    numberRow(KaLabel12, KaDoubleEdit5, "KaLabel12", "KaDoubleEdit5", "Základní jednotková cena:", "JCena", 0, false,
               nullptr, 0);
     KaDoubleEdit5->SetEnabled(false);
     KaLabel13 = MakeLabel(this, p, "KaLabel13", "Kč/m2", lx + 298, y + 2, 60);
@@ -267,7 +268,7 @@ TFPorovTrhItem::TFPorovTrhItem(TComponent* AOwner) : TKaForm(AOwner)
               nullptr, 0);
     KaDoubleEdit6->DecimalPlacesFixed = true;
     KaDoubleEdit6->SetEnabled(false);
-    numberRow(KaLabel18, KaDoubleEdit8, "KaLabel18", "KaDoubleEdit8", "Upravená jednotková cena:", "UCena", 2, false,
+    numberRow(KaLabel18, KaDoubleEdit8, "KaLabel18", "KaDoubleEdit8", "Upravená jednotková cena:", "UCena", 0, false,
               "Kč / m2", 1);
     KaLabel19 = UnitLabels.back();
     KaDoubleEdit8->SetEnabled(false);
@@ -417,11 +418,13 @@ void TFPorovTrhItem::Recalculate()
     double area = 0;
     if (!itemNumber(data, areaItem, area) || std::fabs(area) < 0.1)
         return;
-    const double unit = RoundHundredths(price / area);
+    // In whole crowns, as the comparison's list, its calculation and the
+    // report take them.
+    const double unit = RoundInt(price / area);
     const double total = ComparableTotalCoefficient(data);
     setIfDiffers(data, "JCena", unit);
     setIfDiffers(data, "KC", total);
-    setIfDiffers(data, "UCena", RoundHundredths(total * unit));
+    setIfDiffers(data, "UCena", RoundInt(total * unit));
     KaDoubleEdit5->GetData();
     KaDoubleEdit6->GetData();
     KaDoubleEdit8->GetData();

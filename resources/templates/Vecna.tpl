@@ -70,6 +70,12 @@ Forma užívání: [SSAdd.Forma užívání txt]
 ; In whole crowns, as the recapitulation and the bank's file take it.
 @keep
 \t**Věcná hodnota:**\t**[LD_VHS|-0] Kč**
+; The shares of the constructions taken from another row of the table (a
+; row the program does not hold yet), said as the decrees' fall-backs are.
+{if(Upozorneni)}
+@tabs
+//[Upozorneni]//
+{endif}
 {if(Zduvodneni)}
 @tabs
 [Zduvodneni]

@@ -106,7 +106,8 @@ TEST_F(ReviewWindowTest, SideBarListsTheVisibleEnabledPagesAndShowsTheFirst)
     EXPECT_EQ(g_pages.destroyed, 1);
     EXPECT_EQ(g_pages.created, 2);
     EXPECT_EQ(g_pages.updates.back(), std::make_pair(40, 400));
-    EXPECT_EQ(w->KaLabel1->Caption(), "Přehled jednotek -   budoucí stav");
+    // The heading on one line, its line break one space.
+    EXPECT_EQ(w->KaLabel1->Caption(), "Přehled jednotek - budoucí stav");
     // The page already shown is made anew.
     VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
     EXPECT_EQ(g_pages.created, 3);

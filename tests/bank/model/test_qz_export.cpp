@@ -789,6 +789,12 @@ TEST(QZExportDescribe, TheBuildingsAndUnitsItemsAreNamedByTheCostPageOfTheType)
         {11, 4, "Typ parcely (KN/ZE)|Identifikace nemovitostí", "Typ parcely (KN/ZE)|Identifikace nemovitostí"},
         {101, 5, "Počet sekcí", "Počet sekcí"},
         {0, 5, "Druh stavby|Stavba", "Druh stavby|Stavba"},
+        // The floor counts, in the schema's words without accents, by the
+        // captions of the page's fields.
+        {101, 5, "Pocet podlaží NP|Stavba/Jednotka", "Počet podlaží NP|Jednotka - budoucí stav"},
+        {101, 1, "Pocet podlaží PP|Stavba/Jednotka", "Počet podlaží PP|Jednotka"},
+        {11, 4, "Pocet podlaží NP|Stavba/Jednotka", "Počet nadzemních podlaží|Stavba - budoucí stav"},
+        {11, 1, "Pocet podlaží PP|Stavba/Jednotka", "Počet podzemních podlaží|Stavba"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.state) + " " + Utf8(c.message));

@@ -215,6 +215,36 @@ TEST_F(Recap, ExpensesAndYieldKeepHundredths)
     EXPECT_DOUBLE_EQ(Income()->GetDouble("Hodnota"), RoundTens(8765.433 / 0.1));
 }
 
+// The future state's yield with the insurance as a percentage of the
+// reproduction value: the insurance enters the expenses in whole crowns, as
+// the outputs print it, and the value is the printed net yield capitalised.
+// By hand: 5 000 Kč/m3 x 1 334,718 m3 = 6 673 590; 0,15 % of it 10 010,385,
+// printed 10 010; expenses 19 100 + 10 010 = 29 110; net yield
+// 353 664 - 29 110 = 324 554; 324 554 / 0,045 = 7 212 311,11, in tens
+// 7 212 310 (the unrounded insurance gave 7 212 300, which no printed line
+// gives).
+TEST_F(Recap, TheFutureYieldAddsUpFromItsPrintedLines)
+{
+    Estimate()->SetDword("Typ stavby", 2);
+    House("1334.718", nullptr, 0.0, 100.0);
+    Estimate()->SetBool("Is Výnosová metoda", true);
+    AddRent(353664.0);
+    Income()->SetByte("Stav", 1);
+    Income()->SetDouble("Ztráta nájemného", 0.0);
+    Income()->SetDouble("Daň", 19100.0);
+    Income()->SetByte("Pojištění typ", 1);
+    Income()->SetDouble("Pojištění", 0.15);
+    Income()->SetDouble("Kapitalizace", 4.5);
+    RecalculateRecapitulation(review.get());
+    ASSERT_DOUBLE_EQ(R("Reprodukční hodnota budoucí"), 6673590.0);
+    EXPECT_DOUBLE_EQ(Income()->GetDouble("Pojištění cena"), 10010.0);
+    EXPECT_DOUBLE_EQ(Income()->GetDouble("Výdaje celkem"), 29110.0);
+    EXPECT_DOUBLE_EQ(Income()->GetDouble("Výnos"), 324554.0);
+    EXPECT_DOUBLE_EQ(Income()->GetDouble("Výnosová hodnota"), 7212310.0);
+    EXPECT_DOUBLE_EQ(R("Výnosová hodnota budoucí"), 7212310.0);
+    EXPECT_DOUBLE_EQ(R("Výnosová hodnota"), 0.0);
+}
+
 TEST_F(Recap, WithoutAnIncomeMethodBothIncomeValuesAreZero)
 {
     Rekap()->SetDouble("Výnosová hodnota", 5.0);

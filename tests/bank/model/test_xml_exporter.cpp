@@ -589,7 +589,8 @@ TEST_F(XmlExporterTest, AFailingFacetAsksUnlessItTerminates)
     Tree* t = ExportOne(ExporterElement("t:P", kText, &maxLen(5), "Poznámka", DT_STRING, occRequired, "Poznámka|Titulní strana"));
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0],
-              "Titulní strana->Obal:Poznámka : zadaná hodnota neodpovídá její specifikaci podle banky.\n"
+              "Stránka \"Titulní strana\", položka \"Obal:Poznámka\": zadaná hodnota neodpovídá její specifikaci podle "
+              "banky.\n"
               "Řetězec musí být pro odeslání zarovnán na délku 5 znaků.Zarovnaný řetězec=\"abcde\"\n"
               "Chcete do výstupu zařadit takto upravenou hodnotu?");
     EXPECT_EQ(LeafValue(t), "");

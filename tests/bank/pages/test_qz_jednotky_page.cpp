@@ -317,7 +317,7 @@ TEST_F(UnitsPage, ANewUnitIsOfferedTheNextNumberWhichItsDialogEdits)
     for (const Case& c : cases) {
         table->GetList("Jednotky")->Clear();
         for (const char* n : c.numbers)
-            AddUnit("Jednotky", n, 1000000);
+            AddUnit("Jednotky", n, 1000000)->SetDouble("Zapocitatelna plocha", 54.3);
         page = OpenPage("Přehled jednotek");
         ASSERT_NE(page, nullptr);
         TKaSheet* sheet = page->KaSheet1;
@@ -338,6 +338,14 @@ TEST_F(UnitsPage, ANewUnitIsOfferedTheNextNumberWhichItsDialogEdits)
         ASSERT_EQ(units->GetSize(), c.numbers.size() + 1);
         TKaDataObject* added = units->GetItem(static_cast<unsigned short>(c.numbers.size()))->GetInternalData();
         EXPECT_EQ(Raw(added->GetString("Číslo")), c.offered);
+        // The new line's area in the same Czech format as the filled ones.
+        const auto areaShown = [&](int line) {
+            TGridCell* cell = sheet->GetLine(line)->Cell(3);
+            return Raw(cell->Editor() ? cell->Editor()->Text() : cell->Text());
+        };
+        if (!c.numbers.empty())
+            EXPECT_EQ(areaShown(0), "54,30");
+        EXPECT_EQ(areaShown(static_cast<int>(c.numbers.size())), "0,00");
     }
     // The dialog of the new unit: its number in the caption and in its
     // field; a number typed there is the unit's, and the caption's.

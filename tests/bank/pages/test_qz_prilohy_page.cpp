@@ -43,6 +43,47 @@ TKaDataObject* AddDocument(TKaDataObject* docs, const char* text, std::size_t by
     return doc;
 }
 
+// Two sizes near the end of the bar read apart by the figure beside it:
+// 4 168 398 B is 4 168 398 / 1 048 576 = 3,975 MB, shown "3,98 MB z 4 MB";
+// 4 282 258 B is 4,084 MB, shown "4,08 MB z 4 MB" (the bar is full for both
+// alike: at 99 % and past its end).
+TEST(QZPrilohyPage, TheSizeIsShownAgainstTheMaximum)
+{
+    ASSERT_NE(QuorviaServices().CreateQZPrilohyPage, nullptr);
+    const struct {
+        std::size_t bytes;
+        const char* shown;
+    } cases[] = {{4168398, "3,98 MB z 4 MB"}, {4282258, "4,08 MB z 4 MB"}, {0, "0,00 MB z 4 MB"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        qzpagestest::EditedEstimate estimate(21);
+        TKaDataObject& docs = *estimate.Data()->GetDataObject("Podklady");
+        if (c.bytes)
+            AddDocument(&docs, "Fotodokumentace nemovitosti.", c.bytes, true);
+        ComputeEstimate(&estimate.review);
+        ASSERT_EQ(docs.GetDword("Podklady size"), c.bytes);
+        std::unique_ptr<TKaForm> form(CreateComponent<TKaForm>(nullptr));
+        form->SetBounds(0, 0, 660, 440);
+        TKaForm::SetDataObjects(form.get(), &docs, nullptr);
+        auto* page = dynamic_cast<TFQZPrilohy*>(QuorviaServices().CreateQZPrilohyPage(form.get(), form.get()));
+        ASSERT_NE(page, nullptr);
+        page->UpdateFrame(0, 0);
+        VclTest::ShowAndActivate(form.get());
+        VclTest::ProcessMessages();
+        ASSERT_NE(page->LabelSize, nullptr);
+        EXPECT_EQ(Raw(page->LabelSize->Caption()), c.shown);
+        EXPECT_TRUE(page->LabelSize->Visible());
+        // Right of the bar, within the panel.
+        EXPECT_GE(page->LabelSize->Left(), page->ProgressBar1->Left() + page->ProgressBar1->Width());
+        EXPECT_LE(page->LabelSize->Left() + page->LabelSize->Width(), page->Panel1->Width());
+        if (c.bytes == 4282258) {
+            const std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+            std::filesystem::create_directories(dir);
+            ASSERT_TRUE(SaveControlImage(form.get(), AnsiString((dir + "/qz_prilohy_size.png").c_str())));
+        }
+    }
+}
+
 // The size is the estimate's: computed when it is read and after every edit
 // (a document deleted on the page is one), shown by the page.
 TEST(QZPrilohyPage, LinesSizeAndDeletion)

@@ -233,6 +233,30 @@ TEST_F(RecapPage, AFlatHidesTheOutdoorWorks)
     EXPECT_FALSE(page->FCenoveUkazatele1->Visible());
 }
 
+// The yield value is shown where the estimate has a yield page: a flat not
+// valued by its yield shows no "Výnosová hodnota" line (it would read 0 / 0),
+// the same flat valued by its yield shows it.
+TEST_F(RecapPage, TheYieldValueShowsOnlyWithTheYieldPage)
+{
+    Estimate()->SetBool("Is Výnosová metoda", false);
+    TFQZRekapitulace* page = Open(101, 4);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->KaPanel2->Visible());
+    for (TKaPanel* p : page->ShownPanels())
+        EXPECT_NE(p, page->KaPanel2);
+    // The comparison's panel closes up under the usual price's place.
+    EXPECT_TRUE(page->KaPanel21->Visible());
+    EXPECT_EQ(page->KaPanel21->Top(), 0);
+    Shot("qz_rekapitulace_flat_without_yield");
+
+    Estimate()->SetBool("Is Výnosová metoda", true);
+    page = Open(101, 4);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->KaPanel2->Visible());
+    EXPECT_EQ(page->KaPanel2->Top(), 0);
+    EXPECT_EQ(page->KaPanel21->Top(), page->KaPanel2->Height());
+}
+
 TEST_F(RecapPage, PanelsAndFutureStateByProperty)
 {
     // Land: the land and the other-structures panels first, no cost panel.

@@ -207,47 +207,67 @@ TEST_F(QZPages, SupervisionOfTypeWithoutCoefficientInAListedCity)
     VclTest::Click(page->KaCheckBox7, 4, 8);
     EXPECT_EQ(e->GetDouble("Supervize.Koeficient nemovitosti"), 0.7);
 
-    // "Klient je objednatel" switches the client's address off.
-    EXPECT_TRUE(page->KaPanel8->Enabled());
+    // "Klient je objednatel" hides the client's address.
+    EXPECT_TRUE(page->KaPanel8->Visible());
     VclTest::Click(page->KaCheckBox1, 4, 8);
-    EXPECT_FALSE(page->KaPanel8->Enabled());
+    EXPECT_FALSE(page->KaPanel8->Visible());
 }
 
-// "Klient stejný objednatele" switches the client's address off where it
-// stands: nothing below moves under the mouse that ticked the box; unticked,
-// the address is editable again, read afresh.
-TEST_F(QZPages, SupervisionKeepsItsLayoutWhenTheClientIsTheOrderer)
+// "Klient stejný objednatele" ticked: the client is the orderer, so the
+// client's address panel is hidden and the panels below close up under the
+// client panel (the box itself stays where it was clicked); unticked, the
+// address comes back right below the client panel, read afresh. An estimate
+// stored with the box ticked opens without the panel.
+TEST_F(QZPages, TheClientsAddressIsHiddenWhenTheClientIsTheOrderer)
 {
     TKaReview* review = NewEstimate(101);
-    review->GetReviewData()->SetString("Supervize.Klient.Prijmeni", "Dvořák");
+    TKaDataObject* e = review->GetReviewData();
+    e->SetString("Objednatel.Prijmeni", "Malý");
+    e->SetString("Supervize.Klient.Prijmeni", "Dvořák");
     TFPosudekBar* w = Show(review);
     ASSERT_TRUE(ClickPage(w, "Supervize"));
     auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->KaPanel8->Visible());
-    ASSERT_TRUE(page->KaPanel8->Enabled());
-    TKaPanel* panels[] = {page->KaPanel8, page->KaPanel2, page->KaPanel3, page->KaPanel5, page->KaPanel4};
-    const int tops[] = {34, 118, 358, 548, 744};
-    auto expectTops = [&] {
+    // The panels' tops with the address (84 pixels high) and without it.
+    const int withAddress[] = {34, 118, 358, 548, 744};
+    const int withoutAddress[] = {-1, 34, 274, 464, 660};
+    auto expectTops = [&](const int* tops) {
+        TKaPanel* panels[] = {page->KaPanel8, page->KaPanel2, page->KaPanel3, page->KaPanel5, page->KaPanel4};
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(panels[i]->Top(), tops[i]) << i;
+            if (tops[i] >= 0)
+                EXPECT_EQ(panels[i]->Top(), tops[i]) << i;
     };
-    expectTops();
-    const int height = page->Height();
+    expectTops(withAddress);
+    const int boxTop = page->KaCheckBox1->Top();
     VclTest::Click(page->KaCheckBox1, 4, 8);
     VclTest::ProcessMessages();
-    EXPECT_TRUE(review->GetReviewData()->GetBool("Supervize.Klient je objednatel"));
-    EXPECT_TRUE(page->KaPanel8->Visible());
-    EXPECT_FALSE(page->KaPanel8->Enabled());
-    expectTops();
-    EXPECT_EQ(page->Height(), height);
+    EXPECT_TRUE(e->GetBool("Supervize.Klient je objednatel"));
+    EXPECT_FALSE(page->KaPanel8->Visible());
+    expectTops(withoutAddress);
+    EXPECT_EQ(page->KaCheckBox1->Top(), boxTop);
+    EXPECT_GE(page->Height(), page->KaPanel4->Top() + page->KaPanel4->Height());
     Screenshot(page, "qz_supervision_without_client");
+    // The client's own data stay as they were; the outputs take the
+    // orderer's in their place.
+    EXPECT_EQ(Raw(e->GetString("Supervize.Klient.Prijmeni")), "Dvořák");
     VclTest::Click(page->KaCheckBox1, 4, 8);
     VclTest::ProcessMessages();
-    EXPECT_TRUE(page->KaPanel8->Enabled());
-    expectTops();
-    EXPECT_EQ(page->Height(), height);
+    EXPECT_TRUE(page->KaPanel8->Visible());
+    expectTops(withAddress);
+    EXPECT_GE(page->Height(), page->KaPanel4->Top() + page->KaPanel4->Height());
     Screenshot(page, "qz_supervision_with_client");
+
+    // Stored with the box ticked: the page opens without the address.
+    e->SetBool("Supervize.Klient je objednatel", true);
+    ASSERT_TRUE(ClickPage(w, "Titulní strana"));
+    ASSERT_TRUE(ClickPage(w, "Supervize"));
+    page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->KaCheckBox1->GetChecked());
+    EXPECT_FALSE(page->KaPanel8->Visible());
+    expectTops(withoutAddress);
+    Screenshot(page, "qz_supervision_opened_without_client");
 }
 
 TEST_F(QZPages, LocationRisksShowTheirDescriptionsAndLandClearsTheFloodInsurance)

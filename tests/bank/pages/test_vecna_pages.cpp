@@ -1104,6 +1104,39 @@ TEST_F(VecnaPages, ARecordOfTheCatalogueFillsTheUnitPrice)
     Screenshot(window, "vecna_rts_panel");
 }
 
+// "Evidovaná na LV jako:" with nothing to choose (no building on the deeds
+// yet) keeps the width it is laid out with on both states' pages, not the
+// few pixels of its arrow; a building on the deed then fits its text.
+TEST_F(VecnaPages, AnEmptyTitleDeedChoiceKeepsItsWidth)
+{
+    estimate->SetDword("Typ stavby", 4);
+    review->SetPageParams(QZ_PAGE_VECNA_F, 11, 3);
+    for (bool future : {false, true}) {
+        SCOPED_TRACE(future ? "page 16" : "page 15");
+        TFQZVecnaFrame* f = OpenCostFrame(future);
+        ASSERT_NE(f, nullptr);
+        VclTest::ProcessMessages();
+        ASSERT_TRUE(f->KaSelection11->Visible());
+        EXPECT_EQ(Captions(f->KaSelection11), (std::vector<std::string>{""}));
+        EXPECT_EQ(f->KaSelection11->Width(), 440);
+        if (future)
+            Screenshot(window, "vecna_page16_no_deed_building");
+    }
+    TKaDataObject* deed = review->AddPart()->GetData();
+    deed->SetString("Název", "123");
+    auto* b = new TKaDataClassObject(&DC_LV_STAVBA);
+    b->SetDword("Index", 4);
+    b->SetBool("IsUsed", true);
+    b->SetBool("IsValidated", true);
+    b->SetString("CastObce", "Nusle");
+    deed->GetList("Stavby")->Insert(b);
+    TFQZVecnaFrame* f = OpenCostFrame(true);
+    ASSERT_NE(f, nullptr);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(Captions(f->KaSelection11).size(), 1u);
+    EXPECT_GT(f->KaSelection11->Width(), 40);
+}
+
 // The title-deed identities of the buildings end with the deed's number.
 TEST_F(VecnaPages, TitleDeedBuildingChoicesNameTheDeedsNumber)
 {

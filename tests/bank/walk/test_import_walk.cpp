@@ -7,6 +7,8 @@
 // pages were opened.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <algorithm>
 
 #include "BankWalkFixture.h"
+#include "bank/model/QZVazby.h"
 #include "StoredItems.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaPanel.h"
@@ -505,6 +508,119 @@ TEST_F(ImportWalk, AnImportSentAtOnceSendsWhatItSendsAfterEveryPageWasShown)
     EXPECT_DOUBLE_EQ(straightFigures.yield, 6240000.0);
     EXPECT_EQ(yieldShown, "6\xC2\xA0" "240\xC2\xA0" "000");
     shelltest::Screenshot(main, "bank_import_sent_at_once");
+}
+
+// An imported family house whose floors bring their usable areas and no
+// rooms: "Výstup do XML" sends the area the valuer sees on "Stavba"
+// (64,50 + 98,20 + 71,30 = 234,00 m2) as the house's floor areas, one row
+// a floor under the floor's name: the living floors as living area, the
+// cellar floor as a cellar within the house, each counted whole.
+TEST_F(ImportWalk, AnImportedHouseSendsTheAreaOfItsFloors)
+{
+    std::ofstream(recordFile, std::ios::binary | std::ios::trunc) << ImportWalkRecordWithFloorsAndYield();
+    TKaReview* review = Import();
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* e = review->GetReviewData();
+    // What the valuer completes before the output, as in the walk above.
+    ASSERT_EQ(review->GetPartCount(), 1u);
+    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
+    building->SetDword("Index", 1);
+    building->SetByte("IsPomocnaIdent", 1);
+    building->SetBool("IsManual", true);
+    building->SetBool("IsUsed", true);
+    building->SetDword("TypStavbyCode", 2);
+    building->SetString("CastObce", "Dolní Lhota");
+    building->SetString("CP", "12");
+    building->SetString("CPAll", "12");
+    // The deed's parcel under the house, its owner and cadastral area.
+    TKaDataObject* deed = review->GetPart(0)->GetData();
+    deed->SetString("Název", "2345");
+    deed->SetDword("Kód KU", 715174);
+    TKaDataObject* parcel = Row(deed, "Pozemky", &DC_LV_POZEMEK);
+    parcel->SetDword("Index", 10);
+    parcel->SetDword("CislovaniCode", 1);
+    parcel->SetString("PCKmen", "1517");
+    parcel->SetDword("Vymera", 812);
+    for (const char* code : {"TypParcelyCode", "DruhPozemkuCode", "UrceniVymeryCode"})
+        parcel->SetDword(code, 0);
+    parcel->SetBool("IsUsed", true);
+    parcel->SetBool("IsValidated", true);
+    TKaDataObject* owner = Row(deed, "Vlastnici", &DC_LV_VLASTNIK);
+    owner->SetDword("TypVlastnictviCode", 0);
+    owner->SetString("Nazev", "Svoboda Petr");
+    owner->SetString("Vlastnik.Jmeno", "Petr");
+    owner->SetString("Vlastnik.Prijmeni", "Svoboda");
+    owner->SetString("Vlastnik.ICO", "800101/1234");
+    owner->SetString("Vlastnik.Mesto", "Dolní Lhota");
+    owner->SetString("Vlastnik.PSC", "37001");
+    owner->SetDword("Podil 1", 1);
+    owner->SetDword("Podil 2", 1);
+    LinkParcelToBuilding(review, 1, 10, false);
+    e->SetBool("IsValidated", true);
+    e->SetString("ID Workflow", "0123456789abcde");
+    e->SetString("Číslo odhadu", "83/12/2026");
+    e->SetString("Datum započtení", "12.12.2026");
+    e->SetString("Datum vyhotovení", "15.12.2026");
+    e->SetString("Datum prohlídky", "10.12.2026");
+    e->SetString("Objednatel.Jmeno", "Petr");
+    e->SetString("Objednatel.Prijmeni", "Svoboda");
+    e->SetString("Supervize.Číslo supervize", "15/02/2026");
+    e->SetByte("Místopis a rizika.Pojištění proti povodni", 1);
+    e->SetBookCode("Místopis a rizika.Poloha v obci kód", "03");
+    e->SetDword("Místopis a rizika.Okolí nemovitosti kód", 1);
+    e->SetByte("Místopis a rizika.Vznikla věc", 1);
+    if (TKaDataObject* house = review->FindObjectMethodData("SG_OBJEKTY", false)) {
+        house->SetDword("AdditionalQZ.Počet bytových jednotek RD", 1);
+        house->SetDword("AdditionalQZ.Typ bytu1 kód", 8);
+    }
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(Utf8(cost->FPodlaziFrameVecna1->KaDoubleEditUP->Text()), "234,00");
+    Edit();
+
+    {
+        TReviewView view = TReviewView::Of(*review);
+        TKaDataObject* output = nullptr;
+        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        TKaList* houses = view.Review().GetReviewData()->GetList("Budovy");
+        ASSERT_EQ(houses->GetSize(), 1u);
+        TKaDataObject* sentHouse = houses->GetItem(0)->GetInternalData();
+        TKaList* rooms = sentHouse->GetList("Mistnosti");
+        std::string listed;
+        for (unsigned short i = 0; rooms && i < rooms->GetSize(); ++i) {
+            TKaDataObject* r = rooms->GetItem(i)->GetInternalData();
+            char line[160];
+            std::snprintf(line, sizeof line, "%s %s %.2f\n", Utf8(r->GetString("Nazev")).c_str(),
+                          Utf8(r->GetBookCode("Typ_vymery_code")).c_str(), r->GetDouble("Plocha numeric"));
+            listed += line;
+        }
+        EXPECT_EQ(listed, Utf8("1. PP TECH_VNITR 64.50\n1. NP OBYT 98.20\npodkroví OBYT 71.30\n"));
+        TKaDataObject* in = view.Review().FindObjectMethodData("SG_OBJEKTY", false);
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(in->GetList("Podlazi")->GetSize(), 3u);
+    }
+    const std::string xml = XmlOutput(review, "import_area.xml");
+    // The house's floor areas as the XML carries them.
+    const std::size_t house = xml.find("<od:RodinnyDum>");
+    std::string shownBoxes;
+    for (const auto& b : boxes.boxes)
+        shownBoxes += Utf8(b.Caption) + ": " + Utf8(b.Text) + "\n";
+    ASSERT_NE(house, std::string::npos) << xml.substr(0, 3000) << "\n" << exportErrors << "\n" << shownBoxes;
+    const std::size_t begin = xml.find("<od:PodlahovePlochy>", house);
+    const std::size_t end = xml.find("</od:PodlahovePlochy>", house);
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string areas = xml.substr(begin, end - begin);
+    // Each row's name, kind (its code) and area, in order.
+    static const std::regex row(
+        R"re(<od:PodlahovaPlocha>\s*<od:Nazev>([^<]*)</od:Nazev>\s*<od:Typ [^>]*cis_p1="([^"]*)"[^>]*>\s*)re"
+        R"re(<od:Plocha>([^<]*)</od:Plocha>\s*</od:PodlahovaPlocha>)re");
+    std::string rows;
+    for (std::sregex_iterator it(areas.begin(), areas.end(), row), none; it != none; ++it)
+        rows += (*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str() + "\n";
+    EXPECT_EQ(rows, Utf8("1. PP TECH_VNITR 64.50\n1. NP OBYT 98.20\npodkroví OBYT 71.30\n")) << areas;
 }
 
 // A record whose house brings three floors with their built-up and usable

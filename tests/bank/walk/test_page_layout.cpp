@@ -260,6 +260,40 @@ TEST_F(PageLayoutWalk, EveryPageOfANewEstimateAndOfTheReopenedFileLiesInThePageA
     VclTest::ProcessMessages();
 }
 
+// A flat's "Identifikace nemovitosti" in a window lower than the page: the
+// page's own box scrolls it, down to "Ověřit v katastru nemovitostí"; the
+// deed's frame has no scroll area of its own inside it (one scroll bar).
+TEST_F(PageLayoutWalk, AFlatsTitleDeedPageScrollsWithOneBar)
+{
+    TKaReview* review = NewEstimate("byt_lv");
+    ASSERT_NE(review, nullptr);
+    TFPosudekBar* w = Window(review);
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(w, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(Choose(title->KaSelection1, "10.1 Byt"));
+    auto* deed = dynamic_cast<TFQZLVFrame*>(ShowPageById(w, QZ_PAGE_IDENTIFIKACE));
+    ASSERT_NE(deed, nullptr);
+    VclTest::ProcessMessages();
+    // The window's page box scrolls: the page is higher than the area.
+    ASSERT_TRUE(w->KaScrollBox1->VertScrollBar()->IsScrollBarVisible());
+    // The deed's frame holds all its panels; its own box scrolls nothing.
+    EXPECT_FALSE(deed->KaScrollBox1->VertScrollBar()->IsScrollBarVisible());
+    EXPECT_FALSE(deed->KaScrollBox1->HorzScrollBar()->IsScrollBarVisible());
+    EXPECT_GE(deed->Height(), deed->KaButton2->ClientToScreen(TPoint(0, deed->KaButton2->Height())).y -
+                                  deed->ClientToScreen(TPoint(0, 0)).y);
+    shelltest::Screenshot(main, "bank_flat_deed_page_top");
+    CheckReviewPage(w, "flat Identifikace nemovitosti");
+    // Scrolled to its end, the page shows the verification's button.
+    w->KaScrollBox1->VertScrollBar()->SetPosition(w->KaScrollBox1->VertScrollBar()->Range());
+    VclTest::ProcessMessages();
+    const TPoint button = deed->KaButton2->ClientToScreen(TPoint(0, 0));
+    const TPoint area = w->KaScrollBox1->ClientToScreen(TPoint(0, 0));
+    EXPECT_GE(button.y, area.y);
+    EXPECT_LE(button.y + deed->KaButton2->Height(), area.y + w->KaScrollBox1->ClientHeight());
+    shelltest::Screenshot(main, "bank_flat_deed_page_end");
+    review->Saved = true;
+}
+
 // An estimate closed right after its cost page was shown, by closing its own
 // window or the main window: the moment the estimate is let go its window is
 // hidden (a repaint of the floors sheet still pending reads nothing of it),

@@ -36,6 +36,8 @@
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZRekapitulace.h"
 #include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/FQZVynos.h"
+#include "Kalix/controls/KaCheckBox.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/MQZVecnaFrame.h"
 #include "bank/pages/MenuChoice.h"
@@ -379,7 +381,8 @@ TEST_F(UnfinishedHouseWalk, ThePdfOfTheHouseUnderConstructionAddsUp)
         "Jednotková cena: 6 150,00 Kč/m3 Reprodukční cena: 4 563 300,- Kč Rozestavěnost: 67,81 % "
         "Reprodukční cena stávajícího stavu: 3 094 374,- Kč Opotřebení: 0,00 % Věcná hodnota: 3 094 374,- Kč",
         "Jednotková cena: 6 150,00 Kč/m3 Reprodukční cena: 4 563 300,- Kč Opotřebení: 0,00 % "
-        "Věcná hodnota: 4 563 300,- Kč Pozemky",
+        "Věcná hodnota: 4 563 300,- Kč Upozornění: Zvolený typ stavby nemá v tabulce podílů konstrukcí vlastní "
+        "řádek; podíly konstrukcí jsou převzaty z prvního řádku druhu stavby. Pozemky",
         "1517/3 Poruba 812,00 2 400,00 2 600,00 Výměra celkem: 812,00 m2 "
         "Cena pozemků – stávající stav: 1 948 800,- Kč Cena pozemků – budoucí stav: 2 111 200,- Kč",
         "Oplocení 162 000,- 0,00 162 000,- Příslušenství a ostatní stavby se započítávají pouze do věcné "
@@ -391,6 +394,13 @@ TEST_F(UnfinishedHouseWalk, ThePdfOfTheHouseUnderConstructionAddsUp)
     };
     for (const char* part : printed)
         EXPECT_NE(text.find(Utf8(part)), std::string::npos) << Utf8(part) << "\n" << text;
+    // The house's kind ("Rodinný dům - podsklepený s 2 NP") has no row of
+    // its own in the table of construction shares: each state's cost value
+    // says whose shares it took, as a decree's fall-back is said.
+    const std::string fallBack = Utf8("Věcná hodnota: 3 094 374,- Kč Upozornění: Zvolený typ stavby nemá v tabulce "
+                                      "podílů konstrukcí vlastní řádek; podíly konstrukcí jsou převzaty z prvního "
+                                      "řádku druhu stavby.");
+    EXPECT_NE(text.find(fallBack), std::string::npos) << text;
     // The completion is spoken of once: the future state has none.
     EXPECT_EQ(text.find(Utf8("Rozestavěnost")), text.rfind(Utf8("Rozestavěnost")));
     EXPECT_EQ(text.find(Utf8("100,00 %")), std::string::npos);
@@ -408,6 +418,99 @@ TEST_F(UnfinishedHouseWalk, ThePdfOfTheHouseUnderConstructionAddsUp)
     for (char ch : images)
         lines += ch == '\n';
     EXPECT_EQ(lines - 2, 3) << images;
+}
+
+// The future state valued by its yield too, with the insurance as 0,15 % of
+// the finished house's reproduction value: the page "Výnosová metoda -
+// budoucí stav", the PDF and the XML give the value that the printed lines
+// give. By hand: the finished house of 810 m3 at 8 239 Kč/m3 is
+// 810 x 8 239 = 6 673 590 Kč; its insurance 0,15 % of it is 10 010,385,
+// printed as 10 010 Kč; expenses 19 100 (tax) + 10 010 = 29 110 Kč; the net
+// yield 353 664 - 29 110 = 324 554 Kč; capitalised at 4,50 %
+// 324 554 / 0,045 = 7 212 311,11, in tens 7 212 310 Kč.
+TEST_F(UnfinishedHouseWalk, TheFutureYieldValueIsWhatItsPrintedLinesGive)
+{
+    const fs::path pos = dir / "rozestavba.pos";
+    fs::copy_file(fs::path(VESTORA_TEST_DATA_DIR "/pos") / kUnfinishedDocument, pos, fs::copy_options::overwrite_existing);
+    TKaReview* review = Open(pos.string());
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* e = review->GetReviewData();
+    // "Výnosová metoda" ticked on the title page.
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    if (!e->GetBool("Is Výnosová metoda"))
+        VclTest::Click(title->UsedVynosovaMetoda, 6, 8);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(e->GetBool("Is Výnosová metoda"));
+    // The finished house: 810 m3 at 8 239 Kč/m3.
+    auto* futurePage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba -\nbudoucí stav"));
+    ASSERT_NE(futurePage, nullptr);
+    auto* future = dynamic_cast<TFQZVecnaFrame*>(futurePage->MethodFrame());
+    ASSERT_NE(future, nullptr);
+    TKaDataObject* fin = future->DataObject();
+    fin->SetDouble("Jedn_cena", 8239.0);
+    fin->GetList("OP")->Clear();
+    Row(fin, "OP", &DC_OP)->SetExpression("OP", TKaExpression("810"));
+    // Its floor of 180 m2, which the bank's price indicators divide by.
+    if (fin->GetList("Podlazi")->GetSize() == 0) {
+        TKaDataObject* floor = Row(fin, "Podlazi", &DC_PODLAZI_VECNA);
+        floor->SetByte("Typ", 0);
+        floor->SetExpression("Plocha", TKaExpression("100"));
+        floor->SetDouble("UPlocha", 180.0);
+    }
+    // What the bank's XML asks for besides, as an outside valuer fills it.
+    GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
+    GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
+    e->SetBookCode("Místopis a rizika.Poloha v obci kód", "03");
+    e->SetDword("Místopis a rizika.Okolí nemovitosti kód", 1);
+    e->SetByte("Místopis a rizika.Vznikla věc", 1);
+    TKaList* documents = e->GetList("Podklady.Podklady");
+    ASSERT_GT(documents->GetSize(), 0);
+    documents->GetItem(0)->GetInternalData()->SetBool("Podatelna", true);
+    Edit();
+    ASSERT_DOUBLE_EQ(e->GetDouble("Rekapitulace.Reprodukční hodnota budoucí"), 6673590.0);
+
+    // The future yield page: one rented house of 353 664 Kč a year, the tax
+    // 19 100 Kč, the insurance 0,15 % of the reproduction value, 4,50 %.
+    auto* line = new TKaDataClassObject(&DC_QZ_VYNOS_ITEM);
+    e->GetDataObject("Výnosová metoda F")->GetList("Výnosy")->Insert(line);
+    line->SetString("Název", "rodinný dům");
+    line->SetExpression("Plocha", TKaExpression("180"));
+    auto* page = dynamic_cast<TFQZVynos*>(ShowPage(review, "Výnosová metoda -\r\nbudoucí stav"));
+    ASSERT_NE(page, nullptr);
+    TypeCell(page->KaSheet1, 8, 0, "353664");
+    ASSERT_TRUE(Choose(page->KaSelection1, "stanovené procentem z reprodukční ceny"));
+    Type(page->KaDoubleEditPojisteni, "0,15");
+    TypeItem(page, "Ztráta nájemného", "0");
+    TypeItem(page, "Daň", "19100");
+    TypeItem(page, "Kapitalizace", "4,5");
+    VclTest::ProcessMessages();
+    shelltest::Screenshot(main, "bank_future_yield_page");
+    const auto shown = [](TKaDoubleEdit* edit) {
+        std::string t = Utf8(TKaString(edit->Text().c_str()));
+        for (std::size_t at; (at = t.find("\xC2\xA0")) != std::string::npos;)
+            t.replace(at, 2, " ");
+        return t;
+    };
+    EXPECT_EQ(shown(page->KaDoubleEditVydaje), "29 110");
+    EXPECT_EQ(shown(page->KaDoubleEditVynos), "324 554");
+    EXPECT_EQ(shown(page->KaDoubleEditHodnota), "7 212 310");
+    EXPECT_DOUBLE_EQ(e->GetDouble("Rekapitulace.Výnosová hodnota budoucí"), 7212310.0);
+
+    // What the bank receives: the PDF's block of the future yield and the
+    // XML's future yield value.
+    WireXmlEvaluation();
+    const Sent sent = WhatIsSent(review, "rozestavba");
+    const std::size_t block = sent.pdf.find(Utf8("Výnosová hodnota – budoucí stav"));
+    ASSERT_NE(block, std::string::npos) << sent.pdf;
+    const std::string printed = sent.pdf.substr(block, 1200);
+    EXPECT_NE(printed.find(Utf8("Výdaje: 29 110,- Kč Čistý výnos za rok: 324 554,- Kč Míra kapitalizace: 4,50 %")),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find(Utf8("Výnosová hodnota: 7 212 310,- Kč")), std::string::npos) << printed;
+    EXPECT_NE(sent.pdf.find(Utf8("Výnosová hodnota budoucí: 7 212 310,- Kč")), std::string::npos) << sent.pdf;
+    EXPECT_NE(sent.xml.find("<od:VynosovaHodnotaBud>7212310.00</od:VynosovaHodnotaBud>"), std::string::npos)
+        << sent.xml;
 }
 
 // The page box of "Identifikace nemovitosti" and "Porovnávací metoda" in a

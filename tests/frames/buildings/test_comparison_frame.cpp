@@ -378,6 +378,39 @@ TEST_F(ComparisonFrame, ExternalOffersOnlyTheUsableArea)
     EXPECT_EQ(only[1].key, SEL_END);
 }
 
+// The comparison by floor area is named by the area the frame shows beside
+// it: "Započitatelná plocha:" for a flat and a family house, "Užitná plocha
+// stavby:" for another building; for the bank's outside valuers as well.
+TEST_F(ComparisonFrame, TheAreaKindIsNamedAsTheAreaField)
+{
+    const struct {
+        unsigned short type;
+        const char* label;
+        const char* kind;
+    } cases[] = {{101, "Započitatelná plocha:", "na základě započitatelné plochy"},
+                 {11, "Započitatelná plocha:", "na základě započitatelné plochy"},
+                 {21, "Užitná plocha stavby:", "na základě užitné plochy"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        delete form;
+        form = nullptr;
+        review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+        object = nullptr;
+        Estimate(c.type);
+        Comparison()->SetByte("Typ srovnani", POROV_PLOCHA);
+        Open();
+        EXPECT_EQ(Raw(frame->KaLabel4->Caption()), c.label);
+        EXPECT_STREQ(frame->KindChoices()[0].text, c.kind);
+        EXPECT_EQ(Raw(frame->KaSelection1->Text()), c.kind);
+        externalOption = vestora_test::ScopedHook(TFPorovTrhFrame::ExternalOption(), [] { return true; });
+        EXPECT_STREQ(frame->KindChoices()[0].text, c.kind);
+        EXPECT_EQ(frame->KindChoices()[1].key, SEL_END);
+        externalOption.Restore();
+        if (c.type == 101)
+            Shot("porov_trh_frame_counted_area");
+    }
+}
+
 TEST_F(ComparisonFrame, AreasComeFromTheObjectsOfTheValuedState)
 {
     // Floors as the valuer enters them in the cost objects: the built-up and

@@ -416,6 +416,10 @@ TEST(ComparableDialog, UnitPricesByAreaModeAndTheirThresholds)
         {"land group 14 uses Vymera", 14, 1, 1000000, 80, 400, 400, {}, 2500, 1, 2500, "Kč/m2"},
         {"built-up volume", 20, 1, 2000000, 80, 500, 400, {}, 5000, 1, 5000, "Kč/m3"},
         {"three coefficients", 20, 0, 4200000, 100, 0, 0, {1.10, 0.95, 1.00}, 42000, 1.045, 43890, "Kč/m2"},
+        // In whole crowns, as the list, the report and the calculation take
+        // them: 3 500 000 / 30 = 116 666,67, so 116 667; x 0,95 =
+        // 110 833,65, so 110 834.
+        {"whole crowns", 10, 0, 3500000, 30, 0, 0, {0.95}, 116667, 0.95, 110834, "Kč/m2"},
         {"area 0.05 leaves the prices", 10, 0, 2000000, 0.05, 0, 0, {}, NAN, NAN, NAN, "Kč/m2"},
         {"no price leaves the prices", 10, 0, NAN, 80, 0, 0, {}, NAN, NAN, NAN, "Kč/m2"},
     };
@@ -442,6 +446,11 @@ TEST(ComparableDialog, UnitPricesByAreaModeAndTheirThresholds)
         EXPECT_DOUBLE_EQ(row.GetDouble("JCena"), std::isnan(c.jcena) ? 111 : c.jcena);
         EXPECT_NEAR(row.GetDouble("KC"), std::isnan(c.kc) ? 0.5 : c.kc, 1e-12);
         EXPECT_DOUBLE_EQ(row.GetDouble("UCena"), std::isnan(c.ucena) ? 55.5 : c.ucena);
+        if (std::string(c.name) == "whole crowns") {
+            // As the dialog shows them.
+            EXPECT_EQ(Raw(dialog->KaDoubleEdit5->Text()), "116\xA0" "667");
+            EXPECT_EQ(Raw(dialog->KaDoubleEdit8->Text()), "110\xA0" "834");
+        }
         delete dialog;
     }
 }
