@@ -102,24 +102,6 @@ void PrepareForOtherPrograms(TKaRichText* text)
     text->Editor()->ReformatAll();
 }
 
-// The file written under a temporary name beside the target and renamed
-// into place.
-bool WriteBeside(const TKaString& target, const std::function<bool(const TKaString& temporary)>& write)
-{
-    TKaString temporary = target + ".part~";
-    const std::string nativeTemp = Native(temporary);
-    bool ok = false;
-    try {
-        ok = write(temporary);
-    } catch (...) {
-        ok = false;
-    }
-    if (ok && std::rename(nativeTemp.c_str(), Native(target).c_str()) == 0)
-        return true;
-    platform::DeleteFileAt(nativeTemp);
-    return false;
-}
-
 TObjectValuation g_objectValuation;
 
 }  // namespace
@@ -142,27 +124,24 @@ bool WriteReportRtf(TKaRichText* text, const TKaString& target)
 {
     if (!text)
         return false;
-    return WriteBeside(target, [text](const TKaString& temporary) {
-        richedit::TRtfWriteOptions options;
-        options.lineBreaksAsParagraphs = true;
-        options.fieldContext.pageCount = text->Editor()->PageCount();
-        const std::string rtf = richedit::TRtfWriter::Write(text->Document(), options);
-        return platform::WriteFileAtomic(Native(temporary), rtf.data(), rtf.size(), 0666, false) == 0;
-    });
+    richedit::TRtfWriteOptions options;
+    options.lineBreaksAsParagraphs = true;
+    options.fieldContext.pageCount = text->Editor()->PageCount();
+    const std::string rtf = richedit::TRtfWriter::Write(text->Document(), options);
+    return platform::WriteFileAtomic(Native(target), rtf.data(), rtf.size()) == 0;
 }
 
 bool WriteReportPdf(TKaRichText* text, const TKaString& target)
 {
     if (!text)
         return false;
-    return WriteBeside(target, [text](const TKaString& temporary) {
-        richedit::TPdfInfo info;
-        info.author = "Created by Vestora";
-        info.producer = "Tarnel-KVD spol. s r. o. ";
-        info.title = "Posudek";
-        info.jpegQuality = 75;
-        return text->Editor()->ExportPdf(AnsiString(temporary.c_str()), info);
-    });
+    // The editor's PDF replaces the file whole or not at all.
+    richedit::TPdfInfo info;
+    info.author = "Created by Vestora";
+    info.producer = "Tarnel-KVD spol. s r. o. ";
+    info.title = "Posudek";
+    info.jpegQuality = 75;
+    return text->Editor()->ExportPdf(AnsiString(target.c_str()), info);
 }
 
 // ---------------------------------------------------------------------------

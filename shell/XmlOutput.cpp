@@ -13,6 +13,7 @@
 #include "platform/vcl/FileDialogs.h"
 #include "platform/win/FileSystem.h"
 #include "shell/FMainWindow.h"
+#include "shell/ShellOptions.h"
 #include "Kalix/lists/KaActiveControl.h"
 
 TXmlOutputServices& XmlOutputServices()
@@ -133,10 +134,16 @@ void TXmlOutput::VstupdoXML1Click(TObject*)
     dialog.Title = "Výstup do XML";
     dialog.DefaultExt = ".XML";
     dialog.Filter = "Soubory XML (*.xml)|*.xml|Všechny soubory (*.*)|*.*";
-    // The estimate's own name is proposed, in the estimate's folder.
+    // The estimate's own name is proposed, in the estimate's folder; an
+    // estimate without a file starts where "Uložit" starts, in the folder
+    // for estimates of the options.
     if (!review->FileName.IsEmpty()) {
         dialog.InitialDir = AnsiString(GetDir(review->FileName).c_str());
         dialog.FileName = AnsiString(TrimExtension(GetName(review->FileName)).c_str());
+    } else {
+        const TKaString saveFolder = ShellOptions().GetString("Adresar", "Adresar");
+        PrepareDocumentFolder(saveFolder);
+        dialog.InitialDir = AnsiString(saveFolder.c_str());
     }
     dialog.Options << ofOverwritePrompt;
     if (!dialog.Execute())

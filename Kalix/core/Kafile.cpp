@@ -90,11 +90,7 @@ void TKaFile::SaveFile(const TKaString& path) const
 {
     const Int64 size = m_contents->Size();
     if (size <= 0) return;
-    const std::string native = platform::NativePath(path.c_str());
-    const int err = platform::WriteFileAtomic(native, m_contents->Memory(), static_cast<size_t>(size));
-    if (err != 0)
-        throw EFCreateError(AnsiString("Nelze vytvořit soubor ") + AnsiString(path.c_str()) + ". " +
-                            AnsiString(platform::SystemErrorText(err)));
+    WriteOutputFile(path, m_contents->Memory(), static_cast<size_t>(size));
 }
 
 TMemoryStream* TKaFile::GetFile() const

@@ -389,6 +389,19 @@ bool KaCopyFile(const TKaString& source, const TKaString& target, bool overwrite
     return KaCopyFile(source.c_str(), target.c_str(), overwrite);
 }
 
+void WriteOutputFile(const TKaString& path, const void* data, std::size_t size)
+{
+    const int err = platform::WriteFileAtomic(ToNative(path.c_str()), data, size);
+    if (err != 0)
+        throw EFCreateError(AnsiString("Nelze vytvořit soubor ") + AnsiString(path.c_str()) + ". " +
+                            AnsiString(platform::SystemErrorText(err)));
+}
+
+void WriteOutputFile(const TKaString& path, TMemoryStream& contents)
+{
+    WriteOutputFile(path, contents.Memory(), static_cast<std::size_t>(contents.Size()));
+}
+
 bool RenameFile(const char* source, const char* target)
 {
     if (!source || !target || !*source || !*target) return false;

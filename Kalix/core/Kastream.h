@@ -12,6 +12,7 @@
 // integer types do.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -101,6 +102,15 @@ std::uint64_t GetDiskFree(char letter);
 // copy is complete or not there: it is written beside the target first.
 bool KaCopyFile(const char* source, const char* target, bool overwrite);
 bool KaCopyFile(const TKaString& source, const TKaString& target, bool overwrite);
+// Writes the bytes as the whole file at path, as a save writes a document:
+// beside it, flushed to the disk and renamed over it, so that the file holds
+// its former contents or the whole new ones whenever the write is cut short
+// (a full disk, the process ended). A failure raises EFCreateError with the
+// system's message; the file is then as it was. Every output file of the
+// program (XML, PDF, RTF, copies of embedded files) goes through it or
+// through the platform's WriteFileThrough.
+void WriteOutputFile(const TKaString& path, const void* data, std::size_t size);
+void WriteOutputFile(const TKaString& path, TMemoryStream& contents);
 // Renames or moves a file; an existing target is not replaced.
 bool RenameFile(const char* source, const char* target);
 bool RenameFile(const TKaString& source, const TKaString& target);

@@ -10,6 +10,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/core/Kastream.h"
 
 namespace {
 
@@ -230,7 +231,8 @@ void TKaXMLExport::Declaration(TStream* stream)
 
 bool TKaXMLExport::ExportToXML(TKaDataClassObject* data)
 {
-    std::unique_ptr<TStream> file;
+    // A file is built in memory and then written whole (WriteOutputFile).
+    std::unique_ptr<TMemoryStream> file;
     bool ok = true;
     try {
         m_level = 0;
@@ -239,7 +241,7 @@ bool TKaXMLExport::ExportToXML(TKaDataClassObject* data)
             OutputStream = new TMemoryStream();
             m_stream = OutputStream;
         } else if (!XMLFileName.IsEmpty()) {
-            file.reset(new TFileStream(AnsiString(XMLFileName), fmCreate));
+            file.reset(new TMemoryStream());
             m_stream = file.get();
         }
         Declaration(m_stream);
@@ -256,6 +258,9 @@ bool TKaXMLExport::ExportToXML(TKaDataClassObject* data)
         WriteDataObject(data, RootElement, false);
         if (XMLOutput == xmlOutputStream && OutputStream)
             OutputStream->SetPosition(0);
+        m_stream = nullptr;
+        if (file)
+            WriteOutputFile(XMLFileName, *file);
     } catch (...) {
         ok = false;
     }
@@ -491,7 +496,7 @@ bool TKaXMLExport::ExportToXSD(TKaDataClass* dataClass)
         WriteXSDObject(&elements, dataClass, RootElement);
         Out(&elements, "</xs:schema>");
         Out(&elements, kCRLF);
-        TFileStream file(AnsiString(XSDFileName), fmCreate);
+        TMemoryStream file;
         Declaration(&file);
         Out(&file, kCRLF);
         Out(&file, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">");
@@ -502,6 +507,7 @@ bool TKaXMLExport::ExportToXSD(TKaDataClass* dataClass)
         m_stream = nullptr;
         if (elements.Size() > 0)
             file.WriteBuffer(elements.Memory(), static_cast<int>(elements.Size()));
+        WriteOutputFile(XSDFileName, file);
         return true;
     } catch (...) {
         m_stream = nullptr;
@@ -701,12 +707,13 @@ void TKaXMLExport::WriteTypes()
 bool TKaXMLExport::CreateDTD(const TKaString& fileName, TKaDataClass* dataClass)
 {
     try {
-        TFileStream file(AnsiString(fileName), fmCreate);
+        TMemoryStream file;
         m_stream = &file;
         m_level = 0;
         m_defined.clear();
         CreateOneElementDefinition(dataClass, RootElement);
         m_stream = nullptr;
+        WriteOutputFile(fileName, file);
         return true;
     } catch (...) {
         m_stream = nullptr;

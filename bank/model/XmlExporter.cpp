@@ -12,6 +12,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/core/Kastream.h"
 #include "bank/model/CodeBooks.h"
 #include "platform/vcl/Streams.h"
 
@@ -199,11 +200,12 @@ bool TKaXSDExporter::IsBitSet(std::uint32_t value, int bit, int limit)
     return ((value >> (bit % 32)) & 1u) != 0;
 }
 
+// The file is written whole or not at all: beside the target, flushed and
+// renamed over it, so that an export cut short (a full disk, the process
+// ended) leaves the earlier file as it was.
 void TKaXSDExporter::writeToFile(const std::string& bytes)
 {
-    TFileStream file(AnsiString(XMLFileName.c_str()), fmCreate);
-    if (!bytes.empty() && file.Write(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size()))
-        raise("Chyba zápisu do souboru " + std::string(XMLFileName.c_str()));
+    WriteOutputFile(XMLFileName, bytes.data(), bytes.size());
 }
 
 bool TKaXSDExporter::ExportToXml(Element* root, TKaDataObject* data, bool writeFile)

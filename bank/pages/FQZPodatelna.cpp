@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaButton.h"
@@ -48,7 +50,7 @@ bool NeedsRefresh(TKaDataObject* entry, int today)
 
 // Asks the service for the entry's state; on success the entry takes it and
 // its icon, on failure the box and the entry keeps what it had.
-bool RefreshEntry(TKaDataObject* entry)
+bool RefreshEntry(TKaDataObject* entry, std::string* failure = nullptr)
 {
     std::string error;
     const std::string state =
@@ -57,12 +59,41 @@ bool RefreshEntry(TKaDataObject* entry)
     if (efiling::Podatelna().Cancelled())
         return false;
     if (!error.empty()) {
-        Box("Nelze aktualizovat stav podání.\n\n" + error);
+        if (failure)
+            *failure = error;
+        else
+            Box("Nelze aktualizovat stav podání.\n\n" + error);
         return false;
     }
     entry->SetString("Stav podání", TKaString(state.c_str()));
     entry->SetDword("Ikona", efiling::TPodatelna::StateIcon(state));
     return true;
+}
+
+// The entries a refresh of all could not refresh, in one box: each named by
+// its number and its estimate's number (the first twenty; how many more
+// otherwise), then each different reason once.
+void BoxOfUnrefreshed(const std::vector<std::pair<TKaDataObject*, std::string>>& failed)
+{
+    if (failed.empty())
+        return;
+    constexpr std::size_t kNamed = 20;
+    std::string text = failed.size() == 1 ? "Nelze aktualizovat stav podání:\n"
+                                          : "Nelze aktualizovat stav " + std::to_string(failed.size()) + " podání:\n";
+    std::vector<std::string> reasons;
+    for (std::size_t i = 0; i < failed.size(); ++i) {
+        TKaDataObject* entry = failed[i].first;
+        if (i < kNamed)
+            text += "   " + std::to_string(entry->GetDword("Pořadové číslo")) + ". " + ItemText(entry, "Číslo posudku") +
+                    " (podání č. " + std::to_string(entry->GetDword("Id podání")) + ")\n";
+        if (std::find(reasons.begin(), reasons.end(), failed[i].second) == reasons.end())
+            reasons.push_back(failed[i].second);
+    }
+    if (failed.size() > kNamed)
+        text += "   a " + std::to_string(failed.size() - kNamed) + " další\n";
+    for (const std::string& reason : reasons)
+        text += "\n" + reason;
+    Box(text);
 }
 
 // The state pictures: a red cross (rejected), a green tick (accepted), an
@@ -302,6 +333,7 @@ void TFQZPodatelna::KaButton1Click(TObject*)
         ShowRows();
         return;
     }
+    std::vector<std::pair<TKaDataObject*, std::string>> failed;
     {
         // One modal wait window for the whole round of exchanges.
         MessageWindow wait(kRefreshing, crHourGlass, false);
@@ -321,12 +353,18 @@ void TFQZPodatelna::KaButton1Click(TObject*)
             if (!entry)
                 continue;
             entry->SetDword("Ikona", efiling::TPodatelna::StateIcon(ItemText(entry, "Stav podání")));
-            if (NeedsRefresh(entry, today) && !RefreshEntry(entry) && efiling::Podatelna().Cancelled())
-                break;
+            std::string failure;
+            if (NeedsRefresh(entry, today) && !RefreshEntry(entry, &failure)) {
+                if (efiling::Podatelna().Cancelled())
+                    break;
+                failed.emplace_back(entry, failure);
+            }
         }
         efiling::Podatelna().ClearProgressWindow();
     }
     ShowRows();
+    // One box for all that failed, once the wait window has gone.
+    BoxOfUnrefreshed(failed);
 }
 
 void TFQZPodatelna::KaButton2Click(TObject*)

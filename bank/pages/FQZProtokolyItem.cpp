@@ -1,4 +1,5 @@
 #include "bank/pages/FQZProtokolyItem.h"
+#include "bank/pages/FQZTitulniStrana.h"
 
 #include <cmath>
 #include <cstdio>
@@ -47,7 +48,6 @@ BookCodeItem g_notStated[] = {
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
 // Digits from position i: their count (position moved past them).
 int Digits(const TKaString& s, std::uint32_t& i)
@@ -717,32 +717,8 @@ bool TFQZProtokolyItem::ValidateProtocolNumber(const TKaString& Text, std::uint3
 
 bool TFQZProtokolyItem::ValidateOrderId(const TKaString& Text, TKaString& Msg)
 {
-    std::string s(Text.c_str(), Text.Length());
-    const size_t from = s.find_first_not_of(' ');
-    if (from == std::string::npos)
-        return true;
-    s = s.substr(from, s.find_last_not_of(' ') - from + 1);
-    bool ok = true;
-    if (s.size() != 15) {
-        Msg = "Identifikátor zakázky musí obsahovat 15 znaků. Pokud identifikátor zakázky neznáte nechte pole prázdné.";
-        ok = false;
-    }
-    bool digits = true;
-    for (size_t i = 0; i < s.size() && i < 10; ++i)
-        digits = digits && IsDigit(s[i]);
-    if (!digits) {
-        Msg = "Prvních 10 znaků identifikátoru zakázky musí obsahovat pouze číslice";
-        ok = false;
-    } else {
-        bool capitals = true;
-        for (size_t i = 10; i < s.size() && i < 15; ++i)
-            capitals = capitals && IsCapital(s[i]);
-        if (!capitals) {
-            Msg = "Posledních 5 znaků identifikátoru zakázky musí obsahovat velká písmena";
-            ok = false;
-        }
-    }
-    return ok;
+    // The title page's check: one rule for the order identifier everywhere.
+    return ValidateQZWorkflowId(Text, Msg);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,8 +3,10 @@
 // beside the estimate, then filed with the bank through the review type's
 // slot).
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kaappstatut.h"
@@ -26,6 +28,7 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/richedit/WPRichText.h"
 #include "platform/vcl/FileDialogs.h"
+#include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
 #include "reports/ReportContext.h"
 #include "shell/FMainWindow.h"
@@ -116,12 +119,44 @@ bool NeedsBuilding(TKaReview* review)
     return group != 13 && group != 14;
 }
 
-// What follows the estimate's name in the names of a protocol's files: "P"
-// for the first protocol of the estimate's list, "P" and its place in the
-// list for the later ones, so that a protocol never writes over the files of
-// another.
+// The protocol's number as the valuer wrote it, without surrounding blanks.
+std::string ProtocolNumber(TKaDataObject* protocol)
+{
+    const TKaString number = protocol ? protocol->GetString("Číslo protokolu") : TKaString();
+    std::string s(number.c_str(), number.Length());
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// What follows the estimate's name in the names of a protocol's files, taken
+// from what identifies the protocol itself, never from its place in the
+// list (which changes as lines are deleted or inserted): the number's last
+// part "-P<n>" gives "P" for the first protocol and "P<n>" for a later one
+// ("…-P2" gives "P2"); a number of another form gives "P_" and the number
+// with the characters a file name cannot hold as "_"; only a protocol
+// without a number falls back to its place in the list.
 TKaString ProtocolFileMark(TKaReview* review, TKaDataObject* protocol)
 {
+    const std::string number = ProtocolNumber(protocol);
+    const size_t dash = number.rfind("-P");
+    if (dash != std::string::npos) {
+        const std::string digits = number.substr(dash + 2);
+        if (!digits.empty() && digits.size() <= 6 && digits.find_first_not_of("0123456789") == std::string::npos) {
+            const unsigned long n = std::stoul(digits);
+            if (n == 1)
+                return "P";
+            if (n > 1)
+                return TKaString(("P" + std::to_string(n)).c_str());
+        }
+    }
+    if (!number.empty()) {
+        std::string safe = "P_";
+        for (const char c : number)
+            safe += std::strchr("/\\:*?\"<>| ", c) || static_cast<unsigned char>(c) < 32 ? '_' : c;
+        return TKaString(safe.c_str());
+    }
     TKaDataObject* est = review->GetReviewData();
     TKaList* list = est->TestData("Protokoly") == DT_LIST ? est->GetList("Protokoly") : nullptr;
     const unsigned short index = list && protocol ? list->IndexOf(protocol) : 0xFFFF;
@@ -129,6 +164,41 @@ TKaString ProtocolFileMark(TKaReview* review, TKaDataObject* protocol)
     if (index != 0xFFFF && index > 0)
         mark += std::to_string(index + 1).c_str();
     return mark;
+}
+
+// The number of the protocol whose XML the file holds, when it holds one
+// (code page 1250); empty when there is no such file or it names none.
+std::string ProtocolNumberInXml(const TKaString& xml)
+{
+    std::vector<unsigned char> bytes;
+    // A protocol's XML is a few kilobytes; a larger file is read in part.
+    if (platform::ReadWholeFile(platform::NativePath(xml.c_str()), bytes, 16u << 20) != 0)
+        return std::string();
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string open = "<od:CisloProtokolu>", close = "</od:CisloProtokolu>";
+    const size_t from = text.find(open);
+    if (from == std::string::npos)
+        return std::string();
+    const size_t to = text.find(close, from + open.size());
+    if (to == std::string::npos || to - from > 200)
+        return std::string();
+    const std::string value = text.substr(from + open.size(), to - from - open.size());
+    return text.find("encoding=\"Windows-1250\"") != std::string::npos ? value : Utf8ToCp1250(value);
+}
+
+// Whether the protocol may write its files "<base>.pdf" and "<base>.xml":
+// when the XML there is another protocol's (another number), the valuer is
+// asked first.
+bool MayWriteProtocolFiles(TKaDataObject* protocol, const TKaString& base)
+{
+    const TKaString xml = base + ".xml";
+    const std::string other = ProtocolNumberInXml(xml);
+    if (other.empty() || other == ProtocolNumber(protocol))
+        return true;
+    TKaString question;
+    question.PrintF("Soubor %s již existuje a patří protokolu číslo %s, chcete jej i soubor %s opravdu přepsat?",
+                    xml.c_str(), other.c_str(), (base + ".pdf").c_str());
+    return KaMessageBox(question, "Upozornění", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
 }
 
 }  // namespace
@@ -304,15 +374,18 @@ void TFQZProtokolyItem::KaButton7Click(TObject*)
                      KaBox::Ok | KaBox::IconInformation);
         return;
     }
+    // The protocol's files are its own beside the estimate's: "…P.pdf" and
+    // "…P.xml" for the first protocol, "…P2.pdf" and so on for the later
+    // ones by their numbers; never the estimate's PDF or XML, and another
+    // protocol's only when the valuer says so.
+    const TKaString base = ReportTargetName(review->FileName, "") + ProtocolFileMark(review, p);
+    if (!MayWriteProtocolFiles(p, base))
+        return;
     SendWait wait(kSendWait);
 
     // The PDF: a PDF that cannot be written stops the sending, so nothing
     // goes out with a missing or stale PDF.
     wait.Stage("   vytváří se PDF soubor");
-    // The protocol's files are its own beside the estimate's: "…P.pdf" and
-    // "…P.xml" for the first protocol, "…P2.pdf" and so on for the later
-    // ones; never the estimate's PDF or XML, nor another protocol's.
-    const TKaString base = ReportTargetName(review->FileName, "") + ProtocolFileMark(review, p);
     TKaString pdf;
     if (!WritePdf(this, review, true, base + ".pdf", &pdf))
         return;

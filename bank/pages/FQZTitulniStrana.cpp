@@ -203,22 +203,23 @@ bool ValidateQZWorkflowId(const TKaString& text, TKaString& message)
         s.pop_back();
     if (s.empty())
         return true;
+    // The first rule broken, and with it the whole form at once, so that
+    // one box tells all there is to know.
+    const char* broken = nullptr;
     if (s.size() != 15) {
-        message = "Identifikátor zakázky musí obsahovat 15 znaků. Pokud identifikátor zakázky neznáte nechte pole "
-                  "prázdné.";
-        return false;
+        broken = "Identifikátor zakázky musí obsahovat 15 znaků.";
+    } else {
+        for (std::size_t i = 0; i < 10 && !broken; ++i)
+            if (!isDigit(s[i]))
+                broken = "Prvních 10 znaků identifikátoru zakázky musí obsahovat pouze číslice.";
+        for (std::size_t i = 10; i < 15 && !broken; ++i)
+            if (s[i] < 'A' || s[i] > 'Z')
+                broken = "Posledních 5 znaků identifikátoru zakázky musí obsahovat velká písmena.";
     }
-    for (std::size_t i = 0; i < 10; ++i)
-        if (!isDigit(s[i])) {
-            message = "Prvních 10 znaků identifikátoru zakázky musí obsahovat pouze číslice";
-            return false;
-        }
-    for (std::size_t i = 10; i < 15; ++i)
-        if (s[i] < 'A' || s[i] > 'Z') {
-            message = "Posledních 5 znaků identifikátoru zakázky musí obsahovat velká písmena";
-            return false;
-        }
-    return true;
+    if (!broken)
+        return true;
+    message = TKaString(broken) + "\r\n\r\n" + kQZWorkflowIdForm;
+    return false;
 }
 
 bool ValidateQZIco(const TKaString& text, TKaString& message)

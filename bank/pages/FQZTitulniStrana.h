@@ -149,7 +149,12 @@ private:
 bool ValidateQZEstimateNumber(const TKaString& text, bool external, std::uint32_t methodology, TKaString& message);
 // A date d.m.yyyy between 1.1.2000 and today + 14 days.
 bool ValidateQZDate(const TKaString& text, TKaString& message);
-// The bank's order identifier: ten digits and five capitals.
+// The order identifier ("ID Workflow"): empty, or 15 characters, 10 digits
+// and then 5 capitals A to Z; the message names the first rule broken
+// followed by the whole form (kQZWorkflowIdForm).
+inline constexpr const char* kQZWorkflowIdForm =
+    "Identifikátor zakázky má 15 znaků: nejprve 10 číslic, za nimi 5 velkých písmen A až Z (například "
+    "1234567890ABCDE). Pokud identifikátor zakázky neznáte, nechte pole prázdné.";
 bool ValidateQZWorkflowId(const TKaString& text, TKaString& message);
 // At most eight characters.
 bool ValidateQZIco(const TKaString& text, TKaString& message);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Kalix/controls/MessageWindow.h"
+#include "bank/services/ServiceAnswerText.h"
 #include "platform/vcl/Threads.h"
 
 #include "platform/net/NetClient.h"
@@ -93,66 +94,6 @@ TKaString NotFoundText(const char* what, const TKaString& number, const TKaStrin
     return text;
 }
 
-// The longest text of a fault or an error page that a message shows.
-const std::size_t kMaxAnswerText = 300;
-
-bool StartsWithAt(const std::string& s, std::size_t at, const char* lower)
-{
-    for (std::size_t i = 0; lower[i]; ++i)
-        if (at + i >= s.size() || std::tolower(static_cast<unsigned char>(s[at + i])) != lower[i])
-            return false;
-    return true;
-}
-
-std::size_t FindNoCase(const std::string& s, const char* lower, std::size_t from = 0)
-{
-    for (std::size_t at = from; at < s.size(); ++at)
-        if (StartsWithAt(s, at, lower))
-            return at;
-    return std::string::npos;
-}
-
-// The text of a piece of a page: tags left out, the usual entities read,
-// blanks and line ends as one blank.
-std::string PageText(const std::string& html)
-{
-    std::string text;
-    bool blank = false;
-    for (std::size_t i = 0; i < html.size() && text.size() < 4 * kMaxAnswerText;) {
-        if (html[i] == '<') {
-            const std::size_t end = html.find('>', i);
-            if (end == std::string::npos)
-                break;
-            // A line break or a block ends a word.
-            blank = true;
-            i = end + 1;
-            continue;
-        }
-        static const struct {
-            const char* entity;
-            char c;
-        } entities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&nbsp;", ' '}};
-        char c = html[i];
-        std::size_t step = 1;
-        for (const auto& e : entities)
-            if (StartsWithAt(html, i, e.entity)) {
-                c = e.c;
-                step = std::strlen(e.entity);
-                break;
-            }
-        i += step;
-        if (static_cast<unsigned char>(c) <= ' ') {
-            blank = true;
-            continue;
-        }
-        if (blank && !text.empty())
-            text += ' ';
-        blank = false;
-        text += c;
-    }
-    return text;
-}
-
 // What a reply that holds no list says of itself: the text of a SOAP fault,
 // or the title of an error page (its text when it has none); empty for
 // anything else. In code page 1250, blanks collapsed, cut to a readable
@@ -164,26 +105,11 @@ TKaString ServiceAnswerText(const std::string& body)
     std::string parseError;
     if (xml.Parse(body, parseError) && xml.Root().LocalName() == "Envelope") {
         if (const net::XmlElement fault = xml.Path({"Envelope", "Body", "Fault"}))
-            text = PageText(fault.Child("faultstring").Text(4 * kMaxAnswerText));
-    } else if (FindNoCase(body, "<html") != std::string::npos || FindNoCase(body, "<!doctype html") != std::string::npos) {
-        const std::size_t title = FindNoCase(body, "<title");
-        const std::size_t titleEnd = title == std::string::npos ? title : FindNoCase(body, "</title", title);
-        if (titleEnd != std::string::npos)
-            text = PageText(body.substr(title, titleEnd - title));
-        if (text.empty()) {
-            const std::size_t start = FindNoCase(body, "<body");
-            text = PageText(body.substr(start == std::string::npos ? 0 : start));
-        }
+            text = serviceanswer::PageText(fault.Child("faultstring").Text(4 * serviceanswer::kMaxAnswerText));
+    } else {
+        serviceanswer::HtmlPageText(body, text);
     }
-    std::string native = ::Utf8ToCp1250(text);
-    for (char& c : native)
-        if (static_cast<unsigned char>(c) < ' ')
-            c = ' ';
-    if (native.size() > kMaxAnswerText) {
-        native.resize(kMaxAnswerText);
-        native += "…";
-    }
-    return TKaString(native.c_str());
+    return TKaString(serviceanswer::ShortText(::Utf8ToCp1250(text)).c_str());
 }
 
 // A size in bytes as the configuration sets it: "4 MiB", "64 KiB", "70000 B".

@@ -14,6 +14,7 @@
 #include "Kalix/core/Kastring.h"
 
 #include "Kalix/controls/MessageWindow.h"
+#include "bank/services/ServiceAnswerText.h"
 #include "platform/crypto/CmsSigner.h"
 #include "platform/net/Connectivity.h"
 #include "platform/net/NetClient.h"
@@ -96,12 +97,12 @@ std::string AsciiUpper(std::string s)
     return s;
 }
 
-// The program's text (code page 1250) in capitals, Czech letters too.
-std::string CzechUpper(std::string s)
+// A fault's code or description as the box shows it: in the service's own
+// letters, printable, on one line and cut to a readable length (the whole
+// reply goes to the error log).
+std::string FaultPartText(const std::string& value)
 {
-    for (char& c : s)
-        c = ::ToUpper(c);
-    return s;
+    return serviceanswer::ShortText(PrintableText(Utf16Length(value) ? ::Utf8ToCp1250(value) : value));
 }
 
 const char* const kBadReply = "Odpověď služby Dorvena nelze přečíst: ";
@@ -445,11 +446,18 @@ bool SoapFaultText(const std::string& reply, std::string& text)
     const std::string upper = AsciiUpper(reply);
     if (upper.find("<SOAP:FAULT>") == std::string::npos)
         return false;
-    // The service writes UTF-8; its Czech letters are upper-cased too once
-    // they are the program's own text.
-    auto decode = [](const std::string& s) { return CzechUpper(Utf16Length(s) ? ::Utf8ToCp1250(s) : s); };
-    const std::string code = PrintableText(decode(TextBetween(upper, "<FAULTCODE>", "</FAULTCODE>")));
-    const std::string description = PrintableText(decode(TextBetween(upper, "<FAULTSTRING>", "</FAULTSTRING>")));
+    // The tags are found in any case; the texts are the reply's own.
+    auto between = [&](std::string_view open, std::string_view close) {
+        const std::size_t from = upper.find(open);
+        if (from == std::string::npos)
+            return std::string();
+        const std::size_t to = upper.find(close, from + open.size());
+        if (to == std::string::npos)
+            return std::string();
+        return reply.substr(from + open.size(), std::min(to - from - open.size(), kMaxFaultBytes));
+    };
+    const std::string code = FaultPartText(between("<FAULTCODE>", "</FAULTCODE>"));
+    const std::string description = FaultPartText(between("<FAULTSTRING>", "</FAULTSTRING>"));
     text = "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: " + code + "\r\n\r\nPopis chyby:\r\n" +
            description;
     return true;
@@ -480,7 +488,7 @@ bool ServiceFaultText(int status, const std::string& reply, std::string& text)
     auto item = [&](const char* name) {
         const net::XmlElement e = fault.Child(name);
         const std::string value = e ? e.Text(kMaxFaultBytes) : std::string();
-        return PrintableText(CzechUpper(Utf16Length(value) ? ::Utf8ToCp1250(value) : value));
+        return FaultPartText(value);
     };
     text = "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: " + item("faultcode") +
            "\r\n\r\nPopis chyby:\r\n" + item("faultstring");
@@ -680,6 +688,13 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
                 return fail("Certifikát " + settings.Certificate +
                             " se nepodařilo otevřít zadaným heslem. Zkontrolujte heslo k certifikátu a soubor s "
                             "certifikátem.");
+            if (code == 12038)
+                return fail(CallErrorText("HttpSendRequest", code) + "\n\nServer " + settings.Host +
+                            " poslal certifikát vydaný pro jméno " +
+                            (result.certificateNames.empty() ? std::string("jiného serveru")
+                                                             : ::Utf8ToCp1250(result.certificateNames)) +
+                            ". Spojení nebylo navázáno; zkontrolujte adresu služby (\"Host\" ve skupině Quorvia "
+                            "nastavení).");
             return fail(CallErrorText("HttpSendRequest", code));
         }
         if (!result.ok && result.status == 0)
@@ -691,11 +706,21 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
             reply.clear();
             return;
         }
-        if (result.status < 200 || result.status > 299)
-            return fail("Služba Dorvena odpověděla chybou HTTP " + std::to_string(result.status) + ".");
         net::XmlReply xml;
         std::string parseError;
-        if (!xml.Parse(reply, parseError) || xml.Root().LocalName() != "Envelope")
+        const bool envelope = xml.Parse(reply, parseError) && xml.Root().LocalName() == "Envelope";
+        // An error page (a gateway's, or one a proxy sends with 200) says
+        // what it is by its title, as the cadastre's search tells it.
+        std::string page;
+        const bool isPage = !envelope && serviceanswer::HtmlPageText(reply, page);
+        const std::string pageText = isPage ? serviceanswer::ShortText(::Utf8ToCp1250(page)) : std::string();
+        if (result.status < 200 || result.status > 299)
+            return fail("Služba Dorvena odpověděla chybou HTTP " + std::to_string(result.status) +
+                        (pageText.empty() ? std::string(".") : ": " + pageText));
+        if (isPage)
+            return fail("Služba Dorvena odpověděla chybou: " +
+                        (pageText.empty() ? std::string("stránka bez textu") : pageText));
+        if (!envelope)
             return fail(std::string(kBadReply) + "není to zpráva SOAP.");
         if (read)
             read(reply, error);
@@ -1119,6 +1144,47 @@ std::string TPodatelna::AddRegisterEntry(int podaniId, const std::string& number
     return state;
 }
 
+std::string TPodatelna::UpdateRegisterEntry(int podaniId, bool askState, const std::string& unknownState)
+{
+    if (!register_)
+        return unknownState;
+    std::string error;
+    std::string state = askState ? PodaniViewStav(podaniId, error) : std::string();
+    if (state.empty())
+        state = unknownState;
+    TKaList* list = register_->GetList("Podání");
+    for (unsigned short i = 0; i < list->GetSize(); ++i) {
+        TKaDataObject* o = list->GetItem(i)->GetInternalData();
+        if (o->GetDword("Id podání") != static_cast<std::uint32_t>(podaniId))
+            continue;
+        o->SetString("Stav podání", TKaString(state.c_str()));
+        o->SetDword("Ikona", StateIcon(state));
+    }
+    SaveRegister();
+    return state;
+}
+
+void TPodatelna::RemoveRegisterEntry(int podaniId)
+{
+    if (!register_)
+        return;
+    TKaList* list = register_->GetList("Podání");
+    TKaList* shown = register_->GetList("FPodání");
+    bool removed = false;
+    for (unsigned short i = list->GetSize(); i-- > 0;) {
+        TKaBasic* item = list->GetItem(i);
+        if (item->GetInternalData()->GetDword("Id podání") != static_cast<std::uint32_t>(podaniId))
+            continue;
+        // The window's view holds the entry by reference only.
+        while (shown->IndexOf(item) != 0xFFFF)
+            shown->Extract(item);
+        list->Remove(item);
+        removed = true;
+    }
+    if (removed)
+        SaveRegister();
+}
+
 void TPodatelna::RebuildFilteredView(int today)
 {
     if (!register_)
@@ -1493,18 +1559,23 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
         return false;
     }
     line("   odesílá se elektronický podpis na Vuvivir");
+    // The submission is entered (and the register written) as unverified
+    // before its signature leaves: whatever ends the program while the
+    // signature is on its way (a kill, a crash, the power), the next start
+    // finds the submission, asks about it, and "Aktualizovat" asks the
+    // service for its state. The answer then sets the entry's state.
+    client.AddRegisterEntry(id, request.Number, request.Orderer, false, kUnverifiedState);
     if (!client.PodaniEditPodepsano(id, signPart, error)) {
         if (client.LastExchangeUnanswered()) {
             // The signature left, but its answer never came (cancelled,
             // past the deadline, the connection broken): the service may
-            // hold the signed submission. It is registered as unverified,
+            // hold the signed submission. It stays registered as unverified,
             // its state asked for unless the user stopped the filing, and
             // the user is told not to file it again before checking.
             const bool stopped = client.Cancelled();
             if (!stopped)
                 line("   zjišťuje se stav podání na Vuvivir");
-            const std::string state =
-                client.AddRegisterEntry(id, request.Number, request.Orderer, !stopped, kUnverifiedState);
+            const std::string state = client.UpdateRegisterEntry(id, !stopped, kUnverifiedState);
             if (events.BeforeOutcome)
                 events.BeforeOutcome();
             const std::string subject = protocol ? std::string("Protokol") : "Odhad číslo " + request.Number;
@@ -1514,6 +1585,9 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
                 "\". Než jej odešlete znovu, ověřte jeho stav v podatelně (Aktualizovat).");
             return false;
         }
+        // The service answered and refused the signature: the submission
+        // was not signed, and it leaves the register again.
+        client.RemoveRegisterEntry(id);
         if (cancelled())
             return false;
         Box(what + " se nepodařilo odeslat na Vuvivir, protože se nepodařilo odeslat elektronický podpis.\n\n" +
@@ -1522,7 +1596,7 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
     }
     // The entry's state is asked for while the wait window still stands.
     line("   zjišťuje se stav podání na Vuvivir");
-    client.AddRegisterEntry(id, request.Number, request.Orderer);
+    client.UpdateRegisterEntry(id, true, "");
     if (events.BeforeOutcome)
         events.BeforeOutcome();
     Box(protocol ? std::string("Protokol byl úspěšně odeslán na Vuvivir.\n\n")

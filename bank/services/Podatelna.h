@@ -228,6 +228,12 @@ public:
     // state registered.
     std::string AddRegisterEntry(int podaniId, const std::string& number, const std::string& orderer, bool askState,
                                  const std::string& unknownState);
+    // Sets the state of the submission's entries, asked of the service when
+    // askState is set, else (or where it is not had) unknownState, and saves
+    // the register. Answers the state set.
+    std::string UpdateRegisterEntry(int podaniId, bool askState, const std::string& unknownState);
+    // Takes the submission's entries out of the register and saves it.
+    void RemoveRegisterEntry(int podaniId);
     static unsigned char StateIcon(const std::string& state);
     // The register (none before the start-up load).
     TKaDataClassObject* Register() const { return register_.get(); }

@@ -681,6 +681,60 @@ TransferResult HttpsDownload(const HttpsTarget& target, const std::string& path,
     return r;
 }
 
+namespace {
+
+// The names the server's own certificate (the first of the chain the
+// transfer saw) is issued for: its alternative names, else its common name.
+std::string PeerCertificateNames(Easy& e)
+{
+    curl_certinfo* info = nullptr;
+    if (curl_easy_getinfo(e.h, CURLINFO_CERTINFO, &info) != CURLE_OK || !info || info->num_of_certs < 1)
+        return std::string();
+    std::string alternative, common;
+    for (curl_slist* line = info->certinfo[0]; line; line = line->next) {
+        const std::string text = line->data ? line->data : "";
+        static const std::string kAlt = "X509v3 Subject Alternative Name:", kSubject = "Subject:";
+        if (text.compare(0, kAlt.size(), kAlt) == 0) {
+            // "DNS:name, IP Address:1.2.3.4": the names without their kinds.
+            std::string rest = text.substr(kAlt.size());
+            std::size_t at = 0;
+            while (at < rest.size()) {
+                std::size_t comma = rest.find(',', at);
+                std::string part = rest.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+                const std::size_t colon = part.find(':');
+                if (colon != std::string::npos)
+                    part = part.substr(colon + 1);
+                while (!part.empty() && part.front() == ' ')
+                    part.erase(part.begin());
+                while (!part.empty() && part.back() == ' ')
+                    part.pop_back();
+                if (!part.empty())
+                    alternative += (alternative.empty() ? "" : ", ") + part;
+                if (comma == std::string::npos)
+                    break;
+                at = comma + 1;
+            }
+        } else if (text.compare(0, kSubject.size(), kSubject) == 0) {
+            const std::size_t cn = text.find("CN = ");
+            const std::size_t cn2 = text.find("CN=");
+            const std::size_t from = cn != std::string::npos ? cn + 5 : cn2 != std::string::npos ? cn2 + 3 : cn2;
+            if (from != std::string::npos)
+                common = text.substr(from, text.find(',', from) == std::string::npos ? std::string::npos
+                                                                                     : text.find(',', from) - from);
+        }
+    }
+    std::string names = alternative.empty() ? common : alternative;
+    // A name is shown, never a screenful.
+    for (char& c : names)
+        if (static_cast<unsigned char>(c) < ' ')
+            c = '?';
+    if (names.size() > 200)
+        names = names.substr(0, 200) + "...";
+    return names;
+}
+
+}  // namespace
+
 TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, const TransferEvents& events)
 {
     reply.clear();
@@ -736,7 +790,11 @@ TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, cons
     long deadline = request.timeoutSeconds > 0 ? request.timeoutSeconds : 120L;
     if (events.deadlineSeconds > 0)
         deadline = std::min(deadline, events.deadlineSeconds);
+    if (https)
+        curl_easy_setopt(e.h, CURLOPT_CERTINFO, 1L);
     TransferResult r = Finish(e, Perform(e, events, deadline), events);
+    if (https && r.code == CURLE_PEER_FAILED_VERIFICATION && r.error.find("target host name") != std::string::npos)
+        r.certificateNames = PeerCertificateNames(e);
     curl_slist_free_all(headers);
     if (sink.overflow) {
         r.ok = false;
@@ -773,9 +831,12 @@ int InternetErrorCode(const TransferResult& result)
     case CURLE_SSL_CERTPROBLEM:
         return 12044;
     case CURLE_PEER_FAILED_VERIFICATION:
-        // An expired certificate is told apart by the library's own text.
+        // An expired certificate and one of another name are told apart by
+        // the library's own text.
         if (result.error.find("expired") != std::string::npos)
             return 12037;
+        if (!result.certificateNames.empty() || result.error.find("target host name") != std::string::npos)
+            return 12038;
         return 12045;
     case CURLE_SSL_CACERT_BADFILE:
         return 12045;
@@ -805,6 +866,7 @@ const InternetErrorRow kInternetErrors[] = {
     {12030, "Server ukončil spojení bez úplné odpovědi."},
     {12031, "Spojení se serverem bylo přerušeno."},
     {12037, "Platnost certifikátu SSL, který poslal server, vypršela."},
+    {12038, "Certifikát serveru je vydán pro jiné jméno, než je jméno serveru."},
     {12044, "Server požaduje ověření klienta certifikátem."},
     {12045, "Certifikát serveru nevydala důvěryhodná certifikační autorita."},
     {12055, "Certifikát SSL obsahuje chyby."},

@@ -76,6 +76,10 @@ struct TransferResult {
     // The connection stood and the sending of the request had begun: the
     // peer may have some or all of it.
     bool requestSent = false;
+    // The server's certificate was issued for another name than the one
+    // asked for (HTTPS posts): its names ("jiny.example.cz", the alternative
+    // names joined by ", "), from a certificate whose issuer was trusted.
+    std::string certificateNames;
 };
 
 // Builds the "Name <address>" form of the sender, quoting as needed.

@@ -1752,7 +1752,16 @@ void TWPRichText::AssignToFooter(const TRichDocument* text, THeaderFooterKind ki
 // ---- printing and PDF ------------------------------------------------------------------------
 
 bool TWPRichText::ExportPdf(const AnsiString& fileName, const TPdfInfo& info, std::string* error) {
-  return ExportRichPdf(doc_, fileName, info, error);
+  // Replaced whole or not at all: the PDF is made beside the file and
+  // renamed over it once complete.
+  const std::string native = QStringFromAnsi(fileName).toUtf8().toStdString();
+  bool made = false;
+  const int err = platform::WriteFileThrough(native, [&](const std::string& temporary) {
+    made = ExportRichPdf(doc_, AnsiFromQString(QString::fromUtf8(temporary.c_str())), info, error);
+    return made;
+  });
+  if (err != 0 && error && (made || error->empty())) *error = platform::SystemErrorText(err);
+  return err == 0;
 }
 
 bool TWPRichText::Print(const TRichPrintJob& job, TPrinter* printer, std::string* error) {

@@ -27,6 +27,7 @@
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/Resample.h"
 #include "platform/win/Codepage.h"
+#include "platform/win/FileSystem.h"
 
 namespace {
 
@@ -47,11 +48,10 @@ std::string ReadFileBytes(const AnsiString& fileName)
     return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 
+// The picture's file replaced whole or not at all.
 void WriteFileBytes(const AnsiString& fileName, const std::string& bytes)
 {
-    QFile f(NativeName(fileName));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+    if (platform::WriteFileAtomic(Cp1250ToUtf8(fileName.str()), bytes.data(), bytes.size()) != 0)
         throw EFCreateError("Nelze uložit obrázek: " + fileName);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -907,6 +908,51 @@ int WriteFileReplacing(const std::string& path, const void* data, size_t size, m
 int WriteFileAtomic(const std::string& path, const void* data, size_t size, mode_t mode, bool keepMode)
 {
   return WriteFileReplacing(path, data, size, mode, keepMode, std::string(), false);
+}
+
+int WriteFileThrough(const std::string& path, const std::function<bool(const std::string& temporary)>& write,
+                     mode_t mode, bool keepMode)
+{
+  mode_t finalMode = 0;
+  bool setMode = false;
+  mode_t createMode = mode;
+  if (keepMode) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      finalMode = st.st_mode & 07777;
+      setMode = true;
+      createMode = 0600;
+    }
+  }
+  std::string temp;
+  int fd = -1;
+  int err = CreateTempBeside(path, createMode, temp, fd);
+  if (err) return err;
+  bool written = false;
+  try {
+    written = write(temp);
+  } catch (...) {
+    CloseFd(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (!written) err = EIO;
+  // The writer wrote through a descriptor of its own; this one names the
+  // same file, so its flush makes the writer's bytes durable too.
+  if (!err && setMode && ::fchmod(fd, finalMode) != 0) err = errno;
+  if (!err && ::fsync(fd) != 0) err = errno;
+  int held = -1;
+  if (int closeErr = CloseKeepingLock(fd, held); !err) err = closeErr;
+  if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err) ::unlink(temp.c_str());
+  CloseFd(held);
+  if (err) return err;
+  int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return 0;
 }
 
 int WriteFileMovingOldToBackup(const std::string& path, const void* data, size_t size,

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -149,6 +150,16 @@ int AdoptPrivateFolderFiles(const std::string& from, const std::string& to);
 // it replaces when keepMode is set.
 int WriteFileAtomic(const std::string& path, const void* data, size_t size,
                     mode_t mode = 0666, bool keepMode = true);
+
+// WriteFileAtomic for a writer that fills a file by its name (a PDF
+// writer): write gets the path of a new empty file beside path, and once it
+// answers true the file is flushed to the disk and renamed over path, so that
+// path holds the old file or the whole new one, whenever the process ends.
+// A writer that answers false (EIO) or throws leaves path as it was and its
+// temporary file removed (a temporary a killed process left is removed by
+// the next write of the same file).  Modes as WriteFileAtomic.
+int WriteFileThrough(const std::string& path, const std::function<bool(const std::string& temporary)>& write,
+                     mode_t mode = 0666, bool keepMode = true);
 
 // WriteFileAtomic for a document whose every save moves the old file to its
 // backup: once the new contents are written whole beside the file, the file

@@ -18,6 +18,8 @@
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
 #include "support/XDisplays.h"
+#include "tests/bank/services/FakeDorvena.h"
+#include "tests/bank/services/SignerPki.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "ProgramOptions.h"
 #include "test_startup_harness.h"
@@ -342,6 +344,62 @@ TEST(ProgramEnd, KonecAsksAboutAnUnverifiedSubmissionAndAnoOpensTheWindow)
     EXPECT_NE(noted.find("submissions window shown\n", asked), std::string::npos) << noted;
     // The register the shut-down wrote holds the submission.
     EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Podatelna.dat").find("015/02/2026"), std::string::npos);
+}
+
+// The program killed while a filing's signature is on its way to the
+// e-filing service (the service has it and its answer trickles): the
+// submission is in the register as unverified, and the next start asks
+// about it.
+TEST(ProgramEnd, AKillWhileTheSignatureIsOnItsWayLeavesTheSubmissionForTheNextStartsQuestion)
+{
+    ProgramWorld world;
+    WriteOptions(world, false);
+    UseDrivenProgram(world);
+    loopback::TestPki pki(world.root);
+    SignerPki signer(world.root, "heslo");
+    fakedorvena::FakeDorvena service(pki, "http://www.dorvena.cz/soap/", signer.caFile);
+    fakedorvena::Reply signed_;
+    signed_.body = fakedorvena::Envelope("<Podani_Edit_PodepsanoResponse xmlns=\"http://www.dorvena.cz/soap/\">"
+                                         "</Podani_Edit_PodepsanoResponse>");
+    signed_.dripMs = 500;
+    service.SetReply("Podani_Edit_Podepsano", signed_);
+    const std::string notes = world.root + "notes.txt";
+    world.extraEnv = {"VESTORA_DRIVE=sign", "VESTORA_DRIVE_NOTES=" + notes,
+                      "VESTORA_DRIVE_PORT=" + std::to_string(service.Port()), "VESTORA_DRIVE_CA=" + pki.CaFile(),
+                      "VESTORA_DRIVE_P12=" + signer.p12};
+    {
+        platform::StatusReceiver receiver;
+        ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+        const pid_t pid = world.Start({});
+        ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (service.Trickling() != "Podani_Edit_Podepsano" && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        std::string asked;
+        for (const auto& x : service.Exchanges())
+            asked += x.operation + " ";
+        ASSERT_EQ(service.Trickling(), "Podani_Edit_Podepsano")
+            << vestora_test::ReadText(notes) << asked << "\n" << vestora_test::ReadText(world.boxes);
+        kill(pid, SIGKILL);
+        EXPECT_EQ(world.Wait(pid, 10s), 128 + SIGKILL);
+    }
+    EXPECT_EQ(vestora_test::ReadText(notes).find("filing ended"), std::string::npos);
+    const std::string registerFile = vestora_test::ReadText(world.DataFolder() + "Podatelna.dat");
+    EXPECT_NE(registerFile.find("077/02/2026"), std::string::npos) << "the submission is not in the register";
+    EXPECT_NE(registerFile.find("neov\xEC\xF8" "eno"), std::string::npos);
+
+    // The next start, with no estimate named, asks about it ("Ano" opens
+    // the submissions window, which waits; a termination ends the run).
+    world.extraEnv = {};
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t next = world.Start({});
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    EXPECT_TRUE(BoxShown(world, "bylo odesl\xC3\xA1no pod\xC3\xA1n\xC3\xAD, jeho\xC5\xBE stav jste dosud neov\xC4\x9B\xC5\x99ili",
+                         60s))
+        << vestora_test::ReadText(world.boxes);
+    kill(next, SIGTERM);
+    EXPECT_EQ(world.Wait(next, 30s), 0);
 }
 
 // A version-4 text store of one global entry "Alfa" whose text is "A".

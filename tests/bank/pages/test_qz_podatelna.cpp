@@ -162,21 +162,42 @@ TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
     EXPECT_TRUE(fs::exists(base / "data" / "Podatelna.dat"));
 }
 
-TEST_F(SubmissionsWindow, ThreeUnfinishedWithTheServiceFailingGiveThreeBoxes)
+// Three unfinished entries and the service failing: one box lists the
+// entries that could not be refreshed, with the reason once, when the window
+// opens and again after "Aktualizovat"; the states stay.
+TEST_F(SubmissionsWindow, ThreeUnfinishedWithTheServiceFailingGiveOneBoxListingThem)
 {
-    for (unsigned id : {301u, 302u, 303u})
-        Add(id, "020/02/2026", "", DaysAgo(1));
+    Add(301, "020/02/2026", "", DaysAgo(1));
+    Add(302, "021/02/2026", "", DaysAgo(1));
+    Add(303, "022/02/2026 - 022/02/2026-P2", "neověřeno", DaysAgo(1));
     service->SetReply("Podani_View_Stav", {500, "<html><body>Chyba serveru</body></html>"});
-    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [](TFQZPodatelna*) { return static_cast<int>(mrOk); });
+    const std::string expected = "Nelze aktualizovat stav 3 podání:\n"
+                                 "   1. 020/02/2026 (podání č. 301)\n"
+                                 "   2. 021/02/2026 (podání č. 302)\n"
+                                 "   3. 022/02/2026 - 022/02/2026-P2 (podání č. 303)\n"
+                                 "\n"
+                                 "Služba Dorvena odpověděla chybou HTTP 500: Chyba serveru";
+    std::size_t afterOpening = 0;
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna* w) {
+        afterOpening = boxes.Boxes.size();
+        w->Show();
+        VclTest::ProcessMessages();
+        w->KaButton1->Click();
+        VclTest::ProcessMessages();
+        return static_cast<int>(mrOk);
+    });
     ShowSubmissions();
-    ASSERT_EQ(boxes.Boxes.size(), 3u);
+    EXPECT_EQ(afterOpening, 1u);
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
     for (const auto& b : boxes.Boxes) {
         EXPECT_EQ(Raw(b.Caption), "Dorvena");
-        EXPECT_EQ(Raw(b.Text).rfind("Nelze aktualizovat stav podání.\n\n", 0), 0u) << Raw(b.Text);
+        EXPECT_EQ(Raw(b.Text), expected);
     }
+    EXPECT_EQ(Operations("Podani_View_Stav"), 6);
     TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
+    const char* states[] = {"", "", "neověřeno"};
     for (unsigned short i = 0; i < list->GetSize(); ++i)
-        EXPECT_STREQ(list->GetItem(i)->GetInternalData()->GetString("Stav podání").c_str(), "");
+        EXPECT_STREQ(list->GetItem(i)->GetInternalData()->GetString("Stav podání").c_str(), states[i]);
 }
 
 // A rejected row: the menu offers the reason, which comes decoded from the

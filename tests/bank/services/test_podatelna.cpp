@@ -276,7 +276,7 @@ TEST(EFilingReplies, FaultTextAndErrorCodes)
     ASSERT_TRUE(SoapFaultText(fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server</faultcode>"
                                                     "<faultstring>Chyba</faultstring></soap:Fault>"),
                               text));
-    EXPECT_EQ(text, "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: SOAP:SERVER\r\n\r\nPopis chyby:\r\nCHYBA");
+    EXPECT_EQ(text, "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: soap:Server\r\n\r\nPopis chyby:\r\nChyba");
     EXPECT_FALSE(SoapFaultText("<s:Envelope><s:Body><s:Fault><faultcode>x</faultcode></s:Fault></s:Body></s:Envelope>",
                                text));
 
@@ -290,11 +290,11 @@ TEST(EFilingReplies, FaultTextAndErrorCodes)
         std::string reply;
         const char* code;  // the refusal's code as shown; none: no refusal
     } cases[] = {
-        {"the service's fault", 500, fault, "SOAP:CLIENT"},
+        {"the service's fault", 500, fault, "soap:Client"},
         {"another prefix", 500,
          "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultcode>s:Client"
          "</faultcode><faultstring>Podpis odmitnut</faultstring></s:Fault></s:Body></s:Envelope>",
-         "S:CLIENT"},
+         "s:Client"},
         {"a gateway's 502", 502, fault, nullptr},
         {"a gateway's 503", 503, fault, nullptr},
         {"a gateway's 504", 504, fault, nullptr},
@@ -312,7 +312,7 @@ TEST(EFilingReplies, FaultTextAndErrorCodes)
         EXPECT_EQ(ServiceFaultText(c.status, c.reply, text), c.code != nullptr);
         if (c.code)
             EXPECT_EQ(text, std::string("Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: ") + c.code +
-                                "\r\n\r\nPopis chyby:\r\nPODPIS ODMITNUT");
+                                "\r\n\r\nPopis chyby:\r\nPodpis odmitnut");
         else
             EXPECT_EQ(text, "");
     }
@@ -368,11 +368,15 @@ TEST_F(EFiling, FailuresGiveTheirTexts)
         {"fault with HTTP 500",
          {500, fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Chyba"
                                      "</faultstring></soap:Fault>")},
-         "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: SOAP:SERVER\r\n\r\nPopis chyby:\r\nCHYBA",
+         "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: soap:Server\r\n\r\nPopis chyby:\r\nChyba",
          false},
         {"HTML error page", {500, "<html><body>Internal error</body></html>"},
-         "Služba Dorvena odpověděla chybou HTTP 500.", false},
-        {"status 200 without envelope", {200, "<html>ok</html>"}, "Odpověď služby Dorvena nelze přečíst: ", true},
+         "Služba Dorvena odpověděla chybou HTTP 500: Internal error", false},
+        {"an HTML page with 200 says its title",
+         {200, Cp1250ToUtf8("<!DOCTYPE html><html><head><title>Přihlášení &amp; ověření\n</title></head><body>x"
+                            "</body></html>")},
+         "Služba Dorvena odpověděla chybou: Přihlášení & ověření", false},
+        {"status 200 without envelope", {200, "<odpoved>ok</odpoved>"}, "Odpověď služby Dorvena nelze přečíst: ", true},
         {"body shorter than announced", {200, fakedorvena::Envelope("<ID>5</ID>"), false, 100000},
          "Při volání funkce HttpSendRequest nastala chyba : 12030\n\n[", true},
         {"number out of range", {200, fakedorvena::Envelope("<ID>99999999999</ID>")},
@@ -395,6 +399,63 @@ TEST_F(EFiling, FailuresGiveTheirTexts)
     std::string error;
     EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
     EXPECT_EQ(error, "Odpověď služby Dorvena je delší než 1 MiB, a proto nebyla přečtena.");
+}
+
+// A fault with a long text: the box shows its first 300 characters in the
+// service's own letters, on one line, and "…"; the error log keeps the whole
+// reply. A text of 630 kB the same.
+TEST_F(EFiling, ALongFaultIsShownShortInItsOwnLettersAndWholeInTheErrorLog)
+{
+    settings.ELogEnabled = true;
+    client.SetSettings(settings);
+    std::string sentence = "Chyba podání číslo 7\nna řádku ";  // 30 characters, a line break in it
+    ASSERT_EQ(sentence.size(), 30u);
+    struct Case {
+        const char* what;
+        std::size_t times;
+    } cases[] = {{"600 characters", 20}, {"630 kB", 21000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string description;
+        for (std::size_t i = 0; i < c.times; ++i)
+            description += sentence;
+        fs::remove(settings.ELogFile);
+        service->SetReply("Podani_New", {500, fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server</faultcode>"
+                                                                    "<faultstring>" + Cp1250ToUtf8(description) +
+                                                                    "</faultstring></soap:Fault>")});
+        std::string error;
+        EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
+        // Ten times "Chyba podání číslo 7 na řádku" with one blank between,
+        // 299 characters, then the blank before the 11th cut off.
+        std::string shown;
+        for (int i = 0; i < 10; ++i)
+            shown += std::string(i ? " " : "") + "Chyba podání číslo 7 na řádku";
+        ASSERT_EQ(shown.size(), 299u);
+        EXPECT_EQ(error, "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: soap:Server\r\n\r\nPopis chyby:\r\n" +
+                             shown + "…");
+        const std::string logged = ReadAll(settings.ELogFile);
+        EXPECT_NE(logged.find(Cp1250ToUtf8(description)), std::string::npos) << "the error log holds the whole text";
+    }
+}
+
+// A server whose certificate, from the CA the configuration trusts, is
+// issued for another name: the message says so and names both.
+TEST_F(EFiling, ACertificateOfAnotherNameIsSaidSoWithBothNames)
+{
+    const fs::path other = base / "other";
+    fs::create_directories(other);
+    loopback::TestPki otherPki(other.string(), "jiny.example.cz");
+    fakedorvena::FakeDorvena otherService(otherPki, kPodatelnaNs, signer->caFile);
+    settings.Port = otherService.Port();
+    settings.CaFile = otherPki.CaFile();
+    client.SetSettings(settings);
+    std::string error;
+    EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
+    EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12038\n\n[Certifikát serveru je vydán pro jiné "
+                     "jméno, než je jméno serveru.]\n\nServer 127.0.0.1 poslal certifikát vydaný pro jméno "
+                     "jiny.example.cz. Spojení nebylo navázáno; zkontrolujte adresu služby (\"Host\" ve skupině "
+                     "Quorvia nastavení).");
+    EXPECT_TRUE(otherService.Exchanges().empty()) << "nothing was sent to the server of another name";
 }
 
 TEST_F(EFiling, TransportFailuresAreMappedAndNeverRetriedWeaker)
@@ -506,7 +567,7 @@ TEST_F(EFiling, SignatureVerifiesOverTheIssuedBytes)
     // A signature over other bytes is refused by the service.
     ASSERT_TRUE(SignToSignPart(settings, "65,66", sign, error));
     EXPECT_FALSE(client.PodaniEditPodepsano(101, sign, error));
-    EXPECT_NE(error.find("PODPIS NEPLATNY"), std::string::npos);
+    EXPECT_NE(error.find("Podpis neplatny"), std::string::npos);
 }
 
 // ------------------------------------------------------------- register
@@ -1173,10 +1234,10 @@ TEST_F(EFiling, ASignatureTheServiceRefusedOrThatNeverLeftIsNotFiled)
         bool serviceGone;  // nobody listens any more when the signature is sent
         const char* reason;
     } cases[] = {
-        // The service's text in capitals, its Czech letters too.
+        // The service's text in its own letters, its Czech letters too.
         {"the service's fault", false,
-         "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: SOAP:CLIENT\r\n\r\nPopis chyby:\r\n"
-         "PODPIS NEODPOVÍDÁ CERTIFIKÁTU ŘEDITELE ČÍSLO 7"},
+         "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: soap:Client\r\n\r\nPopis chyby:\r\n"
+         "Podpis neodpovídá certifikátu ředitele číslo 7"},
         {"the connection refused", true,
          "Při volání funkce HttpSendRequest nastala chyba : 12029\n\n[K serveru se nepodařilo připojit.]"},
     };
@@ -1256,8 +1317,8 @@ TEST_F(EFiling, ServiceTextsArePrintableAndAWrongPassphraseIsNamed)
     ASSERT_TRUE(SoapFaultText(fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server\x07</faultcode>"
                                                     "<faultstring>Chyba\x1b[2J\r\nkonec\x7f</faultstring></soap:Fault>"),
                               text));
-    EXPECT_EQ(text, "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: SOAP:SERVER?\r\n\r\nPopis chyby:\r\n"
-                    "CHYBA?[2J\r\nKONEC?");
+    EXPECT_EQ(text, "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: soap:Server?\r\n\r\nPopis chyby:\r\n"
+                    "Chyba?[2J konec?");
     TSeznamFilterPodani list;
     std::string error;
     ASSERT_TRUE(ParseFilterPodani("<ID>5</ID><DuvodOdmitnuti>Chyb\xC3\xAD\x1b[1m podpis\x08</DuvodOdmitnuti>", list,

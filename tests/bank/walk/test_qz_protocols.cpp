@@ -8,10 +8,22 @@
 
 #include "BankWalkFixture.h"
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
@@ -622,10 +634,19 @@ TEST(QZProtocolValidators, NumbersDatesAndIdentifiers)
     } ids[] = {{"1234567890ABCDE", ""},
                {"  1234567890ABCDE ", ""},
                {"", ""},
-               {"1234567890ABCDe", "Posledních 5 znaků identifikátoru zakázky musí obsahovat velká písmena"},
-               {"12345", "Identifikátor zakázky musí obsahovat 15 znaků. Pokud identifikátor zakázky neznáte nechte "
-                         "pole prázdné."},
-               {"12345X7890ABCDE", "Prvních 10 znaků identifikátoru zakázky musí obsahovat pouze číslice"}};
+               {"1234567890ABCDe", "Posledních 5 znaků identifikátoru zakázky musí obsahovat velká písmena.\r\n\r\n"
+                                   "Identifikátor zakázky má 15 znaků: nejprve 10 číslic, za nimi 5 velkých písmen A "
+                                   "až Z (například 1234567890ABCDE). Pokud identifikátor zakázky neznáte, nechte pole "
+                                   "prázdné."},
+               // The whole form in the first box: a wrong length with wrong
+               // characters too is told once.
+               {"12345x", "Identifikátor zakázky musí obsahovat 15 znaků.\r\n\r\nIdentifikátor zakázky má 15 "
+                          "znaků: nejprve 10 číslic, za nimi 5 velkých písmen A až Z (například 1234567890ABCDE). "
+                          "Pokud identifikátor zakázky neznáte, nechte pole prázdné."},
+               {"12345X7890ABCDE", "Prvních 10 znaků identifikátoru zakázky musí obsahovat pouze číslice.\r\n\r\n"
+                                   "Identifikátor zakázky má 15 znaků: nejprve 10 číslic, za nimi 5 velkých písmen A "
+                                   "až Z (například 1234567890ABCDE). Pokud identifikátor zakázky neznáte, nechte pole "
+                                   "prázdné."}};
     for (const auto& i : ids) {
         msg = "";
         EXPECT_EQ(TFQZProtokolyItem::ValidateOrderId(i.text, msg), *i.message == 0) << i.text;
@@ -1065,6 +1086,207 @@ TEST_F(ProtocolOutputs, ASecondProtocolKeepsTheFirstOnesFiles)
     // The first one's files as they were.
     EXPECT_TRUE(bytes(pdf) == firstPdf) << "the first protocol's PDF was written over";
     EXPECT_TRUE(bytes(xml) == firstXml) << "the first protocol's XML was written over";
+}
+
+// Three protocols, the second one deleted from the list and the third put
+// out: the third writes files of its own, named by its number, and the
+// first's files and those the deleted second one left stay as they were.
+// A protocol whose number names the files of another protocol asks first;
+// "Ne" writes nothing.
+TEST_F(ProtocolOutputs, AfterADeletedLineALaterProtocolWritesItsOwnFilesAndAsksBeforeAnothers)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    const auto bytes = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    Send();
+    ASSERT_EQ(g_filed.calls, 1) << AllBoxes() << evalShown;
+    editor->KaButton2->Click();
+    VclTest::ProcessMessages();
+    // The second and third protocols, each taking over the first.
+    const auto addProtocol = [&](const char* number) {
+        TFQZProtokoly* page = ProtocolsPage(review);
+        ASSERT_NE(page, nullptr);
+        editor = Enter(page, -1);
+        ASSERT_NE(editor, nullptr);
+        editor->KaButton3->Click();
+        VclTest::ProcessMessages();
+        p = editor->Protocol();
+        p->SetString("Číslo protokolu", number);
+    };
+    addProtocol("123/45/2026-P2");
+    Send();
+    ASSERT_EQ(g_filed.calls, 2) << AllBoxes() << evalShown;
+    editor->KaButton2->Click();
+    VclTest::ProcessMessages();
+    addProtocol("123/45/2026-P3");
+    editor->KaButton2->Click();
+    VclTest::ProcessMessages();
+    const std::filesystem::path pdf2 = dir / "protokolP2.pdf", xml2 = dir / "protokolP2.xml";
+    const std::string firstPdf = bytes(pdf), firstXml = bytes(xml), secondPdf = bytes(pdf2), secondXml = bytes(xml2);
+    ASSERT_NE(secondXml.find("123/45/2026-P2"), std::string::npos);
+
+    // The second line deleted on the page.
+    TFQZProtokoly* page = ProtocolsPage(review);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(review->GetReviewData()->GetList("Protokoly")->GetSize(), 3);
+    page->KaDataSeq1->SetFocus();
+    page->KaDataSeq1->SetItemFocused(page->KaDataSeq1->Items()->Item(1));
+    VclTest::PressKey(VK_DELETE);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(review->GetReviewData()->GetList("Protokoly")->GetSize(), 2);
+
+    // The third, now the list's second line, put out.
+    editor = Enter(page, 1);
+    ASSERT_NE(editor, nullptr);
+    p = editor->Protocol();
+    ASSERT_EQ(Utf8(p->GetString("Číslo protokolu")), "123/45/2026-P3");
+    Send();
+    ASSERT_EQ(g_filed.calls, 3) << AllBoxes() << evalShown;
+    EXPECT_TRUE(boxes.boxes.empty()) << AllBoxes();
+    EXPECT_EQ(g_filed.pdfName, "protokolP3.pdf");
+    EXPECT_EQ(g_filed.xml, (dir / "protokolP3.xml").string());
+    EXPECT_NE(bytes(dir / "protokolP3.xml").find("123/45/2026-P3"), std::string::npos);
+    EXPECT_TRUE(bytes(pdf) == firstPdf) << "the first protocol's PDF was written over";
+    EXPECT_TRUE(bytes(xml) == firstXml) << "the first protocol's XML was written over";
+    EXPECT_TRUE(bytes(pdf2) == secondPdf) << "the deleted protocol's PDF was written over";
+    EXPECT_TRUE(bytes(xml2) == secondXml) << "the deleted protocol's XML was written over";
+
+    // The third one's number mistyped so that it names the deleted one's
+    // files ("…-P2" of another estimate number): asked, "Ne".
+    p->SetString("Číslo protokolu", "124/45/2026-P2");
+    boxes.answers = {KaBox::IdNo};
+    Send();
+    ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
+    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text),
+              Utf8("Soubor ") + xml2.string() + Utf8(" již existuje a patří protokolu číslo 123/45/2026-P2") +
+                  Utf8(", chcete jej i soubor ") + pdf2.string() + Utf8(" opravdu přepsat?"));
+    EXPECT_EQ(g_filed.calls, 3);
+    EXPECT_TRUE(bytes(pdf2) == secondPdf);
+    EXPECT_TRUE(bytes(xml2) == secondXml);
+    // "Ano": the files are the third protocol's now.
+    boxes.answers = {KaBox::IdYes};
+    Send();
+    EXPECT_EQ(g_filed.calls, 4) << AllBoxes() << evalShown;
+    EXPECT_EQ(g_filed.xml, xml2.string());
+    EXPECT_NE(bytes(xml2).find("124/45/2026-P2"), std::string::npos);
+    // Put out again under that number: its own files now, no question.
+    Send();
+    EXPECT_EQ(g_filed.calls, 5) << AllBoxes() << evalShown;
+    EXPECT_EQ(boxes.boxes.size(), 0u) << AllBoxes();
+}
+
+// What names a protocol's files: the last part "-P<n>" of its number, any
+// other number as it is, and its place in the list only without a number.
+TEST_F(ProtocolOutputs, AProtocolsFilesAreNamedByItsNumber)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    review->GetReviewData()->SetDword("Metodika", 1027);  // numbers of any form
+    const struct {
+        const char* number;
+        const char* pdfName;
+    } cases[] = {{"123/45/2026-P1", "protokolP.pdf"},
+                 {"123/45/2026-P12", "protokolP12.pdf"},
+                 {"  123/45/2026-P7 ", "protokolP7.pdf"},
+                 {"A 7/2026", "protokolP_A_7_2026.pdf"},
+                 {"", "protokolP.pdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().extension() == ".pdf")
+                std::filesystem::remove(e.path());
+        p->SetString("Číslo protokolu", c.number);
+        boxes.answers = {KaBox::IdYes};
+        Send();
+        EXPECT_TRUE(std::filesystem::exists(dir / c.pdfName)) << AllBoxes() << evalShown;
+        int pdfs = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            pdfs += e.path().extension() == ".pdf";
+        EXPECT_EQ(pdfs, 1);
+    }
+}
+
+// The wait window's line of the XML stage, in a process that is to end
+// while the XML is written: from there on a file that grows past 200 bytes
+// ends the process (the file-size limit's signal, whose default ends it as
+// a kill does), so the XML is cut short midway.
+void (*g_beginWaitBefore)(const TKaString&) = nullptr;
+void EndWhileTheXmlIsWritten(const TKaString& text)
+{
+    if (std::string(text.c_str()).find("vytváří se XML soubor") != std::string::npos) {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 200;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (g_beginWaitBefore)
+        g_beginWaitBefore(text);
+}
+
+// A protocol put out again by a program that ends while the protocol's XML is
+// being written: the XML written before stays whole, never emptied or cut
+// short. The program is this test program run again in a temporary folder
+// of its own: it puts the protocol out once, keeps a copy of that XML, and
+// ends during the next output's XML.
+TEST_F(ProtocolOutputs, AProgramEndedDuringTheProtocolsXmlLeavesTheEarlierXmlWhole)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    if (std::getenv("VESTORA_PROTOCOL_XML_ENDS")) {
+        Send();
+        if (g_filed.calls != 1)
+            _exit(3);
+        std::filesystem::copy_file(xml, dir / "earlier.xml");
+        std::signal(SIGXFSZ, SIG_DFL);
+        g_beginWaitBefore = KaDocumentUI().BeginWait;
+        KaDocumentUI().BeginWait = &EndWhileTheXmlIsWritten;
+        Send();
+        _exit(4);  // not ended: the XML was not written
+    }
+    const std::filesystem::path childTemp = dir / "program";
+    std::filesystem::create_directories(childTemp);
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, "TMPDIR=", 7) != 0)
+            env.push_back(*e);
+    env.push_back("TMPDIR=" + childTemp.string());
+    env.push_back("VESTORA_PROTOCOL_XML_ENDS=1");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe", filter = "--gtest_filter=ProtocolOutputs." +
+                                                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 12000 && ended == 0; ++i) {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the program did not end";
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the program was to end during the XML; exit status "
+                                     << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    const std::filesystem::path there = childTemp / dir.filename();
+    const auto bytes = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string earlier = bytes(there / "earlier.xml");
+    ASSERT_GT(earlier.size(), 1000u);
+    ASSERT_NE(earlier.find("123/45/2026-P1"), std::string::npos);
+    const std::string now = bytes(there / "protokolP.xml");
+    EXPECT_EQ(now.size(), earlier.size());
+    EXPECT_TRUE(now == earlier) << "the earlier XML was torn";
 }
 
 TEST_F(ProtocolOutputs, WithoutTheFilingServiceTheBoxNamesBothFiles)

@@ -38,12 +38,15 @@
 #include "frames/buildings/FPorovTrh.h"
 #include "methods/BuildingElements.h"
 #include "platform/richedit/RichDocument.h"
+#include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/MenuBar.h"
+#include "platform/win/Codepage.h"
 #include "reports/OfficeCheck.h"
 #include "shell/CodeBookProvider.h"
 #include "shell/FPosudek.h"
 #include "shell/FTextEditor.h"
 #include "shell/MTextEditorFrame.h"
+#include "shell/ShellOptions.h"
 #include "shell/SideBar.h"
 #include "support/ScopedHook.h"
 #include "support/TestFiles.h"
@@ -313,6 +316,44 @@ TEST_F(ReopenedFlatWalk, AReopenedFlatEstimatePutsOutWhatItPutOutBeforeSaving)
     EXPECT_TRUE(WholeFile(file) == stored) << "the reopened estimate's outputs changed the file";
 }
 
+
+// "Výstup do XML" of an estimate that has no file yet offers its dialog
+// where "Uložit" would, in the folder for estimates of the options, not in
+// the folder the program runs from.
+TEST_F(ReopenedFlatWalk, TheXmlOfAnEstimateWithoutAFileIsOfferedInTheEstimatesFolder)
+{
+    TKaReview* review = NewFlat();
+    ASSERT_NE(review, nullptr);
+    // Not yet saved under a name, as a new estimate is while names are not
+    // required.
+    review->FileName = TKaString();
+    const fs::path estimates = dir / "odhady";
+    fs::create_directories(estimates);
+    // The folder for estimates of the options, which "Uložit" offers too.
+    ShellOptions().SetString("Adresar", "Adresar", TKaString(Utf8ToCp1250(estimates.string()).c_str()));
+    review->GetReviewData()->SetBool("IsValidated", true);
+    std::string initialDir, title;
+    const fs::path xml = estimates / "byt.xml";
+    {
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+        vestora_test::ScopedHook dialogs(SetFileDialogHandler, [&](TOpenDialog* d) {
+            initialDir = Cp1250ToUtf8(d->InitialDir.c_str());
+            title = Cp1250ToUtf8(d->Title.c_str());
+            d->FileName = AnsiString(Utf8ToCp1250(xml.string()).c_str());
+            return true;
+        });
+        boxes.boxes.clear();
+        boxes.answers = {KaBox::IdYes};
+        main->MenuBar1->OpenMenu(main->Vstup1);
+        ASSERT_TRUE(main->VstupdoXML1->Enabled);
+        main->VstupdoXML1->Click();
+        VclTest::ProcessMessages();
+    }
+    EXPECT_EQ(title, Utf8("Výstup do XML"));
+    EXPECT_EQ(initialDir, estimates.string()) << Shown() << evalShown;
+    EXPECT_TRUE(fs::exists(xml)) << Shown() << evalShown;
+}
 
 // The XML of a flat valued by comparison (no cost value, no unit price)
 // sends as its unit's usual price the one the estimate states.

@@ -37,12 +37,15 @@ namespace loopback {
 // A CA and a server certificate for 127.0.0.1/localhost, both made fresh.
 class TestPki {
 public:
-    explicit TestPki(const std::string& folder)
+    // serverName: the server's certificate is issued for that name alone
+    // (none: for 127.0.0.1 and localhost).
+    explicit TestPki(const std::string& folder, const char* serverName = nullptr)
     {
         caKey_ = NewKey();
         ca_ = MakeCert(caKey_, caKey_, nullptr, "Vestora Test CA", true);
         serverKey_ = NewKey();
-        server_ = MakeCert(serverKey_, caKey_, ca_, "127.0.0.1", false);
+        server_ = MakeCert(serverKey_, caKey_, ca_, serverName ? serverName : "127.0.0.1", false, nullptr,
+                           serverName ? ("DNS:" + std::string(serverName)).c_str() : nullptr);
         caFile_ = folder + "/test-ca.pem";
         std::FILE* f = std::fopen(caFile_.c_str(), "w");
         PEM_write_X509(f, ca_);
@@ -69,7 +72,7 @@ public:
     // that key usage and no server use, such as a signing certificate).
     static EVP_PKEY* NewKey() { return EVP_EC_gen("P-256"); }
     static X509* MakeCert(EVP_PKEY* key, EVP_PKEY* signer, X509* issuer, const char* cn, bool ca,
-                          const char* keyUsage = nullptr)
+                          const char* keyUsage = nullptr, const char* altNames = nullptr)
     {
         X509* x = X509_new();
         X509_set_version(x, 2);
@@ -98,7 +101,7 @@ public:
             add(NID_key_usage, keyUsage);
         } else {
             add(NID_basic_constraints, "CA:FALSE");
-            add(NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+            add(NID_subject_alt_name, altNames ? altNames : "IP:127.0.0.1,DNS:localhost");
             add(NID_ext_key_usage, "serverAuth");
         }
         X509_sign(x, signer, EVP_sha256());

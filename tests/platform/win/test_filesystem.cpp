@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <csignal>
 #include <fcntl.h>
@@ -251,6 +252,51 @@ TEST_F(FileSystemTest, AtomicWriteReplacesWholeAndKeepsMode)
   EXPECT_EQ(Mode("f"), 0640u);
   EXPECT_EQ(Names(), std::vector<std::string>{"f"});
   EXPECT_EQ(platform::WriteFileAtomic(P("missing/f"), "x", 1), ENOENT);
+}
+
+// A writer that fills a file by its name: the file is replaced only once the
+// writer succeeded, whole, keeping its permission bits; a writer that fails
+// or throws leaves the file as it was and nothing beside it.
+TEST_F(FileSystemTest, WriteThroughReplacesOnlyWhatTheWriterFinished)
+{
+  Put("f", "earlier");
+  ASSERT_EQ(::chmod(P("f").c_str(), 0640), 0);
+  const auto fill = [](const std::string& bytes, bool answer) {
+    return [bytes, answer](const std::string& temporary) {
+      std::ofstream(temporary, std::ios::binary | std::ios::trunc) << bytes;
+      return answer;
+    };
+  };
+  // Failed midway: half of it written, then false.
+  EXPECT_EQ(platform::WriteFileThrough(P("f"), fill("half", false)), EIO);
+  EXPECT_EQ(Get("f"), "earlier");
+  EXPECT_EQ(Names(), std::vector<std::string>{"f"});
+  // Thrown midway.
+  EXPECT_THROW(platform::WriteFileThrough(P("f"),
+                                          [](const std::string& temporary) -> bool {
+                                            std::ofstream(temporary, std::ios::binary) << "part";
+                                            throw std::runtime_error("writer failed");
+                                          }),
+               std::runtime_error);
+  EXPECT_EQ(Get("f"), "earlier");
+  EXPECT_EQ(Names(), std::vector<std::string>{"f"});
+  // Finished: the new bytes, the file's mode.
+  std::string given;
+  EXPECT_EQ(platform::WriteFileThrough(P("f"),
+                                       [&](const std::string& temporary) {
+                                         given = temporary;
+                                         std::ofstream(temporary, std::ios::binary | std::ios::trunc) << "whole";
+                                         return true;
+                                       }),
+            0);
+  EXPECT_EQ(Get("f"), "whole");
+  EXPECT_EQ(Mode("f"), 0640u);
+  EXPECT_EQ(given.rfind(P("f") + ".tmp", 0), 0u) << given;
+  EXPECT_EQ(Names(), std::vector<std::string>{"f"});
+  // A new file; a folder that does not exist.
+  EXPECT_EQ(platform::WriteFileThrough(P("g"), fill("neu", true)), 0);
+  EXPECT_EQ(Get("g"), "neu");
+  EXPECT_EQ(platform::WriteFileThrough(P("missing/f"), fill("x", true)), ENOENT);
 }
 
 TEST_F(FileSystemTest, ReadWholeFileIsBounded)

@@ -17,6 +17,10 @@
 //              the system configuration;
 //   efiling    edits the estimate; an exchange with the e-filing service on
 //              127.0.0.1, port VESTORA_DRIVE_PORT, waits for its answer;
+//   sign       files a submission with the e-filing service on 127.0.0.1,
+//              port VESTORA_DRIVE_PORT (trusted by the CA file
+//              VESTORA_DRIVE_CA), signing with the PKCS#12 file
+//              VESTORA_DRIVE_P12 (passphrase "heslo");
 //   mail       edits the estimate; the mail form sends through the SMTP
 //              server on 127.0.0.1, port VESTORA_DRIVE_PORT;
 //   newdoc     a new text document with auto-save and names required: the
@@ -326,6 +330,30 @@ void Step()
         Note("exchange waits");
         efiling::Podatelna().PodaniTypFilter(types, error);
         Note("exchange ended");
+    } else if (what == "sign") {
+        // A filing with the e-filing service on 127.0.0.1 (its CA the file
+        // VESTORA_DRIVE_CA), signed with the PKCS#12 file VESTORA_DRIVE_P12.
+        efiling::TEFilingSettings settings;
+        settings.Host = "127.0.0.1";
+        settings.Port = static_cast<unsigned>(std::atoi(Env("VESTORA_DRIVE_PORT").c_str()));
+        settings.CaFile = Env("VESTORA_DRIVE_CA");
+        settings.Certificate = Utf8ToCp1250(Env("VESTORA_DRIVE_P12"));
+        settings.Passphrase = "heslo";
+        settings.ELogEnabled = false;
+        efiling::Podatelna().SetSettings(settings);
+        efiling::TFilingRequest request;
+        request.Main = {"odhad.xml", "<odhad/>", "Send XML"};
+        request.Number = "077/02/2026";
+        request.Orderer = "Novák Jan";
+        efiling::TFilingEvents events;
+        events.Confirm = [](const std::string&) { return true; };
+        events.Passphrase = [](std::string& passphrase) {
+            passphrase = "heslo";
+            return true;
+        };
+        Note("filing");
+        efiling::FileSubmission(efiling::Podatelna(), request, events);
+        Note("filing ended");
     } else if (what == "mail") {
         if (!EditActive())
             return Note("no edit");
