@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
@@ -276,6 +277,15 @@ TEST_F(DecreeComparison, TheClassIsShownWithItsRegionInTheDecreesWording)
         EXPECT_EQ(method->GetInputData()->GetWord("Zatrideni"), c.stored) << "showing writes nothing";
         if (c.decree == 10 && !c.automatic)
             Shot(form, "porov_admin_class_640");
+        if (c.automatic) {
+            // The valuer takes the class over: the selection starts from the
+            // class that was shown (Praha 1).
+            Byte off = 0;
+            frame->KaCheckBox1->SetData(&off, sopWrite);
+            EXPECT_EQ(method->GetInputData()->GetWord("Zatrideni"), 0);
+            EXPECT_TRUE(frame->KaSelection7->Visible());
+            EXPECT_EQ(Raw(frame->KaSelection7->Text()), "Hlavní město Praha - Praha1");
+        }
     }
 }
 
