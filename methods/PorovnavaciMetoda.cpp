@@ -1,6 +1,7 @@
 #include "methods/PorovnavaciMetoda.h"
 #include "methods/TableNotes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -283,6 +284,59 @@ unsigned ComparisonCriterionWeight(TKaMethod* method, unsigned n)
     return c ? c->weight : 0;
 }
 
+unsigned ComparisonCriterionStep(TKaMethod* method, unsigned n, unsigned storedStep)
+{
+    const char* text = ComparisonCriterionOption(method, n, storedStep);
+    const char* first = ComparisonCriterionOption(method, n, 0);
+    if ((!text || !*text) && first && *first)
+        return 0;
+    return storedStep;
+}
+
+unsigned ComparisonCriteriaCount(unsigned kind)
+{
+    switch (kind) {
+    case ckGarage: return 10;
+    case ckFlat: return 22;
+    case ckChalet2:
+    case ckChalet3:
+    case ckChalet4: return 10;
+    case ckAllotment: return 9;
+    default: return 0;
+    }
+}
+
+void RefillComparisonCriteria(TKaMethod* method, TKaDataObject* input, unsigned kind)
+{
+    TKaList* list = input ? input->GetList("Porovnani") : nullptr;
+    if (!list)
+        return;
+    list->Clear();
+    const unsigned count = ComparisonCriteriaCount(kind);
+    for (unsigned i = 0; i < count; ++i) {
+        auto* row = new TKaDataClassObject(&DC_POROV_ADMIN_ITEM);
+        if (method) {
+            // The middle step, or the first where the criterion has no
+            // middle one.
+            const unsigned step = ComparisonCriterionStep(method, i, 2);
+            row->SetByte("Hodnota", static_cast<unsigned char>(step));
+            const char* text = ComparisonCriterionOption(method, i, step);
+            row->SetString("Popis", text ? text : "");
+            row->SetByte("Vaha", static_cast<unsigned char>(ComparisonCriterionWeight(method, i)));
+        }
+        list->Insert(row);
+    }
+}
+
+void FillComparisonCriteria(TKaMethod* method)
+{
+    TKaDataObject* input = method ? method->GetInputData() : nullptr;
+    TKaList* list = input && input->TestData("Porovnani") == DT_LIST ? input->GetList("Porovnani") : nullptr;
+    if (!list || list->GetSize() != 0)
+        return;
+    RefillComparisonCriteria(method, input, ComparisonKind(method));
+}
+
 unsigned ComparisonMunicipalityClass(TKaMethod* method)
 {
     TKaDataObject* data = MethodLocalityData(method);
@@ -342,7 +396,7 @@ int CheckAdminComparison(TKaMethod* method, TKaConsistList& list)
         list.AddError("Musí být vyplněny porovnávací znaky.", "Porovnani");
     for (unsigned short i = 0; i < RowCount(criteria); ++i) {
         TKaDataObject* row = Row(criteria, i);
-        if (row && row->GetByte("Hodnota") > 4)
+        if (row && ComparisonCriterionStep(method, i, row->GetByte("Hodnota")) > 4)
             list.AddError("Hodnota porovnávacího znaku musí být I až V.", "Hodnota");
     }
     const unsigned location = locationOf(method, input);
@@ -368,10 +422,8 @@ double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaData
     const unsigned t = ComparisonKind(method, &d);
     const unsigned char code = MethodDecreeCode(method);
 
-    // 1: location class.
-    if (input->GetBool("Take zatrideni"))
-        input->SetWord("Zatrideni", static_cast<unsigned short>(ComparisonMunicipalityClass(method)));
-    const unsigned z = input->GetWord("Zatrideni");
+    // 1: location class (taken from the municipality, or the valuer's).
+    const unsigned z = locationOf(method, input);
 
     // 2-3: price table and depreciation class.
     unsigned k = 4;
@@ -422,7 +474,7 @@ double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaData
         if (!item)
             continue;
         const ComparisonCriterion* c = criteria && n < count ? &criteria[n] : nullptr;
-        const unsigned h = item->GetByte("Hodnota");
+        const unsigned h = c ? ComparisonCriterionStep(method, n, item->GetByte("Hodnota")) : item->GetByte("Hodnota");
         const unsigned w = c ? c->weight : 0;
         item->SetString("Text znak", TKaString(c ? c->name : ""));
         const char* roman = ComparisonClassName(h);
@@ -440,7 +492,11 @@ double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaData
         item->SetDouble("Soucin", product);
         ss += product;
         sv += w;
-        const signed char correction = item->GetInt8("Korekce");
+        signed char correction = item->GetInt8("Korekce");
+        // Step I takes a correction of -10 to 0 %, step V one of 0 to +10 %.
+        if (correction != NaN_INT8)
+            correction = h == 0 ? std::clamp<signed char>(correction, -10, 0)
+                                : std::clamp<signed char>(correction, 0, 10);
         if (c && c->correctable && (h == 0 || h == 4) && correction != 0 && correction != NaN_INT8) {
             const double dv = RoundDecimals(double(w) * correction, 4);
             item->SetDouble("Soucin D", dv);
@@ -590,6 +646,8 @@ TFrame* CreatePorovAdminFrame(TKaMethod* method, TKaForm* owner)
         }
         default: break;
         }
+        // A method just chosen gets its criteria before it is shown.
+        FillComparisonCriteria(method);
     }
     return CreateValuationFrame(method, owner, PorovAdminFrameCreator());
 }

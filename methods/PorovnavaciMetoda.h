@@ -46,6 +46,22 @@ const char* ComparisonCriterionOption(TKaMethod* method, unsigned n, unsigned st
 bool ComparisonCriterionCorrectable(TKaMethod* method, unsigned n);
 // 0 beyond the kind's criteria.
 unsigned ComparisonCriterionWeight(TKaMethod* method, unsigned n);
+// The step a criterion row counts with: its stored step, or step 0 (I) where
+// the criterion gives the stored step no text while it gives step 0 one (a
+// row of another version or kind); a criterion without texts keeps the
+// stored step.
+unsigned ComparisonCriterionStep(TKaMethod* method, unsigned n, unsigned storedStep);
+// The number of criteria rows of a comparison kind: garage 10, flat 22,
+// chalet types 2 to 4 10, garden chalet 9; 0 for another kind.
+unsigned ComparisonCriteriaCount(unsigned kind);
+// Gives an empty criteria list of the method's input its rows (a method just
+// chosen): one class-default row per criterion of the kind, described by the
+// criterion's middle step and weighted by it. A list that holds rows stays
+// as it is.
+void FillComparisonCriteria(TKaMethod* method);
+// The rows of the method's criteria list made anew for the kind (the valuer
+// chose another kind of object): every earlier choice is dropped.
+void RefillComparisonCriteria(TKaMethod* method, TKaDataObject* input, unsigned kind);
 
 // The location class of the municipality of the method's review (or part):
 // the Prague district, four classes by population per region, the Brno

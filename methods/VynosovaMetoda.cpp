@@ -125,9 +125,7 @@ const char* const kLandLists[] = {"Stav1", "Stav2", "Stav3", "Les", "Zem", "Jine
 
 const SelItem* findKind(unsigned char decree, unsigned kind)
 {
-    const unsigned d = decree & 0x7F;
-    if (d < 8 && kind > 4)
-        kind = 0;
+    kind = IncomeCapitalisationKindOf(decree, kind);
     if (kind >= SEL_GROUP)
         return nullptr;
     return FindSelItem(kind, IncomeCapitalisationKinds(decree));
@@ -183,6 +181,22 @@ void VynosItemDefaults(TKaDataClassObject* object)
 }
 
 const SelItem* IncomeCapitalisationKinds(unsigned char decree) { return (decree & 0x7F) >= 8 ? kKinds540 : kKinds338; }
+
+int IncomeEarlierKind(unsigned key)
+{
+    // Later list: 5 health care, 6 agriculture, 7 storage, 8 blocks of
+    // flats, 9 other property, 10 property rights.
+    static const int kMap[11] = {0, 1, 2, 3, 4, 2, 0, 0, 3, 2, 4};
+    return key < 11 ? kMap[key] : -1;
+}
+
+unsigned IncomeCapitalisationKindOf(unsigned char decree, unsigned kind)
+{
+    if ((decree & 0x7F) >= 8 || kind <= 4)
+        return kind;
+    const int earlier = IncomeEarlierKind(kind);
+    return earlier >= 0 ? static_cast<unsigned>(earlier) : 0u;
+}
 
 const char* IncomeCapitalisationKindText(unsigned char decree, unsigned kind)
 {

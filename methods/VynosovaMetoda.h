@@ -28,9 +28,17 @@ constexpr unsigned short KIND_VYNOSOVA = 103;
 
 // The kinds of property of the capitalisation rate ("Druh kap") of the
 // decree group (338/2001 and 325/2002; 540/2002 and later): the choice table,
-// the text and the rate in per cent. A kind above 4 counts as 0 in the older
-// group; an absent kind of the newer group has no text and the rate 0.
+// the text and the rate in per cent. In the older group a key of the later
+// list (the review's decree was changed) counts as the like-named kind of
+// the earlier list, any other key above 4 as 0; an absent kind of the newer
+// group has no text and the rate 0.
 const SelItem* IncomeCapitalisationKinds(unsigned char decree);
+// The earlier list's kind named like a key of the later list; -1 for a key
+// the later list does not hold.
+int IncomeEarlierKind(unsigned key);
+// The kind a stored "Druh kap" counts as under the decree (the key of the
+// decree's own list).
+unsigned IncomeCapitalisationKindOf(unsigned char decree, unsigned kind);
 const char* IncomeCapitalisationKindText(unsigned char decree, unsigned kind);
 double IncomeCapitalisationRate(unsigned char decree, unsigned kind);
 

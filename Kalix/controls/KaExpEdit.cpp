@@ -18,7 +18,7 @@ TKaString FormatExprResult(const char* Formula, const char* Pattern, int Decimal
     double value = Evaluate(Formula ? Formula : "", nullptr, &error);
     AnsiString shown = (error || std::isnan(value))
                            ? AnsiString("???")
-                           : FormatNumber(value, Decimals < 0 ? 0 : (Decimals > 20 ? 20 : Decimals), 0, false);
+                           : FormatNumber(value, Decimals < 0 ? 0 : (Decimals > 20 ? 20 : Decimals), 0, true);
     AnsiString out = pattern.SubString(1, at - 1) + shown + pattern.SubString(at + 1, pattern.Length() - at);
     return TKaString(out.c_str());
 }

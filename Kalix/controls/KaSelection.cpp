@@ -582,6 +582,8 @@ void TKaSelection::GetData()
         // Codes are never reset: a code not in the table stays stored.
     } else {
         std::int32_t v = ReadItem(data);
+        if (OnShownKey)
+            v = OnShownKey(v);
         FCurrent = v;
         CreateText(&text, static_cast<unsigned>(v));
         if (alive.expired()) return;

@@ -57,6 +57,10 @@ public:
     TKaSelChangeDataEvent OnChangeData;
     TKaSelEraseDataEvent OnEraseData;
     TKaSelEraseSpecDataEvent OnEraseSpecData;
+    // The key shown for a stored key (none: the stored key itself), for an
+    // owner whose table names a stored key under another key; the shown key
+    // is never written back, only a key the user picks is.
+    std::function<std::int32_t(std::int32_t Stored)> OnShownKey;
 
     // Attaches a choice table (or a code-book table); with AutoEraseData the
     // table given up goes to OnEraseData (OnEraseSpecData) or is freed.

@@ -74,7 +74,7 @@ AnsiString quantityCell(TKaDataObject* row, unsigned kind)
 {
     const TKaExpression& e = row->GetExpression("Mnozstvi");
     const double v = e.Evaluate();
-    const AnsiString value = std::isfinite(v) ? FormatNumber(v, 1, 0, false) : AnsiString("???");
+    const AnsiString value = std::isfinite(v) ? FormatNumber(v, 1, 0, true) : AnsiString("???");
     std::string pattern = resultPattern(kind);
     const std::size_t at = pattern.find('%');
     if (at != std::string::npos)
@@ -82,7 +82,8 @@ AnsiString quantityCell(TKaDataObject* row, unsigned kind)
     return AnsiString(e.c_str()) + ";" + pattern.c_str();
 }
 
-AnsiString priceText(double v) { return std::isnan(v) ? AnsiString() : FormatNumber(v, 2, 0, false); }
+// Grouped by thousands as every other figure of the window.
+AnsiString priceText(double v) { return std::isnan(v) ? AnsiString() : FormatNumber(v, 2, 0, true); }
 
 }  // namespace
 
@@ -98,12 +99,16 @@ TFHrbitovFrame::TFHrbitovFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner
     KaSelection1->SetParent(p);
     KaSelection1->SetReference("Typ");
     KaSelection1->SetControlFunction(cfGridPattern);
+    // The choices keep to their cells (a text fitted width would cover the
+    // caption beside).
+    KaSelection1->SetAutoWidth(false);
     KaSelection1->SetVisible(false);
     KaSelection2 = new TKaSelection(this);
     KaSelection2->SetName("KaSelection2");
     KaSelection2->SetParent(p);
     KaSelection2->SetReference("Material");
     KaSelection2->SetControlFunction(cfGridPattern);
+    KaSelection2->SetAutoWidth(false);
     KaSelection2->SetVisible(false);
     KaStringEdit1 = StringEdit(this, p, "KaStringEdit1", "Nazev", 0, 0, 96);
     KaStringEdit1->SetControlFunction(cfGridPattern);
@@ -226,7 +231,8 @@ void TFHrbitovFrame::KaGrid1EnableCell(TObject*, int Col, int, eEnableCell& Enab
 void TFHrbitovFrame::KaGrid1GetExprLabelText(TObject*, int, int Row, const char*& Result)
 {
     TKaDataObject* row = RowData(Row);
-    Result = row ? resultPattern(row->GetByte("Typ")) : nullptr;
+    // The new row's quantity reads in metres, as its cell does.
+    Result = row ? resultPattern(row->GetByte("Typ")) : "= % m";
 }
 
 void TFHrbitovFrame::KaGrid1DataChanged(TObject*, int Col, int Row)

@@ -796,8 +796,9 @@ void TFKVAMainFrame::ShowEquipmentRow(int row)
     if (!r)
         return;
     const unsigned char k = r->GetByte("Konstrukce");
+    // The row's picture follows from its construction; showing writes
+    // nothing.
     const int image = GetImageIndex(k);
-    r->SetInt8("Image idx", static_cast<signed char>(image));
     VSGrid1->SetCell(0, row, pictureLetter(image));
     VSGrid1->SetCell(1, row, GetConstructionName(k));
     VSGrid1->SetCell(2, row, numberText(r->GetDouble("K4")));
@@ -837,7 +838,7 @@ void TFKVAMainFrame::VSGrid1EnableCell(TObject*, int Col, int Row, eEnableCell& 
         switch (Col) {
         case 2: Enabled = added || typed ? ecEditable : ecReadOnly; break;
         case 4: case 5: case 13: Enabled = ecEditable; break;
-        case 7: case 8: case 9: case 10: Enabled = r->GetInt8("Image idx") == 4 ? ecReadOnly : ecEditable; break;
+        case 7: case 8: case 9: case 10: Enabled = GetImageIndex(k) == 4 ? ecReadOnly : ecEditable; break;
         case 11:
             Enabled = DataObject() && DataObject()->GetBool("Is nedostavba") ? ecEditable : ecReadOnly;
             break;
@@ -1305,7 +1306,6 @@ void TFKVAMainFrame::ShowAnalyticRow(int row)
         return;
     const unsigned char k = a->GetByte("Konstrukce");
     const int image = FShareMode == 2 ? 5 : (a->GetByte("Typ") > 4 ? 255 : a->GetByte("Typ"));
-    a->SetInt8("Image idx", static_cast<signed char>(image == 255 ? -1 : image));
     unsigned from = 10, to = 100;
     ElementLimits(k, from, to);
     char life[32];

@@ -16,6 +16,7 @@ public:
 
     TKaCheckBox* KaCheckBox1 = nullptr;
     TKaLabel* KaLabel1 = nullptr;
+    TKaLabel* KaLabel2 = nullptr;  // the justification's caption
     TKaDoubleEdit* KaDoubleEdit1 = nullptr;
     TKaUpDown* KaUpDown1 = nullptr;
     TKaRichText* KaRichText1 = nullptr;

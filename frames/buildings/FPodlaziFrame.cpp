@@ -124,7 +124,7 @@ AnsiString FormulaCellText(const AnsiString& formula, double value, const char* 
     if (std::isnan(value) || std::isinf(value))
         text += "???";
     else
-        text += FormatNumber(value, 2, precision, false);
+        text += FormatNumber(value, 2, precision, true);
     text += " ";
     text += unit;
     return text;

@@ -31,6 +31,8 @@
 #include "frames/buildings/FPorovAdminItem.h"
 #include "frames/buildings/FVPodilFrame.h"
 #include "methods/PorovnavaciMetoda.h"
+#include "methods/PorovnavaciTabulky.h"
+#include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Component.h"
@@ -95,18 +97,7 @@ const char* const kWearGrades[] = {
 
 void TFPorovAdminFrame::SetPendingMethod(TKaMethod* method) { g_adminPendingMethod = method; }
 
-unsigned TFPorovAdminFrame::CriteriaCount(unsigned type)
-{
-    switch (type) {
-    case ckGarage: return 10;
-    case ckFlat: return 22;
-    case ckChalet2:
-    case ckChalet3:
-    case ckChalet4: return 10;
-    case ckAllotment: return 9;
-    default: return 0;
-    }
-}
+unsigned TFPorovAdminFrame::CriteriaCount(unsigned type) { return ComparisonCriteriaCount(type); }
 
 unsigned short TFPorovAdminFrame::DescriptionContext(unsigned type)
 {
@@ -155,20 +146,22 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
 
     KaPanel4 = Make<TKaPanel>(this, box, "KaPanel4", 0, 30, w, 98);
     MakeLabel(this, KaPanel4, "KaLabel1", "Opotřebení:", 8, 6, 200);
-    KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel4, "KaDoubleEdit1", 210, 4, 80, 20);
+    // The edits stand clear of the longest caption ("Předpokládaná další
+    // životnost:").
+    KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel4, "KaDoubleEdit1", 236, 4, 80, 20);
     KaDoubleEdit1->SetReference("Opotrebeni");
     KaDoubleEdit1->SetDecimalPlaces(2);
-    MakeLabel(this, KaPanel4, "KaLabel1m", "%", 294, 6, 20);
+    MakeLabel(this, KaPanel4, "KaLabel1m", "%", 320, 6, 20);
     MakeLabel(this, KaPanel4, "KaLabel2", "Stáří objektu:", 8, 28, 200);
-    KaIntEdit1 = intEdit(this, KaPanel4, "KaIntEdit1", "Stari", 210, 26, itWord);
-    MakeLabel(this, KaPanel4, "KaLabel3", "Předpokládaná další životnost:", 8, 50, 200);
-    KaIntEdit2 = intEdit(this, KaPanel4, "KaIntEdit2", "Zivotnost", 210, 48, itWord);
+    KaIntEdit1 = intEdit(this, KaPanel4, "KaIntEdit1", "Stari", 236, 26, itWord);
+    MakeLabel(this, KaPanel4, "KaLabel3", "Předpokládaná další životnost:", 8, 50, 220);
+    KaIntEdit2 = intEdit(this, KaPanel4, "KaIntEdit2", "Zivotnost", 236, 48, itWord);
     MakeLabel(this, KaPanel4, "KaLabel4", "Celková životnost:", 8, 72, 200);
-    KaIntEdit3 = intEdit(this, KaPanel4, "KaIntEdit3", "Celkova zivotnost", 210, 70, itWord);
+    KaIntEdit3 = intEdit(this, KaPanel4, "KaIntEdit3", "Celkova zivotnost", 236, 70, itWord);
     for (TKaIntEdit* e : {KaIntEdit1, KaIntEdit2, KaIntEdit3})
         e->allowedNaN = true;
     for (const auto& [name, top] : {std::pair{"KaLabel2m", 28}, {"KaLabel3m", 50}, {"KaLabel4m", 72}})
-        MakeLabel(this, KaPanel4, name, "let", 294, top, 30);
+        MakeLabel(this, KaPanel4, name, "let", 320, top, 30);
 
     KaPanel5 = Make<TKaPanel>(this, box, "KaPanel5", 0, 128, w, 112);
     KaGroupBox1 = Make<TKaGroupBox>(this, KaPanel5, "KaGroupBox1", 8, 2, 500, 106);
@@ -187,15 +180,23 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     KaCheckBox1->SetTransparent(false);
     KaCheckBox1->SetCaption("Převzít zatřídění automaticky");
     KaCheckBox1->SetReference("Take zatrideni");
-    KaCheckBox1->OnChangeData = [this](TObject*, bool v, bool) { AutomaticClass(v); };
+    KaCheckBox1->OnChangeData = [this](TObject*, bool v, bool loading) { AutomaticClass(v, loading); };
 
     KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 268, w, 28);
     MakeLabel(this, KaPanel2, "KaLabel7", "Zatřídění:", 8, 6, 100);
     KaSelection7 = Make<TKaSelection>(this, KaPanel2, "KaSelection7", 110, 4, 600, 20);
     KaSelection7->SetReference("Zatrideni");
     KaSelection7->AlwaysSetParams = true;
+    // The classes of the decree of the review shown, each with its region.
+    KaSelection7->EnableFullText = true;
     KaSelection7->OnSetParams = [this](TObject*) {
-        KaSelection7->SetParams(const_cast<SelItem*>(ComparisonLocationTable(FDecree)));
+        // The method's decree is known before the frame reads its data.
+        unsigned char decree = 0;
+        if (FMethod)
+            ComparisonKind(FMethod, &decree);
+        if (decree == 0)
+            decree = GetDecreeIndexOfControl(this);
+        KaSelection7->SetParams(const_cast<SelItem*>(ComparisonLocationTable(decree)));
     };
     PorZatrideniLabel = MakeLabel(this, KaPanel2, "PorZatrideniLabel", "", 110, 6, 600);
     PorZatrideniLabel->SetVisible(false);
@@ -307,10 +308,14 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
         } else if (col == 1) {
             text = "Nastav";
         } else if (col == 2) {
-            const char* c = ComparisonClassName(r->GetByte("Hodnota"));
+            const unsigned stored = r->GetByte("Hodnota");
+            const char* c = ComparisonClassName(
+                FMethod ? ComparisonCriterionStep(FMethod, static_cast<unsigned>(row), stored) : stored);
             text = c ? c : "";
         } else if (col == 3) {
-            text = std::to_string(r->GetByte("Vaha")).c_str();
+            const unsigned weight =
+                FMethod ? ComparisonCriterionWeight(FMethod, static_cast<unsigned>(row)) : r->GetByte("Vaha");
+            text = std::to_string(weight).c_str();
         } else if (col == 4) {
             const int k = r->GetInt8("Korekce");
             text = (k > 0 ? "+" + std::to_string(k) : std::to_string(k)).c_str();
@@ -399,9 +404,11 @@ void TFPorovAdminFrame::UpdateFrame(Byte Decree)
     FBytPodlaziFrame1->SetVisible(FKind == ckFlat);
     if (FKind == ckFlat)
         FBytPodlaziFrame1->UpdateFrame(FDecree, 0);
-    RefillCriteria(CriteriaCount(FKind), false);
+    // Showing writes nothing: the criteria rows are made when the method is
+    // chosen and when the valuer chooses another type; the criteria's names,
+    // weights and the steps they count with come from the method's tables.
     if (TKaDataObject* in = Input()) {
-        AutomaticClass(in->GetBool("Take zatrideni"));
+        AutomaticClass(in->GetBool("Take zatrideni"), true);
         ShareShown(in->GetBool("SPodil.Is vpodil"));
     }
     RefreshCriteria();
@@ -415,37 +422,13 @@ void TFPorovAdminFrame::RefillCriteria(unsigned count, bool force)
     TKaList* list = in->GetList("Porovnani");
     if (!force && list->GetSize() == count)
         return;
-    list->Clear();
-    for (unsigned i = 0; i < count; ++i) {
-        auto* row = new TKaDataClassObject(&DC_POROV_ADMIN_ITEM);
-        if (FMethod) {
-            const char* text = ComparisonCriterionOption(FMethod, i, 2);
-            row->SetString("Popis", text ? text : "");
-            row->SetByte("Vaha", static_cast<unsigned char>(ComparisonCriterionWeight(FMethod, i)));
-        }
-        list->Insert(row);
-    }
+    RefillComparisonCriteria(FMethod, in, FKind);
 }
 
 void TFPorovAdminFrame::RefreshCriteria()
 {
     TKaDataObject* in = Input();
     TKaList* list = in ? in->GetList("Porovnani") : nullptr;
-    for (unsigned short i = 0; list && FMethod && i < list->GetSize(); ++i) {
-        auto* row = dynamic_cast<TKaDataObject*>(list->GetItem(i));
-        const char* name = ComparisonCriterionName(FMethod, i);
-        row->SetString("Text znak", name ? name : "");
-        const unsigned step = row->GetByte("Hodnota");
-        const char* text = ComparisonCriterionOption(FMethod, i, step);
-        const char* first = ComparisonCriterionOption(FMethod, i, 0);
-        // A stored choice the criterion does not have falls back to the
-        // first option. A criterion whose options carry no texts at all
-        // keeps its choice: the missing texts say nothing about it.
-        if ((!text || !*text) && first && *first) {
-            row->SetByte("Hodnota", 0);
-            row->SetString("Popis", first);
-        }
-    }
     // The sheet shows every criterion.
     const int lines = list ? list->GetSize() : 0;
     KaGrid1->SetHeight(24 + 25 * lines);
@@ -453,7 +436,7 @@ void TFPorovAdminFrame::RefreshCriteria()
     Relayout();
 }
 
-void TFPorovAdminFrame::TypeChanged(unsigned char type, bool)
+void TFPorovAdminFrame::TypeChanged(unsigned char type, bool loading)
 {
     if (type == ckChalet3) {
         KaRadioButton[0]->SetEnabled(false);
@@ -469,10 +452,15 @@ void TFPorovAdminFrame::TypeChanged(unsigned char type, bool)
     TKaDataObject* in = Input();
     if (!in)
         return;
-    const unsigned expected = CriteriaCount(type);
-    if (in->GetList("Porovnani")->GetSize() != expected)
-        RefillCriteria(expected, true);
     FKind = FMethod ? ComparisonKind(FMethod) : type;
+    // The valuer's choice of another type makes the rows for it; loading
+    // the stored type writes nothing.
+    const unsigned expected = CriteriaCount(type);
+    if (!loading && in->GetList("Porovnani")->GetSize() != expected) {
+        FKind = type;
+        RefillCriteria(expected, true);
+        FKind = FMethod ? ComparisonKind(FMethod) : type;
+    }
     RefreshCriteria();
 }
 
@@ -505,16 +493,27 @@ void TFPorovAdminFrame::OpenCriterion(int row)
         KaGrid1->SetFocus();
 }
 
-void TFPorovAdminFrame::AutomaticClass(bool automatic)
+void TFPorovAdminFrame::AutomaticClass(bool automatic, bool loading)
 {
     KaSelection7->SetVisible(!automatic);
     PorZatrideniLabel->SetVisible(automatic);
-    if (!automatic || !FMethod)
+    if (!FMethod)
         return;
-    if (TKaDataObject* in = Input())
-        in->SetWord("Zatrideni", static_cast<unsigned short>(ComparisonMunicipalityClass(FMethod)));
-    KaSelection7->GetData();
-    PorZatrideniLabel->SetCaption(KaSelection7->Text());
+    if (!automatic) {
+        // The valuer takes the class over: the selection starts from the
+        // class that was taken automatically.
+        if (!loading && Input()) {
+            std::int32_t taken = static_cast<std::int32_t>(ComparisonMunicipalityClass(FMethod));
+            KaSelection7->SetData(&taken, sopWrite);
+        }
+        return;
+    }
+    // The class the calculation takes, shown with its region; nothing is
+    // written.
+    TKaString text;
+    if (!KaSelection7->CreateText(&text, ComparisonMunicipalityClass(FMethod)))
+        text = "";
+    PorZatrideniLabel->SetCaption(text.c_str());
 }
 
 void TFPorovAdminFrame::ShareShown(bool shown)
@@ -533,7 +532,7 @@ void TFPorovAdminFrame::FillVolumeGrid()
     for (int r = 0; r <= count; ++r) {
         TKaBasic* item = r < count ? parts->GetItem(static_cast<unsigned short>(r)) : nullptr;
         TKaDataObject* part = item ? item->GetInternalData() : nullptr;
-        KaGrid3->SetCell(0, r, part ? "název" : "název:");
+        KaGrid3->SetCell(0, r, "název:");
         KaGrid3->SetCell(1, r, part ? AnsiString(part->GetString("Nazev").c_str()) : AnsiString());
         KaGrid3->SetCell(2, r, "výměra:");
         if (part) {

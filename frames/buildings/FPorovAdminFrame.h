@@ -117,7 +117,7 @@ private:
     void RefillCriteria(unsigned count, bool force);
     void Relayout();
     void FillVolumeGrid();
-    void AutomaticClass(bool automatic);
+    void AutomaticClass(bool automatic, bool loading);
     void ShareShown(bool shown);
 
     TKaMethod* FMethod = nullptr;

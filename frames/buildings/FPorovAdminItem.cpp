@@ -114,19 +114,21 @@ void TFPorovAdminItem::FollowOption(bool fromChoice)
         KaIntEdit1->SetMinValue(-10);
         KaIntEdit1->SetMaxValue(0);
         KaLabel1->SetCaption("Úprava hodnocení znaku až -10 %:");
-        if (row->GetInt8("Korekce") > 0)
+        // A correction of the other sign is set to 0 when the valuer
+        // chooses the step; a stored one counts as 0 (the calculation).
+        if (fromChoice && row->GetInt8("Korekce") > 0)
             row->SetInt8("Korekce", 0);
-        else if (row->GetInt8("Korekce") < -10)
-            row->SetInt8("Korekce", -10);  // a stored value out of range
+        else if (fromChoice && row->GetInt8("Korekce") < -10)
+            row->SetInt8("Korekce", -10);
         Panel2->SetVisible(true);
     } else if (correctable && step == 4) {
         KaIntEdit1->SetMinValue(0);
         KaIntEdit1->SetMaxValue(10);
         KaLabel1->SetCaption("Úprava hodnocení znaku až +10 %:");
-        if (row->GetInt8("Korekce") < 0)
+        if (fromChoice && row->GetInt8("Korekce") < 0)
             row->SetInt8("Korekce", 0);
-        else if (row->GetInt8("Korekce") > 10)
-            row->SetInt8("Korekce", 10);  // a stored value out of range
+        else if (fromChoice && row->GetInt8("Korekce") > 10)
+            row->SetInt8("Korekce", 10);
         Panel2->SetVisible(true);
     } else {
         Panel2->SetVisible(false);
@@ -141,11 +143,9 @@ void TFPorovAdminItem::ShowCriterion(int index)
     if (!FList)
         return;
     FIndex = index;
+    // Showing a criterion writes nothing: its description follows the step
+    // when the valuer chooses one.
     TKaDataObject* row = Row();
-    if (row && row->GetBool("Default popis") && FMethod) {
-        row->SetString("Popis", optionText(FMethod, static_cast<unsigned>(index), row->GetByte("Hodnota")));
-        KaStringEdit1->GetData();
-    }
     if (!row)
         return;
     FollowOption(false);

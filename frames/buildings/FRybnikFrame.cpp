@@ -110,7 +110,14 @@ TFRybnikFrame::TFRybnikFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
         s->SetParent(parent);
         s->SetReference(ref);
         s->SetBounds(x, y, w, 21);
-        s->OnSetParams = [s, table](TObject*) { s->SetParams(table); };
+        // The table goes to the selection that asks: a grid's editor made
+        // from this pattern asks for its own (given to the pattern, the
+        // editor of a new drain row showed "Neuvedeno" for the kind the row
+        // is stored with).
+        s->OnSetParams = [table](TObject* sender) {
+            if (auto* asking = dynamic_cast<TKaSelection*>(sender))
+                asking->SetParams(table);
+        };
         return s;
     };
     auto boxes = [this](TKaPanel* panel, const char* heading, std::initializer_list<Box> list) {

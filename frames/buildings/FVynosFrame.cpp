@@ -78,13 +78,7 @@ private:
 
 }  // namespace
 
-int TFVynosFrame::EarlierUsePurpose(unsigned key)
-{
-    // Later list: 5 health care, 6 agriculture, 7 storage, 8 blocks of
-    // flats, 9 other property, 10 property rights.
-    static const int kMap[11] = {0, 1, 2, 3, 4, 2, 0, 0, 3, 2, 4};
-    return key < 11 ? kMap[key] : -1;
-}
+int TFVynosFrame::EarlierUsePurpose(unsigned key) { return IncomeEarlierKind(key); }
 
 bool TFVynosFrame::KeepRowConsistent(TKaDataObject* row, int col)
 {
@@ -175,6 +169,12 @@ TFVynosFrame::TFVynosFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     // A purpose the decree's list lacks is kept as stored (the decree may
     // map it, the check reports it), never wiped while loading.
     KaSelection2->ResetData4Unknown = false;
+    KaSelection2->OnShownKey = [this](std::int32_t stored) {
+        if (stored < 0 || stored == NaN_BYTE)
+            return stored;
+        return static_cast<std::int32_t>(
+            IncomeCapitalisationKindOf(GetDecreeIndexOfControl(this), static_cast<unsigned>(stored)));
+    };
     KaSelection2->SetBounds(210, 4, 420, 21);
 
     auto grid = [this](TKaPanel*& panel, const char* pname, const char* caption, const char* gname, const char* list,
@@ -268,17 +268,11 @@ void TFVynosFrame::UpdateFrame(Byte)
     FVPodilFrame1->UpdateFrame(-1, -1);
     if (d == 6 || d == 7) {
         Panel5->SetVisible(false);
-        TKaDataObject* data = DataObject();
-        const unsigned kind = data ? data->GetByte("Druh kap") : 0;
         // A purpose of the later list (the review's decree was changed) is
-        // shown and kept as the like-named kind of the earlier list.
-        if (data && kind >= 5 && kind != NaN_BYTE) {
-            const int earlier = EarlierUsePurpose(kind);
-            if (earlier >= 0) {
-                data->SetByte("Druh kap", static_cast<Byte>(earlier));
-                KaSelection2->GetData();
-            }
-        }
+        // shown as the like-named kind of the earlier list, the kind the
+        // calculation counts it as; the stored key stays until the valuer
+        // picks another.
+        KaSelection2->GetData();
     } else if (d >= 8 && d <= DECREE_COUNT) {
         Panel4->SetVisible(false);
     }

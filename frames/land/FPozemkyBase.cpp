@@ -324,6 +324,9 @@ TKaGrid* TFPozemkyFrameBase::AddGrid(int tab, const char* name, const char* list
         case Col::Type: {
             auto* s = new TKaSelection(this);
             s->ResetData4Unknown = false;
+            // The choice fills its cell, on a new row as on a filled one,
+            // and never covers the "Název:" beside it.
+            s->SetAutoWidth(false);
             s->OnSetParams = [this, g](TObject* sender) {
                 auto* sel = dynamic_cast<TKaSelection*>(sender);
                 if (!sel)

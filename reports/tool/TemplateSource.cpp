@@ -215,7 +215,11 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
     // A grid is a table without cell borders: what a cell does not print
     // leaves no frame behind.
     bool gridTable = false;
+    // Columns are a table without borders whose cells are aligned as tab
+    // stops are: a long text wraps inside its own column.
+    bool columnTable = false;
     std::vector<int> cells;
+    std::vector<bool> rightCells;
     std::istringstream in(source);
     std::string raw;
 
@@ -272,8 +276,8 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
                        false;
             std::string row = "\\trowd\\trgaph70";
             for (int x : cells)
-                row += (gridTable ? std::string()
-                                  : std::string("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb"
+                row += (gridTable || columnTable ? std::string()
+                                                 : std::string("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb"
                                                 "\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10")) +
                        "\\cellx" + std::to_string(x);
             row += "\r\n";
@@ -282,7 +286,9 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
                 bool only = false, any = false;
                 if (!t.Inline(parts[i], rtf, only, any))
                     return error = t.error, false;
-                std::string fmt = gridTable ? "\\pard\\plain\\intbl\\qc\\s0\\f0\\fs20" : "\\pard\\plain\\intbl\\s0\\f0\\fs20";
+                std::string fmt = gridTable ? "\\pard\\plain\\intbl\\qc\\s0\\f0\\fs20"
+                                  : columnTable && rightCells[i] ? "\\pard\\plain\\intbl\\qr\\s0\\f0\\fs20"
+                                                                 : "\\pard\\plain\\intbl\\s0\\f0\\fs20";
                 if (i == 0 && newPage)
                     fmt += "\\pagebb";
                 row += fmt + " " + (i == 0 ? pending : std::string()) + rtf + "\\cell\r\n";
@@ -341,15 +347,24 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
                 if (arg.find_first_not_of("0123456789") != std::string::npos)
                     return error = "line " + std::to_string(t.lineNo) + ": bad indent", false;
                 indent = arg.empty() || arg == "0" ? std::string() : "\\li" + arg;
-            } else if (dir == "table" || dir == "grid") {
+            } else if (dir == "table" || dir == "grid" || dir == "columns") {
                 gridTable = dir == "grid";
+                columnTable = dir == "columns";
                 cells.clear();
+                rightCells.clear();
                 std::istringstream ts(arg);
-                int x = 0;
-                while (ts >> x) {
+                std::string edge;
+                while (ts >> edge) {
+                    const bool right = columnTable && edge.size() > 1 && edge.back() == 'r';
+                    if (right)
+                        edge.pop_back();
+                    if (edge.find_first_not_of("0123456789") != std::string::npos || edge.size() > 6)
+                        return error = "line " + std::to_string(t.lineNo) + ": bad cell edge", false;
+                    const int x = std::stoi(edge);
                     if (x <= 0 || (!cells.empty() && x <= cells.back()))
                         return error = "line " + std::to_string(t.lineNo) + ": cell edges must grow", false;
                     cells.push_back(x);
+                    rightCells.push_back(right);
                 }
                 if (cells.empty())
                     return error = "line " + std::to_string(t.lineNo) + ": a table needs its cell edges", false;

@@ -42,6 +42,9 @@
 //   @grid 3000 6000           the same without cell borders, each cell centred (a photo
 //   | a | b |                 sheet: an empty slot leaves no frame); ended by "@endtable"
 //   @endtable
+//   @columns 600 6000 7000r   the same without cell borders, each cell aligned left or, with
+//   | a | b | c |             "r", right, as a tab stop would align it: a text too long for its
+//   @endtable                 column wraps inside it; ended by "@endtable"
 //   @empty                    an empty paragraph
 #pragma once
 

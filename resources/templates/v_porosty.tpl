@@ -137,8 +137,15 @@ Zdůvodnění korekce koeficientu Kp:
 {endfor}
 \t//Celkem porosty mimo les//\t\t//[Cena male lesni|-] Kč//
 {endif}
+; A Kp the valuer corrected is his, not the annex's: it prints as the
+; corrected Kp (its correction and justification print above).
 {if(Is KP)}
+{if(Is KKP)}
+\tKoeficient prodejnosti Kp upravený znalcem:\t\t[New KP|4]
+{endif}
+{if(not(Is KKP))}
 \tKoeficient prodejnosti Kp (příloha č. [PKP]):\t\t[New KP|4]
+{endif}
 {endif}
 @keep
 \t**Cena porostů celkem**\t\t**[ZCena|-] Kč**

@@ -36,7 +36,9 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 @keep
 \t//Znak//\t//Třída//\t//Váha//\t//Kcp//\t//Váha × Kcp//
 {for(zn, Porovnani)}
-\t[Text znak]\t[Znak]\t[Vaha]\t[KCP|4]\t[Soucin|4]
+@columns 600 6000 6600 7000r 8200r 9600r
+| | [Text znak] | [Znak] | [Vaha] | [KCP|4] | [Soucin|4] |
+@endtable
 {if(Popis)}
 \t     //[Popis]//
 {endif}

@@ -13,7 +13,12 @@
 #include "frames/buildings/FPorovAdminFrame.h"
 #include "frames/buildings/FPorovAdminItem.h"
 #include "frames/buildings/KindsFixture.h"
+#include "methods/BuildingElements.h"
 #include "methods/Rounding.h"
+#include "platform/richedit/RichDocument.h"
+#include "shell/FTextEditor.h"
+#include "shell/MTextEditorFrame.h"
+#include "Kalix/richtext/KaRichText.h"
 #include "platform/vcl/ComCtrls.h"
 #include "ValueWalkFixture.h"
 #include "support/ScopedHook.h"
@@ -130,3 +135,63 @@ TEST_F(ValueComparisonTest, TheReportNamesTheThirdAreasAsTheFrameDoes)
 }
 
 }  // namespace
+
+// A chalet's criterion 8 bears the longest name of the decree's annex; its
+// row of the report keeps every figure in its own column: the name wraps
+// inside the first column and the class, the weight and the products follow
+// in theirs, as for every short name (F9, the PDF and the RTF all print this
+// document).
+TEST_F(ValueComparisonTest, ALongCriterionNameWrapsInsideItsColumn)
+{
+    auto* f = Open<TFPorovAdminFrame>("PorovAdminChata ", 10);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    auto* part = new TKaDataClassObject(&DC_OP);
+    part->SetString("Nazev", "chata");
+    part->SetExpression("OP", TKaExpression("6*5*3"));
+    Input()->GetList("OP")->Insert(part);
+    // A chalet of the Central Bohemian Region's largest towns.
+    Input()->SetBool("Take zatrideni", false);
+    Input()->SetWord("Zatrideni", 28);
+    ASSERT_EQ(Input()->GetList("Porovnani")->GetSize(), 10);
+
+    boxes.Clear();
+    PressF9(window);
+    for (const std::string& t : boxes.texts)
+        ADD_FAILURE() << U(t);
+    TFTextEditor* editor = ActiveTextWindow();
+    ASSERT_NE(editor, nullptr);
+    const Printed shown{TextOf(editor)};
+    shelltest::Screenshot(editor, "value_comparison_chalet_criteria");
+    const richedit::TRichDocument& doc = editor->FTextEditorFrame1->KaRichText1->Document();
+    struct Cell {
+        const char* text;
+        int right;
+    };
+    const Cell row[] = {{"", 600},
+                        {"  8. Venkovní úpravy dle přílohy č. 11, kromě pol.č. 2.5, 3.2, 19, 21, 23", 6000},
+                        {"III", 6600},
+                        {"5", 7000},
+                        {"1,0000", 8200},
+                        {"5,0000", 9600}};
+    std::size_t at = doc.ParCount();
+    for (std::size_t i = 1; i < doc.ParCount(); ++i)
+        if (doc.Par(i).Text() == row[1].text)
+            at = i - 1;
+    ASSERT_LT(at + 5, doc.ParCount()) << U(shown.text);
+    for (std::size_t c = 0; c < 6; ++c) {
+        const richedit::TParagraph& p = doc.Par(at + c);
+        SCOPED_TRACE(row[c].text);
+        EXPECT_EQ(p.Text(), row[c].text) << U(p.Text());
+        EXPECT_TRUE(p.InTable());
+        EXPECT_EQ(p.cell.def.rightX, row[c].right);
+        EXPECT_EQ(p.cell.col, static_cast<int>(c));
+        EXPECT_EQ(p.cell.row, doc.Par(at).cell.row);
+    }
+    // A short name's row is laid out alike.
+    bool first = false;
+    for (std::size_t i = 0; i + 1 < doc.ParCount(); ++i)
+        if (doc.Par(i).Text() == "  1. Trh s rekreačními a zahrádkářskými chatami")
+            first = doc.Par(i).InTable() && doc.Par(i).cell.def.rightX == 6000 && doc.Par(i + 1).Text() == "III";
+    EXPECT_TRUE(first) << U(shown.text);
+}

@@ -293,8 +293,10 @@ TEST_F(ValueGrowthTest, AKPCorrectionTypedPrintsWithItsJustification)
                              "Koeficient prodejnosti podle § 47 odst. 7:\t\t1,1000",
                              "Korekce koeficientu Kp znalcem:\t\t10,0 %", "Zdůvodnění korekce koeficientu Kp:",
                              "Sad u obce, dobrá poptávka", "Koeficient prodejnosti Kp\t\t× 1,1000",
-                             "Koeficient prodejnosti Kp (příloha č. 36):\t\t1,1000"})
+                             "Koeficient prodejnosti Kp upravený znalcem:\t\t1,1000"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << U(text);
+    // The valuer's Kp is not given out as the annex's.
+    EXPECT_EQ(text.find("Kp (příloha č. 36)"), std::string::npos) << U(text);
     // No KP of 1 is printed beside the corrected one.
     EXPECT_EQ(text.find("1,0000"), std::string::npos) << U(text);
 }

@@ -107,16 +107,19 @@ TEST_F(Comparison, GarageInPrague1)
     TKaMethod* m = NewComparison("PorovAdminGaraz ", 9, 10);
     AddSpace(m->GetInputData(), "50");
     const double price = Price(m);
-    EXPECT_DOUBLE_EQ(price, 300000.00);
+    // Every criterion at III, but criterion 9 ("Právní vztahy", weight 4)
+    // has steps I and V only: its III counts as I (0,78). Kcp = (48 + 3,12)
+    // / 52 = 0,9831; ZCU = 6 000 × 0,9831 = 5 898,60 Kč/m3; × 50 m3.
+    EXPECT_DOUBLE_EQ(price, 294930.00);
     EXPECT_DOUBLE_EQ(record.BasePrice, 6000.0);
-    EXPECT_DOUBLE_EQ(record.AdjustedBasePrice, 6000.0);
-    EXPECT_DOUBLE_EQ(record.TotalPrice, 300000.0);
+    EXPECT_DOUBLE_EQ(record.AdjustedBasePrice, 5898.60);
+    EXPECT_DOUBLE_EQ(record.TotalPrice, 294930.0);
     EXPECT_EQ(record.Count, 3);
     EXPECT_EQ(record.Mask, MPR_ZC | MPR_ZCU | MPR_CC);
     EXPECT_EQ(m->GetInputData()->GetWord("Zatrideni"), 0);
     TKaDataObject* out = m->GetResultData();
     EXPECT_DOUBLE_EQ(out->GetDouble("KCR"), 0.22);
-    EXPECT_DOUBLE_EQ(out->GetDouble("KCPR"), 1.0);
+    EXPECT_DOUBLE_EQ(out->GetDouble("KCPR"), 0.9831);
     EXPECT_DOUBLE_EQ(out->GetDouble("SV"), 52.0);
     EXPECT_DOUBLE_EQ(out->GetDouble("KCPX.#0"), 0.78);
     EXPECT_DOUBLE_EQ(out->GetDouble("KCPX.#4"), 1.22);
@@ -126,7 +129,9 @@ TEST_F(Comparison, GarageInPrague1)
     EXPECT_STREQ(out->GetString("Paragraf").c_str(), "25");
     EXPECT_STREQ(out->GetString("PNum").c_str(), "16");
     EXPECT_STREQ(out->GetString("Opotrebeni text").c_str(), "neovlivňující cenu");
-    EXPECT_DOUBLE_EQ(m->GetInputData()->GetDouble("Cena"), 300000.0);
+    EXPECT_DOUBLE_EQ(m->GetInputData()->GetDouble("Cena"), 294930.0);
+    EXPECT_STREQ(Criterion(m, 8)->GetString("Znak").c_str(), "I");
+    EXPECT_EQ(Criterion(m, 8)->GetByte("Hodnota"), 2) << "the stored step stays";
     TKaDataObject* first = Criterion(m, 0);
     EXPECT_STREQ(first->GetString("Text znak").c_str(), "  1. Trh s nemovitostmi");
     EXPECT_STREQ(first->GetString("Znak").c_str(), "III");
@@ -240,14 +245,18 @@ TEST_F(Comparison, MunicipalityClasses)
     EXPECT_EQ(ComparisonMunicipalityClass(m), 81u);
     data->SetByte("Region", 11);
     EXPECT_EQ(ComparisonMunicipalityClass(m), 0u);
-    // The classification runs on every calculation unless switched off.
-    data->SetByte("Region", 81);
-    Price(m);
-    EXPECT_EQ(m->GetInputData()->GetWord("Zatrideni"), 89);
-    m->GetInputData()->SetBool("Take zatrideni", false);
+    // Every calculation prices by the municipality's class (Praha 1: 49 083
+    // Kč/m2) unless it is switched off, and writes none into the input; the
+    // valuer's class 5 has no price in the program's tables.
+    data->SetByte("Region", 11);
     m->GetInputData()->SetWord("Zatrideni", 5);
     Price(m);
     EXPECT_EQ(m->GetInputData()->GetWord("Zatrideni"), 5);
+    EXPECT_DOUBLE_EQ(record.BasePrice, 49083.0);
+    m->GetInputData()->SetBool("Take zatrideni", false);
+    Price(m);
+    EXPECT_EQ(m->GetInputData()->GetWord("Zatrideni"), 5);
+    EXPECT_DOUBLE_EQ(record.BasePrice, 0.0);
 }
 
 TEST_F(Comparison, UnfinishedOnlyUnder540)
@@ -263,7 +272,9 @@ TEST_F(Comparison, UnfinishedOnlyUnder540)
         part->SetDouble("Rozestavenost konstrukce", 0.0);
         unfinished->GetList("Konstrukce")->Insert(part);
         const double price = Price(m);
-        EXPECT_DOUBLE_EQ(price, d == 8 ? 48000.0 : 60000.0) << int(d);
+        // 10 m3 at 5 898,60 Kč (criterion 9 counts as I, see above); under
+        // 540/2002 80 % of it (the gate of 20 % not built).
+        EXPECT_DOUBLE_EQ(price, d == 8 ? 47188.80 : 58986.0) << int(d);
         EXPECT_EQ(m->GetResultData()->GetBool("USED NEDOSTAVBA"), d == 8);
         EXPECT_EQ(m->GetResultData()->GetBool("Is result"), d == 8);
     }
@@ -278,13 +289,14 @@ TEST_F(Comparison, ReturnsThePriceAfterTheOwnershipShare)
     share->SetDword("Podil 1", 1);
     share->SetDword("Podil 2", 3);
     const double price = Price(m);
-    EXPECT_DOUBLE_EQ(price, 100000.0);
-    EXPECT_DOUBLE_EQ(record.TotalPrice, 100000.0);
-    EXPECT_DOUBLE_EQ(m->GetInputData()->GetDouble("Cena"), 100000.0);
-    EXPECT_DOUBLE_EQ(m->GetResultData()->GetDouble("P cena"), 300000.0);
-    EXPECT_DOUBLE_EQ(record.AdjustedPrice, 100000.0);
+    // A third of 294 930 Kč (criterion 9 counts as I, see above).
+    EXPECT_DOUBLE_EQ(price, 98310.0);
+    EXPECT_DOUBLE_EQ(record.TotalPrice, 98310.0);
+    EXPECT_DOUBLE_EQ(m->GetInputData()->GetDouble("Cena"), 98310.0);
+    EXPECT_DOUBLE_EQ(m->GetResultData()->GetDouble("P cena"), 294930.0);
+    EXPECT_DOUBLE_EQ(record.AdjustedPrice, 98310.0);
     MethodPriceResult sum;
-    EXPECT_DOUBLE_EQ(m->GetObject()->GetPrice(sum), 100000.0);
+    EXPECT_DOUBLE_EQ(m->GetObject()->GetPrice(sum), 98310.0);
 }
 
 TEST_F(Comparison, LandShareOfAFlat)

@@ -142,7 +142,23 @@ TEST(IncomeData, DefaultsVariantsAndRates)
 
     EXPECT_DOUBLE_EQ(IncomeCapitalisationRate(6, 0), 11.0);
     EXPECT_DOUBLE_EQ(IncomeCapitalisationRate(7, 4), 13.0);
-    EXPECT_DOUBLE_EQ(IncomeCapitalisationRate(6, 9), 11.0);  // above 4 counts as 0
+    // Under the older decrees a key of the later list (the review's decree
+    // was changed) counts as the earlier kind of its name, as the income
+    // window shows it; any other key above 4 as 0.
+    struct Older {
+        unsigned char d;
+        unsigned kind;
+        double rate;
+        const char* text;
+    };
+    for (const Older& c : {Older{6, 9, 8.0, "Ostatní nemovitosti"}, Older{7, 10, 13.0, "Majetková práva"},
+                           Older{6, 8, 5.0, "Bytové domy"}, Older{7, 5, 8.0, "Ostatní nemovitosti"},
+                           Older{6, 6, 11.0, "Nemovitosti pro výrobu, skladování a garážování"},
+                           Older{6, 11, 11.0, "Nemovitosti pro výrobu, skladování a garážování"}}) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_DOUBLE_EQ(IncomeCapitalisationRate(c.d, c.kind), c.rate);
+        EXPECT_STREQ(IncomeCapitalisationKindText(c.d, c.kind), c.text);
+    }
     EXPECT_DOUBLE_EQ(IncomeCapitalisationRate(8, 8), 4.0);
     EXPECT_DOUBLE_EQ(IncomeCapitalisationRate(10, 10), 12.0);
     EXPECT_DOUBLE_EQ(IncomeCapitalisationRate(10, 11), 0.0);

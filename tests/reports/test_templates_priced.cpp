@@ -231,8 +231,10 @@ TEST_F(PricedTemplates, ComparisonPrintsAreaCriteriaAndFinalPrice)
         ASSERT_GT(criteria->GetSize(), 0u);
         for (unsigned short i = 0; i < criteria->GetSize(); ++i) {
             TKaDataObject* c = static_cast<TKaDataObject*>(criteria->GetItem(i));
-            EXPECT_PRINTS(text, std::string("\t") + c->GetString("Text znak").c_str() + "\t" + c->GetString("Znak").c_str() +
-                                    "\t");
+            // A row of the criteria's columns: one cell each, so that a long
+            // name wraps inside its own.
+            EXPECT_PRINTS(text, std::string("|") + c->GetString("Text znak").c_str() + "|" + c->GetString("Znak").c_str() +
+                                    "|");
         }
         EXPECT_PRINTS(text, std::string("korekce +5 %"));
         EXPECT_FALSE(res->GetBool("Simple"));

@@ -76,4 +76,17 @@ TEST_F(EditNumberFormatTest, TheProgramShowsTheDecimalCommaWhateverTheDesktop)
     SetNumberFormatSettings(before);
 }
 
+// A formula's result is grouped by thousands as every other figure of the
+// program ("12 000,00"), in the program's own thousands separator.
+TEST_F(EditNumberFormatTest, AFormulasResultGroupsThousands)
+{
+    const TNumberFormatSettings before = NumberFormatSettings();
+    SetNumberFormatSettings(TNumberFormatSettings{',', AnsiString(" ")});
+    EXPECT_EQ(FormatExprResult("100*120", "= % m2", 2), "= 12 000,00 m2");
+    EXPECT_EQ(FormatExprResult("1019", "= % m", 1), "= 1 019,0 m");
+    EXPECT_EQ(FormatExprResult("999,5", "= % m3", 2), "= 999,50 m3");
+    EXPECT_EQ(FormatExprResult("-1234567", "= % Kč", 0), "= -1 234 567 Kč");
+    SetNumberFormatSettings(before);
+}
+
 }  // namespace

@@ -43,6 +43,11 @@
 #include "frames/buildings/FKorekceKPFrame.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "methods/BuildingElements.h"
+#include "methods/PorovnavaciMetoda.h"
+#include "model/Posudek.h"
 #include "frames/buildings/FPorovTrh.h"
 #include "frames/land/GrowthFrames.h"
 #include "frames/land/LandFrames.h"
@@ -474,6 +479,86 @@ TEST_F(ViewingWalk, OcenitObjektLeavesTheReviewAsStored)
         End();
         ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
     }
+}
+
+// A decree review whose file another version of the program wrote: what it
+// stores differs from what the windows of this version would make of it (a
+// chalet's criteria list one row short, a garage's criterion on a step the
+// decree gives no text, a municipality class taken automatically that the
+// municipality no longer gives). Every object's window shown, the report
+// shown and the outputs checked, the review holds item by item what it
+// held, and "Konec" leaves its file as it was.
+TEST_F(ViewingWalk, AReviewOfAnotherVersionIsLeftAsStoredByItsWindows)
+{
+    const fs::path file = dir / "report640.pos";
+    fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/report640.pos", file);
+    TKaReview* review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    const std::size_t objects = Objects(review).size();
+    // The objects as that version stored them.
+    auto add = [&](const char* variantId, const char* name) -> TKaMethod* {
+        for (TKaMSection* section : review->GetReviewType()->Sections)
+            for (TKaMethodDesc* desc : section->Descriptors)
+                for (TKaMVariant* v : desc->Variants)
+                    if (v && std::string(v->Id) == variantId) {
+                        TKaObject* object = review->GetAlternative(0)->AddObject(section);
+                        object->GetData()->SetString("Name", name);
+                        object->GetMethod(0)->SetDescriptor(desc);
+                        object->GetMethod(0)->SetVariant(v);
+                        return object->GetMethod(0);
+                    }
+        return nullptr;
+    };
+    auto volume = [](TKaDataObject* in, const char* formula) {
+        auto* part = new TKaDataClassObject(&DC_OP);
+        part->SetString("Nazev", "hlavní část");
+        part->SetExpression("OP", TKaExpression(formula));
+        in->GetList("OP")->Insert(part);
+    };
+    auto criteria = [](TKaDataObject* in, unsigned rows) {
+        TKaList* list = in->GetList("Porovnani");
+        list->Clear();
+        for (unsigned i = 0; i < rows; ++i)
+            list->Insert(new TKaDataClassObject(&DC_POROV_ADMIN_ITEM));
+    };
+    TKaMethod* chalet = add("PorovAdminChata 640", "Chata");
+    ASSERT_NE(chalet, nullptr);
+    TKaDataObject* in = chalet->GetInputData();
+    in->SetByte("Typ porov", 2);
+    volume(in, "6*5*3");
+    criteria(in, 9);  // this version's chalet has 10 criteria
+    TKaMethod* garage = add("PorovAdminGaraz 640", "Garáž");
+    ASSERT_NE(garage, nullptr);
+    in = garage->GetInputData();
+    volume(in, "6*3*2,5");
+    criteria(in, 10);
+    // Criterion 9 "Právní vztahy" has texts for I and V only.
+    dynamic_cast<TKaDataObject*>(in->GetList("Porovnani")->GetItem(8))->SetByte("Hodnota", 2);
+    in->SetWord("Zatrideni", 91);
+    // The derived figures worked out by the calculation (as they are stored
+    // with every review the program saved), then saved.
+    TFTextEditor* preview = Preview(review);
+    ASSERT_NE(preview, nullptr);
+    VclTest::CloseWindow(preview);
+    VclTest::ProcessMessages();
+    review->Saved = false;
+    Save(review);
+    End();
+    ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+    const std::string stored = ViewedFileBytes(file);
+
+    review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(Objects(review).size(), objects + 2);
+    const storeditems::Items read = storeditems::Of(review);
+    ViewEverything(review, "report640.pos");
+    EXPECT_TRUE(review->Saved);
+    EXPECT_EQ(storeditems::Differences(read, storeditems::Of(review)), "") << "viewing changed the review";
+    boxes.boxes.clear();
+    End();
+    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+    EXPECT_TRUE(ViewedFileBytes(file) == stored) << "the viewed file was written";
 }
 
 // The object window of report640's house shows its two stored construction

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
@@ -219,31 +220,73 @@ TEST_F(DecreeComparison, ShareValidationsRefuse)
     }
 }
 
-TEST_F(DecreeComparison, StoredOptionWithoutTextFallsBackToTheFirst)
+// A stored step the criterion gives no text (criterion 9 of a garage,
+// "Právní vztahy", has texts for I and V only) is shown and counted as
+// step I; showing the frame leaves the stored step and description as
+// they are.
+TEST_F(DecreeComparison, StoredOptionWithoutTextCountsAsTheFirst)
 {
     NewMethod("PorovAdminGaraz 640", 10);
     Open();
-    // Find a criterion with a missing option.
-    int row = -1, step = -1;
-    for (int i = 0; i < Rows()->GetSize() && row < 0; ++i) {
-        const char* first = ComparisonCriterionOption(method, i, 0);
-        if (!first || !*first)
-            continue;
-        for (int k = 1; k < 5; ++k) {
-            const char* t = ComparisonCriterionOption(method, i, k);
-            if (!t || !*t) {
-                row = i;
-                step = k;
-                break;
-            }
+    const int row = 8;
+    ASSERT_EQ(Raw(AnsiString(ComparisonCriterionOption(method, row, 0))), "pozemek cizí");
+    ASSERT_EQ(Raw(AnsiString(ComparisonCriterionOption(method, row, 2))), "");
+    Row(row)->SetByte("Hodnota", 2);
+    Row(row)->SetString("Popis", "z jiné verze");
+    frame->RefreshCriteria();
+    EXPECT_EQ(Row(row)->GetByte("Hodnota"), 2);
+    EXPECT_EQ(Raw(Row(row)->GetString("Popis")), "z jiné verze");
+    AnsiString text;
+    frame->KaGrid1->OnCellSetText(frame->KaGrid1, row, 2, "", text);
+    EXPECT_EQ(Raw(text), "I");
+    // The calculation counts it as I.
+    EXPECT_EQ(ComparisonCriterionStep(method, row, 2), 0u);
+    MethodPriceResult record;
+    method->Calculate(record);
+    EXPECT_EQ(Raw(Row(row)->GetString("Znak")), "I");
+    EXPECT_EQ(Row(row)->GetByte("Hodnota"), 2);
+}
+
+// The municipality class is listed for the decree of the method shown
+// (640/2004 words its population bands anew) and shown with its region,
+// whether the valuer chose it or it is taken automatically; neither writes.
+TEST_F(DecreeComparison, TheClassIsShownWithItsRegionInTheDecreesWording)
+{
+    struct Case {
+        const char* variant;
+        unsigned char decree;
+        bool automatic;
+        unsigned short stored;
+        const char* shown;
+    } cases[] = {
+        {"PorovAdminChata 640", 10, false, 28, "Středočeský kraj - nad 50 000 obyvatel"},
+        {"PorovAdminGaraz 640", 10, false, 33, "Jihočeský kraj - nad 10 000 do 50 000 obyvatel"},
+        {"PorovAdminGaraz 452", 9, false, 28, "Středočeský kraj - 50 000 a více obyvatel"},
+        // No municipality in the review: the class taken is Praha's first.
+        {"PorovAdminChata 640", 10, true, 28, "Hlavní město Praha - Praha1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        delete form;
+        form = nullptr;
+        NewMethod(c.variant, c.decree);
+        method->GetInputData()->SetBool("Take zatrideni", c.automatic);
+        method->GetInputData()->SetWord("Zatrideni", c.stored);
+        Open();
+        EXPECT_EQ(Raw(c.automatic ? frame->PorZatrideniLabel->Caption() : frame->KaSelection7->Text()), c.shown);
+        EXPECT_EQ(method->GetInputData()->GetWord("Zatrideni"), c.stored) << "showing writes nothing";
+        if (c.decree == 10 && !c.automatic)
+            Shot(form, "porov_admin_class_640");
+        if (c.automatic) {
+            // The valuer takes the class over: the selection starts from the
+            // class that was shown (Praha 1).
+            Byte off = 0;
+            frame->KaCheckBox1->SetData(&off, sopWrite);
+            EXPECT_EQ(method->GetInputData()->GetWord("Zatrideni"), 0);
+            EXPECT_TRUE(frame->KaSelection7->Visible());
+            EXPECT_EQ(Raw(frame->KaSelection7->Text()), "Hlavní město Praha - Praha1");
         }
     }
-    if (row < 0)
-        GTEST_SKIP() << "every option of the garage criteria has a text";
-    Row(row)->SetByte("Hodnota", static_cast<unsigned char>(step));
-    frame->RefreshCriteria();
-    EXPECT_EQ(Row(row)->GetByte("Hodnota"), 0);
-    EXPECT_EQ(Raw(Row(row)->GetString("Popis")), ComparisonCriterionOption(method, row, 0));
 }
 
 TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
@@ -363,7 +406,11 @@ TEST_F(DecreeComparison, MethodFoundInTheOpenReviewWindow)
     Open(false);
     EXPECT_EQ(frame->Method(), method);
     EXPECT_EQ(Rows()->GetSize(), 10);
-    EXPECT_EQ(Raw(Row(0)->GetString("Text znak")), ComparisonCriterionName(method, 0)) << "criteria of the method";
+    // The sheet names the method's criteria; showing writes no name.
+    AnsiString name;
+    frame->KaGrid1->OnCellSetText(frame->KaGrid1, 0, 0, "", name);
+    EXPECT_EQ(Raw(name), "  1. Trh s nemovitostmi") << "criteria of the method";
+    EXPECT_EQ(Raw(Row(0)->GetString("Text znak")), "");
     delete form;
     form = nullptr;
     delete window;
@@ -394,8 +441,8 @@ TEST_F(DecreeComparison, VolumePartsReadAsSentences)
     hook.Restore();
     ASSERT_EQ(grid->RowCount(), 3);
     ASSERT_EQ(grid->ColCount(), 4);
-    const char* expected[3][4] = {{"název", "garáž", "výměra:", "6*3*2,5;= 45,00 m3"},
-                                  {"název", "sklep", "výměra:", ";= ??? m3"},
+    const char* expected[3][4] = {{"název:", "garáž", "výměra:", "6*3*2,5;= 45,00 m3"},
+                                  {"název:", "sklep", "výměra:", ";= ??? m3"},
                                   {"název:", "", "výměra:", ";= ??? m3"}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)

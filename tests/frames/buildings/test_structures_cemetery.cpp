@@ -83,6 +83,15 @@ TEST_F(CemeteryFrameTest, RowsFollowTheirKindAndMaterial)
     f->KaGrid1->GetData();
     EXPECT_EQ(Raw(f->KaGrid1->Cells(1, 0)), "rámy 25/25 hrobové");
     EXPECT_EQ(Raw(f->KaGrid1->Cells(10, 0)), "Kč/m");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(9, 0)), "1\xA0" "019,00");
+    // The kind's choice keeps to its cell: "materiál:" beside stays in view.
+    ASSERT_TRUE(f->KaGrid1->NewSelection(1, 0));
+    VclTest::ProcessMessages();
+    auto* kindEditor = dynamic_cast<TKaSelection*>(f->KaGrid1->Editor());
+    ASSERT_NE(kindEditor, nullptr);
+    const TRect materialCaption = f->KaGrid1->CellRect(2, 0);
+    EXPECT_LE(kindEditor->Left() + kindEditor->Width(), materialCaption.left);
+    Screenshot(window, "structure_hrbitov_kind_editor");
 
     // A cover slab of artificial stone turned into an urn becomes marble.
     Choose(f, 1, 0, 2);
@@ -109,8 +118,11 @@ TEST_F(CemeteryFrameTest, RowsFollowTheirKindAndMaterial)
     const char* pattern = nullptr;
     f->KaGrid1->OnGetExprLabelText(f->KaGrid1, 7, 0, pattern);
     EXPECT_STREQ(pattern, "= % m3");
+    // The new row's quantity reads in metres while it is typed, as its
+    // cell reads ";= ??? m".
     f->KaGrid1->OnGetExprLabelText(f->KaGrid1, 7, 5, pattern);
-    EXPECT_EQ(pattern, nullptr);
+    EXPECT_STREQ(pattern, "= % m");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(7, f->KaGrid1->RowCount() - 1)), ";= ??? m");
     Screenshot(window, "structure_hrbitov_640");
 }
 
@@ -146,7 +158,8 @@ TEST_F(CemeteryFrameTest, TheMethodPricesTheEditedRows)
     Byte on = 1;
     f->KaCheckBox1->SetData(&on, sopWrite);
     EXPECT_TRUE(Input()->GetBool("Pripocist montaz"));
-    EXPECT_EQ(Raw(f->KaGrid1->Cells(9, 0)), Raw(FormatNumber(1800.0, 2, 0, false)));
+    // Grouped by thousands as every other figure.
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(9, 0)), "1\xA0" "800,00");
     EXPECT_EQ(Raw(f->KaGrid1->Cells(7, 0)), Raw(AnsiString("2.5;= ") + FormatNumber(2.5, 1, 0, false) + " m3"));
 }
 

@@ -9,6 +9,9 @@
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaGrid.h"
+#include "Kalix/controls/KaSelection.h"
+#include "shell/FObjekt.h"
+#include "support/TestStrings.h"
 #include "frames/buildings/FHrbitovFrame.h"
 #include "frames/buildings/FRybnikFrame.h"
 #include "frames/buildings/FVynosFrame.h"
@@ -68,6 +71,51 @@ TEST_F(GridsGrowTest, EveryRowTypedKeepsTheEmptyRowInView)
         }
         Screenshot(window, (std::string("grid_grows_") + c.list).c_str());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A pond's drain typed on the empty row reads as it is stored: the kind it
+// shows while the row is new is the kind the window shows when it is opened
+// again.
+TEST_F(GridsGrowTest, ANewDrainShowsTheKindItIsStoredWith)
+{
+    auto* f = Open<TFStructureFrameBase>("Rybnik ", 10);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    VclTest::ProcessMessages();
+    auto* grid = dynamic_cast<TKaGrid*>(f->FindComponent("KaGrid1"));
+    ASSERT_NE(grid, nullptr);
+    f->KaScrollBox1->ScrollInView(grid);
+    grid->SetFocus();
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(grid->NewSelection(3, 0));
+    VclTest::ProcessMessages();
+    VclTest::TypeText("2");
+    VclTest::PressKey(VK_TAB);
+    VclTest::ProcessMessages();
+    TKaList* drains = Input()->GetList("Stoky");
+    ASSERT_EQ(drains->GetSize(), 1);
+    const unsigned stored = drains->GetItem(0)->GetInternalData()->GetByte("Typ");
+    const std::string shownNew = vestora_test::Raw(grid->Cells(1, 0));
+    ASSERT_TRUE(grid->NewSelection(1, 0));
+    VclTest::ProcessMessages();
+    auto* kind = dynamic_cast<TKaSelection*>(grid->Editor());
+    ASSERT_NE(kind, nullptr);
+    const std::string editedNew = vestora_test::Raw(kind->Text());
+    Screenshot(window, "pond_new_drain");
+    EXPECT_EQ(stored, 0u);
+    EXPECT_EQ(shownNew, "Zemní stoky");
+    EXPECT_EQ(editedNew, "Zemní stoky");
+    TFObjekt* again = ReopenWindow();
+    ASSERT_NE(again, nullptr);
+    auto* reopened = dynamic_cast<TFStructureFrameBase*>(again->MethodFrame());
+    ASSERT_NE(reopened, nullptr);
+    auto* grid2 = dynamic_cast<TKaGrid*>(reopened->FindComponent("KaGrid1"));
+    ASSERT_NE(grid2, nullptr);
+    EXPECT_EQ(vestora_test::Raw(grid2->Cells(1, 0)), shownNew);
 }
 
 }  // namespace

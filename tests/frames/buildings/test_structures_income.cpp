@@ -228,7 +228,8 @@ TEST_F(IncomeFrameTest, LaterUsePurposeShownAsTheEarlierKind)
         CloseWindow();
         f = Reopen();
         ASSERT_NE(f, nullptr);
-        EXPECT_EQ(Input()->GetByte("Druh kap"), c.shown);
+        // Shown as the earlier kind, kept as stored until the valuer picks.
+        EXPECT_EQ(Input()->GetByte("Druh kap"), c.stored);
         EXPECT_EQ(f->KaSelection2->CurrentValue(), static_cast<std::int32_t>(c.shown));
         CloseWindow();
     }

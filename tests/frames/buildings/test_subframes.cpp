@@ -260,6 +260,16 @@ TEST_F(SubFrameTest, KpCorrectionShowsItsCaptionsWhole)
     ASSERT_TRUE(f->KaLabel1->Visible());
     EXPECT_EQ(captiontest::CutCaptions(f), "");
     EXPECT_LE(f->KaLabel1->Left() + f->KaLabel1->Width(), f->KaDoubleEdit1->Left());
+    // The justification's box has its caption above it; unticked, neither
+    // shows.
+    ASSERT_TRUE(f->KaLabel2->Visible());
+    EXPECT_EQ(Raw(f->KaLabel2->Caption()), "Zdůvodnění korekce:");
+    EXPECT_LE(f->KaLabel2->Top() + f->KaLabel2->Height(), f->KaRichText1->Top());
+    EXPECT_GE(f->KaLabel2->Top(), f->KaDoubleEdit1->Top() + f->KaDoubleEdit1->Height());
+    EXPECT_LE(f->KaRichText1->Top() + f->KaRichText1->Height(), f->Height());
+    Screenshot(f, "kp_correction_justification");
+    f->KaCheckBox1->SetChecked(false);
+    EXPECT_FALSE(f->KaLabel2->Visible());
 }
 
 TEST_F(SubFrameTest, RadonAndUnfinishedSwitchTheirDetails)

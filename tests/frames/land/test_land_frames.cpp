@@ -217,6 +217,31 @@ TEST_F(LandFrameTest, AKindMissingFromTheTableShowsAnEmptyCellAndStaysStored)
     EXPECT_EQ(Raw(g->Cells(1, 0)), "§ 23 odstavec 3");
 }
 
+// The kind's choice fills its own cell: on a filled row it does not cover
+// "Název:" beside it, on the new row it is no tiny box.
+TEST_F(LandFrameTest, TheKindsChoiceKeepsToItsCell)
+{
+    TFPozemkyFrameBase* f = Open(3);
+    ASSERT_NE(f, nullptr);
+    f->ShowTab(1);
+    TKaGrid* g = f->KaGrid2;
+    TypeIntoCell(g, 3, 0, "A");
+    ASSERT_EQ(Count("Stav1"), 1);
+    ChooseKind(g, 0, 2);
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(g->NewSelection(1, row));
+        VclTest::ProcessMessages();
+        TWinControl* editor = g->Editor();
+        ASSERT_NE(editor, nullptr);
+        const TRect cell = g->CellRect(1, row);
+        const TRect name = g->CellRect(2, row);
+        EXPECT_LE(editor->Left() + editor->Width(), name.left);
+        EXPECT_GE(editor->Width(), (cell.right - cell.left) - 4);
+        Screenshot(window, row == 0 ? "land_frame_kind_editor_filled" : "land_frame_kind_editor_new");
+    }
+}
+
 TEST_F(LandFrameTest, BpejPriceFollowsTheCodeAndAClearedCodeKeepsThePrice)
 {
     for (unsigned char d : {1, 5, 10}) {
