@@ -20,6 +20,7 @@
 #include "bank/model/QZRangeCheck.h"
 #include "bank/model/QZSentPurchase.h"
 #include "bank/model/VecnaTHU.h"
+#include "methods/BuildingElements.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Streams.h"
 #include "support/TestStrings.h"

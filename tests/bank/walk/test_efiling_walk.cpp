@@ -20,6 +20,7 @@
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaMemo.h"
+#include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "shell/FHeaderFrame.h"
 #include "Kalix/controls/MessageWindow.h"
