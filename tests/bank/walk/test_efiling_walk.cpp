@@ -394,6 +394,7 @@ TEST_F(EFilingWalk, TheComparisonCountsOnlyOnceTheValuerAddsAComparable)
     EXPECT_EQ(review->GetReviewData()->GetDword("Typ stavby"), 4u);
     EXPECT_DOUBLE_EQ(review->GetReviewData()->GetDouble("Rekapitulace.Porovnávací hodnota budoucí"), 2000.0);
     EXPECT_TRUE(page->FHeaderFrame1->UsedCheckBox->GetChecked()) << "the page shows it counts";
+    shelltest::Screenshot(main, "bank_efiling_comparison_added");
     ASSERT_NE(ShowPage(review, "Titulní strana"), nullptr);
     ASSERT_TRUE(SaveWithTheMenu(review));
     findings.clear();
@@ -406,7 +407,6 @@ TEST_F(EFilingWalk, TheComparisonCountsOnlyOnceTheValuerAddsAComparable)
         officecheck::Capture("pdftotext -layout '" + (dir / "dum.pdf").string() + "' - 2>/dev/null");
     EXPECT_NE(after.find(Cp1250ToUtf8("Porovnávací hodnota")), std::string::npos);
     EXPECT_NE(after.find(Cp1250ToUtf8("RD Luční 4")), std::string::npos);
-    shelltest::Screenshot(main, "bank_efiling_comparison_added");
 }
 
 TEST_F(EFilingWalk, TheWaitWindowNamesTheStepBeingSent)

@@ -618,7 +618,7 @@ TEST_F(ImportWalk, AnImportedWearThatItsAgesContradictIsTheWearTheyGive)
     auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
     ASSERT_NE(cost, nullptr);
     EXPECT_EQ(Utf8(cost->FOpotrebeniFrame1->ResultLabel->Caption()), "25,00 %");
-    shelltest::Screenshot(main, "bank_import_wear");
+    shelltest::Screenshot(cost->FOpotrebeniFrame1, "bank_import_wear");
     ASSERT_NE(ShowPage(review, "Titulní strana"), nullptr);
     EXPECT_EQ(storeditems::Differences(made, storeditems::Of(review)), "");
     EXPECT_DOUBLE_EQ(sentWear(), 25.0);
