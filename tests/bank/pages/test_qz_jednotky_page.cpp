@@ -295,6 +295,28 @@ TEST_F(UnitsPage, APriceTypedOnTheListStaysThroughAnEditOfTheRooms)
     EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 4700000.0);
     EXPECT_EQ(Raw(page->KaDoubleEdit1->Text()), "4\xA0" "700\xA0" "000");
     Screenshot(page, "qz_jednotky_typed_price");
+
+    // A unit price typed in the first unit's dialog prices it by its rooms
+    // again: 60 m2 x 45 000 Kč.
+    runDialog = vestora_test::ScopedHook(TFQZJednotky::RunDialog(), [&](TFQZJednotkyItem* d) {
+        TThread::Queue([d] {
+            VclTest::ProcessMessages();
+            d->KaDoubleEdit9->SetFocus();
+            VclTest::TypeText("45000");
+            VclTest::PressKey(VK_TAB);
+            VclTest::ProcessMessages();
+            VclTest::Click(d->KaButton3, 10, 10);
+            TThread::Queue([d] {
+                if (d->Visible() && d->ModalResult() == mrNone)
+                    d->SetModalResult(mrAbort);
+            });
+        });
+        return d->ShowModal();
+    });
+    page->SheetButtonClick(page->KaSheet1, 0);
+    EXPECT_FALSE(units[0]->GetBool("IsCenaJednotkyMan"));
+    EXPECT_DOUBLE_EQ(units[0]->GetDouble("Cena jednotky"), 2700000.0);
+    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 5100000.0);
 }
 
 TEST_F(UnitsPage, TheCopyButtonOfTheSecondUnitTakesTheDataOfTheFirst)
