@@ -12,6 +12,7 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"

@@ -1806,8 +1806,13 @@ void TKaReview::Read(TStream* stream)
     Alternatives.Clear(true);
     readList<TKaAlternative>(stream, Alternatives, [this](TKaAlternative* a) { a->Review = this; });
     AttachTree();
-    if (type->ReadCallback)
-        type->ReadCallback(this);
+    ComputeDerived();
+}
+
+void TKaReview::ComputeDerived()
+{
+    if (ReviewType && ReviewType->ComputeCallback)
+        ReviewType->ComputeCallback(this);
 }
 
 void TKaReview::AttachTree()

@@ -232,10 +232,11 @@ public:
     TKaReviewValueCallback ValueCallback = nullptr;
     TKaReviewCheckCallback CheckCallback = nullptr;
     TKaReviewNotifyCallback NotifyCallback = nullptr;
-    // Called when a review of the type has been read (its tree attached):
-    // the values the type computes from what the review lists are brought up
-    // to date there, not by showing a page.
-    void (*ReadCallback)(TKaReview* review) = nullptr;
+    // "Compute what follows from the data": brings the values the type
+    // computes from what the review lists up to date (never a page's
+    // showing). The review runs it itself (TKaReview::ComputeDerived) when it
+    // is read, made, imported and after an edit. None: nothing is derived.
+    void (*ComputeCallback)(TKaReview* review) = nullptr;
     TKaMethodDesc* SummaryDescriptor = nullptr;
 };
 
@@ -506,8 +507,13 @@ public:
     int CheckConsistency(TKaConsistList& list);
     // The .pos body. The review must have a type.
     void Write(TStream* stream) override;
-    // Reads a .pos body into a review created without a type.
+    // Reads a .pos body into a review created without a type; what follows
+    // from the data read is computed (ComputeDerived).
     void Read(TStream* stream) override;
+    // Computes what follows from the review's data by its type's hook: run
+    // when the review is read, made or imported and after every edit, so
+    // that no page or output computes a figure of its own.
+    void ComputeDerived();
 
     // Document
     TKaString GetFileName() override;

@@ -26,7 +26,7 @@ int checkCallback(TKaReview* review, TKaConsistList& list)
     return slot ? slot(review, list) : 0;
 }
 
-void quorviaReadCallback(TKaReview* review)
+void quorviaComputeCallback(TKaReview* review)
 {
     if (void (*slot)(TKaReview*) = QuorviaServices().ComputeEstimate)
         slot(review);
@@ -108,7 +108,7 @@ TKaMReview* buildQuorviaType()
     type->DefaultStaticData = new TKaDataClassObject(&DC_STATIC_DATA_QZ);
     type->WindowCallback = OpenReviewWindowQZ;
     type->CheckCallback = checkCallback;
-    type->ReadCallback = quorviaReadCallback;
+    type->ComputeCallback = quorviaComputeCallback;
 
     const TKaQuorviaServices& bank = QuorviaServices();
 

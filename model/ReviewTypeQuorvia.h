@@ -27,7 +27,8 @@ struct TKaQuorviaServices {
     TKaReviewValueCallback BuildQZOutputView = nullptr;
     TKaReviewCheckCallback CheckQZReviewConsistency = nullptr;
     // Brings every item an estimate computes from what the valuer entered up
-    // to date (run when an estimate is read). Empty: nothing is computed.
+    // to date: the bank review type's hook "compute what follows from the
+    // data" (TKaReview::ComputeDerived). Empty: nothing is computed.
     void (*ComputeEstimate)(TKaReview* review) = nullptr;
     // Page factories.
     TKaPageFactory CreateQZTitulniStranaPage = nullptr;

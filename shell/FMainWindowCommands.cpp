@@ -17,7 +17,6 @@
 #include "shell/RecoveryCopies.h"
 #include "shell/ShellToolButton.h"
 #include "shell/ShellOptions.h"
-#include "shell/ShellServices.h"
 #include "Kalix/lists/KaActiveControl.h"
 
 namespace {
@@ -210,8 +209,7 @@ void TFMainWindow::NewEstimate(bool clearLog)
         return;
     auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
     // A new estimate is born computed, as a read one is.
-    if (ShellServices().ComputeEstimate)
-        ShellServices().ComputeEstimate(review.get());
+    review->ComputeDerived();
     review->Window = review->CreateWindow();
     if (!review->Window)
         return;

@@ -114,9 +114,9 @@ void dataChanged(TWinControl*)
         bool& flag;
         ~Done() { flag = false; }
     } done{computing};
-    const TShellServices& s = ShellServices();
-    if (auto* review = dynamic_cast<TKaReview*>(doc); review && s.ComputeEstimate) {
-        s.ComputeEstimate(review);
+    // The review computes what follows from the edit by its type's hook.
+    if (auto* review = dynamic_cast<TKaReview*>(doc)) {
+        review->ComputeDerived();
         ShowComputedFigures();
     }
     if (doc)

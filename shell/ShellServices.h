@@ -10,9 +10,6 @@ class TWinControl;
 class TFMainWindow;
 
 struct TShellServices {
-    // Computes what an edit of a review changes of its derived items (the
-    // bank's estimate computes all of them; other reviews compute nothing).
-    void (*ComputeEstimate)(TKaReview* review) = nullptr;
     // The window is an object window (TFObjekt) / a bank object window
     // (TFQZObjekt).
     bool (*IsObjectWindow)(TKaForm* window) = nullptr;

@@ -473,7 +473,7 @@ TKaVariantFrameFactory g_frameCreator = nullptr;
 void buildVariant()
 {
     if (!g_variant) {
-        g_variant = new TKaMVariant("POROVNAVACI_HODNOTA_VAR", 212, 202, "Porovnávací metoda",
+        g_variant = new TKaMVariant("POROVNAVACI_HODNOTA_VAR", kComparisonKind, 202, "Porovnávací metoda",
                                     "Porovnávací metoda tržního oceňování", "QZ Porovnávací metoda", 2,
                                     &DC_POROVNAVACI_TRH, &DC_POROVNAVACI_TRH_V, CheckPorovTrh, CreatePorovTrhFrame,
                                     CalcPorovTrh, 0, 0);
@@ -858,3 +858,25 @@ void ExitMarketComparisonModule()
     QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
     return true;
 }();
+
+// ---------------------------------------------------------------------------
+// Whether the comparison counts
+
+bool IsComparisonCounted(TKaReview* review)
+{
+    TKaObject* object = review ? review->FindObjectBySection("SG_POROVNANI", false) : nullptr;
+    if (!object || !object->GetData()->GetBool("Is used"))
+        return false;
+    TKaMethod* method = MethodOfVariantKind(object, kComparisonKind);
+    return method && method->IsUsed();
+}
+
+void UseComparison(TKaMethod* method)
+{
+    if (!method)
+        return;
+    if (!method->IsUsed())
+        method->Used = 1;
+    if (TKaObject* object = method->GetObject())
+        SetBoolIfDiffers(object->GetData(), "Is used", true);
+}

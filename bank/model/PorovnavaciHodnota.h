@@ -50,6 +50,19 @@ void DC_POROV_TRH_SEARCH_Defaults(TKaDataClassObject* o);
 void DC_POROVNAVACI_TRH_Defaults(TKaDataClassObject* o);
 void DC_POROVNAVACI_TRH_V_Defaults(TKaDataClassObject* o);
 
+// The variant kind of the market comparison "POROVNAVACI_HODNOTA_VAR".
+constexpr unsigned short kComparisonKind = 212;
+
+// Whether the estimate's comparison counts (is printed, sent, range-checked
+// and in the recapitulation): the current state's object of the section
+// group "SG_POROVNANI" is used ("Použít v ocenění") and has its market
+// comparison method. The comparison is the valuer's: nothing makes it count
+// but the valuer's adding a comparable or ticking the box.
+bool IsComparisonCounted(TKaReview* review);
+// The valuer added a comparable to the method: its object and the method
+// count from now on.
+void UseComparison(TKaMethod* method);
+
 // Comparison kinds ("Typ srovnani").
 enum : unsigned char {
     POROV_PLOCHA = 0,        // usable floor area

@@ -246,49 +246,6 @@ void CheckFloorRoomRows(TKaList* floors, const TKaString& place, TKaConsistList&
 
 namespace {
 
-double unitArea(TKaDataObject* unit)
-{
-    double area = 0.0;
-    TKaList* rows = listOf(unit, "Jednotky");
-    for (unsigned short i = 0; rows && i < rows->GetSize(); ++i)
-        if (TKaDataObject* row = methods::Row(rows, i)) {
-            const double v = row->GetDouble("Prepoctena_plocha");
-            if (!std::isnan(v))
-                area += v;
-        }
-    return area;
-}
-
-}  // namespace
-
-double ComputeUnitAreaPrice(TKaDataObject* unit)
-{
-    if (!unit)
-        return 0.0;
-    const double areaPrice = std::floor(unitArea(unit) * unit->GetDouble("JC jednotka"));
-    SetDoubleIfDiffers(unit, "Cena plochy jednotky", areaPrice);
-    return areaPrice;
-}
-
-double ComputeUnitPrice(TKaDataObject* unit, double& area)
-{
-    area = 0.0;
-    if (!unit)
-        return 0.0;
-    area = unitArea(unit);
-    double price = ComputeUnitAreaPrice(unit);
-    const double garage = unit->GetDouble("Cena garáže");
-    if (!std::isnan(garage))
-        price += garage;
-    const double garden = unit->GetDouble("Predzahradka cena");
-    if (!std::isnan(garden))
-        price += garden;
-    SetDoubleIfDiffers(unit, "Cena jednotky", price);
-    return std::floor(price);
-}
-
-namespace {
-
 // Notes naming what the options lack of the person the report names as the
 // estimate's author: the outside valuer's name and address (page
 // "Uživatel"), or the bank's technician. The report prints what is entered,

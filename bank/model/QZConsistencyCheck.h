@@ -22,12 +22,3 @@ void CheckUnitAreaRows(TKaList* rows, const TKaString& place, TKaConsistList& li
 // floors together.
 void CheckFloorRoomRows(TKaList* floors, const TKaString& place, TKaConsistList& list);
 
-// The price of a unit's counted area: "Cena plochy jednotky" = floor(area
-// × "JC jednotka"), the area the sum of its rows' converted areas; written
-// only when it differs, and answered. No unit: 0, nothing written.
-double ComputeUnitAreaPrice(TKaDataObject* unit);
-// Prices a unit of the units overview: its area's price, plus the garage and
-// the front garden when set, written to "Cena jednotky" (only what differs
-// is written); answers floor("Cena jednotky") and the converted area of its
-// rows. No unit: 0, nothing written.
-double ComputeUnitPrice(TKaDataObject* unit, double& area);

@@ -686,6 +686,7 @@ DataItem DC_QZ_JEDNOTKY_ITEM_items[] = {
     {"Popis dílčí rekonstrukce", DT_STRING, 0, 0, 0, 1, nullptr},  // description of the partial reconstruction
     {"Počet stání", DT_WORD, 0, 0, 0, 1, nullptr},  // number of parking places
     {"Cena jednotky", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // price of the unit
+    {"IsCenaJednotkyMan", DT_BOOL, 0, 0, 0, 1, nullptr},  // price of the unit typed by hand
     {"Cena garáže", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // price of the garage
     {"IsGStani", DT_BOOL, 0, 0, 0, 1, nullptr},  // garage places
     {"IsGUzamcena", DT_BOOL, 0, 0, 0, 1, nullptr},  // lockable garage
@@ -695,6 +696,8 @@ DataItem DC_QZ_JEDNOTKY_ITEM_items[] = {
     {"Predzahradka vymera", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // front-garden area
     {"Predzahradka jcena", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // front-garden unit price
     {"Predzahradka cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // front-garden price
+    // what the valuer typed of the front garden: 1 its area or unit price, 2 its price
+    {"Predzahradka zadani", DT_BYTE, 0, 0, 0, 1, nullptr},
     {"Podlahova plocha", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // floor area
     {"Zapocitatelna plocha", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // countable area
     {"Jednotky", DT_LIST, &DC_JEDNOTKA, 0, 0, 1, nullptr},  // rooms of the unit

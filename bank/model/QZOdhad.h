@@ -27,8 +27,8 @@ bool DC_QZ_SOUBOR_Upgrade(TKaDataClassObject* oldData, TKaDataClassObject* newDa
 // A new object of the bank review type's section group ("SG_OBJEKTY",
 // "SG_POROVNANI"), its methods made; none without the bank type.
 std::unique_ptr<TKaObject> NewQZSectionObject(const char* groupId);
-// The first method of the object whose variant is of the kind (210: the
-// bank's cost value "Vecna THU"); none without one.
+// The first method of the object whose variant is of the kind (kCostKind:
+// the bank's cost value "Vecna THU"); none without one.
 TKaMethod* MethodOfVariantKind(TKaObject* object, unsigned short kind);
 // The valuation of a state as the estimate's own record "Ocenění" (or
 // "Ocenění - budoucí stav") holds it (an estimate stored before its objects
@@ -93,26 +93,6 @@ const char* QZPropertyDetailCode(unsigned code);
 const SelItem* QZMethodologyTable();
 // The methodology the program ships.
 constexpr std::uint32_t QZ_METHODOLOGY_QUORVIA = 1025;
-
-// ---------------------------------------------------------------------------
-// What an estimate computes from what the valuer entered
-
-// Brings every derived item of a bank estimate up to date, in this order:
-// the objects it values with (the cost object of each state its pages value
-// and the comparison object, made when missing) and their flags; what
-// follows from the property type (the XML's codes of the kind of property,
-// each cost input's copy of the type, the house type's name); the copy of
-// the title deeds' used items (the valued building, the land rows, the other
-// structures, the units table); the totals of the floors, the rooms and the
-// units; the attachments' size; the comparison's default coefficients and
-// areas; the recapitulation with every object's price; the price
-// indicators. The program runs it when an estimate is read (on the copy an
-// output is built from too), when an import has built one, and once after
-// every edit; pages and dialogs only show what it computed. It writes only
-// values that differ, and the rows of a list it keeps stay the same
-// objects, so that a computed estimate stays as it is. A review of another
-// type is left alone.
-void ComputeEstimate(TKaReview* review);
 
 // ---------------------------------------------------------------------------
 // Parcel numbers (DC_PC)

@@ -31,11 +31,6 @@ namespace qzview {
 
 double NaN() { return std::numeric_limits<double>::quiet_NaN(); }
 
-namespace {
-// The kind of the bank's cost-value variant ("Vecna THU").
-constexpr unsigned short kCostMethodKind = 210;
-}  // namespace
-
 TKaDataObject* Sub(TKaDataObject* o, const char* path)
 {
     return o && o->TestData(path) == DT_DATA_OBJECT ? o->GetDataObject(path) : nullptr;
@@ -205,7 +200,6 @@ using qzview::Emptied;
 using qzview::HouseNumber;
 using qzview::JoinComma;
 using qzview::kByteNone;
-using qzview::kCostMethodKind;
 using qzview::kDwordNone;
 using qzview::kWordNone;
 using qzview::LandTotals;
@@ -1008,7 +1002,7 @@ bool costValuePrinted(Context& c, const char* bundleName)
             continue;
         for (unsigned short m = 0; m < object->GetMethodCount(); ++m) {
             TKaMethod* method = object->GetMethod(m);
-            if (!method || !method->GetVariant() || method->GetVariant()->Kind != kCostMethodKind ||
+            if (!method || !method->GetVariant() || method->GetVariant()->Kind != kCostKind ||
                 !method->GetInputData())
                 continue;
             const double price = method->GetInputData()->GetDouble("Jedn_cena");

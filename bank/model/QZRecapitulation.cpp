@@ -11,14 +11,13 @@
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZSupport.h"
+#include "bank/model/VecnaTHU.h"
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
 
 namespace {
 
 constexpr double kNoRecapValue = std::numeric_limits<double>::quiet_NaN();
-// The variant kind of the bank's cost value "Vecna THU".
-constexpr unsigned short kVecnaTHUKind = 210;
 
 double or0(double v) { return std::isnan(v) ? 0.0 : v; }
 
@@ -46,7 +45,7 @@ TKaMethod* vecnaMethodOf(TKaObject* object)
 {
     for (unsigned short m = 0; object && m < object->GetMethodCount(); ++m) {
         TKaMethod* method = object->GetMethod(m);
-        if (method && method->GetVariant() && method->GetVariant()->Kind == kVecnaTHUKind)
+        if (method && method->GetVariant() && method->GetVariant()->Kind == kCostKind)
             return method;
     }
     return nullptr;
@@ -60,7 +59,7 @@ TKaDataObject* costData(TKaReview* review, bool future)
     if (!object || object->GetMethodCount() == 0)
         return nullptr;
     TKaMethod* method = object->GetMethod(0);
-    if (!method || !method->GetVariant() || method->GetVariant()->Kind != kVecnaTHUKind)
+    if (!method || !method->GetVariant() || method->GetVariant()->Kind != kCostKind)
         return nullptr;
     return method->GetInputData();
 }

@@ -6,6 +6,8 @@
 
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
+#include "bank/model/QZSupport.h"
+#include "methods/MethodData.h"
 
 namespace qzunits {
 
@@ -115,3 +117,46 @@ void CopyUnitsToFuture(TKaDataObject* table)
 }
 
 }  // namespace qzunits
+
+namespace {
+
+double unitArea(TKaDataObject* unit)
+{
+    double area = 0.0;
+    TKaList* rows = unit && unit->TestData("Jednotky") == DT_LIST ? unit->GetList("Jednotky") : nullptr;
+    for (unsigned short i = 0; rows && i < rows->GetSize(); ++i)
+        if (TKaDataObject* row = methods::Row(rows, i)) {
+            const double v = row->GetDouble("Prepoctena_plocha");
+            if (!std::isnan(v))
+                area += v;
+        }
+    return area;
+}
+
+}  // namespace
+
+double ComputeUnitAreaPrice(TKaDataObject* unit)
+{
+    if (!unit)
+        return 0.0;
+    const double areaPrice = std::floor(unitArea(unit) * unit->GetDouble("JC jednotka"));
+    SetDoubleIfDiffers(unit, "Cena plochy jednotky", areaPrice);
+    return areaPrice;
+}
+
+double ComputeUnitPrice(TKaDataObject* unit, double& area)
+{
+    area = 0.0;
+    if (!unit)
+        return 0.0;
+    area = unitArea(unit);
+    double price = ComputeUnitAreaPrice(unit);
+    const double garage = unit->GetDouble("Cena garáže");
+    if (!std::isnan(garage))
+        price += garage;
+    const double garden = unit->GetDouble("Predzahradka cena");
+    if (!std::isnan(garden))
+        price += garden;
+    SetDoubleIfDiffers(unit, "Cena jednotky", price);
+    return std::floor(price);
+}

@@ -1,7 +1,7 @@
 // The units of a multi-unit estimate: the flat-type and floor tables of the
-// unit dialog, what a flat type says about rooms and kitchens, the price
-// totals of the two unit lists and the copy of the current units into the
-// future state.
+// unit dialog, what a flat type says about rooms and kitchens, the prices of
+// a unit and the totals of the two unit lists, and the copy of the current
+// units into the future state.
 #pragma once
 
 #include <cstdint>
@@ -45,3 +45,13 @@ void ComputeUnitTotals(TKaDataObject* table);
 void CopyUnitsToFuture(TKaDataObject* table);
 
 }  // namespace qzunits
+
+// The price of a unit's counted area: "Cena plochy jednotky" = floor(area
+// × "JC jednotka"), the area the sum of its rows' converted areas; written
+// only when it differs, and answered. No unit: 0, nothing written.
+double ComputeUnitAreaPrice(TKaDataObject* unit);
+// Prices a unit of the units overview: its area's price, plus the garage and
+// the front garden when set, written to "Cena jednotky" (only what differs
+// is written); answers floor("Cena jednotky") and the converted area of its
+// rows. No unit: 0, nothing written.
+double ComputeUnitPrice(TKaDataObject* unit, double& area);

@@ -207,23 +207,27 @@ void RoomSums(TKaList* rows, double& area, double& counted)
         }
 }
 
-void FrontGardenAreaOrUnitPriceChanged(TKaDataObject* flat)
+void ComputeFrontGarden(TKaDataObject* flat)
 {
-    if (!flat)
+    if (!flat || flat->TestData("Predzahradka zadani") != DT_BYTE)
         return;
     const double area = flat->GetDouble("Predzahradka vymera");
-    const double unitPrice = flat->GetDouble("Predzahradka jcena");
-    flat->SetDouble("Predzahradka cena", std::isnan(area) || std::isnan(unitPrice) ? 0.0 : area * unitPrice);
-}
-
-void FrontGardenPriceChanged(TKaDataObject* flat)
-{
-    if (!flat)
-        return;
-    const double area = flat->GetDouble("Predzahradka vymera");
-    const double price = flat->GetDouble("Predzahradka cena");
-    flat->SetDouble("Predzahradka jcena",
-                    !std::isnan(area) && !std::isnan(price) && area > 0.001 ? RoundToStepHundredth(price / area) : 0.0);
+    switch (flat->GetByte("Predzahradka zadani")) {
+    case kFrontGardenByArea: {
+        const double unitPrice = flat->GetDouble("Predzahradka jcena");
+        SetDoubleIfDiffers(flat, "Predzahradka cena",
+                           std::isnan(area) || std::isnan(unitPrice) ? 0.0 : area * unitPrice);
+        break;
+    }
+    case kFrontGardenByPrice: {
+        const double price = flat->GetDouble("Predzahradka cena");
+        SetDoubleIfDiffers(flat, "Predzahradka jcena",
+                           !std::isnan(area) && !std::isnan(price) && area > 0.001 ? RoundToStepHundredth(price / area)
+                                                                                   : 0.0);
+        break;
+    }
+    default: break;
+    }
 }
 
 int FirstIncompleteRow(TKaList* rows, bool counted, TKaString& message)

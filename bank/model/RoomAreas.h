@@ -64,12 +64,17 @@ std::vector<int> ComputeFlatTotals(TKaDataObject* flat);
 // The two sums of a room list.
 void RoomSums(TKaList* rows, double& area, double& counted);
 
-// Front garden: area or unit price changed sets "Predzahradka cena" = area x
-// unit price (0 when either has no value); the price changed sets
-// "Predzahradka jcena" = RoundToStepHundredth(price / area) when both have a
-// value and the area exceeds 0.001, else 0.
-void FrontGardenAreaOrUnitPriceChanged(TKaDataObject* flat);
-void FrontGardenPriceChanged(TKaDataObject* flat);
+// What the valuer typed of a front garden ("Predzahradka zadani").
+enum : unsigned char {
+    kFrontGardenByArea = 1,   // its area or unit price: the price follows
+    kFrontGardenByPrice = 2,  // its price: the unit price follows
+};
+// The front garden's derived figure, by what the valuer typed last: by area,
+// "Predzahradka cena" = area x unit price (0 when either has no value); by
+// price, "Predzahradka jcena" = RoundToStepHundredth(price / area) when both
+// have a value and the area exceeds 0.001, else 0. A garden the valuer typed
+// nothing of keeps what it holds. Writes only a value that differs.
+void ComputeFrontGarden(TKaDataObject* flat);
 
 // The first row (from 0) of a room list the rooms dialog refuses to close
 // on, with its message ("Na řádku 3 musí být vyplněna položka Plocha."); -1

@@ -12,6 +12,7 @@
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/VecnaEdits.h"
+#include "bank/model/VecnaTHU.h"
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -911,7 +912,7 @@ void takeBuildingIntoObject(TKaReview* review, TKaDataObject* data, TKaDataObjec
         return;
     object->AttachToReview(review);
     object->GetData()->SetString("Name", valuation->GetString("Název"));
-    if (TKaMethod* method = MethodOfVariantKind(object, 210)) {
+    if (TKaMethod* method = MethodOfVariantKind(object, kCostKind)) {
         method->GetInputData()->SetDouble("Jedn_cena", valuation->GetDouble("Jednotková cena"));
         takeFloors(building, method->GetInputData());
     }
@@ -942,6 +943,12 @@ void takeComparisonIntoObject(TKaReview* review, TKaDataObject* data, TKaDataObj
         copySameItems(row, source);
     }
     superCopyRichText(input, "Zduvodneni", imported, "Description");
+    // The comparison counts with the comparables the record brings; one
+    // without any is there for the valuer to fill.
+    if (input->GetList("Seznam")->GetSize() == 0) {
+        object->GetData()->SetBool("Is used", false);
+        method->Used = 0;
+    }
     TKaObject* made = object.release();
     objects->Insert(made);
     made->AttachToReview(review);
@@ -1047,6 +1054,6 @@ std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super)
     // Every derived item (the building's totals from what it brought, the
     // land from the deeds, the comparison's value, the recapitulation), as
     // after an edit, before any page or output reads them.
-    ComputeEstimate(review.get());
+    review->ComputeDerived();
     return review;
 }

@@ -1,5 +1,6 @@
 #include "bank/model/VecnaEdits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -522,26 +523,50 @@ void ComputeOtherStructure(TKaDataObject* r, bool quantities, bool completionSho
     putDouble(r, "VH", vh);
 }
 
-void ComputeComparableAverages(TKaDataObject* input)
+namespace {
+
+struct ComparableFigures {
+    double mean = 0.0, highest = 0.0, lowest = 0.0;
+};
+
+// The average, highest and lowest "U CENA" of the comparables that have
+// one; all 0 without.
+ComparableFigures comparableFigures(TKaDataObject* input)
 {
-    TKaList* list = input ? input->GetList("Urs_objekty") : nullptr;
-    double sum = 0, highest = 0, lowest = 0;
+    TKaList* list = input && input->TestData("Urs_objekty") == DT_LIST ? input->GetList("Urs_objekty") : nullptr;
+    ComparableFigures f;
+    double sum = 0;
     int count = 0;
     for (unsigned short i = 0; list && i < list->GetSize(); ++i) {
         TKaDataObject* c = row(list, i);
         const double v = c ? c->GetDouble("U CENA") : NAN;
         if (std::isnan(v))
             continue;
-        highest = count == 0 ? std::max(0.0, v) : std::max(highest, v);
-        lowest = count == 0 ? v : std::min(lowest, v);
+        f.highest = count == 0 ? std::max(0.0, v) : std::max(f.highest, v);
+        f.lowest = count == 0 ? v : std::min(f.lowest, v);
         sum += v;
         ++count;
     }
-    const double mean = count ? sum / count : 0.0;
-    putDouble(input, "Prum_jcena", mean);
-    putDouble(input, "Max_jcena", count ? highest : 0.0);
-    putDouble(input, "Min_jcena", count ? lowest : 0.0);
-    putDouble(input, "Jedn_cena", mean);
+    f.mean = count ? sum / count : 0.0;
+    return f;
+}
+
+}  // namespace
+
+void ComputeComparableAverages(TKaDataObject* input)
+{
+    if (!input || input->TestData("Urs_objekty") != DT_LIST)
+        return;
+    const ComparableFigures f = comparableFigures(input);
+    putDouble(input, "Prum_jcena", f.mean);
+    putDouble(input, "Max_jcena", f.highest);
+    putDouble(input, "Min_jcena", f.lowest);
+}
+
+void PriceByComparables(TKaDataObject* input)
+{
+    if (input)
+        putDouble(input, "Jedn_cena", comparableFigures(input).mean);
 }
 
 void VolumeFromFloors(TKaDataObject* input)

@@ -94,9 +94,13 @@ bool PriceEditable(TKaDataObject* construction);
 // column is shown), then "VH" from "RC" and the wear.
 void ComputeOtherStructure(TKaDataObject* row, bool quantities, bool completionShown);
 
-// The averages of the comparables ("Urs_objekty"): "Prum_jcena", "Max_jcena",
-// "Min_jcena" and "Jedn_cena"; all 0 without comparables.
+// The averages of the comparables ("Urs_objekty"): "Prum_jcena", "Max_jcena"
+// and "Min_jcena"; all 0 without comparables. The estimate's computation
+// runs it for every building it values.
 void ComputeComparableAverages(TKaDataObject* input);
+// The valuer took comparables in or out: the building's unit price
+// "Jedn_cena" becomes their average price (0 without comparables).
+void PriceByComparables(TKaDataObject* input);
 
 // Floors. Display modes of the floors frame: 0, 1 usable area, 2 and 3
 // countable area, 4 passive.

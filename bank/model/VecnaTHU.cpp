@@ -162,6 +162,8 @@ DataItem DC_VECNA_THU_items[] = {
     {"Predzahradka vymera", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"Predzahradka jcena", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"Predzahradka cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    // what the valuer typed of the front garden: 1 its area or unit price, 2 its price
+    {"Predzahradka zadani", DT_BYTE, 0, 0, 0, 1, nullptr},
     {"Podlahova plocha", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"Zapocitatelna plocha", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"AdditionalQZ", DT_DATA_OBJECT, &DC_QZ_ADDITIONAL, 0, 0, 1, nullptr},

@@ -28,6 +28,9 @@
 #include "Kalix/core/Kastring.h"
 #include "model/Posudek.h"
 
+// The variant kind of the bank's cost value "Vecna THU".
+constexpr unsigned short kCostKind = 210;
+
 // One construction (building element) of the building.
 extern TKaDataClass DC_VECNA_VYBAVENI_ITEM;
 // One other structure (outbuilding, fence, paving) valued apart.

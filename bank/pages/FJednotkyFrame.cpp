@@ -91,21 +91,23 @@ TFJednotkyFrame::TFJednotkyFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
     KaLabel5->SetVisible(false);
     KaDoubleEdit3->SetVisible(false);
 
-    // Front garden: area or unit price give the price, the price the unit
-    // price.
-    const auto areaOrUnitPrice = [this](TObject*, double, bool loading) {
-        if (loading)
-            return;
-        roomareas::FrontGardenAreaOrUnitPriceChanged(DataObject());
-        KaDoubleEdit6->GetData();
+    // Front garden: what the valuer types decides which figure follows (the
+    // estimate computes it after the edit): area or unit price give the
+    // price, the price the unit price.
+    const auto typed = [this](unsigned char what) {
+        TKaDataObject* flat = DataObject();
+        if (flat && flat->TestData("Predzahradka zadani") == DT_BYTE && flat->GetByte("Predzahradka zadani") != what)
+            flat->SetByte("Predzahradka zadani", what);
+    };
+    const auto areaOrUnitPrice = [typed](TObject*, double, bool loading) {
+        if (!loading)
+            typed(roomareas::kFrontGardenByArea);
     };
     KaDoubleEdit4->OnChangeData = areaOrUnitPrice;
     KaDoubleEdit5->OnChangeData = areaOrUnitPrice;
-    KaDoubleEdit6->OnChangeData = [this](TObject*, double, bool loading) {
-        if (loading)
-            return;
-        roomareas::FrontGardenPriceChanged(DataObject());
-        KaDoubleEdit5->GetData();
+    KaDoubleEdit6->OnChangeData = [typed](TObject*, double, bool loading) {
+        if (!loading)
+            typed(roomareas::kFrontGardenByPrice);
     };
     SetMode(1);
     JednotkySheet->OnResize = [this](TObject*) { FitSheet(); };
@@ -158,6 +160,8 @@ void TFJednotkyFrame::Stack()
 
 void TFJednotkyFrame::ShowTotals()
 {
-    for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit2, KaDoubleEdit3, KaDoubleEdit6})
-        e->GetData();
+    // The field being typed into keeps its text.
+    for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit2, KaDoubleEdit3, KaDoubleEdit5, KaDoubleEdit6})
+        if (!e->Focused())
+            e->GetData();
 }

@@ -1,6 +1,7 @@
 #include "bank/pages/FQZJednotky.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int kJednotkyWidth = 840;
 constexpr int kButtonColumn = 6;
+// "obvyklá cena" ("Cena jednotky").
+constexpr int kPriceColumn = 5;
 
 TKaSheet* unitSheet(TComponent* owner, TWinControl* parent, const char* name, const char* list, int y)
 {
@@ -57,9 +60,22 @@ TKaSheet* unitSheet(TComponent* owner, TWinControl* parent, const char* name, co
     s->Columns()->GetItem(3)->DblDecimalPlaces = 2;
     s->Columns()->GetItem(4)->DblDecimalPlaces = 2;
     s->Columns()->GetItem(kButtonColumn)->StaticText = "upravit údaje ...";
+    // The valuer may type a unit's usual price on the list; the other
+    // columns show what the unit's dialog holds.
     s->OnEditControlEnable = [](TObject*, int, int col, const AnsiString&, int& enabled) {
-        if (col != kButtonColumn)
+        if (col != kButtonColumn && col != kPriceColumn)
             enabled = ecReadOnly;
+    };
+    // A price typed is the unit's own (the estimate no longer prices the
+    // unit); a price erased leaves the pricing to the estimate again.
+    s->OnDataChanged = [s](TObject*, int row, int col, const AnsiString&) {
+        TKaDataObject* unit =
+            col == kPriceColumn && row >= 0 && row < 0xFFFF ? s->GetRowDataObject(static_cast<unsigned short>(row)) : nullptr;
+        if (!unit)
+            return;
+        const bool typed = !std::isnan(unit->GetDouble("Cena jednotky"));
+        if (unit->GetBool("IsCenaJednotkyMan") != typed)
+            unit->SetBool("IsCenaJednotkyMan", typed);
     };
     return s;
 }

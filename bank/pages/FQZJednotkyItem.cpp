@@ -1,6 +1,5 @@
 #include "bank/pages/FQZJednotkyItem.h"
 
-#include <cmath>
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
@@ -17,7 +16,6 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/CodeBooks.h"
-#include "bank/model/QZConsistencyCheck.h"
 #include "bank/model/QZUnitTables.h"
 #include "bank/pages/FJednotkyFrame.h"
 #include "bank/pages/QZControls.h"
@@ -252,16 +250,6 @@ void TFQZJednotkyItem::UnitMode()
     // The totals of the rooms as the estimate computed them.
     FJednotkyFrame1->ShowTotals();
     KaButton4->SetVisible(FRow > 0);
-    FOpenedPriceInputs = PriceInputs();
-}
-
-std::vector<double> TFQZJednotkyItem::PriceInputs() const
-{
-    TKaDataObject* unit = Unit();
-    if (!unit)
-        return {};
-    return {unit->GetDouble("Zapocitatelna plocha"), unit->GetDouble("JC jednotka"), unit->GetDouble("Cena garáže"),
-            unit->GetDouble("Predzahradka cena")};
 }
 
 void TFQZJednotkyItem::ShowNumberInCaption(const TKaString& Number)
@@ -334,36 +322,17 @@ void TFQZJednotkyItem::KaButton4Click(TObject*)
 
 void TFQZJednotkyItem::KaButton3Click(TObject*) { SetModalResult(mrOk); }
 
-// A unit price typed prices the unit at once; the edit's computation then
-// sums the list.
+// A unit price typed prices the unit by it: a price typed on the list no
+// longer stands. The estimate's computation after the edit prices it.
 void TFQZJednotkyItem::KaDoubleEdit9ChangeData(TObject*, double, bool FromLoaded)
 {
-    if (FromLoaded)
+    TKaDataObject* unit = Unit();
+    if (FromLoaded || !unit || !unit->GetBool("IsCenaJednotkyMan"))
         return;
-    double area = 0.0;
-    ComputeUnitPrice(Unit(), area);
+    unit->SetBool("IsCenaJednotkyMan", false);
 }
 
-// Closing prices the unit when what its price follows from was edited in
-// the dialog (its rooms, its garage, its front garden): a changed price is
-// an edit. A unit only looked at keeps the price the list states.
-void TFQZJednotkyItem::FormClose(TObject*, TCloseAction&)
-{
-    TKaDataObject* unit = Unit();
-    if (!unit)
-        return;
-    const std::vector<double> now = PriceInputs();
-    bool edited = now.size() != FOpenedPriceInputs.size();
-    for (std::size_t i = 0; !edited && i < now.size(); ++i)
-        edited = !(now[i] == FOpenedPriceInputs[i] || (std::isnan(now[i]) && std::isnan(FOpenedPriceInputs[i])));
-    if (!edited)
-        return;
-    const double before = unit->GetDouble("Cena jednotky");
-    double area = 0.0;
-    ComputeUnitPrice(unit, area);
-    const double after = unit->GetDouble("Cena jednotky");
-    if (!(before == after || (std::isnan(before) && std::isnan(after))))
-        NotifyEdit(this);
-}
+// Closing leaves the unit as it is: its price is the estimate's.
+void TFQZJednotkyItem::FormClose(TObject*, TCloseAction&) {}
 
 

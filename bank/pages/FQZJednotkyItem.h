@@ -6,7 +6,6 @@
 // was edited.
 #pragma once
 
-#include <vector>
 
 #include "Kalix/controls/KaForm.h"
 
@@ -98,10 +97,6 @@ private:
     void Build();
     void Stack();
     TKaDataObject* Unit() const { return DataObject(); }
-    // What the unit's price follows from (its counted area, its unit price,
-    // its garage's and its front garden's prices) as the dialog opened.
-    std::vector<double> PriceInputs() const;
-    std::vector<double> FOpenedPriceInputs;
     int FRow = 0;
     TKaList* FList = nullptr;
 };

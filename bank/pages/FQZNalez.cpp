@@ -307,14 +307,6 @@ void TFQZNalez::UpdateFrame(int A, int)
     const bool land = A == 2;
     KaLabel23->SetEnabled(!land);
     KaGroupBox3->SetEnabled(!land);
-    if (land) {
-        TKaDataObject* data = DataObject();
-        if (data && data->TestData("Pojištění proti povodni") == DT_BYTE &&
-            data->GetByte("Pojištění proti povodni") != 0) {
-            data->SetByte("Pojištění proti povodni", 0);
-            KaGroupBox3->GetData();
-        }
-    }
     Arrange();
 }
 

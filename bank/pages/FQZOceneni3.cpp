@@ -10,6 +10,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaDataSeq.h"
+#include "bank/model/VecnaTHU.h"
 #include "bank/pages/QZPageControls.h"
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
@@ -25,7 +26,6 @@ using kacontrols::Make;
 
 namespace {
 
-constexpr unsigned short kVecnaTHU = 210;
 constexpr const char* kObjectsGroupId = "SG_OBJEKTY";
 
 // The input of the object's first cost method "Vecna THU"; none without one.
@@ -33,7 +33,7 @@ TKaDataObject* CostInput(TKaObject* object)
 {
     for (unsigned short i = 0; object && i < object->GetMethodCount(); ++i) {
         TKaMethod* m = object->GetMethod(i);
-        if (m && m->GetVariant() && m->GetVariant()->Kind == kVecnaTHU)
+        if (m && m->GetVariant() && m->GetVariant()->Kind == kCostKind)
             return m->GetInputData();
     }
     return nullptr;

@@ -16,11 +16,10 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "shell/StatusPanels.h"
 #include "Kalix/controls/KaOwnerDocument.h"
+#include "bank/model/VecnaTHU.h"
 
 namespace {
 
-// The variant kind of the bank's cost value "Vecna THU".
-constexpr unsigned short kProtocolVecnaTHU = 210;
 
 TKaDataObject* Sub(TKaDataObject* o, const char* item)
 {
@@ -36,7 +35,7 @@ TKaDataObject* CostValueInput(TKaReview* review)
         return nullptr;
     for (unsigned short i = 0; i < object->GetMethodCount(); ++i) {
         TKaMethod* m = object->GetMethod(i);
-        if (m && m->GetVariant() && m->GetVariant()->Kind == kProtocolVecnaTHU)
+        if (m && m->GetVariant() && m->GetVariant()->Kind == kCostKind)
             return m->GetInputData();
     }
     return nullptr;

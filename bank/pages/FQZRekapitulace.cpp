@@ -1,8 +1,5 @@
 #include "bank/pages/FQZRekapitulace.h"
 
-#include <cmath>
-#include <cstring>
-
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaDoubleEdit.h"
@@ -11,6 +8,7 @@
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/core/Validate.h"
 #include "Kalix/lists/KaSheet.h"
@@ -45,80 +43,7 @@ SelItem kObchodovatelnost[] = {{0, "výborně", nullptr, 0}, {1, "dobře", nullp
                               {SEL_END, nullptr, nullptr, 0}};
 SelItem kTypNakladu[] = {{0, "celkové", nullptr, 0}, {1, "na dokončení", nullptr, 0}, {SEL_END, nullptr, nullptr, 0}};
 
-// The rank of a document kind: the listed kinds 0 to 5, any other 6.
-int KindRank(const TKaString& kind)
-{
-    static const char* const kinds[] = {"KSKN", "KSN", "KSP", "BKSP", "BKSN", "SDEL"};
-    for (int i = 0; i < 6; ++i)
-        if (std::strcmp(kind.c_str(), kinds[i]) == 0)
-            return i;
-    return 6;
-}
-
-TKaDataObject* Element(TKaList* list, unsigned short i) { return dynamic_cast<TKaDataObject*>(list->GetItem(i)); }
-
-bool Later(const TKaString& a, const TKaString& b, bool& comparable)
-{
-    TDateTime da = 0, db = 0;
-    comparable = !a.IsEmpty() && !b.IsEmpty() && KaValidate::KaStrToDate(a.c_str(), da) &&
-                 KaValidate::KaStrToDate(b.c_str(), db);
-    return comparable && da < db;
-}
-
 }  // namespace
-
-QZSentPurchase ChooseSentPurchase(TKaList* documents)
-{
-    QZSentPurchase chosen{"", "", std::nan("")};
-    bool any = false;
-    for (unsigned short i = 0; documents && i < documents->GetSize(); ++i) {
-        TKaDataObject* doc = Element(documents, i);
-        if (!doc)
-            continue;
-        const QZSentPurchase d{doc->GetBookCode("Druh dokladu code"), doc->GetString("Datum"),
-                               Double(doc, "Cena")};
-        bool take = false;
-        if (!any) {
-            take = true;
-        } else {
-            const int rank = KindRank(d.Kind), chosenRank = KindRank(chosen.Kind);
-            if (rank < chosenRank) {
-                take = true;
-            } else if (rank == chosenRank && rank == 6) {
-                take = true;
-            } else if (rank == chosenRank) {
-                bool comparable = false;
-                const bool earlier = Later(d.Date, chosen.Date, comparable);
-                const bool lower = std::isnan(d.Price) || (!std::isnan(chosen.Price) && d.Price < chosen.Price);
-                take = !earlier && !lower;
-            }
-        }
-        if (take) {
-            chosen = d;
-            any = true;
-        }
-    }
-    return chosen;
-}
-
-QZSentPurchase SumSentPurchase(TKaList* documents)
-{
-    QZSentPurchase sum{"", "", 0.0};
-    double highest = std::nan("");
-    for (unsigned short i = 0; documents && i < documents->GetSize(); ++i) {
-        TKaDataObject* doc = Element(documents, i);
-        const double price = Double(doc, "Cena");
-        if (!doc || std::isnan(price))
-            continue;
-        sum.Price += price;
-        if (std::isnan(highest) || price > highest) {
-            highest = price;
-            sum.Kind = doc->GetBookCode("Druh dokladu code");
-            sum.Date = doc->GetString("Datum");
-        }
-    }
-    return sum;
-}
 
 TFQZRekapitulace::TFQZRekapitulace(TComponent* AOwner) : TKaFrame(AOwner)
 {
@@ -347,8 +272,10 @@ void TFQZRekapitulace::BuildDocuments()
     KaSheet1->OnDataChanged = [this](TObject* s, int row, int col, const AnsiString& name) {
         KaSheet1DataChanged(s, row, col, name);
     };
-    KaSheet1->OnLineInserted = [this](TObject*, TKaDataObject*, TKaDataObject*, int) { SendPurchaseValues(); };
-    KaSheet1->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { SendPurchaseValues(); };
+    // A document inserted or deleted is an edit: the estimate chooses the
+    // sent purchase values again.
+    KaSheet1->OnLineInserted = [this](TObject*, TKaDataObject*, TKaDataObject*, int) { NotifyEdit(KaSheet1); };
+    KaSheet1->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { NotifyEdit(KaSheet1); };
     KaSheet1->OnEditControlEnable = [](TObject*, int, int, const AnsiString&, int& enabled) { enabled = ecEditable; };
 
     KaPanel20 = qzpage::Panel(this, KaPanel15, "KaPanel20", 0, 162, kRekapitulaceWidth, 84);
@@ -478,59 +405,22 @@ void TFQZRekapitulace::ShowComputed()
     for (int i = 0; i < ComponentCount(); ++i)
         if (auto* e = dynamic_cast<TKaDoubleEdit*>(Components(i)); e && !e->Focused())
             e->GetData();
+    // The sent purchase values, chosen by the estimate from the documents.
+    for (TKaWinControl* e : std::initializer_list<TKaWinControl*>{KaSelectionKC, KaStringEditKCDatum})
+        if (!e->Focused())
+            e->GetData();
 }
 
-void TFQZRekapitulace::KaSheet1DataChanged(TObject*, int Row, int Col, const AnsiString&)
-{
-    TKaDataObject* data = DataObject();
-    if (!data)
-        return;
-    if (Col == 0 && Row >= 0 && Row < 0xFFFF) {
-        if (TKaDataObject* doc = KaSheet1->GetRowDataObject(static_cast<unsigned short>(Row))) {
-            const TKaString name =
-                BookCodeNameByCodeText(doc->GetBookCode("Druh dokladu code").c_str(), CodeBookTable(cbKupniCenaN));
-            if (std::strcmp(doc->GetString("Druh dokladu").c_str(), name.c_str()) != 0)
-                doc->SetString("Druh dokladu", name);
-        }
-    }
-    SendPurchaseValues();
-}
+// A document edited is an edit: the estimate names its kind and chooses the
+// sent purchase values again.
+void TFQZRekapitulace::KaSheet1DataChanged(TObject*, int, int, const AnsiString&) {}
 
-void TFQZRekapitulace::SendPurchaseValues()
+void TFQZRekapitulace::KaCheckBox8ChangeData(TObject*, bool Value, bool)
 {
-    TKaDataObject* data = DataObject();
-    if (!data || data->GetBool("IsKupniCenaMan"))
-        return;
-    const QZSentPurchase sent = ChooseSentPurchase(data->GetList("Nabývací doklady"));
-    if (std::strcmp(data->GetBookCode("KCDruhDokladu").c_str(), sent.Kind.c_str()) != 0)
-        data->SetBookCode("KCDruhDokladu", sent.Kind);
-    if (std::strcmp(data->GetString("KCDatum").c_str(), sent.Date.c_str()) != 0)
-        data->SetString("KCDatum", sent.Date);
-    SetDouble(data, "KCCena", sent.Price);
-    RefreshSentValues();
-}
-
-void TFQZRekapitulace::RefreshSentValues()
-{
-    KaSelectionKC->GetData();
-    KaStringEditKCDatum->GetData();
-    KaDoubleEditKCCena->GetData();
-}
-
-void TFQZRekapitulace::KaCheckBox8ChangeData(TObject*, bool Value, bool FromLoaded)
-{
+    // Unticked, the estimate sends what the documents give (computed after
+    // the edit and shown by ShowComputed).
     for (TControl* c : std::initializer_list<TControl*>{KaSelectionKC, KaStringEditKCDatum, KaDoubleEditKCCena})
         c->SetEnabled(Value);
-    TKaDataObject* data = DataObject();
-    if (Value || FromLoaded || !data)
-        return;
-    const QZSentPurchase sum = SumSentPurchase(data->GetList("Nabývací doklady"));
-    if (std::strcmp(data->GetBookCode("KCDruhDokladu").c_str(), sum.Kind.c_str()) != 0)
-        data->SetBookCode("KCDruhDokladu", sum.Kind);
-    if (std::strcmp(data->GetString("KCDatum").c_str(), sum.Date.c_str()) != 0)
-        data->SetString("KCDatum", sum.Date);
-    SetDouble(data, "KCCena", sum.Price);
-    RefreshSentValues();
 }
 
 TFrame* CreateQZRekapitulacePage(TComponent* Owner, TWinControl* Parent)

@@ -24,22 +24,6 @@ class TKaStringEdit;
 class TControl;
 class TFCenoveUkazatele;
 
-// The purchase values the estimate sends, chosen from the acquisition
-// documents ("Nabývací doklady"): the kind ranks "KSKN", "KSN", "KSP", "BKSP",
-// "BKSN", "SDEL", then every other kind.
-struct QZSentPurchase {
-    TKaString Kind;  // "Druh dokladu code"
-    TKaString Date;  // "Datum"
-    double Price;    // "Cena"; NaN: none
-};
-// The document of the best rank; among documents of one rank a later one
-// replaces the chosen only when its date is not earlier (compared when both
-// are filled) and its price not lower (one without a price never replaces);
-// among unlisted kinds the last wins.
-QZSentPurchase ChooseSentPurchase(TKaList* documents);
-// The sum of the prices that are set, with the date and kind of the
-// document of the highest price (the first on a tie).
-QZSentPurchase SumSentPurchase(TKaList* documents);
 
 class TFQZRekapitulace : public TKaFrame, public TKaComputedFigures {
 public:
@@ -97,8 +81,6 @@ private:
     void BuildDocuments();
     void ShowVariant(TKaCheckBox* box, std::initializer_list<TControl*> controls);
     void Layout();
-    void SendPurchaseValues();
-    void RefreshSentValues();
     bool Current() const { return FB == 1 || FB == 3; }
     TKaReview* FReview = nullptr;
     int FC = 0, FB = 0;

@@ -4,6 +4,7 @@
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
+#include "bank/model/VecnaTHU.h"
 #include "bank/pages/FOceneniVecnaFrame.h"
 #include "bank/pages/FQZOceneni3.h"
 #include "bank/pages/MQZVecnaFrame.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-// The cost method's variant kind.
-constexpr unsigned short kVecnaKind = 210;
 
 TKaReview* ownerReview(TComponent* owner) { return WindowDocument<TKaReview>(owner); }
 
@@ -63,7 +62,7 @@ TKaMethod* VecnaPageMethod(TKaObject* object)
     TKaMethod* method = nullptr;
     for (unsigned short i = 0; i < object->GetMethodCount(); ++i) {
         method = object->GetMethod(i);
-        if (method && method->GetVariant() && method->GetVariant()->Kind == kVecnaKind)
+        if (method && method->GetVariant() && method->GetVariant()->Kind == kCostKind)
             break;
     }
     return method;

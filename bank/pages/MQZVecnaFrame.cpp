@@ -924,8 +924,10 @@ void TFQZVecnaFrame::fillTitleDeedChoices()
 
 void TFQZVecnaFrame::RefreshComparables(bool recompute)
 {
+    // Comparables taken in or out price the building by their average (the
+    // estimate computes the averages after the edit).
     if (recompute)
-        vecnaedits::ComputeComparableAverages(DataObject());
+        vecnaedits::PriceByComparables(DataObject());
     TKaDataObject* d = DataObject();
     char b[64];
     for (auto [l, item] : {std::pair{KaLabelPrum, "Prum_jcena"}, {KaLabelMin, "Min_jcena"}, {KaLabelMax, "Max_jcena"}}) {
@@ -1182,7 +1184,7 @@ void TFQZVecnaFrame::TakeOverClick()
         for (unsigned short m = 0; !source && m < o->GetMethodCount(); ++m) {
             TKaMethod* method = o->GetMethod(m);
             const unsigned kind = method && method->GetVariant() ? method->GetVariant()->Kind : 0xFFFF;
-            if (kind <= 6 || kind == 210)
+            if (kind <= 6 || kind == kCostKind)
                 source = method->GetInputData();
         }
     }

@@ -28,15 +28,13 @@ using kacontrols::Make;
 
 TKaMethod* g_pendingMarketMethod = nullptr;
 
-// The market comparison variant's kind code.
-constexpr unsigned short kComparisonVariantKind = 212;
 constexpr unsigned short kNoVariant = 0xFFFF;
 
 TKaMethod* comparisonMethod(TKaObject* object)
 {
     for (unsigned short i = 0; object && i < object->GetMethodCount(); ++i) {
         TKaMethod* m = object->GetMethod(i);
-        if (m && m->GetVariant() && m->GetVariant()->Kind == kComparisonVariantKind)
+        if (m && m->GetVariant() && m->GetVariant()->Kind == kComparisonKind)
             return m;
     }
     return nullptr;
@@ -152,6 +150,12 @@ void TFPorovTrh::Notification(TComponent* AComponent, TOperation Operation)
     TKaFrame::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FMethodFrame)
         FMethodFrame = nullptr;
+}
+
+void TFPorovTrh::ShowComputed()
+{
+    if (FHeaderFrame1 && FHeaderFrame1->UsedCheckBox->Visible())
+        FHeaderFrame1->UsedCheckBox->GetData();
 }
 
 bool TFPorovTrh::TakeMethod()

@@ -12,7 +12,7 @@ class TKaObject;
 class TKaPanel;
 class TKaReview;
 
-class TFPorovTrh : public TKaFrame {
+class TFPorovTrh : public TKaFrame, public TKaComputedFigures {
 public:
     // Takes the pending method (SetPendingMethod).
     explicit TFPorovTrh(TComponent* AOwner);
@@ -22,6 +22,9 @@ public:
 
     TKaMethod* Method() const { return FMethod; }
     TControl* MethodFrame() const { return FMethodFrame; }
+    // "Použít v ocenění" as the estimate keeps it (a comparable added makes
+    // the comparison count).
+    void ShowComputed() override;
     int UpdateA() const { return FA; }
     int UpdateB() const { return FB; }
 

@@ -586,6 +586,8 @@ void TFPorovTrhFrame::AddComparable()
     auto* row = new TKaDataClassObject(&DC_POROV_TRH_ITEM);
     in->GetList("Seznam")->Insert(row);
     SyncComparableCoefficients(in, row);
+    // A comparable added makes the comparison count.
+    UseComparison(FMethod);
     if (ComparableDialogOpener())
         ComparableDialogOpener()(row, FGroup, ComparisonKind(in), this);
     KaSheet2->GetData();

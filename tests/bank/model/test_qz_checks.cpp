@@ -9,6 +9,7 @@
 #include "Kalix/core/Kaconsistlist.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZConsistencyCheck.h"
+#include "bank/model/QZUnitTables.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZIdentificationCheck.h"
 #include "model/ReviewTypeQuorvia.h"

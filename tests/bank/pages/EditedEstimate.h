@@ -8,6 +8,7 @@
 
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kacomdef.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZOdhad.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -47,7 +48,7 @@ private:
         ++Count();
         if (Edited()) {
             Edited()->Saved = false;
-            ComputeEstimate(Edited());
+            Edited()->ComputeDerived();
         }
         ShowComputedFigures();
     }
@@ -60,7 +61,7 @@ public:
     {
         review.GetReviewData()->SetWord("Typ nemovitosti", type);
         review.GetReviewData()->SetBool("Is Přehled jednotek", true);
-        ComputeEstimate(&review);
+        review.ComputeDerived();
     }
     EditedEstimate(const EditedEstimate&) = delete;
     EditedEstimate& operator=(const EditedEstimate&) = delete;

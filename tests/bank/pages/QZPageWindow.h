@@ -17,6 +17,7 @@
 #include "Kalix/lists/KaSheet.h"
 #include "shell/CodeBookProvider.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/QZValuePages.h"
@@ -78,7 +79,7 @@ protected:
     TControl* Show(std::int32_t pageId, int p1, int p2)
     {
         // What the test entered behind the pages, computed as reading does.
-        ComputeEstimate(review.get());
+        review->ComputeDerived();
         review->SetPageParams(pageId, p1, p2);
         review->SetPageVisible(pageId, true);
         if (!window) {

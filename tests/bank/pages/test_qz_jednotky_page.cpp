@@ -23,6 +23,7 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZUnitTables.h"
 #include "bank/model/RoomAreas.h"
@@ -39,6 +40,7 @@
 #include "shell/SideBar.h"
 #include "bank/pages/MenuChoice.h"
 #include "EditedEstimate.h"
+#include "TypeInto.h"
 #include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
@@ -243,6 +245,78 @@ TEST_F(UnitsPage, TheUnitDialogSetsRoomsByFlatTypeAndPricesTheUnitOnClosing)
     EXPECT_DOUBLE_EQ(unit->GetDouble("Cena jednotky"), 2150000.0);
     EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 2150000.0);
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A usual price typed on the list is the unit's own: an edit of the unit's
+// rooms in its dialog leaves it, while a unit priced by its unit price
+// follows its rooms.
+TEST_F(UnitsPage, APriceTypedOnTheListStaysThroughAnEditOfTheRooms)
+{
+    TKaDataObject* units[2];
+    for (int i = 0; i < 2; ++i) {
+        units[i] = AddUnit("Jednotky", i == 0 ? "1" : "2", NAN);
+        auto* room = new TKaDataClassObject(&DC_JEDNOTKA);
+        units[i]->GetList("Jednotky")->Insert(room);
+        room->SetByte("Typ_vymery", 4);
+        room->SetExpression("Plocha", TKaExpression("50"));
+        room->SetDouble("Koeficient", 1.0);
+        room->SetDouble("Prepoctena_plocha", 50.0);
+        units[i]->SetDouble("JC jednotka", 40000.0);
+    }
+    TFQZJednotky* page = OpenPage("Přehled jednotek");
+    ASSERT_NE(page, nullptr);
+    // 50 m2 x 40 000 Kč each, as computed.
+    EXPECT_DOUBLE_EQ(units[0]->GetDouble("Cena jednotky"), 2000000.0);
+    EXPECT_DOUBLE_EQ(units[1]->GetDouble("Cena jednotky"), 2000000.0);
+    vestora_test::TypeIntoCell(page->KaSheet1, 5, 0, "2300000");
+    EXPECT_TRUE(units[0]->GetBool("IsCenaJednotkyMan"));
+    EXPECT_DOUBLE_EQ(units[0]->GetDouble("Cena jednotky"), 2300000.0);
+    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 4300000.0);
+
+    // Each unit's room grows to 60 m2 in its dialog.
+    runDialog = vestora_test::ScopedHook(TFQZJednotky::RunDialog(), [&](TFQZJednotkyItem* d) {
+        TThread::Queue([d] {
+            VclTest::ProcessMessages();
+            vestora_test::TypeIntoCell(d->FJednotkyFrame1->JednotkySheet, TFRoomListFrame::colArea, 0, "60");
+            VclTest::Click(d->KaButton3, 10, 10);
+            TThread::Queue([d] {
+                if (d->Visible() && d->ModalResult() == mrNone)
+                    d->SetModalResult(mrAbort);
+            });
+        });
+        return d->ShowModal();
+    });
+    page->SheetButtonClick(page->KaSheet1, 0);
+    page->SheetButtonClick(page->KaSheet1, 1);
+    for (TKaDataObject* unit : units)
+        EXPECT_DOUBLE_EQ(unit->GetDouble("Zapocitatelna plocha"), 60.0);
+    EXPECT_DOUBLE_EQ(units[0]->GetDouble("Cena jednotky"), 2300000.0) << "typed, kept";
+    EXPECT_DOUBLE_EQ(units[1]->GetDouble("Cena jednotky"), 2400000.0) << "60 m2 x 40 000 Kč";
+    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 4700000.0);
+    EXPECT_EQ(Raw(page->KaDoubleEdit1->Text()), "4\xA0" "700\xA0" "000");
+    Screenshot(page, "qz_jednotky_typed_price");
+
+    // A unit price typed in the first unit's dialog prices it by its rooms
+    // again: 60 m2 x 45 000 Kč.
+    runDialog = vestora_test::ScopedHook(TFQZJednotky::RunDialog(), [&](TFQZJednotkyItem* d) {
+        TThread::Queue([d] {
+            VclTest::ProcessMessages();
+            d->KaDoubleEdit9->SetFocus();
+            VclTest::TypeText("45000");
+            VclTest::PressKey(VK_TAB);
+            VclTest::ProcessMessages();
+            VclTest::Click(d->KaButton3, 10, 10);
+            TThread::Queue([d] {
+                if (d->Visible() && d->ModalResult() == mrNone)
+                    d->SetModalResult(mrAbort);
+            });
+        });
+        return d->ShowModal();
+    });
+    page->SheetButtonClick(page->KaSheet1, 0);
+    EXPECT_FALSE(units[0]->GetBool("IsCenaJednotkyMan"));
+    EXPECT_DOUBLE_EQ(units[0]->GetDouble("Cena jednotky"), 2700000.0);
+    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 5100000.0);
 }
 
 TEST_F(UnitsPage, TheCopyButtonOfTheSecondUnitTakesTheDataOfTheFirst)

@@ -11,6 +11,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZDataClasses.h"
 #include "EditedEstimate.h"
 #include "bank/pages/FQZPrilohy.h"

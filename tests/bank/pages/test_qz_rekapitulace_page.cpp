@@ -17,6 +17,7 @@
 #include "bank/model/CodeBooks.h"
 #include "methods/BuildingElements.h"
 #include "bank/pages/FCenoveUkazatele.h"
+#include "bank/model/QZSentPurchase.h"
 #include "bank/pages/FQZRekapitulace.h"
 #include "QZPageWindow.h"
 
@@ -136,7 +137,10 @@ TEST_F(RecapPage, EditingADocumentSendsItsValues)
     Shot("qz_rekapitulace_documents");
 }
 
-TEST_F(RecapPage, UntickingTheManualBoxSendsTheSum)
+// Unticked, the sent values are the estimate's again, by the one rule it
+// applies after every edit: the document of the best rank (the purchase
+// contract with the deposit), not the sum of the prices.
+TEST_F(RecapPage, UntickingTheManualBoxSendsTheBestRankedDocument)
 {
     recap->SetBool("Nabývací ceny", true);
     recap->SetBool("IsKupniCenaMan", true);
@@ -151,9 +155,10 @@ TEST_F(RecapPage, UntickingTheManualBoxSendsTheSum)
     VclTest::PressKey(VK_SPACE);
     VclTest::ProcessMessages();
     EXPECT_FALSE(recap->GetBool("IsKupniCenaMan"));
-    EXPECT_DOUBLE_EQ(recap->GetDouble("KCCena"), 1500000.0);
-    EXPECT_EQ(Raw(recap->GetString("KCDatum")), "1.3.2021");
-    EXPECT_EQ(Raw(recap->GetBookCode("KCDruhDokladu")), "SDEL");
+    EXPECT_DOUBLE_EQ(recap->GetDouble("KCCena"), 500000.0);
+    EXPECT_EQ(Raw(recap->GetString("KCDatum")), "1.1.2019");
+    EXPECT_EQ(Raw(recap->GetBookCode("KCDruhDokladu")), "KSKN");
+    EXPECT_EQ(Raw(page->KaStringEditKCDatum->Text()), "1.1.2019");
     EXPECT_FALSE(page->KaDoubleEditKCCena->Enabled());
 }
 

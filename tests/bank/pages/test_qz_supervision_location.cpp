@@ -270,7 +270,7 @@ TEST_F(QZPages, TheClientsAddressIsHiddenWhenTheClientIsTheOrderer)
     Screenshot(page, "qz_supervision_opened_without_client");
 }
 
-TEST_F(QZPages, LocationRisksShowTheirDescriptionsAndLandClearsTheFloodInsurance)
+TEST_F(QZPages, LocationRisksShowTheirDescriptionsAndLandHasNoFloodInsurance)
 {
     TKaReview* review = NewEstimate(101);
     TKaDataObject* e = review->GetReviewData();
@@ -317,16 +317,21 @@ TEST_F(QZPages, LocationRisksShowTheirDescriptionsAndLandClearsTheFloodInsurance
     VclTest::CloseWindow(review->Window);
     VclTest::ProcessMessages();
 
-    // A land estimate: the flood insurance cleared and disabled.
+    // A land estimate holding a flood insurance (as an older file may): the
+    // estimate, computed as reading computes it, has none; the page shows
+    // it so, disabled, and writes nothing.
     TKaReview* land = NewEstimate(131);
     land->GetReviewData()->SetByte("Místopis a rizika.Pojištění proti povodni", 1);
+    land->ComputeDerived();
+    EXPECT_EQ(land->GetReviewData()->GetByte("Místopis a rizika.Pojištění proti povodni"), 0);
+    land->Saved = true;
     w = Show(land);
     ASSERT_TRUE(ClickPage(w, "Místopis a rizika"));
     page = dynamic_cast<TFQZNalez*>(w->CurrentPage());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(land->GetReviewData()->GetByte("Místopis a rizika.Pojištění proti povodni"), 0);
     EXPECT_FALSE(page->KaGroupBox3->Enabled());
     EXPECT_EQ(page->KaGroupBox3->GetCurSel(), 0);
+    EXPECT_TRUE(land->Saved);
 }
 
 TEST_F(QZPages, TheCoefficientTakesTheWearOfTheCostValue)

@@ -13,6 +13,7 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/core/Kaexpression.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZOdhad.h"
 #include "methods/BuildingElements.h"
 #include "bank/pages/FQZRangeControl.h"

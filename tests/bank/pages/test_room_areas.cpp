@@ -23,6 +23,7 @@
 #include "Kalix/controls/KaPanel.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/RoomAreas.h"
 #include "bank/model/VecnaTHU.h"

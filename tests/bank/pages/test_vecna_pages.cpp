@@ -30,6 +30,7 @@
 #include "Kalix/lists/KaSheet.h"
 #include "platform/vcl/BarControls.h"
 #include "platform/vcl/ListView.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/RoomAreas.h"

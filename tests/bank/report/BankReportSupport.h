@@ -21,6 +21,7 @@
 #include "bank/model/PorovnavaciHodnota.h"
 #include "bank/model/PrepareDataVecna.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZOutputView.h"
 #include "bank/model/QZProtocolView.h"

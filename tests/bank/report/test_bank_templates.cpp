@@ -256,10 +256,11 @@ TEST_F(BankTemplates, FlatReportHasItsUnitsYieldAndTwoPhotographs)
     EXPECT_DOUBLE_EQ(income->GetDouble("Výnosová hodnota"), 7020000.0);
     EXPECT_NE(Find(dump, "Výnosová hodnota:\\t7 020 000 Kč"), std::string::npos);
     EXPECT_EQ(Pictures(dump), 2);
-    // No cost value: its chapter is left out. The comparison every estimate
-    // has, without comparables yet, values nothing.
+    // No cost value: its chapter is left out. No comparison either: the
+    // valuer made none (no comparable, "Použít v ocenění" not ticked), so
+    // neither its chapter nor a line "Porovnávací hodnota: 0 Kč".
     EXPECT_EQ(Find(dump, "Věcná hodnota –"), std::string::npos);
-    EXPECT_NE(Find(dump, "Porovnávací hodnota:\\t0 Kč"), std::string::npos);
+    EXPECT_EQ(Find(dump, "Porovnávací hodnota"), std::string::npos);
 }
 
 // The units overview prints each unit's countable area and price as the

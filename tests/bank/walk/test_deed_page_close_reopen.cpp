@@ -27,6 +27,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZVazby.h"
 #include "bank/model/VecnaEdits.h"

@@ -73,7 +73,7 @@ protected:
 TEST_F(DerivedItemsWalk, LookingThroughEveryBankDocumentChangesNothing)
 {
     const std::vector<fs::path> files = BankDocuments();
-    ASSERT_EQ(files.size(), 6u);
+    ASSERT_EQ(files.size(), 7u);
     for (const fs::path& source : files) {
         const std::string name = source.filename().string();
         SCOPED_TRACE(name);

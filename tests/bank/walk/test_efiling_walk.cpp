@@ -7,6 +7,7 @@
 // the protocol slot.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -18,6 +19,10 @@
 #include "Kalix/core/Kafile.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaMemo.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "shell/FHeaderFrame.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaListView.h"
@@ -26,8 +31,11 @@
 #include "bank/model/QZProtocolView.h"
 #include "bank/pages/EFilingCommand.h"
 #include "bank/pages/FQZPodatelna.h"
+#include "bank/pages/FQZRangeControl.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
+#include "frames/buildings/FPorovTrh.h"
+#include "frames/buildings/FPorovTrhFrame.h"
 #include "bank/services/Podatelna.h"
 #include "platform/net/Connectivity.h"
 #include "platform/vcl/Dialogs.h"
@@ -314,6 +322,93 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
 // The wait window's second line names the step being sent: the signature
 // is not announced as the authorisation before it, the state query after it
 // has its own line.
+// A house with no comparison made by the valuer (stored before the
+// estimate kept an object for it) goes through "Odeslat na Vuvivir" with no
+// comparison: "Kontrola cenových rozsahů" names none (nothing to ask) and
+// the PDF has no chapter nor line of it, whichever pages were opened. A
+// comparable added on "Porovnávací metoda" makes it count: valued and
+// printed in the PDF filed.
+TEST_F(EFilingWalk, TheComparisonCountsOnlyOnceTheValuerAddsAComparable)
+{
+    bankwalk::InstallBankPages();
+    InstallMainWindowHooks();
+    TKaReview* review = OpenEstimate();
+    ASSERT_NE(review, nullptr);
+    GetOptionGroup(OG_QUORVIA)->SetBool("External", false);
+    GetOptionGroup(OG_QUORVIA)->SetDword("IdOdh", 4711);
+    GetOptionGroup(OG_QUORVIA)->SetString("Technik", "Ing. Adam Vzorový");
+    TKaList* objects = review->GetReviewData()->GetBundle("Objects");
+    for (unsigned short i = objects->GetSize(); i-- > 0;)
+        if (auto* o = dynamic_cast<TKaObject*>(objects->GetItem(i)); o && o->IsOfGroup("SG_POROVNANI"))
+            delete objects->Extract(i);
+    review->ComputeDerived();
+    ASSERT_TRUE(SaveWithTheMenu(review));
+    // Every page looked at, the comparison's too.
+    ASSERT_NE(ShowPage(review, "Porovnávací metoda"), nullptr);
+    ASSERT_NE(ShowPage(review, "Rekapitulace, obvyklá cena"), nullptr);
+    ASSERT_NE(ShowPage(review, "Titulní strana"), nullptr);
+    EXPECT_TRUE(review->Saved);
+
+    std::vector<std::string> findings;
+    int asked = 0;
+    vestora_test::ScopedHook ranges(TFQZRangeControl::ModalRunner, [&](TFQZRangeControl* w) {
+        ++asked;
+        for (int i = 0; i < w->KaMemo1->Lines()->Count(); ++i)
+            findings.push_back(Raw(w->KaMemo1->Lines()->Strings(i)));
+        return static_cast<int>(mrOk);
+    });
+    File();
+    EXPECT_EQ(asked, 0) << "nothing to ask";
+    for (const std::string& f : findings)
+        EXPECT_EQ(f.find("Porovnávací hodnota"), std::string::npos) << f;
+    EXPECT_EQ(RegisterSize(), 1) << Boxes();
+    const std::string before =
+        officecheck::Capture("pdftotext -layout '" + (dir / "dum.pdf").string() + "' - 2>/dev/null");
+    EXPECT_NE(before.find(Cp1250ToUtf8("ODHAD OBVYKLÉ CENY")), std::string::npos);
+    EXPECT_EQ(before.find(Cp1250ToUtf8("Porovnávací hodnota")), std::string::npos);
+
+    // A comparable of 1 000 Kč for 100 m2 added on the page (its dialog's
+    // entries stand in for the valuer's typing).
+    vestora_test::ScopedHook opener(TFPorovTrhFrame::ComparableDialogOpener(),
+                                    [](TKaDataObject* row, unsigned char, unsigned char, TFPorovTrhFrame*) {
+                                        row->SetString("Nazev", "RD Luční 4");
+                                        row->SetDouble("Cena", 1000.0);
+                                        row->SetDouble("Plocha", 100.0);
+                                        row->SetDouble("KC", 1.0);
+                                    });
+    auto* page = dynamic_cast<TFPorovTrh*>(ShowPage(review, "Porovnávací metoda"));
+    ASSERT_NE(page, nullptr);
+    auto* frame = dynamic_cast<TFPorovTrhFrame*>(page->MethodFrame());
+    ASSERT_NE(frame, nullptr);
+    VclTest::Click(frame->AddButton, 10, 10);
+    VclTest::ProcessMessages();
+    // The valued house's area the valuer states for the comparison: 200 m2.
+    if (frame->KaCheckBox2->GetChecked()) {
+        VclTest::Click(frame->KaCheckBox2, 4, 8);
+        VclTest::ProcessMessages();
+    }
+    Type(frame->KaDoubleEdit1, "200");
+    EXPECT_TRUE(review->FindObjectDataInBundle("SG_POROVNANI", "Objects")->GetBool("Is used"));
+    // 10 Kč/m2 x 200 m2, the value of the house's future state (the
+    // estimate values its completion).
+    EXPECT_EQ(review->GetReviewData()->GetDword("Typ stavby"), 4u);
+    EXPECT_DOUBLE_EQ(review->GetReviewData()->GetDouble("Rekapitulace.Porovnávací hodnota budoucí"), 2000.0);
+    EXPECT_TRUE(page->FHeaderFrame1->UsedCheckBox->GetChecked()) << "the page shows it counts";
+    shelltest::Screenshot(main, "bank_efiling_comparison_added");
+    ASSERT_NE(ShowPage(review, "Titulní strana"), nullptr);
+    ASSERT_TRUE(SaveWithTheMenu(review));
+    findings.clear();
+    File();
+    // (The range check reads the future state's comparison from the future
+    // state's objects, where the estimate keeps none: no question.)
+    EXPECT_EQ(asked, 0) << Boxes();
+    EXPECT_EQ(RegisterSize(), 2) << Boxes();
+    const std::string after =
+        officecheck::Capture("pdftotext -layout '" + (dir / "dum.pdf").string() + "' - 2>/dev/null");
+    EXPECT_NE(after.find(Cp1250ToUtf8("Porovnávací hodnota")), std::string::npos);
+    EXPECT_NE(after.find(Cp1250ToUtf8("RD Luční 4")), std::string::npos);
+}
+
 TEST_F(EFilingWalk, TheWaitWindowNamesTheStepBeingSent)
 {
     TKaReview* review = OpenEstimate();

@@ -29,6 +29,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOutputView.h"
 #include "bank/model/SuperData.h"
@@ -42,6 +43,8 @@
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/MQZVecnaFrame.h"
+#include "frames/buildings/FOpotrebeniFrame.h"
+#include "Kalix/controls/KaLabel.h"
 #include "bank/pages/QZValuePages.h"
 #include "shell/ObjectValuation.h"
 #include "shell/FObjekt.h"
@@ -190,6 +193,27 @@ std::string ImportWalkRecordWithFloorsAndYield()
     yield->SetDouble("Procento pronajmuti", 100.0);
     yield->SetDouble("Urok", 5.0);
     record->GetList("Objects")->Insert(yield);
+    TMemoryStream out;
+    record->Write(&out);
+    return std::string(out.Bytes().begin(), out.Bytes().end());
+}
+
+// The record whose house states a wear its method and ages contradict:
+// 20 % by "Lineární metoda" at 25 years of a life of 100.
+std::string ImportWalkRecordWithInconsistentWear()
+{
+    TMemoryStream in;
+    const std::string bytes = ImportWalkRecord();
+    in.Write(bytes.data(), static_cast<int>(bytes.size()));
+    in.SetPosition(0);
+    std::unique_ptr<TKaDataClassObject> record = ReadSuperData(&in);
+    if (!record)
+        return bytes;
+    TKaDataObject* house = record->GetList("Objects")->GetItem(0)->GetInternalData();
+    house->SetByte("Opotrebeni typ", 0);
+    house->SetDouble("Opotrebeni", 20.0);
+    house->SetWord("Stari", 25);
+    house->SetWord("Celkova zivotnost", 100);
     TMemoryStream out;
     record->Write(&out);
     return std::string(out.Bytes().begin(), out.Bytes().end());
@@ -660,5 +684,63 @@ TEST_F(ImportWalk, TheHousesFloorsComeWithTheirAreasAndHeights)
     shelltest::Screenshot(main, "bank_import_floors");
 }
 
-}  // namespace
+// An imported house whose stored wear (20 %) its method and ages (linear,
+// 25 of 100 years) contradict: the estimate takes the wear they give, so
+// that "Stavba", the recapitulation, the PDF and the XML give one figure,
+// 25 %, straight after the import and after the page was shown.
+TEST_F(ImportWalk, AnImportedWearThatItsAgesContradictIsTheWearTheyGive)
+{
+    std::ofstream(recordFile, std::ios::binary | std::ios::trunc) << ImportWalkRecordWithInconsistentWear();
+    TKaReview* review = Import();
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* house = review->FindObjectMethodData("SG_OBJEKTY", false);
+    ASSERT_NE(house, nullptr);
+    EXPECT_DOUBLE_EQ(house->GetDouble("Opotrebeni.Opotrebeni"), 25.0);
+    // The title deed's house, as the valuer enters it on "Identifikace
+    // nemovitosti" (the record's deed brings no buildings).
+    ASSERT_EQ(review->GetPartCount(), 1u);
+    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
+    building->SetDword("Index", 1);
+    building->SetByte("IsPomocnaIdent", 1);
+    building->SetBool("IsManual", true);
+    building->SetBool("IsUsed", true);
+    building->SetDword("TypStavbyCode", 2);
+    building->SetString("CP", "12");
+    building->SetString("CPAll", "12");
+    Edit();
+    // 6 200 Kč/m3 for 224 + 360 + 300 m3: 5 480 800 Kč, less 25 %.
+    TKaDataObject* recap = review->GetReviewData()->GetDataObject("Rekapitulace");
+    EXPECT_DOUBLE_EQ(recap->GetDouble("Reprodukční hodnota"), 5480800.0);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("VH stavby"), 4110600.0);
+    const storeditems::Items made = storeditems::Of(review);
+    // The building's wear the XML's od:Opotrebeni is written from, in a view
+    // of the review as the export builds it.
+    const auto sentWear = [review] {
+        TReviewView view = TReviewView::Of(*review);
+        TKaDataObject* output = nullptr;
+        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        TKaList* houses = view.Review().GetReviewData()->GetList("Budovy");
+        return houses && houses->GetSize() == 1 ? houses->GetItem(0)->GetInternalData()->GetDouble("Opotrebeni")
+                                                : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(sentWear(), 25.0);
+    const Sent straight = WhatIsSent(review, "wear_straight");
+    EXPECT_NE(straight.pdf.find("4 110 600"), std::string::npos) << straight.pdf.substr(0, 2000);
+    EXPECT_EQ(straight.pdf.find("4 384 640"), std::string::npos);
 
+    // "Stavba" shows the same figure, and showing it changes nothing.
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(Utf8(cost->FOpotrebeniFrame1->ResultLabel->Caption()), "25,00 %");
+    shelltest::Screenshot(cost->FOpotrebeniFrame1, "bank_import_wear");
+    ASSERT_NE(ShowPage(review, "Titulní strana"), nullptr);
+    EXPECT_EQ(storeditems::Differences(made, storeditems::Of(review)), "");
+    EXPECT_DOUBLE_EQ(sentWear(), 25.0);
+    const Sent looked = WhatIsSent(review, "wear_looked");
+    EXPECT_EQ(WithoutTimeStamps(straight.pdf), WithoutTimeStamps(looked.pdf));
+    EXPECT_EQ(WithoutTimeStamps(straight.xml), WithoutTimeStamps(looked.xml));
+}
+
+}  // namespace

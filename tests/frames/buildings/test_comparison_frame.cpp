@@ -21,6 +21,7 @@
 #include "Kalix/lists/KaSheet.h"
 #include "BankEstimateStandIns.h"
 #include "bank/model/PorovnavaciHodnota.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/VecnaTHU.h"

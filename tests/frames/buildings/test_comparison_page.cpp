@@ -33,6 +33,7 @@
 #include "Kalix/lists/KaSheet.h"
 #include "BankEstimateStandIns.h"
 #include "bank/model/PorovnavaciHodnota.h"
+#include "bank/model/EstimateComputation.h"
 #include "bank/model/QZOdhad.h"
 #include "frames/buildings/FPorovTrh.h"
 #include "frames/buildings/FPorovTrhDetail.h"
@@ -141,7 +142,8 @@ TEST_F(ComparisonPage, ThePageShowsTheEstimatesComparisonObjectBelowTheHeaderAnd
     ASSERT_EQ(ComparisonObjects(), 1);
     TKaObject* object = FindComparisonObject(review);
     ASSERT_NE(object, nullptr);
-    EXPECT_TRUE(object->GetData()->GetBool("Is used"));
+    // Made for the valuer to fill: it counts once the valuer makes it.
+    EXPECT_FALSE(object->GetData()->GetBool("Is used"));
     auto bytes = [&] {
         TMemoryStream ms;
         review->Write(&ms);
@@ -164,7 +166,7 @@ TEST_F(ComparisonPage, ThePageShowsTheEstimatesComparisonObjectBelowTheHeaderAnd
     EXPECT_GE(Frame()->Top(), Page()->FHeaderFrame1->Top() + Page()->FHeaderFrame1->Height());
     // The descriptor "QZPorov" is not always used: the check box shows the flag.
     EXPECT_TRUE(Page()->FHeaderFrame1->UsedCheckBox->Visible());
-    EXPECT_TRUE(Page()->FHeaderFrame1->UsedCheckBox->GetChecked());
+    EXPECT_FALSE(Page()->FHeaderFrame1->UsedCheckBox->GetChecked());
     EXPECT_FALSE(Frame()->AddDBButton->Enabled());
     window->SetBounds(0, 0, 1000, 760);
     Screenshot(window, "porov_trh_page");
@@ -178,10 +180,16 @@ TEST_F(ComparisonPage, ThePageShowsTheEstimatesComparisonObjectBelowTheHeaderAnd
     EXPECT_EQ(Page()->Method()->GetObject(), object);
     EXPECT_EQ(bytes(), before) << "a second visit changes nothing";
 
-    // Unticking "used" takes the method out of the valuation.
+    // Ticking "Použít v ocenění" makes the comparison count; unticking it
+    // takes the method out of the valuation again.
+    VclTest::Click(Page()->FHeaderFrame1->UsedCheckBox, 6, 8);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(Page()->Method()->IsUsed());
+    EXPECT_TRUE(object->GetData()->GetBool("Is used"));
     VclTest::Click(Page()->FHeaderFrame1->UsedCheckBox, 6, 8);
     VclTest::ProcessMessages();
     EXPECT_FALSE(Page()->Method()->IsUsed());
+    EXPECT_FALSE(object->GetData()->GetBool("Is used"));
 }
 
 // "Ocenit objekt" of the page (its panel is not shown; the handler stands):

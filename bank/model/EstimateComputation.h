@@ -1,0 +1,31 @@
+// What a bank estimate computes from what the valuer entered: one routine
+// brings every derived item up to date, so that the pages, the outputs and
+// the bank's XML read one figure whichever pages were shown. It is the bank
+// review type's hook "compute what follows from the data"
+// (TKaReview::ComputeDerived), which the review runs itself.
+#pragma once
+
+class TKaReview;
+
+// Brings every derived item of a bank estimate up to date, in this order:
+// the objects it values with (the cost object of each state its pages value,
+// made when missing, and the comparison object, made unused when missing:
+// the comparison counts once the valuer adds a comparable or ticks "Použít v
+// ocenění") and their flags; what follows from the property type (the XML's
+// codes of the kind of property, land's state and its flood insurance, each
+// cost input's copy of the type, the house type's name); the copy of the
+// title deeds' used items (the valued building, the land rows, the other
+// structures, the units table); the totals of the floors, the rooms, the
+// front gardens, the averages of the comparables of a building, the units'
+// prices (unless the valuer typed a unit's price) and the units table's
+// totals; the wear that follows from a record's method and ages (a wear
+// typed by hand stays); the attachments' size; the comparison's default
+// coefficients and areas; the sent purchase values (unless stated by hand);
+// the recapitulation with every object's price, the comparison's value only
+// while it counts; the price indicators. The review runs it when it is read
+// (on the copy an output is built from too), when it is made or imported,
+// and once after every edit; pages and dialogs only show what it computed.
+// It writes only values that differ, and the rows of a list it keeps stay
+// the same objects, so that a computed estimate stays as it is. A review of
+// another type is left alone.
+void ComputeEstimate(TKaReview* review);
