@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        bankwalk::InstallBankPages();
+        InstallBankPages();
         InstallMainWindowHooks();
         NameTheBankTechnician();
         WireXmlEvaluation();
