@@ -6,22 +6,14 @@
 #include "bank/model/QZIdentificationCheck.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZOutputView.h"
+#include "bank/pages/BankPagesInstall.h"
 #include "bank/pages/EFilingCommand.h"
 #include "photo/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
-#include "bank/pages/FQZJednotky.h"
-#include "bank/pages/FVecnaTrh.h"
-#include "bank/pages/FQZLVFrame.h"
-#include "bank/pages/FQZTitulniStrana.h"
-#include "bank/pages/FQZProtokoly.h"
 #include "bank/pages/FXSDEval.h"
-#include "bank/pages/QZValuePages.h"
 #include "bank/pages/XmlExportFlow.h"
-#include "bank/pages/FotoLayouts.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
-#include "frames/buildings/FPorovTrh.h"
-#include "frames/buildings/FPorovTrhItem.h"
 #include "frames/land/GrowthFrames.h"
 #include "frames/land/LandFrames.h"
 #include "model/ReviewTypes.h"
@@ -123,17 +115,10 @@ void WireProgram()
     WireOptionPages();
     InstallEditOptionSwitches();
     InstallGrowthFrames();
-    InstallQZLVPage();
-    InstallQZValuePages();
-    InstallQZTitlePages();
-    InstallQZProtokolyPage();
-    InstallQZJednotkyPages();
-    InstallVecnaPages();
+    InstallBankPages();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     InstallImportPlugins();
-    InstallPorovTrhPage();
-    porovtrh::PhotoEditor() = [](TKaFile* file) { return fotolayout::EditEmbeddedPicture(file); };
     s.CheckReviewVariants = &CheckReviewTypeVariants;
     WireUserStores(s);
     s.ProgramReady = &OfferCrashReport;

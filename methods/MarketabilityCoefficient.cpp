@@ -189,14 +189,7 @@ TKaMethod* MethodOfDescriptor(TKaObject* object, const TKaMethodDesc* own)
     return nullptr;
 }
 
-bool IsStructureObject(TKaReview* review, TKaObject* object)
-{
-    TKaMReview* type = review->GetReviewType();
-    if (!type)
-        return false;
-    TKaMSection* section = type->FindSection(object->GetData()->GetString("Section id").c_str());
-    return section && SameName(section->GroupId, "SG_OBJEKTY");
-}
+bool IsStructureObject(TKaObject* object) { return object->IsOfGroup("SG_OBJEKTY"); }
 
 enum class EChoice { none, weak, strong };
 
@@ -336,7 +329,7 @@ double AutomaticKP(TKaMethod* method, double* ki)
     const TKaMethodDesc* descriptor = method->GetDescriptor();
     for (unsigned short i = 0; alternative && descriptor && i < alternative->GetObjectCount(); ++i) {
         TKaObject* object = alternative->GetObject(i);
-        if (!object || !IsStructureObject(review, object))
+        if (!object || !IsStructureObject(object))
             continue;
         if (partsMode && object->GetData()->GetWord("Part index") != part)
             continue;

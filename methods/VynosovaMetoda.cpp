@@ -234,8 +234,7 @@ TIncomeLandFacts IncomeLandOfValuation(TKaMethod* method)
         TKaObject* object = alternative->GetObject(i);
         if (!object || object == own)
             continue;
-        const char* group = object->Section ? object->Section->GroupId : nullptr;
-        if (!group || TKaString(group) != "SG_POZEMKY")
+        if (!object->IsOfGroup("SG_POZEMKY"))
             continue;
         if (partsMode && (object->GetData()->GetWord("Part index") & 0xFF) != part)
             continue;

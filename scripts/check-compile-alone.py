@@ -19,7 +19,13 @@ Which files:
   where HEAD left main (origin/main or main), else, on main itself, HEAD's
   first parent: the files the last commit or merge brought) or is not yet
   committed, and every file of a unit that includes a touched header of the
-  repository directly.
+  repository, directly or through other headers, at any depth.
+
+A file's includes are followed as its unit's include folders resolve them.
+After a build, the compiler's own record of what each unit read (ninja's
+deps log, else the .d files beside the objects) is read too: a unit that
+read a touched header, though none of its files reaches it by includes this
+script can follow (an include through a macro), has all its files compiled.
 
 --build defaults to $VESTORA_BUILD_DIR, else build/ of the repository, and
 must have been configured (its units generated); after a build the units'
@@ -32,6 +38,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -39,10 +46,11 @@ import sys
 # The shared reading of the units, beside this script; no byte code is left
 # in the repository.
 sys.dont_write_bytecode = True
-from unit_files import QUOTED_INCLUDE, included_files  # noqa: E402
+from unit_files import included_files  # noqa: E402
 
-# Folders the build searches for quoted includes besides the file's own.
-INCLUDE_ROOTS = ["", "tests"]
+# An include, quoted or in angle brackets; one that names a macro.
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
+MACRO_INCLUDE = re.compile(r'^\s*#\s*include\s+[A-Za-z_]', re.M)
 SHOWN_LINES = 25
 
 
@@ -58,9 +66,23 @@ def read(path):
         return None
 
 
+class Unit:
+    """One compile unit of the build: its compile command without the unit's
+    own file and output, the folder it runs in, its object file and the
+    folders its includes are searched in."""
+
+    def __init__(self, args, directory, obj, include_dirs, forced):
+        self.args = args
+        self.directory = directory
+        self.obj = obj
+        self.include_dirs = include_dirs
+        self.forced = forced
+        self.files = []
+
+
 def unit_commands(build):
-    """{file relative to the source folder: (arguments, directory)} for every
-    file of a generated unit, with the unit's compile command."""
+    """{file relative to the source folder: its Unit} for every file of a
+    generated unit."""
     path = os.path.join(build, "compile_commands.json")
     try:
         with open(path, encoding="utf-8") as f:
@@ -70,24 +92,165 @@ def unit_commands(build):
     commands = {}
     for entry in entries:
         unit = entry["file"]
-        files = included_files(read(unit if os.path.isabs(unit) else os.path.join(entry["directory"], unit)))
+        directory = entry["directory"]
+        files = included_files(read(unit if os.path.isabs(unit) else os.path.join(directory, unit)))
         if files is None:
             continue
         args = entry.get("arguments") or shlex.split(entry["command"])
         kept = []
-        skip = False
+        obj = None
+        include_dirs = []
+        forced = []
+        skip = None
         for arg in args:
             if skip:
-                skip = False
+                if skip == "-o":
+                    obj = os.path.normpath(os.path.join(directory, arg))
+                elif skip == "-include":
+                    forced.append(os.path.normpath(os.path.join(directory, arg)))
+                    kept.append(arg)
+                elif skip in ("-I", "-iquote", "-isystem"):
+                    include_dirs.append(os.path.normpath(os.path.join(directory, arg)))
+                    kept.append(arg)
+                skip = None
             elif arg in ("-o", "-c"):
-                skip = True
+                skip = arg
             elif arg == unit:
                 pass
             else:
                 kept.append(arg)
+                if arg in ("-include", "-I", "-iquote", "-isystem"):
+                    skip = arg
+                elif arg.startswith("-I") or arg.startswith("-iquote"):
+                    folder = arg[2:] if arg.startswith("-I") else arg[len("-iquote"):]
+                    include_dirs.append(os.path.normpath(os.path.join(directory, folder)))
+        record = Unit(kept, directory, obj, tuple(include_dirs), forced)
         for included in files:
-            commands.setdefault(included, (kept, entry["directory"]))
+            if included not in commands:
+                commands[included] = record
+                record.files.append(included)
     return commands
+
+
+class Includes:
+    """The files of the repository that a file includes, directly or through
+    other files, resolved as its unit's include folders resolve them."""
+
+    def __init__(self, root):
+        self.root = root
+        self.direct = {}
+        self.reach = {}
+        self.macro = {}
+
+    def resolve(self, path, quoted, name, dirs):
+        """The repository file (relative) an include names, or None."""
+        folders = ([os.path.dirname(os.path.join(self.root, path))] if quoted else []) + list(dirs)
+        for folder in folders:
+            candidate = os.path.normpath(os.path.join(folder, name))
+            if os.path.isfile(candidate):
+                relative = os.path.relpath(candidate, self.root)
+                return None if relative.startswith("..") else relative
+        return None
+
+    def direct_of(self, path, dirs):
+        key = (path, dirs)
+        if key not in self.direct:
+            text = read(os.path.join(self.root, path)) or ""
+            self.macro[path] = MACRO_INCLUDE.search(text) is not None
+            found = []
+            for mark, name in INCLUDE.findall(text):
+                resolved = self.resolve(path, mark == '"', name, dirs)
+                if resolved:
+                    found.append(resolved)
+            self.direct[key] = found
+        return self.direct[key]
+
+    def of(self, path, dirs):
+        """Every repository file the file reads through its includes."""
+        key = (path, dirs)
+        if key not in self.reach:
+            seen = set()
+            todo = list(self.direct_of(path, dirs))
+            while todo:
+                f = todo.pop()
+                if f in seen:
+                    continue
+                seen.add(f)
+                todo.extend(self.direct_of(f, dirs))
+            self.reach[key] = seen
+        return self.reach[key]
+
+    def opaque(self, path, dirs):
+        """Whether the file or one it reaches includes a header named by a
+        macro, which is not followed here."""
+        self.direct_of(path, dirs)
+        return any(self.macro.get(f) for f in {path} | self.of(path, dirs))
+
+
+def compiler_deps(build):
+    """{object file: the files its compile read} from the compiler's
+    dependency files as the build keeps them (ninja's deps log, else the .d
+    files beside the objects), all paths absolute; empty before a build."""
+    deps = {}
+    if os.path.isfile(os.path.join(build, "build.ninja")):
+        done = subprocess.run(["ninja", "-C", build, "-t", "deps"], capture_output=True, text=True,
+                              errors="replace")
+        if done.returncode != 0:
+            return deps
+        current = None
+        for line in done.stdout.splitlines():
+            if not line.strip():
+                current = None
+            elif not line[0].isspace() and ": #deps " in line:
+                current = set()
+                deps[os.path.normpath(os.path.join(build, line.split(": #deps ")[0]))] = current
+            elif current is not None:
+                current.add(os.path.normpath(os.path.join(build, line.strip())))
+        return deps
+    for folder, _, names in os.walk(build):
+        for name in names:
+            if not name.endswith(".d"):
+                continue
+            text = (read(os.path.join(folder, name)) or "").replace("\\\n", " ")
+            _, _, listed = text.partition(": ")
+            deps[os.path.join(folder, name[:-2])] = {
+                os.path.normpath(os.path.join(build, p)) for p in shlex.split(listed.replace("\n", " "))}
+    return deps
+
+
+def header_includers(root, build, commands, headers):
+    """The files of the units that read one of the headers through their
+    includes, at any depth. Where a unit's compile read one (the compiler's
+    record), also its files with an include through a macro, and, should no
+    file of it reach that header by the includes followed here, all of its
+    files."""
+    includes = Includes(root)
+    found = set()
+    for path, unit in commands.items():
+        if includes.of(path, unit.include_dirs) & headers:
+            found.add(path)
+    wanted = {os.path.join(root, h) for h in headers}
+    units = {id(u): u for u in commands.values()}
+    deps = compiler_deps(build)
+    for unit in units.values():
+        read_by_unit = deps.get(unit.obj, set()) & wanted
+        if not read_by_unit:
+            continue
+        # Headers of the precompiled header come to every file of the unit
+        # alone as well.
+        reached = set()
+        for forced in unit.forced:
+            for mark, name in INCLUDE.findall(read(forced) or ""):
+                resolved = includes.resolve(os.path.relpath(forced, root), mark == '"', name, unit.include_dirs)
+                if resolved:
+                    reached |= {resolved} | includes.of(resolved, unit.include_dirs)
+        for path in unit.files:
+            reached |= includes.of(path, unit.include_dirs)
+        opaque = {p for p in unit.files if includes.opaque(p, unit.include_dirs)}
+        found |= opaque
+        if not opaque and {os.path.relpath(h, root) for h in read_by_unit} - reached:
+            found.update(unit.files)
+    return found
 
 
 def git(root, *args):
@@ -129,27 +292,8 @@ def touched_files(root, base):
     return {f for f in files if f}
 
 
-def direct_includers(root, candidates, headers):
-    """The candidates that include one of the headers directly."""
-    found = set()
-    for path in candidates:
-        text = read(os.path.join(root, path))
-        if not text:
-            continue
-        folder = os.path.dirname(path)
-        for name in QUOTED_INCLUDE.findall(text):
-            for base in [folder] + INCLUDE_ROOTS:
-                resolved = os.path.normpath(os.path.join(base, name))
-                if os.path.isfile(os.path.join(root, resolved)):
-                    if resolved in headers:
-                        found.add(path)
-                    break
-    return found
-
-
-def compile_alone(root, path, command):
-    args, directory = command
-    done = subprocess.run(args + ["-fsyntax-only", os.path.join(root, path)], cwd=directory,
+def compile_alone(root, path, unit):
+    done = subprocess.run(unit.args + ["-fsyntax-only", os.path.join(root, path)], cwd=unit.directory,
                           capture_output=True, text=True, errors="replace")
     return path, done.returncode, done.stderr
 
@@ -181,9 +325,9 @@ def main():
             touched = touched_files(root, base)
             headers = {f for f in touched if f.endswith(".h") and os.path.isfile(os.path.join(root, f))}
             chosen = {f for f in touched if f in commands}
-            chosen |= direct_includers(root, set(commands) - chosen, headers)
+            chosen |= header_includers(root, build, commands, headers)
             what = f"the files of the units changed since {base[:12] if base else 'the first commit'}" \
-                   " and those that include a changed header"
+                   " and those that include a changed header, at any depth"
     except SetupError as error:
         print(f"check-compile-alone: {error}", file=sys.stderr)
         return 2

@@ -37,6 +37,7 @@ build folder is not configured.
 """
 
 import argparse
+import concurrent.futures
 import glob
 import json
 import os
@@ -148,13 +149,24 @@ def groups(root, build):
 
 
 def ctags(root, files):
+    """The tags of the files, in their order. ctags reads each file on its
+    own, so the files are shared out to one ctags a core and the parts'
+    tags joined in the files' order."""
     if not files:
         return []
     cmd = ["ctags", "--output-format=json", "--fields=+KsSZzFEpn",
            "--extras=+F", "--kinds-C++=+lpxz", "--language-force=C++",
-           "-f", "-"] + files
-    out = subprocess.run(cmd, cwd=root, capture_output=True, check=True,
-                         text=True, errors="replace").stdout
+           "-f", "-"]
+    parts = max(1, min(os.cpu_count() or 1, len(files) // 50))
+    size = -(-len(files) // parts)
+    chunks = [files[i:i + size] for i in range(0, len(files), size)]
+
+    def run(chunk):
+        return subprocess.run(cmd + chunk, cwd=root, capture_output=True, check=True,
+                              text=True, errors="replace").stdout
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(chunks)) as pool:
+        out = "".join(pool.map(run, chunks))
     tags = []
     for line in out.splitlines():
         try:

@@ -149,21 +149,29 @@ check_target() {
   mkdir -p "$work/corpus" "$work/inputs"
   [ -d "$here/fuzz/corpus/$short" ] && mapfile -t -O "${#inputs[@]}" inputs < <(find "$here/fuzz/corpus/$short" -type f | sort)
   mapfile -t -O "${#inputs[@]}" inputs < <(found_inputs "$short")
+  # The inputs, numbered in a folder of the work folder: the replay and the
+  # fuzzing read them from there (libFuzzer writes what it finds into the
+  # first folder it is given only, the working corpus).
+  local n=0 input last
+  for input in "${inputs[@]}"; do
+    n=$((n + 1))
+    cp "$input" "$work/inputs/$(printf '%04d' "$n")"
+  done
   echo "replaying ${#inputs[@]} inputs"
   if [ "${#inputs[@]}" -gt 0 ]; then
-    # Each input once, as a test; the names of those that pass are left out.
-    if ! "$f" -rss_limit_mb=2048 -timeout=10 "${inputs[@]}" >"$work/replay.log" 2>&1; then
+    # Each input once, as a test, run as the fuzzing below runs (the same
+    # folder, environment and address layout: a developer's own profile in
+    # the home's data folder made an input fail here that passes in CI); the
+    # names of those that pass are left out, the one that failed is named
+    # by its file.
+    if ! ( cd "$work" && "${no_aslr[@]}" "${fixed_env[@]}" "../../out/fuzz/$name" -rss_limit_mb=2048 -timeout=10 \
+             inputs/* ) >"$work/replay.log" 2>&1; then
       cat "$work/replay.log"
+      last="$(sed -n 's|^Running: inputs/\([0-9]*\)$|\1|p' "$work/replay.log" | tail -n 1)"
+      [ -z "$last" ] || echo "inputs/$last is ${inputs[$((10#$last - 1))]#"$here"/}"
       return 1
     fi
     grep -v '^Running: \|^Executed ' "$work/replay.log" || true
-    # The fuzzing starts from the same inputs, in a folder of its own
-    # (libFuzzer writes what it finds into the first folder only).
-    local n=0 input
-    for input in "${inputs[@]}"; do
-      n=$((n + 1))
-      cp "$input" "$work/inputs/$(printf '%04d' "$n")"
-    done
   fi
   echo "fuzzing for $runs runs from seed $seed"
   # The same run every time. The code under test compares addresses (the
@@ -178,12 +186,9 @@ check_target() {
   # memory watch starts its thread as the first inputs run, and what that
   # start allocates is counted as theirs: an input that allocates more than
   # it frees is run once more to look for a leak, so the leak search is off
-  # here (the replay above searches every input for leaks). The user's own
-  # folders are one fixed name that no one has (a home named by the user
-  # database would be the developer's: the report engine looks there for
-  # the user's profiles, and whether it found the folder changed the run).
-  ( cd "$work" && "${no_aslr[@]}" env -i PATH=/usr/bin:/bin LC_ALL=C HOME=/vestora-fuzz/no-home \
-      VESTORA_FUZZ_STRICT="$VESTORA_FUZZ_STRICT" \
+  # here (the replay above searches every input for leaks). The
+  # environment is fixed_env's.
+  ( cd "$work" && "${no_aslr[@]}" "${fixed_env[@]}" \
       "../../out/fuzz/$name" -runs="$runs" -seed="$seed" -reload=0 -detect_leaks=0 -rss_limit_mb=2048 \
       -max_len=65536 -timeout=10 -print_final_stats=1 corpus inputs ) || status=$?
   if [ "$status" -ne 0 ]; then
@@ -194,6 +199,13 @@ check_target() {
   rm -rf "$work"
 }
 
+# The environment of every run of a target in the test command's step, the
+# replay's and the fuzzing's alike: nothing of the caller's. The user's own
+# folders are one fixed name that no one has (a home named by the user
+# database would be the developer's: the report engine looks there for the
+# user's profiles, and whether it found the folder changed the run, or made
+# an input fail).
+fixed_env=(env -i PATH=/usr/bin:/bin LC_ALL=C HOME=/vestora-fuzz/no-home VESTORA_FUZZ_STRICT="$VESTORA_FUZZ_STRICT")
 # Address randomisation off for the test command's step, where the system
 # lets a process ask for it.
 no_aslr=()

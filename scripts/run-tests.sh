@@ -29,10 +29,24 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTOR
 python3 "$here/scripts/check-unit-names.py" --root "$here" --build "$build"
 cmake --build "$build" -j "$jobs"
 # Every file of a unit that the change touches (and every one that includes
-# a touched header) compiles on its own too, as with a unit of one file.
-python3 "$here/scripts/check-compile-alone.py" --root "$here" --build "$build" --jobs "$jobs"
+# a touched header, at any depth) compiles on its own too, as with a unit of
+# one file. The check runs beside the tests at a lower priority (the cores
+# the tests leave idle, mostly while their longest programs end, do its
+# compiles); its report follows theirs, and either failing fails the run.
+mkdir -p "$build/Testing"
+alone_log="$build/Testing/check-compile-alone.log"
+nice -n 10 python3 "$here/scripts/check-compile-alone.py" --root "$here" --build "$build" --jobs "$jobs" \
+  >"$alone_log" 2>&1 &
+alone=$!
 cd "$build"
 # A test program that crashes once under full load is run a second time;
-# one that passed only then is listed as flaky (scripts/run-ctest.sh).
-"$here/scripts/run-ctest.sh" "$build" "$jobs"
+# one that passed only then is listed as flaky (scripts/run-ctest.sh). The
+# test run_fuzz builds the fuzz targets among the tests.
+tests=0
+"$here/scripts/run-ctest.sh" "$build" "$jobs" || tests=$?
+alone_status=0
+wait "$alone" || alone_status=$?
+cat "$alone_log"
+[ "$tests" -eq 0 ] || exit "$tests"
+[ "$alone_status" -eq 0 ] || exit "$alone_status"
 "$here/scripts/run-fuzz.sh"

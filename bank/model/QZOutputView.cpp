@@ -997,8 +997,7 @@ bool costValuePrinted(Context& c, const char* bundleName)
     TKaList* bundle = c.est->TestData(bundleName) == DT_BUNDLE ? c.est->GetBundle(bundleName) : nullptr;
     for (unsigned short i = 0; bundle && i < bundle->GetSize(); ++i) {
         auto* object = dynamic_cast<TKaObject*>(bundle->GetItem(i));
-        if (!object || !object->GetData() || !object->GetData()->GetBool("Is used") || !object->GetSection() ||
-            !object->GetSection()->GroupId || std::strcmp(object->GetSection()->GroupId, "SG_OBJEKTY") != 0)
+        if (!object || !object->GetData() || !object->GetData()->GetBool("Is used") || !object->IsOfGroup("SG_OBJEKTY"))
             continue;
         for (unsigned short m = 0; m < object->GetMethodCount(); ++m) {
             TKaMethod* method = object->GetMethod(m);

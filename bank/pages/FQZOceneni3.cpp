@@ -46,8 +46,7 @@ std::string Currency(double v) { return FormatNumber(v, 0, 15, true).c_str(); }
 
 bool InObjectsGroup(TKaObject* o)
 {
-    return o && o->GetSection() && o->GetSection()->GroupId &&
-           std::strcmp(o->GetSection()->GroupId, kObjectsGroupId) == 0;
+    return o && o->IsOfGroup(kObjectsGroupId);
 }
 
 }  // namespace

@@ -55,8 +55,7 @@ TKaObject* FindComparisonObject(TKaReview* review)
     TKaList* objects = data && data->TestData("Objects") == DT_BUNDLE ? data->GetBundle("Objects") : nullptr;
     for (unsigned short i = 0; objects && i < objects->GetSize(); ++i) {
         auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i));
-        if (object && object->GetSection() && object->GetSection()->GroupId &&
-            std::strcmp(object->GetSection()->GroupId, "SG_POROVNANI") == 0)
+        if (object && object->IsOfGroup("SG_POROVNANI"))
             return object;
     }
     return nullptr;

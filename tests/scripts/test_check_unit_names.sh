@@ -127,6 +127,10 @@ run_fault lib/D.cpp 'namespace { int Shared(double) { return 0; } }' \
 run_fault lib/D.cpp 'namespace elsewhere { int Tool(int); }
 using elsewhere::Tool;' "lib: 'Tool' is brought in from more than one namespace" "lib/D.cpp:2 (elsewhere::Tool)"
 
+# The repository itself, checked while its copy below is made and checked.
+python3 "$check" --root "$here" --build "$build" >"$work/repository.out" 2>&1 &
+repository_check=$!
+
 # A copy of the repository with a duplicate private function and a leaked
 # macro in two files of Kalix/controls and of the bank's walk tests, and a
 # using-directive in the shell.
@@ -175,7 +179,8 @@ for want in \
   grep -qF -- "$want" <<<"$out" || fail "the copy with faults: '$want' is not said: $out"
 done
 
-out="$(python3 "$check" --root "$here" --build "$build" 2>&1)"; rc=$?
+wait "$repository_check"; rc=$?
+out="$(cat "$work/repository.out")"
 [ $rc -eq 0 ] || fail "the repository: exit $rc, output: $out"
 
 [ $failures -eq 0 ] || exit 1

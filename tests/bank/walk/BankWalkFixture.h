@@ -26,6 +26,7 @@
 #include "bank/model/QZOdhad.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/model/QZIdentificationCheck.h"
+#include "bank/pages/BankPagesInstall.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/MenuChoice.h"
 #include "bank/pages/FQZJednotky.h"
@@ -39,6 +40,7 @@
 #include "bank/pages/XmlExportFlow.h"
 #include "frames/buildings/FPorovTrh.h"
 #include "frames/buildings/FPorovTrhFrame.h"
+#include "frames/buildings/FPorovTrhItem.h"
 #include "methods/BudovyRamce.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
@@ -83,21 +85,6 @@ inline std::string WithoutTimeStamps(const std::string& text)
     return std::regex_replace(text, stamp, "<time>");
 }
 
-// The bank's pages and the code books, wired as the program's start-up
-// wires them, with the pictures of the title page from the program folder.
-inline void InstallBankPages()
-{
-    InstallCodeBookProvider();
-    InstallQZLVPage();
-    InstallQZValuePages();
-    InstallQZTitlePages();
-    InstallQZProtokolyPage();
-    InstallQZJednotkyPages();
-    InstallVecnaPages();
-    InstallPorovTrhPage();
-    SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
-}
-
 // The bound control of the item among the components of the owner (and of
 // the frames it owns).
 inline TKaWinControl* Bound(TComponent* owner, const char* reference)
@@ -126,6 +113,10 @@ protected:
         QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
         QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
         RegisterReviewTypes();
+        // Code-book fields read the bank's code books, as from the program's
+        // start; the title page's pictures come from the program folder.
+        InstallCodeBookProvider();
+        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
         ShellMemoryOptions().Reset();
         shellOptions = vestora_test::ScopedHook(SetShellOptions, nullptr);
         optionGroups = vestora_test::ScopedHook(SetQZOptionGroupProvider, [](int group) {
@@ -196,7 +187,7 @@ protected:
     // What the tests change of the process: every option group (a copy put
     // back at the end), the bank's and the shell's service slots, the
     // object window's hooks, the cost frame's creator, the code books'
-    // provider and the comparables' dialog.
+    // provider, the comparables' dialog and photo editor.
     void KeepProcessState()
     {
         options.clear();
@@ -212,6 +203,7 @@ protected:
         installed = vestora_test::ScopedHook(BuildingFrameHooks(), BuildingFrameHooks());
         installed = vestora_test::ScopedHook(TFPorovTrhFrame::ComparableDialogOpener(),
                                              TFPorovTrhFrame::ComparableDialogOpener());
+        installed = vestora_test::ScopedHook(porovtrh::PhotoEditor(), porovtrh::PhotoEditor());
         installed = vestora_test::ScopedHook(SetVecnaTHUFrameCreator, costFrame);
         installed = vestora_test::ScopedHook(SetCodeBookProvider, CodeBookProvider());
     }

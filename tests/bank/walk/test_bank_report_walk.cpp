@@ -128,9 +128,7 @@ protected:
     {
         const std::filesystem::path pos = dir / "dum.pos";
         std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
-        InstallCodeBookProvider();
-        InstallQZTitlePages();
-        InstallQZValuePages();
+        InstallBankPages();
         review = Open(pos.string());
         window = review ? dynamic_cast<TFPosudekBar*>(review->Window) : nullptr;
         if (!window)

@@ -77,7 +77,7 @@ protected:
     {
         MainWindowWalk::SetUp();
         // The bank's pages as the program's start wires them.
-        bankwalk::InstallBankPages();
+        InstallBankPages();
         InstallMainWindowHooks();
     }
     void TearDown() override

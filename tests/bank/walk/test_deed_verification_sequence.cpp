@@ -87,11 +87,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        InstallCodeBookProvider();
-        InstallQZLVPage();
-        InstallQZValuePages();
-        InstallQZTitlePages();
-        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        InstallBankPages();
         InstallMainWindowHooks();
         // The verification window as the program makes it at its start.
         evalWindow = CreateComponent<TFKatastrEval>(static_cast<TComponent*>(nullptr));

@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        bankwalk::InstallBankPages();
+        InstallBankPages();
         InstallObjectWindow();
         InstallBuildingFrames(&store);
         InstallLandFrames();

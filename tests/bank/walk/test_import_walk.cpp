@@ -225,14 +225,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        InstallCodeBookProvider();
-        InstallQZTitlePages();
-        InstallQZJednotkyPages();
-        InstallQZValuePages();
-        InstallQZLVPage();
-        InstallVecnaPages();
-        InstallPorovTrhPage();
-        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        InstallBankPages();
         InstallMainWindowHooks();
         WireXmlEvaluation();
         NameTheBankTechnician();
@@ -440,7 +433,6 @@ TEST_F(ImportWalk, AnImportSentAtOnceSendsWhatItSendsAfterEveryPageWasShown)
     // A copy beside the screenshots, for walks through the program.
     std::ofstream(vestora_test::ScreensDir() + "/import_record_floors_yield.bin", std::ios::binary)
         << ImportWalkRecordWithFloorsAndYield();
-    InstallQZProtokolyPage();
     InstallObjectWindow();
     InstallBuildingFrames(&store);
     InstallLandFrames();

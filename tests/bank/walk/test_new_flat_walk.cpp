@@ -60,12 +60,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        InstallCodeBookProvider();
-        InstallQZTitlePages();
-        InstallQZJednotkyPages();
-        InstallQZValuePages();
-        InstallQZLVPage();
-        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        InstallBankPages();
         main->InstallConfigHooks();
         NameTheBankTechnician();
     }

@@ -73,13 +73,7 @@ protected:
     {
         MainWindowWalk::SetUp();
         // The page factories and the XML command as the program installs them.
-        InstallCodeBookProvider();
-        InstallQZTitlePages();
-        InstallQZJednotkyPages();
-        InstallQZValuePages();
-        InstallQZLVPage();
-        InstallVecnaPages();
-        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        InstallBankPages();
         main->InstallConfigHooks();
         // "Výstup do XML" as the program wires it; the evaluation window,
         // should it show, is read, shot and answered NE.

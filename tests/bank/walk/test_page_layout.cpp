@@ -94,7 +94,7 @@ protected:
         MainWindowWalk::SetUp();
         // The program's own pages, frames and tools, wired as its start-up
         // wires them.
-        bankwalk::InstallBankPages();
+        InstallBankPages();
         InstallGrowthFrames();
         InstallObjectWindow();
         InstallFotoEditorWindow();

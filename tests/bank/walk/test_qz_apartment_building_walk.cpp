@@ -122,14 +122,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        InstallCodeBookProvider();
-        InstallQZTitlePages();
-        InstallQZJednotkyPages();
-        InstallQZValuePages();
-        InstallQZLVPage();
-        InstallVecnaPages();
-        InstallPorovTrhPage();
-        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        InstallBankPages();
         InstallMainWindowHooks();
         // The XML command as the program installs it; its evaluation
         // window, should it show, is read and answered NE.

@@ -153,7 +153,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        InstallQZProtokolyPage();
+        InstallBankPages();
         eval = CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr));
         FXSDEval = eval;
         // The evaluation window, should it show, is recorded and answered

@@ -73,7 +73,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        bankwalk::InstallBankPages();
+        InstallBankPages();
         InstallMainWindowHooks();
         NameTheBankTechnician();
         WireXmlEvaluation();

@@ -71,13 +71,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        InstallCodeBookProvider();
-        InstallQZTitlePages();
-        InstallQZValuePages();
-        InstallQZLVPage();
-        InstallVecnaPages();
-        InstallPorovTrhPage();
-        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        InstallBankPages();
         InstallMainWindowHooks();
     }
     // A value typed into a cell of the sheet and confirmed with Enter.

@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        InstallVecnaPages();
+        InstallBankPages();
         InstallReviewWindowServices();
         ResetURSDatabase();
         folder = dir / "urs";

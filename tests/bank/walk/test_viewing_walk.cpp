@@ -91,7 +91,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        bankwalk::InstallBankPages();
+        InstallBankPages();
         InstallGrowthFrames();
         InstallObjectWindow();
         InstallFotoEditorWindow();

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# usage: test_run_fuzz.sh <build folder>
+# The test command's fuzz step (scripts/run-fuzz.sh) does not depend on the
+# caller's home: started by a developer whose data folder holds the
+# program's profile file, as "Editor profilů" writes it there when the
+# program folder is read-only (~/.local/share/Tarnel-KVD/Vestora QZ/
+# sysprof.dat, taken from the build's program folder), the step passes and
+# gives the same result line for every target as it does for a home
+# without a data folder. Both runs replay every target's inputs in full and
+# then fuzz each target for VESTORA_TEST_FUZZ_RUNS runs (default 2000): the
+# targets' replay once read the developer's profile file, which made an
+# input of the report engine's target fail.
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="$(cd "$1" && pwd)" || exit 2
+runs="${VESTORA_TEST_FUZZ_RUNS:-2000}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+profile="$build/bin/sysprof.dat"
+if [ ! -f "$profile" ]; then
+  echo "FAILED: the program folder has no profile file ($profile): build the target report_templates"
+  exit 1
+fi
+data="$work/profiled/.local/share/Tarnel-KVD/Vestora QZ"
+mkdir -p "$work/bare" "$data"
+cp "$profile" "$build/bin/sysvar.rtf" "$data/"
+targets="$(ls "$here"/fuzz/fuzz_*.cpp | wc -l)"
+
+for home in bare profiled; do
+  # The caller's own folders: only the home says where they are.
+  if ! env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u TMPDIR HOME="$work/$home" VESTORA_FUZZ_RUNS="$runs" \
+       bash "$here/scripts/run-fuzz.sh" >"$work/$home.log" 2>&1; then
+    grep -v '^Running: \|^Executed ' "$work/$home.log" | tail -n 40
+    grep -E 'invariant broken|ERROR|^inputs/[0-9]+ is |^fuzzing failed' "$work/$home.log"
+    fail "the fuzz step fails for a home that is $home"
+  fi
+  grep '^result fuzz_' "$work/$home.log" | sort -u >"$work/$home.results"
+  count="$(wc -l <"$work/$home.results")"
+  [ "$count" -eq "$targets" ] || fail "a home that is $home: $count result lines for $targets targets"
+  grep -q 'DONE cov: ' "$work/$home.results" || fail "a home that is $home: no target ran to its end"
+done
+if ! diff "$work/bare.results" "$work/profiled.results"; then
+  fail "the profile file in the home changed the fuzz step's results"
+fi
+cat "$work/profiled.results"
+
+[ $failures -eq 0 ] || exit 1
+echo "fuzz step: the same $targets result lines with and without the profile file in the home"
