@@ -112,8 +112,11 @@ double WearPercent(TKaDataObject* methodData)
     TKaDataObject* wear = methodData->GetDataObject("Opotrebeni");
     if (!wear)
         return 0.0;
+    // The linear and the curved methods, and a wear typed by hand, hold
+    // the percentage the estimate's computation keeps in step with the
+    // ages (the one the page shows); the analytic kind holds none here.
     const unsigned char kind = wear->GetByte("Opotrebeni typ");
-    if (kind >= 2)
+    if (kind == 2 || kind > 5)
         return 0.0;
     return or0(wear->GetDouble("Opotrebeni"));
 }

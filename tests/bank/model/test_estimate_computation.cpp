@@ -208,6 +208,14 @@ TEST_F(EstimateComputation, TheWearFollowsFromTheMethodAndTheAges)
     review->ComputeDerived();
     EXPECT_DOUBLE_EQ(Recap()->GetDouble("Reprodukční hodnota"), 2500000.0);
     EXPECT_DOUBLE_EQ(Recap()->GetDouble("VH stavby"), 1875000.0);
+    // And the quadratic one the page shows: 50 of 100 years give 25 %, not
+    // the stored 20 % nor none at all.
+    wear->SetByte("Opotrebeni typ", 4);
+    wear->SetWord("Stari", 50);
+    wear->SetDouble("Opotrebeni", 20.0);
+    review->ComputeDerived();
+    EXPECT_DOUBLE_EQ(wear->GetDouble("Opotrebeni"), 25.0);
+    EXPECT_DOUBLE_EQ(Recap()->GetDouble("VH stavby"), 1875000.0);
 }
 
 // A unit listed with its rooms is priced by the estimate (its counted area

@@ -347,9 +347,14 @@ TEST(RecapWear, WearPercentFollowsTheWearKind)
     auto review = qztest::NewEstimate();
     TKaDataObject* data = AddObject(review.get())->GetMethod(0)->GetInputData();
     data->SetDouble("Opotrebeni.Opotrebeni", 35.0);
-    for (unsigned char kind : {0, 1, 2, 3}) {
-        data->SetByte("Opotrebeni.Opotrebeni typ", kind);
-        EXPECT_EQ(WearPercent(data), kind < 2 ? 35.0 : 0.0) << int(kind);
+    // Linear, typed, semi-quadratic, quadratic and cubic count; the
+    // analytic kind and an unknown one do not.
+    const struct { unsigned char kind; double percent; } cases[] = {
+        {0, 35.0}, {1, 35.0}, {2, 0.0}, {3, 35.0}, {4, 35.0}, {5, 35.0}, {6, 0.0},
+    };
+    for (const auto& c : cases) {
+        data->SetByte("Opotrebeni.Opotrebeni typ", c.kind);
+        EXPECT_EQ(WearPercent(data), c.percent) << int(c.kind);
     }
 }
 

@@ -330,7 +330,7 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
 // printed in the PDF filed.
 TEST_F(EFilingWalk, TheComparisonCountsOnlyOnceTheValuerAddsAComparable)
 {
-    bankwalk::InstallBankPages();
+    InstallBankPages();
     InstallMainWindowHooks();
     TKaReview* review = OpenEstimate();
     ASSERT_NE(review, nullptr);

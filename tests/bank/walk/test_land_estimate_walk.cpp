@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        bankwalk::InstallBankPages();
+        InstallBankPages();
         InstallMainWindowHooks();
         WireXmlEvaluation();
         NameTheBankTechnician();
