@@ -188,15 +188,6 @@ std::uint32_t fnv1a(const TKaString& text)
     return h;
 }
 
-bool isOpenDocument(TKaDocument* doc)
-{
-    if (!KalixBasedApplication)
-        return false;
-    for (TKaDocument* d : KalixBasedApplication->GetDocuments())
-        if (d == doc)
-            return true;
-    return false;
-}
 
 // Main thread, after the worker: locks go back to the documents that are
 // still open under the same name; the failure is reported once.
@@ -211,14 +202,14 @@ void finishRun()
     for (auto& job : run->jobs) {
         // A document whose own file could not be written still has the
         // copy it had before: a later run keeps it while it fails again.
-        if (job->ownFile && !job->written && !job->previousCopy.empty() && isOpenDocument(job->document) &&
+        if (job->ownFile && !job->written && !job->previousCopy.empty() && IsOpenDocument(job->document) &&
             job->document->RecoveryName.IsEmpty())
             job->document->RecoveryName = TKaString(Utf8ToCp1250(job->previousCopy).c_str());
         if (!job->ownFile || !job->carrier)
             continue;
-        if (job->written && isOpenDocument(job->document) && job->document->FileName == job->fileName)
+        if (job->written && IsOpenDocument(job->document) && job->document->FileName == job->fileName)
             NoteOwnFileWritten(job->document);
-        if (isOpenDocument(job->document) && job->document->FileName == job->fileName && !job->document->LockStream &&
+        if (IsOpenDocument(job->document) && job->document->FileName == job->fileName && !job->document->LockStream &&
             job->carrier->LockStream)
             job->document->LockStream = std::move(job->carrier->LockStream);
     }
@@ -328,7 +319,7 @@ void RunAutoSave(TFMainWindow* main)
         }
         // Numbers of documents that are no longer open are forgotten.
         for (auto it = g_documentNumbers.begin(); it != g_documentNumbers.end();)
-            it = isOpenDocument(it->first) ? std::next(it) : g_documentNumbers.erase(it);
+            it = IsOpenDocument(it->first) ? std::next(it) : g_documentNumbers.erase(it);
         // 7. The list is read again at every step: documents may close while
         // messages are handled.
         for (int i = 0; KalixBasedApplication && i < KalixBasedApplication->GetDocumentCount(); ++i) {
@@ -375,7 +366,7 @@ void RunAutoSave(TFMainWindow* main)
         if (Screen)
             Screen->SetCursor(cursor);
         for (auto& job : run->jobs)
-            if (job->ownFile && isOpenDocument(job->document) && !job->document->LockStream)
+            if (job->ownFile && IsOpenDocument(job->document) && !job->document->LockStream)
                 job->document->LockStream = std::move(job->carrier->LockStream);
         AutoSaveBusy = false;
         throw;

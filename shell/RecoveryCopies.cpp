@@ -373,9 +373,7 @@ void NoteRecoveredFrom(TKaDocument* doc, const TKaString& path)
                  "Upozornění", KaBox::IconWarning);
 }
 
-namespace {
-
-bool isOpen(TKaDocument* doc)
+bool IsOpenDocument(TKaDocument* doc)
 {
     if (!KalixBasedApplication)
         return false;
@@ -385,6 +383,8 @@ bool isOpen(TKaDocument* doc)
     return false;
 }
 
+namespace {
+
 // The record of a window that came back from a copy, while the document is
 // open and shows the same file in the same window; none otherwise.
 TRecovered* recoveredOf(TKaDocument* doc)
@@ -392,7 +392,7 @@ TRecovered* recoveredOf(TKaDocument* doc)
     auto it = g_recovered.find(doc);
     if (it == g_recovered.end())
         return nullptr;
-    if (!isOpen(doc)) {
+    if (!IsOpenDocument(doc)) {
         g_recovered.erase(it);
         return nullptr;
     }

@@ -37,6 +37,8 @@ bool IsReadOnlyCopyName(const std::string& name);
 // from now on, so no other start offers them) and answers the paths of
 // those at the folder's top, by name.
 std::vector<TKaString> TakeOverEndedRecoveryCopies();
+// Whether doc is one of the application's open documents.
+bool IsOpenDocument(TKaDocument* doc);
 // The document came back from the copy at the path: the copy goes when the
 // document is saved. A copy older than the document's file is said to be
 // so, with both dates (it may hold no newer work).

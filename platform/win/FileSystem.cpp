@@ -806,6 +806,39 @@ void SaveStep(int step)
   if (SaveStepHook hook = g_saveStepHook.load()) hook(step);
 }
 
+// The modes of a file that replaces path: the one it is created with and,
+// where the replaced file's permission bits are kept, those bits (set before
+// the rename; the new file is private while it is written). A new file gets
+// mode as the umask allows (what the folder's creation rights give), never
+// more.
+struct ReplacingModes {
+  mode_t create;
+  mode_t final = 0;
+  bool setFinal = false;
+};
+
+ReplacingModes ModesReplacing(const std::string& path, mode_t mode, bool keepMode)
+{
+  ReplacingModes modes{mode};
+  struct stat st;
+  if (keepMode && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    modes.final = st.st_mode & 07777;
+    modes.setFinal = true;
+    modes.create = 0600;
+  }
+  return modes;
+}
+
+// Makes the renames in path's folder durable.
+void SyncFolderOf(const std::string& path)
+{
+  int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
 int WriteFileReplacing(const std::string& path, const void* data, size_t size, mode_t mode, bool keepMode,
                        const std::string& givenBackupPath, bool backupOnlyWhenMissing)
 {
@@ -813,27 +846,14 @@ int WriteFileReplacing(const std::string& path, const void* data, size_t size, m
   // holds afterwards, never the old ones moved back over them.
   const std::string backupPath =
       !givenBackupPath.empty() && IsSameEntry(path, givenBackupPath) ? std::string() : givenBackupPath;
-  // The file being replaced keeps its permission bits; a new file gets
-  // mode as the umask allows (what the folder's creation rights give), never
-  // more.
-  mode_t createMode = mode;
-  mode_t finalMode = 0;
-  bool setMode = false;
-  if (keepMode) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      finalMode = st.st_mode & 07777;
-      setMode = true;
-      // Private while it is written; the bits are set before the rename.
-      createMode = 0600;
-    }
-  }
+  // The file being replaced keeps its permission bits.
+  const ReplacingModes modes = ModesReplacing(path, mode, keepMode);
   std::string temp;
   int fd = -1;
-  int err = CreateTempBeside(path, createMode, temp, fd);
+  int err = CreateTempBeside(path, modes.create, temp, fd);
   if (err) return err;
   err = WriteAll(fd, data, size);
-  if (!err && setMode && ::fchmod(fd, finalMode) != 0) err = errno;
+  if (!err && modes.setFinal && ::fchmod(fd, modes.final) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   int held = -1;
   if (int closeErr = CloseKeepingLock(fd, held); !err) err = closeErr;
@@ -894,12 +914,7 @@ int WriteFileReplacing(const std::string& path, const void* data, size_t size, m
   if (!older.empty()) ::unlink(older.c_str());
   CloseFd(olderHeld);
   SaveStep(6);
-  // Make the renames themselves durable.
-  int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  SyncFolderOf(path);
   return 0;
 }
 
@@ -913,20 +928,10 @@ int WriteFileAtomic(const std::string& path, const void* data, size_t size, mode
 int WriteFileThrough(const std::string& path, const std::function<bool(const std::string& temporary)>& write,
                      mode_t mode, bool keepMode)
 {
-  mode_t finalMode = 0;
-  bool setMode = false;
-  mode_t createMode = mode;
-  if (keepMode) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      finalMode = st.st_mode & 07777;
-      setMode = true;
-      createMode = 0600;
-    }
-  }
+  const ReplacingModes modes = ModesReplacing(path, mode, keepMode);
   std::string temp;
   int fd = -1;
-  int err = CreateTempBeside(path, createMode, temp, fd);
+  int err = CreateTempBeside(path, modes.create, temp, fd);
   if (err) return err;
   bool written = false;
   try {
@@ -939,7 +944,7 @@ int WriteFileThrough(const std::string& path, const std::function<bool(const std
   if (!written) err = EIO;
   // The writer wrote through a descriptor of its own; this one names the
   // same file, so its flush makes the writer's bytes durable too.
-  if (!err && setMode && ::fchmod(fd, finalMode) != 0) err = errno;
+  if (!err && modes.setFinal && ::fchmod(fd, modes.final) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   int held = -1;
   if (int closeErr = CloseKeepingLock(fd, held); !err) err = closeErr;
@@ -947,11 +952,7 @@ int WriteFileThrough(const std::string& path, const std::function<bool(const std
   if (err) ::unlink(temp.c_str());
   CloseFd(held);
   if (err) return err;
-  int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  SyncFolderOf(path);
   return 0;
 }
 
