@@ -95,18 +95,6 @@ void addIfFinite(double& sum, double value)
         sum += value;
 }
 
-// The accessory as the flat's check and report name it: the row's name, the
-// object's own name, or its place in the list when it has none.
-TKaString accessoryName(TKaDataObject* row, TKaObject* object, unsigned short index)
-{
-    TKaString name = row ? row->GetString("Nazev") : TKaString();
-    if (name.IsEmpty() && object)
-        name = object->GetData()->GetString("Name");
-    if (name.IsEmpty())
-        return TKaString("č. ") + TKaString(std::to_string(index + 1).c_str());
-    return TKaString("\"") + name + "\"";
-}
-
 // An accessory the flat's price leaves out is named, never a silent 0: the
 // note reaches the flat's report ("Upozorneni") and, through the check's
 // run of the calculation, its list of findings.
@@ -117,7 +105,7 @@ void noteAccessoryLeftOut(unsigned list, TKaDataObject* row, TKaObject* object, 
 {
     if (row)
         row->SetDouble("Cena", 0.0);
-    TTableNotes::Note(TKaString(kAccessoryPrefixes[list]) + accessoryName(row, object, index) + ": " + reason +
+    TTableNotes::Note(TKaString(kAccessoryPrefixes[list]) + methods::ListedName(row, object ? object->GetData() : nullptr, index, "\"", "\"") + ": " + reason +
                           " Do ceny bytu není započteno.",
                       cikOrdinary);
 }

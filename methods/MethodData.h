@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
@@ -81,6 +82,21 @@ inline void SetExtensionText(TKaDataObject* input, TKaDataObject* row)
     }
     TKaDataObject* ext = Row(ListOf(input, "Pristavba"), extension);
     row->SetString("Pristavba str", ext ? ext->GetString("Nazev") : TKaString(""));
+}
+
+// A listed object (a part of a building, a flat's accessory) as its list
+// shows it: the row's name, else the object's own ("Name" of its data),
+// else its number in the list ("č. 2"); a name stands between the quotes
+// given.
+inline TKaString ListedName(TKaDataObject* row, TKaDataObject* objectData, unsigned short index,
+                            const char* open, const char* close)
+{
+    TKaString name = row ? row->GetString("Nazev") : TKaString();
+    if (name.IsEmpty() && objectData)
+        name = objectData->GetString("Name");
+    if (name.IsEmpty())
+        return TKaString("č. ") + TKaString(std::to_string(index + 1).c_str());
+    return TKaString(open) + name + close;
 }
 
 }  // namespace methods

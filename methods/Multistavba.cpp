@@ -42,18 +42,6 @@ void addIfNumber(double& sum, double value)
         sum += value;
 }
 
-// The part as the part list shows it: its name, else its object's, else its
-// number in the list.
-TKaString partName(TKaDataObject* row, TKaObject* part, unsigned short index)
-{
-    TKaString name = row ? row->GetString("Nazev") : TKaString();
-    if (name.IsEmpty() && part)
-        name = part->GetData()->GetString("Name");
-    if (name.IsEmpty())
-        return TKaString("č. ") + TKaString(std::to_string(index + 1).c_str());
-    return TKaString("„") + name + "“";
-}
-
 }  // namespace
 
 TKaDataClass DC_MULTISTAVBA("DC_MULTISTAVBA", 0, DC_MULTISTAVBA_items, 0, MultistavbaDefaults, nullptr, true);
@@ -80,7 +68,7 @@ int CheckMultiBuilding(TKaMethod* method, TKaConsistList& list)
         // its parts says which one, wherever the finding is shown.
         TKaConsistList own;
         part->IsConsistent(own);
-        const TKaString prefix = TKaString("Část ") + partName(row, part, i) + ": ";
+        const TKaString prefix = TKaString("Část ") + methods::ListedName(row, part ? part->GetData() : nullptr, i, "„", "“") + ": ";
         for (const TKaConsistItem& item : own.Items)
             list.Items.emplace_back(item.Type, list.PrefixM + prefix + item.Message, list.Prefixr + item.Reference,
                                     item.Number, item.Kind);
