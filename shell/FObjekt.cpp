@@ -262,12 +262,7 @@ TKaString windowNameAtEnd(TKaForm* window, TKaMethod* method)
     const TKaString caption(window->Caption().c_str());
     if (!caption.IsEmpty())
         return TKaString("Okno „") + caption + "“";
-    TKaMVariant* v = method ? method->GetVariant() : nullptr;
-    TKaMethodDesc* d = method ? method->GetDescriptor() : nullptr;
-    const char* what = v && v->Caption && *v->Caption ? v->Caption : d && d->Caption ? d->Caption : "";
-    if (!*what)
-        return TKaString("Okno objektu bez názvu");
-    return TKaString("Okno objektu bez názvu (") + what + ")";
+    return UnnamedObjectText("Okno objektu", method);
 }
 }  // namespace
 

@@ -299,3 +299,13 @@ void InstallObjectValuation()
     v.ValueObject = &ValueObjectWindowMethod;
     ObjectWindowHooks().ValueObject = &valueFromSideBar;
 }
+
+TKaString UnnamedObjectText(const char* what, TKaMethod* method)
+{
+    TKaMVariant* v = method ? method->GetVariant() : nullptr;
+    TKaMethodDesc* d = method ? method->GetDescriptor() : nullptr;
+    const char* values = v && v->Caption && *v->Caption ? v->Caption : d && d->Caption ? d->Caption : "";
+    if (!*values)
+        return TKaString(what) + " bez názvu";
+    return TKaString(what) + " bez názvu (" + values + ")";
+}

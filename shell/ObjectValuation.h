@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "Kalix/core/Kastring.h"
+
 class TComponent;
 class TFMainWindow;
 class TKaBasic;
@@ -106,3 +108,8 @@ void ShowCalculatedFigures(TComponent* window, const TKaDataObject* input, std::
 
 // Fills ObjectValuation() and the object window's side bar hook.
 void InstallObjectValuation();
+
+// An object not named yet, as the program's boxes call it: "<what> bez
+// názvu", followed by what its method values in brackets when the method
+// says ("Objekt bez názvu (Pozemky)").
+TKaString UnnamedObjectText(const char* what, TKaMethod* method);

@@ -16,6 +16,7 @@
 #include "model/ReviewView.h"
 #include "reports/ReportContext.h"
 #include "shell/FMainWindow.h"
+#include "shell/ObjectValuation.h"
 #include "shell/Options.h"
 #include "shell/PageFields.h"
 #include "shell/StartupMainWindow.h"
@@ -261,13 +262,7 @@ TKaString objectNameInFindings(TKaObject* object)
     const TKaString name = object->GetData()->GetString("Name");
     if (!name.IsEmpty())
         return TKaString("Objekt „") + name + "“";
-    TKaMethod* method = object->GetMethod(0);
-    TKaMVariant* v = method ? method->GetVariant() : nullptr;
-    TKaMethodDesc* d = method ? method->GetDescriptor() : nullptr;
-    const char* what = v && v->Caption && *v->Caption ? v->Caption : d && d->Caption ? d->Caption : "";
-    if (!*what)
-        return TKaString("Objekt bez názvu");
-    return TKaString("Objekt bez názvu (") + what + ")";
+    return UnnamedObjectText("Objekt", object->GetMethod(0));
 }
 
 }  // namespace
