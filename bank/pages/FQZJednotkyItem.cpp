@@ -78,7 +78,6 @@ void TFQZJednotkyItem::Build()
     KaButton3 = Make<TKaButton>(this, KaPanel6, "KaButton3", kJednotkyItemWidth - 90, 7, 90, 26);
     KaButton3->SetCaption("OK");
     KaButton3->OnClick = [this](TObject* s) { KaButton3Click(s); };
-    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 
     KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kJednotkyItemWidth + 20, 680);
     KaScrollBox1->SetAlign(alClient);
@@ -332,7 +331,5 @@ void TFQZJednotkyItem::KaDoubleEdit9ChangeData(TObject*, double, bool FromLoaded
     unit->SetBool("IsCenaJednotkyMan", false);
 }
 
-// Closing leaves the unit as it is: its price is the estimate's.
-void TFQZJednotkyItem::FormClose(TObject*, TCloseAction&) {}
 
 

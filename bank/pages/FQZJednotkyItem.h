@@ -88,7 +88,6 @@ public:
     void KaButton4Click(TObject* Sender);
     void KaButton3Click(TObject* Sender);
     void KaDoubleEdit9ChangeData(TObject* Sender, double Value, bool FromLoaded);
-    void FormClose(TObject* Sender, TCloseAction& Action);
 
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;

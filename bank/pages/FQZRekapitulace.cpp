@@ -269,9 +269,6 @@ void TFQZRekapitulace::BuildDocuments()
     KaSheet1->OnSelectionSetSpecParams = [](TObject*, int, int, const AnsiString&, BookCodeItem*& table) {
         table = CodeBookTable(cbKupniCenaN);
     };
-    KaSheet1->OnDataChanged = [this](TObject* s, int row, int col, const AnsiString& name) {
-        KaSheet1DataChanged(s, row, col, name);
-    };
     // A document inserted or deleted is an edit: the estimate chooses the
     // sent purchase values again.
     KaSheet1->OnLineInserted = [this](TObject*, TKaDataObject*, TKaDataObject*, int) { NotifyEdit(KaSheet1); };
@@ -410,10 +407,6 @@ void TFQZRekapitulace::ShowComputed()
         if (!e->Focused())
             e->GetData();
 }
-
-// A document edited is an edit: the estimate names its kind and chooses the
-// sent purchase values again.
-void TFQZRekapitulace::KaSheet1DataChanged(TObject*, int, int, const AnsiString&) {}
 
 void TFQZRekapitulace::KaCheckBox8ChangeData(TObject*, bool Value, bool)
 {

@@ -65,7 +65,6 @@ public:
     // The values, the usual price's indicators and the other figures as the
     // estimate computed them after an edit.
     void ShowComputed() override;
-    void KaSheet1DataChanged(TObject* Sender, int Row, int Col, const AnsiString& ColName);
     void KaCheckBox8ChangeData(TObject* Sender, bool Value, bool FromLoaded);
 
     // The panels from the top in the order they are laid out, hidden ones
