@@ -1132,16 +1132,10 @@ std::string TPodatelna::AddRegisterEntry(int podaniId, const std::string& number
     entry->SetDword("Id podání", static_cast<std::uint32_t>(podaniId));
     entry->SetString("Číslo posudku", TKaString(number.c_str()));
     entry->SetString("Objednatel", TKaString(orderer.c_str()));
-    std::string error;
-    std::string state = askState ? PodaniViewStav(podaniId, error) : std::string();
-    if (state.empty())
-        state = unknownState;
-    entry->SetString("Stav podání", TKaString(state.c_str()));
-    entry->SetDword("Ikona", StateIcon(state));
     entry->SetString("Datum podání", TKaString(FormatRegisterDate(Today()).c_str()));
     list->Insert(entry);
-    SaveRegister();
-    return state;
+    // Its state, and the register written.
+    return UpdateRegisterEntry(podaniId, askState, unknownState);
 }
 
 std::string TPodatelna::UpdateRegisterEntry(int podaniId, bool askState, const std::string& unknownState)
