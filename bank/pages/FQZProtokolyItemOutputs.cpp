@@ -122,12 +122,9 @@ bool NeedsBuilding(TKaReview* review)
 // The protocol's number as the valuer wrote it, without surrounding blanks.
 std::string ProtocolNumber(TKaDataObject* protocol)
 {
-    const TKaString number = protocol ? protocol->GetString("Číslo protokolu") : TKaString();
-    std::string s(number.c_str(), number.Length());
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+    TKaString number = protocol ? protocol->GetString("Číslo protokolu") : TKaString();
+    number.Trim();
+    return std::string(number.c_str(), number.Length());
 }
 
 // What follows the estimate's name in the names of a protocol's files, taken
