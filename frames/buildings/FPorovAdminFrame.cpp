@@ -248,7 +248,16 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     KaCheckBox2->SetTransparent(false);
     KaCheckBox2->SetCaption("Spoluvlastnický podíl na pozemku");
     KaCheckBox2->SetReference("SPodil.Is vpodil");
-    KaCheckBox2->OnChangeData = [this](TObject*, bool v, bool) { ShareShown(v); };
+    KaCheckBox2->OnChangeData = [this](TObject*, bool v, bool loading) {
+        ShareShown(v);
+        // Unticked by the valuer: the share counts no more under either of
+        // its names.
+        if (!loading && !v)
+            if (TKaDataObject* in = Input()) {
+                in->SetBool("SPodil.Is vpodil", false);
+                in->SetBool("Is SPodil", false);
+            }
+    };
     ShareLabel = MakeLabel(this, SPPanel, "KaLabel9", "Spoluvlastnický podíl:", 270, 6, 150);
     KaIntEdit6 = intEdit(this, SPPanel, "KaIntEdit6", "SPodil.Podil 1", 420, 4, itDWord);
     KaIntEdit6->SetAlignment(almRight);
@@ -409,7 +418,15 @@ void TFPorovAdminFrame::UpdateFrame(Byte Decree)
     // weights and the steps they count with come from the method's tables.
     if (TKaDataObject* in = Input()) {
         AutomaticClass(in->GetBool("Take zatrideni"), true);
-        ShareShown(in->GetBool("SPodil.Is vpodil"));
+        // The box shows the share as the calculation counts it: a file that
+        // ticks it only under the data's other name, "Is SPodil", shows that item.
+        const char* share = !in->GetBool("SPodil.Is vpodil") && in->GetBool("Is SPodil") ? "Is SPodil"
+                                                                                           : "SPodil.Is vpodil";
+        if (KaCheckBox2->Reference() != share) {
+            KaCheckBox2->SetReference(share);
+            KaCheckBox2->GetData();
+        }
+        ShareShown(ComparisonLandShareTicked(in));
     }
     RefreshCriteria();
 }
