@@ -291,7 +291,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
             TGridColumnType type;
             int width;
         } cols[] = {
-            {"Znak:", "Text znak", gctStatic, 420}, {"Hodnota:", "", gctButton, 90}, {"", "Hodnota", gctStatic, 54},
+            {"Znak:", "", gctStatic, 420},         {"Hodnota:", "", gctButton, 90}, {"", "Hodnota", gctStatic, 54},
             {"Váha:", "Vaha", gctStatic, 51},       {"Korekce:", "Korekce", gctStatic, 61},
         };
         for (const Col& col : cols) {
@@ -302,6 +302,10 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
             c->SetWidth(col.width);
         }
         KaGrid1->Columns()->GetItem(1)->StaticText = "Nastav";
+        // The criterion's name is no item of the row (nothing writes it
+        // when the window is shown): the column's own text stands in, and
+        // the cell text handler below gives each line its criterion's name.
+        KaGrid1->Columns()->GetItem(0)->StaticText = " ";
     }
     KaGrid1->OnCellSetText = [this](TObject*, int row, int col, const AnsiString&, AnsiString& text) {
         TKaDataObject* in = Input();
@@ -312,8 +316,10 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
         if (!r)
             return;
         if (col == 0) {
+            // The name of the method's table; without the method, the name
+            // the last calculation wrote into the row.
             const char* name = FMethod ? ComparisonCriterionName(FMethod, static_cast<unsigned>(row)) : nullptr;
-            text = name ? name : "";
+            text = name ? AnsiString(name) : AnsiString(r->GetString("Text znak").c_str());
         } else if (col == 1) {
             text = "Nastav";
         } else if (col == 2) {
