@@ -612,7 +612,10 @@ double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaData
     double kd = 0.0, zck = zcu;
     if (!simple) {
         kd = sd * 0.1;
-        zck = (kd * 0.01 + 1.0) * zcu;
+        // A price per unit like ZCU, rounded to the heller before it prices
+        // the measure: the report prints it so, and its line "ZCK × measure"
+        // multiplies out from what is printed.
+        zck = RoundToStepHundredth((kd * 0.01 + 1.0) * zcu);
     }
     double p = RoundToStepHundredth(zck * v);
     const double pCena = p;
