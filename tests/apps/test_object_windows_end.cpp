@@ -1030,4 +1030,29 @@ TEST_F(ObjectWindowsAtEnd, ALandShareStoredUnderTheOtherNameCountsAndALandShareO
     }
 }
 
+// A pond of a 540/2002 review whose municipality has no building-land
+// price (no window mends it) and whose age the valuer left out: its own
+// close box ("OK-Zavřít") offers only the age for mending, as "Konec" does,
+// without the municipality's price beside it; "Ne" closes the window.
+TEST_F(ObjectWindowsAtEnd, APondsCloseBoxOffersOnlyWhatItsWindowCanMend)
+{
+    TKaReview* review = Open("report540.pos");
+    ASSERT_NE(review, nullptr);
+    review->GetReviewData()->SetDouble("Cena SPoz", std::nan(""));
+    TFObjekt* window = AddPond(review, "Rybník", nullptr);
+    ASSERT_NE(window, nullptr);
+    std::weak_ptr<int> alive = window->AliveToken();
+    boxes.Clear();
+    boxes.answers = {KaBox::IdNo};
+    CloseBySideBar(window);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Chyba: Chybí vyplněno stáří rybníka.\r\nChcete chybu hned napravit?")
+        << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
+    EXPECT_EQ(boxes.captions[0], "Chyba");
+    EXPECT_TRUE(alive.expired());
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
+    End();
+    Application->ClearTerminated();
+}
+
 }  // namespace
