@@ -954,26 +954,28 @@ TEST_F(ObjectWindowsAtEnd, AFlatsLandShareTickedInItsWindowCountsInF9AndTheRepor
     Application->ClearTerminated();
 }
 
-// A flat whose file ticks the land share under the data's other name, "Is
-// SPodil", as no window of this edition wrote it: its window shows the box
-// ticked and F9 counts the share (45/1000 of the garden's 30 190 Kč); the
-// valuer unticks the box and the share counts no more, under either name.
+// A flat whose file ticks the land share, under the name the window writes
+// or under the data's other name, "Is SPodil", as no window of this edition
+// wrote it: its window, opened on the stored flat, shows the box ticked and
+// the share's fields, and F9 counts the share (45/1000 of the garden's
+// 30 190 Kč); the valuer unticks the box and the share counts no more,
+// under either name.
 // A flat of a 540/2002 review whose only land cannot be priced (the
 // municipality's price missing) takes its share of nothing: F9 says so in
 // its box and its report and prices the flat alone, 2 944 980 Kč.
-TEST_F(ObjectWindowsAtEnd, ALandShareStoredUnderTheOtherNameCountsAndALandShareOfNothingIsSaid)
+TEST_F(ObjectWindowsAtEnd, ALandShareStoredUnderEitherNameCountsAndALandShareOfNothingIsSaid)
 {
-    {
+    for (const char* stored : {"SPodil.Is vpodil", "Is SPodil"}) {
+        SCOPED_TRACE(stored);
         TKaReview* review = Open("report640.pos");
         ASSERT_NE(review, nullptr);
         TFObjekt* added = AddObjectWindow(review, "PorovAdminByt 640", "Byt 3+1");
         ASSERT_NE(added, nullptr);
         TKaObject* flat = added->Object();
         TKaDataObject* in = PriceFlatInPraha1(flat);
-        in->SetBool("Is SPodil", true);
+        in->SetBool(stored, true);
         in->SetDword("SPodil.Podil 1", 45);
         in->SetDword("SPodil.Podil 2", 1000);
-        ASSERT_FALSE(in->GetBool("SPodil.Is vpodil"));
         // Closed and opened again, as the file is opened.
         boxes.answers = {KaBox::IdNo};
         CloseBySideBar(added);
@@ -982,10 +984,15 @@ TEST_F(ObjectWindowsAtEnd, ALandShareStoredUnderTheOtherNameCountsAndALandShareO
         TFObjekt* window = OpenObjectWindow(flat, dynamic_cast<TKaForm*>(review->Window), nullptr);
         ASSERT_NE(window, nullptr);
         VclTest::ShowAndActivate(window);
-        TFPorovAdminFrame* frame = FlatFrame(window);
+        VclTest::ProcessMessages();
+        auto* frame = dynamic_cast<TFPorovAdminFrame*>(window->MethodFrame());
         ASSERT_NE(frame, nullptr);
+        // As it opens, on its first page.
         EXPECT_TRUE(frame->KaCheckBox2->GetChecked());
         EXPECT_TRUE(frame->KaIntEdit6->Visible());
+        EXPECT_EQ(Raw(frame->KaIntEdit7->Text()), "1\xA0" "000");
+        Screenshot(window, "flat_land_share_reopened");
+        FlatFrame(window);
         const auto [shown, text] = ValueInWindow(boxes, window);
         EXPECT_NE(text.find("\tPodíl na ceně pozemku:\t1 358,55 Kč\r\n"), std::string::npos)
             << vestora_test::Utf8(TKaString(text.c_str()));
@@ -994,6 +1001,7 @@ TEST_F(ObjectWindowsAtEnd, ALandShareStoredUnderTheOtherNameCountsAndALandShareO
         VclTest::ProcessMessages();
         VclTest::Click(frame->KaCheckBox2, 5, 5);
         VclTest::ProcessMessages();
+        EXPECT_FALSE(frame->KaIntEdit6->Visible());
         EXPECT_FALSE(in->GetBool("Is SPodil"));
         EXPECT_FALSE(in->GetBool("SPodil.Is vpodil"));
         const auto [after, unticked] = ValueInWindow(boxes, window);
