@@ -15,9 +15,12 @@
 #include "methods/RadonDeduction.h"
 #include "methods/StructureAdjustments.h"
 #include "methods/Rounding.h"
+#include "methods/TableNotes.h"
 #include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
+
+using methods::SubObject;
 
 namespace {
 
@@ -50,6 +53,8 @@ DataItem DC_JINA_STAVBA_V_items[] = {
     {"USED RADON", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"USED VYNOS", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"USED VPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
+    // What the valuer entered and the decree does not apply, for the report.
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},
     METHODS_ITEMS_END,
 };
 
@@ -57,7 +62,48 @@ double valueOr(double v, double fallback) { return std::isfinite(v) ? v : fallba
 
 bool isPositive(double v) { return v > 0.0 && std::isfinite(v); }
 
+// The entries of the window that the decree does not apply: the coefficients
+// Ki and Kp before 279/1997 (the structure keeps its price), and under every
+// decree the "KP" sub-object (the automatic Kp and its correction: the Kp
+// typed beside Ki is the one this unit takes).
+bool appliesCoefficients(unsigned char decree) { return decree >= 3; }
+
+// Notes each entry the valuer gave that the decree leaves unused, so that
+// the check and the report say so instead of passing over it.
+void noteUnappliedEntries(TKaDataObject* input, unsigned char decree)
+{
+    if (!TTableNotes::Active())
+        return;
+    const double ki = input->GetDouble("Ki");
+    const double kp = input->GetDouble("Kp");
+    const bool kiGiven = std::isfinite(ki) && ki != 1.0;
+    const bool kpGiven = std::isfinite(kp) && kp != 1.0;
+    if (!appliesCoefficients(decree) && (kiGiven || kpGiven))
+        TTableNotes::Note(TKaString("Vyhláška č. ") + DecreeNumberText(decree) +
+                              " Sb. koeficienty Ki a Kp u jiné stavby neuplatňuje: zadané Ki " + NoteNumber(ki) +
+                              " a Kp " + NoteNumber(kp) + " cenu stavby nemění.",
+                          cikOrdinary);
+    TKaDataObject* kpData = SubObject(input, "KP");
+    const double correction = kpData ? kpData->GetDouble("Korekce KP") : 0.0;
+    if (kpData && kpData->GetBool("Is korekce KP") && std::isfinite(correction) && correction != 0.0)
+        TTableNotes::Note(TKaString("Korekce koeficientu Kp (") + NoteNumber(correction, 1) +
+                              " %) se u jiné stavby neuplatňuje a cenu nemění" +
+                              (appliesCoefficients(decree) ? ": koeficient Kp se zadává přímo." : "."),
+                          cikOrdinary);
+}
+
 }  // namespace
+
+TKaString OtherStructureUnappliedText(unsigned char decree)
+{
+    if (decree < 1 || decree > DECREE_COUNT)
+        return TKaString();
+    if (!appliesCoefficients(decree))
+        return TKaString("Vyhláška č. ") + DecreeNumberText(decree) +
+               " Sb. koeficienty Ki a Kp u jiné stavby neuplatňuje: cena stavby se jimi nemění.";
+    return TKaString("U jiné stavby se uplatní koeficient Kp zadaný výše; automatické stanovení Kp ani jeho "
+                     "korekce se neuplatňují.");
+}
 
 TKaDataClass DC_JINA_STAVBA("DC_JINA_STAVBA", 0, DC_JINA_STAVBA_items, 0, JinaStavbaDefaults, nullptr, true);
 TKaDataClass DC_JINA_STAVBA_V("DC_JINA_STAVBA_V", 0, DC_JINA_STAVBA_V_items, 0, nullptr, nullptr, true);
@@ -75,6 +121,7 @@ int CheckOtherStructure(TKaMethod* method, TKaConsistList& list)
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0;
+    const unsigned errorsBefore = CountErrors(list);
     const unsigned char decree = MethodDecreeCode(method);
     if (!(input->GetDouble("Vychozi cena") >= 0.01))
         list.AddError("Chybí uvedena cena stavby.", "Vychozi cena");
@@ -86,16 +133,20 @@ int CheckOtherStructure(TKaMethod* method, TKaConsistList& list)
             list.AddError("Koeficient Kp musí být větší než 0.", "Kp");
     }
     CheckStructureAdjustments(input, decree, list, {acMonument, acDepreciation, acShare});
+    // What was entered and counts for nothing under the decree.
+    AddTableFallbackWarnings(method, list, errorsBefore);
     return 0;
 }
 
 double CalcOtherStructure(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0.0;
     const unsigned char code = MethodDecreeCode(method);
     const unsigned char decree = code & 0x7F;
+    noteUnappliedEntries(input, decree);
     // A missing coefficient is neutral and a missing starting price is 0, so
     // that an incomplete entry never makes the totals undefined (the check
     // reports it).

@@ -6,6 +6,7 @@
 
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kastring.h"
 #include "methods/BudovyRamce.h"
 #include "model/MethodPriceResult.h"
 
@@ -29,6 +30,12 @@ int CheckOtherStructure(TKaMethod* method, TKaConsistList& list);
 // adjustment of the older decrees and the ownership share. Writes "NCENA",
 // "ZCENA" and "Cena" of the input; returns the final price.
 double CalcOtherStructure(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result);
+
+// What the window says of its entries that the decree (index 1 to 10) does
+// not apply: Ki and Kp before 279/1997, the automatic Kp and its correction
+// under every decree. The check and the report name each such entry the
+// valuer gave.
+TKaString OtherStructureUnappliedText(unsigned char decree);
 
 TValuationFrameCreator& JinaStavbaFrameCreator();
 TFrame* CreateJinaStavbaFrame(TKaMethod* method, TKaForm* owner);

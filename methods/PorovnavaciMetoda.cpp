@@ -107,6 +107,8 @@ DataItem DC_POROV_ADMIN_V_items[] = {
     {"USED NEDOSTAVBA", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"USED VPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"USED SPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
+    // The names of the land the flat's share of the land is taken of.
+    {"SPodil pozemky", DT_STRING, 0, 0, 0, 0, nullptr},
     {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the tables' fall-backs, for the report
     // A flat's third areas are terraces under 540/2002, terraces and cellars
     // from 452/2003 on (as the flat's frame names them).
@@ -182,43 +184,135 @@ unsigned locationOf(TKaMethod* method, TKaDataObject* input)
     return input->GetBool("Take zatrideni") ? ComparisonMunicipalityClass(method) : input->GetWord("Zatrideni");
 }
 
-// The prices of the land valued beside a flat: the used land methods of the
-// flat's alternative.
+// The flat's share of the land, "Podil 1" / "Podil 2" of "SPodil" (a zero
+// denominator counts as 1); 0 while the share is not ticked.
+double landShareFraction(TKaDataObject* input)
+{
+    if (!ComparisonLandShareTicked(input))
+        return 0.0;
+    TKaDataObject* share = SubObject(input, "SPodil");
+    const std::uint32_t p1 = share ? share->GetDword("Podil 1") : 1;
+    const std::uint32_t p2 = share ? share->GetDword("Podil 2") : 1;
+    const double numerator = p1 == 0xFFFFFFFFu ? 0.0 : double(p1);
+    const double denominator = p2 == 0 || p2 == 0xFFFFFFFFu ? 1.0 : double(p2);
+    return numerator / denominator;
+}
+
+// A share as the report writes it ("45/1000"), a zero denominator as 1.
+TKaString fractionText(TKaDataObject* share)
+{
+    const std::uint32_t p1 = share ? share->GetDword("Podil 1") : 1;
+    const std::uint32_t p2 = share ? share->GetDword("Podil 2") : 1;
+    return TKaString().PrintF("%u/%u", p1 == 0xFFFFFFFFu ? 0u : unsigned(p1),
+                              p2 == 0 || p2 == 0xFFFFFFFFu ? 1u : unsigned(p2));
+}
+
+// The part of a land object the land valuation counts: its own ownership
+// share when ticked, else the whole.
+double countedFraction(TKaDataObject* land)
+{
+    TKaDataObject* share = land && land->TestData("VPodil") == DT_DATA_OBJECT ? SubObject(land, "VPodil") : nullptr;
+    if (!share || !share->GetBool("Is vpodil"))
+        return 1.0;
+    const std::uint32_t p1 = share->GetDword("Podil 1");
+    const std::uint32_t p2 = share->GetDword("Podil 2");
+    return IsApplicableShare(p1, p2) ? double(p1) / double(p2) : 1.0;
+}
+
+TKaString quoted(TKaObject* object)
+{
+    TKaString name = object && object->GetData() ? object->GetData()->GetString("Name") : TKaString();
+    if (name.IsEmpty())
+        name = "bez názvu";
+    return TKaString("„") + name + "“";
+}
+
+// The land a flat takes its share of: every land valued in the flat's
+// alternative, each at the price of the whole parcel (before the land's own
+// ownership share); a land refused by its check gives nothing. The land
+// valuation counts its land at its own share (or whole), so a flat's share
+// of a land counts no part of it twice only while the land's counted part
+// and the shares of the flats that take of it stay within the whole
+// parcel; where they do not, the check and the report say so.
 struct LandPrices {
     double total = 0.0;
     double totalWithoutKP = 0.0;
     double beforeDepreciation = 0.0;
     double beforeDepreciationWithoutKP = 0.0;
     double adjusted = 0.0;
+    TKaString names;
+    std::vector<TKaString> twice;
 };
 
-LandPrices landPricesOf(TKaMethod* flat)
+std::vector<TKaObject*> alternativeObjects(TKaMethod* flat)
 {
-    LandPrices l;
+    std::vector<TKaObject*> objects;
     TKaObject* object = flat ? flat->GetObject() : nullptr;
     TKaAlternative* alternative = object ? object->GetAlternative() : nullptr;
-    std::vector<TKaObject*> objects;
     if (alternative) {
         for (unsigned short i = 0; i < alternative->GetObjectCount(); ++i)
             objects.push_back(alternative->GetObject(i));
     } else if (object) {
         objects.push_back(object);
     }
+    return objects;
+}
+
+LandPrices landPricesOf(TKaMethod* flat)
+{
+    LandPrices l;
+    const std::vector<TKaObject*> objects = alternativeObjects(flat);
+    // The shares the flats of the alternative take of each land, as the
+    // land check counts them.
+    double flatShares = 0.0;
+    TKaString flatShareTexts;
+    for (TKaObject* o : objects)
+        for (unsigned short j = 0; o && j < o->GetMethodCount(); ++j) {
+            TKaMethod* m = o->GetMethod(j);
+            TKaMVariant* v = m ? m->GetVariant() : nullptr;
+            if (!v || v->Kind != KIND_POROV_BYT || !m->IsUsed() || !ComparisonLandShareTicked(m->GetInputData()))
+                continue;
+            flatShares += landShareFraction(m->GetInputData());
+            if (!flatShareTexts.IsEmpty())
+                flatShareTexts += " + ";
+            flatShareTexts += fractionText(SubObject(m->GetInputData(), "SPodil"));
+        }
     for (TKaObject* o : objects) {
         for (unsigned short j = 0; o && j < o->GetMethodCount(); ++j) {
             TKaMethod* m = o->GetMethod(j);
             TKaMVariant* v = m ? m->GetVariant() : nullptr;
             if (!v || m == flat || v->Kind != kLandKind || !v->Calculation || !m->IsUsed())
                 continue;
+            // The land's own findings belong to its valuation, not to the
+            // flat's.
+            TTableNotes quiet(false);
+            TKaConsistList findings;
+            m->IsConsistent(findings);
+            if (findings.IsError())
+                continue;
             MethodPriceResult r;
             const double price = v->Calculation(m, r, TKaDataEmptyObject::Shared());
-            if (!std::isfinite(price))
+            if (!std::isfinite(price) || !std::isfinite(r.CoefficientPrice) || !std::isfinite(r.PriceWithoutKP))
                 continue;
-            l.total += price;
-            l.totalWithoutKP += r.TotalPriceWithoutKP;
-            l.beforeDepreciation += r.PriceBeforeDepreciation;
-            l.beforeDepreciationWithoutKP += r.PriceBeforeDepreciationWithoutKP;
-            l.adjusted += r.AdjustedPrice;
+            // The whole parcel: the land valuation's price before its own
+            // ownership share, with and without KP (land has no wear).
+            l.total += r.CoefficientPrice;
+            l.totalWithoutKP += r.PriceWithoutKP;
+            l.beforeDepreciation += r.CoefficientPrice;
+            l.beforeDepreciationWithoutKP += r.PriceWithoutKP;
+            l.adjusted += r.CoefficientPrice;
+            if (!l.names.IsEmpty())
+                l.names += ", ";
+            l.names += quoted(o);
+            const double counted = countedFraction(m->GetInputData());
+            if (r.CoefficientPrice != 0.0 && counted + flatShares > 1.0 + 1e-9) {
+                const TKaString counting = counted >= 1.0 ? TKaString("celý")
+                                                          : TKaString("podílem ") +
+                                                                fractionText(SubObject(m->GetInputData(), "VPodil"));
+                l.twice.push_back(TKaString("Pozemek ") + quoted(o) + " se počítá dvakrát: v ocenění pozemků je " +
+                                  "započten " + counting + " a k cenám bytů se připočítávají podíly na něm (" +
+                                  flatShareTexts + "). Upravte vlastnický podíl pozemku nebo podíl bytu na pozemku.");
+            }
         }
     }
     return l;
@@ -258,6 +352,13 @@ unsigned ComparisonKind(TKaMethod* method, unsigned char* decreeIndex)
     case KIND_POROV_GARAZ: return ckGarage;
     default: return method->GetInputData()->GetByte("Typ porov");
     }
+}
+
+bool ComparisonLandShareTicked(TKaDataObject* input)
+{
+    // The window's box writes "SPodil.Is vpodil"; a file holding the share
+    // ticked under the data's other name, "Is SPodil", counts too.
+    return input && (input->GetBool("SPodil.Is vpodil") || input->GetBool("Is SPodil"));
 }
 
 const char* ComparisonCriterionName(TKaMethod* method, unsigned n)
@@ -511,7 +612,10 @@ double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaData
     double kd = 0.0, zck = zcu;
     if (!simple) {
         kd = sd * 0.1;
-        zck = (kd * 0.01 + 1.0) * zcu;
+        // A price per unit like ZCU, rounded to the heller before it prices
+        // the measure: the report prints it so, and its line "ZCK × measure"
+        // multiplies out from what is printed.
+        zck = RoundToStepHundredth((kd * 0.01 + 1.0) * zcu);
     }
     double p = RoundToStepHundredth(zck * v);
     const double pCena = p;
@@ -535,16 +639,13 @@ double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaData
     // 12: the flat's share of the land.
     bool usedLand = false;
     double landPrice = 0.0, landShare = 0.0;
-    if (t == ckFlat && input->GetBool("Is SPodil")) {
+    TKaString landNames;
+    if (t == ckFlat && ComparisonLandShareTicked(input)) {
         const LandPrices land = landPricesOf(method);
         landPrice = land.total;
+        landNames = land.names;
         if (landPrice != 0.0) {
-            TKaDataObject* share = SubObject(input, "SPodil");
-            const std::uint32_t p1 = share ? share->GetDword("Podil 1") : 1;
-            std::uint32_t p2 = share ? share->GetDword("Podil 2") : 1;
-            const double numerator = p1 == 0xFFFFFFFFu ? 0.0 : double(p1);
-            const double denominator = p2 == 0 || p2 == 0xFFFFFFFFu ? 1.0 : double(p2);
-            const double f = numerator / denominator;
+            const double f = landShareFraction(input);
             landShare = RoundHundredths(land.total * f);
             p += landShare;
             record.TotalPrice += landShare;
@@ -553,6 +654,13 @@ double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaData
             record.PriceBeforeDepreciationWithoutKP += RoundHundredths(land.beforeDepreciationWithoutKP * f);
             record.AdjustedPrice += RoundHundredths(land.adjusted * f);
             usedLand = true;
+            for (const TKaString& twice : land.twice)
+                TTableNotes::Note(twice, cikOrdinary);
+        } else {
+            // Ticked, with nothing to take a share of: said, never a silent 0.
+            TTableNotes::Note(TKaString("Spoluvlastnický podíl na pozemku: v ocenění není oceněn žádný pozemek, "
+                                        "z jehož ceny by se podíl počítal; k ceně bytu se nic nepřipočítává."),
+                              cikOrdinary);
         }
     }
 
@@ -614,6 +722,7 @@ double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaData
         result->SetDouble("P cena", pCena);
         result->SetDouble("Cena pozemku", usedLand ? landPrice : 0.0);
         result->SetDouble("SPodil cena", usedLand ? landShare : 0.0);
+        result->SetString("SPodil pozemky", usedLand ? landNames : TKaString());
         result->SetBool("Is result", usedUnfinished || usedLand || usedShare);
         result->SetBool("USED SPODIL", usedLand);
         result->SetBool("USED VPODIL", usedShare);

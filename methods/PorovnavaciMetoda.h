@@ -38,6 +38,10 @@ void PorovAdminCHDefaults(TKaDataClassObject* object);
 // receives the variant's decree index.
 unsigned ComparisonKind(TKaMethod* method, unsigned char* decreeIndex = nullptr);
 
+// Whether a flat's share of the land is ticked: the item its window's box
+// writes, "SPodil.Is vpodil"; a stored "Is SPodil" counts as ticked too.
+bool ComparisonLandShareTicked(TKaDataObject* input);
+
 // The criteria of the method's kind and decree, by position n (0-based).
 const char* ComparisonCriterionName(TKaMethod* method, unsigned n);
 // The text of a step; none beyond the kind's criteria, for a step above 4

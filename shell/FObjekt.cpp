@@ -612,10 +612,11 @@ void TFObjekt::FormCloseQuery(TObject*, bool& CanClose)
     CommitActiveControl(this);
     TKaConsistList list;
     checkObject(FObject, list);
-    TKaString text = list.AsText();
-    // An error no window of this edition can mend (the municipality's
-    // prices, say) stays in the check and the report; it is no reason to
-    // ask on every closing either.
+    // The box lists only what the window can mend, as "Konec" does: an
+    // error no window of this edition can mend (the municipality's prices,
+    // say) stays in the check and the report; it is no reason to ask on
+    // every closing either, nor a line beside what is asked about.
+    TKaString text = mendableFindings(list).AsText();
     if (list.IsErrorToCorrect()) {
         text += "\r\n";
         text += "Chcete chybu hned napravit?";
@@ -836,7 +837,7 @@ void TFObjekt4Multi::FormCloseQuery(TObject*, bool& CanClose)
         // finding beyond the window (a table gap, a value no window enters)
         // still marks the row.
         if ((list.IsErrorToCorrect() || list.IsWarningToCorrect()) && !TObjectWindowsAsked::Active()) {
-            TKaString text = list.AsText();
+            TKaString text = mendableFindings(list).AsText();
             text += "\r\n";
             text += "Chcete chybu hned napravit?";
             if (KaMessageBox(text, "Upozornění", KaBox::YesNo | KaBox::IconInformation) == KaBox::IdYes) {

@@ -6,6 +6,7 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaGrid.h"
 #include "frames/buildings/FrameControls.h"
+#include "model/DecreeIndex.h"
 #include "platform/vcl/NumberFormat.h"
 
 using framebuild::CheckBox;
@@ -36,9 +37,14 @@ TFKPamatkaFrame::TFKPamatkaFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaSelection1->SetParent(NPPanel);
     KaSelection1->SetReference("Kategorie pamatky");
     KaSelection1->SetBounds(24, 3, 300, 21);
-    KaLabel1 = Label(this, NPPanel, "KaLabel1", "Náklady na nutné obnovení kulturní památky:", 24, 32, 270);
-    KaDoubleEdit1 = DoubleEdit(this, NPPanel, "KaDoubleEdit1", "Naklady na obnoveni", 2, 300, 29, 100);
-    KaLabel2 = Label(this, NPPanel, "KaLabel2", "Kč", 404, 32, 30);
+    // The caption whole, the amount beside it.
+    KaLabel1 = Label(this, NPPanel, "KaLabel1", "Náklady na nutné obnovení kulturní památky:", 24, 32, 300);
+    KaDoubleEdit1 = DoubleEdit(this, NPPanel, "KaDoubleEdit1", "Naklady na obnoveni", 2, 330, 29, 100);
+    KaLabel2 = Label(this, NPPanel, "KaLabel2", "Kč", 434, 32, 30);
+    NoWearLabel = Label(this, NPPanel, "NoWearLabel",
+                        "Národní kulturní památka se podle této vyhlášky oceňuje bez odpočtu opotřebení.", 16, 56,
+                        542);
+    NoWearLabel->SetVisible(false);
     KaPanel3 = Panel(this, this, "KaPanel3", 80, 560, 120);
     KaLabel3 = Label(this, KaPanel3, "KaLabel3", "Seznam uměleckých předmětů:", 24, 2, 240);
 
@@ -114,6 +120,15 @@ void TFKPamatkaFrame::KaSelection1ChangeData(TObject*, int Value, bool)
     KaLabel1->SetVisible(national);
     KaDoubleEdit1->SetVisible(national);
     KaLabel2->SetVisible(national);
+    // Under 178/1994 a national monument is valued without wear: said where
+    // the category is chosen (the wear entered below stays, unused).
+    const bool noWear = national && GetDecreeIndexOfControl(this) == 1;
+    NoWearLabel->SetVisible(noWear);
+    NPPanel->SetHeight(noWear ? 78 : 54);
+    if (FMode == 2 && NPPanel->Visible() && KaPanel3->Visible()) {
+        StackUnder(KaPanel3, NPPanel);
+        SetHeight(KaPanel3->Top() + KaPanel3->Height());
+    }
 }
 
 void TFKPamatkaFrame::KaGrid1GetData(TObject*, bool& Custom)

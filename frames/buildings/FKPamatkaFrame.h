@@ -24,6 +24,8 @@ public:
     TKaLabel* KaLabel1 = nullptr;
     TKaDoubleEdit* KaDoubleEdit1 = nullptr;
     TKaLabel* KaLabel2 = nullptr;
+    // Says that a national monument is valued without wear (178/1994).
+    TKaLabel* NoWearLabel = nullptr;
     TKaPanel* KaPanel3 = nullptr;
     TKaLabel* KaLabel3 = nullptr;
     TKaGrid* KaGrid1 = nullptr;

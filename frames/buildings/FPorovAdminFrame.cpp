@@ -248,7 +248,16 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     KaCheckBox2->SetTransparent(false);
     KaCheckBox2->SetCaption("Spoluvlastnický podíl na pozemku");
     KaCheckBox2->SetReference("SPodil.Is vpodil");
-    KaCheckBox2->OnChangeData = [this](TObject*, bool v, bool) { ShareShown(v); };
+    KaCheckBox2->OnChangeData = [this](TObject*, bool v, bool loading) {
+        ShareShown(v);
+        // Unticked by the valuer: the share counts no more under either of
+        // its names.
+        if (!loading && !v)
+            if (TKaDataObject* in = Input()) {
+                in->SetBool("SPodil.Is vpodil", false);
+                in->SetBool("Is SPodil", false);
+            }
+    };
     ShareLabel = MakeLabel(this, SPPanel, "KaLabel9", "Spoluvlastnický podíl:", 270, 6, 150);
     KaIntEdit6 = intEdit(this, SPPanel, "KaIntEdit6", "SPodil.Podil 1", 420, 4, itDWord);
     KaIntEdit6->SetAlignment(almRight);
@@ -282,7 +291,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
             TGridColumnType type;
             int width;
         } cols[] = {
-            {"Znak:", "Text znak", gctStatic, 420}, {"Hodnota:", "", gctButton, 90}, {"", "Hodnota", gctStatic, 54},
+            {"Znak:", "", gctStatic, 420},         {"Hodnota:", "", gctButton, 90}, {"", "Hodnota", gctStatic, 54},
             {"Váha:", "Vaha", gctStatic, 51},       {"Korekce:", "Korekce", gctStatic, 61},
         };
         for (const Col& col : cols) {
@@ -293,6 +302,10 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
             c->SetWidth(col.width);
         }
         KaGrid1->Columns()->GetItem(1)->StaticText = "Nastav";
+        // The criterion's name is no item of the row (nothing writes it
+        // when the window is shown): the column's own text stands in, and
+        // the cell text handler below gives each line its criterion's name.
+        KaGrid1->Columns()->GetItem(0)->StaticText = " ";
     }
     KaGrid1->OnCellSetText = [this](TObject*, int row, int col, const AnsiString&, AnsiString& text) {
         TKaDataObject* in = Input();
@@ -303,8 +316,10 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
         if (!r)
             return;
         if (col == 0) {
+            // The name of the method's table; without the method, the name
+            // the last calculation wrote into the row.
             const char* name = FMethod ? ComparisonCriterionName(FMethod, static_cast<unsigned>(row)) : nullptr;
-            text = name ? name : "";
+            text = name ? AnsiString(name) : AnsiString(r->GetString("Text znak").c_str());
         } else if (col == 1) {
             text = "Nastav";
         } else if (col == 2) {
@@ -409,7 +424,15 @@ void TFPorovAdminFrame::UpdateFrame(Byte Decree)
     // weights and the steps they count with come from the method's tables.
     if (TKaDataObject* in = Input()) {
         AutomaticClass(in->GetBool("Take zatrideni"), true);
-        ShareShown(in->GetBool("SPodil.Is vpodil"));
+        // The box shows the share as the calculation counts it: a file that
+        // ticks it only under the data's other name, "Is SPodil", shows that item.
+        const char* share = !in->GetBool("SPodil.Is vpodil") && in->GetBool("Is SPodil") ? "Is SPodil"
+                                                                                           : "SPodil.Is vpodil";
+        if (KaCheckBox2->Reference() != share) {
+            KaCheckBox2->SetReference(share);
+            KaCheckBox2->GetData();
+        }
+        ShareShown(ComparisonLandShareTicked(in));
     }
     RefreshCriteria();
 }

@@ -21,6 +21,7 @@
 #include "frames/buildings/FVynosAdminFrame.h"
 #include "frames/buildings/DescriptionEditor.h"
 #include "frames/buildings/FrameControls.h"
+#include "methods/JineStavby.h"
 #include "methods/Rounding.h"
 #include "model/DecreeIndex.h"
 #include "platform/vcl/ComCtrls.h"
@@ -348,6 +349,7 @@ TFJinaStavbaFrame::TFJinaStavbaFrame(TComponent* AOwner) : TFStructureFrameBase(
 {
     SetName("FJinaStavbaFrame");
     TKaPanel* p = Row("KaPanel1", 110);
+    FKaPanel1 = p;
     Label(this, p, "KaLabel1", "Cena stavby určená jiným způsobem:", 8, 6, 260);
     KaDoubleEdit1 = DoubleEdit(this, p, "KaDoubleEdit1", "Vychozi cena", 2, 270, 4, 120);
     Label(this, p, "KaLabel2", "Kč", 394, 6, 20);
@@ -356,6 +358,10 @@ TFJinaStavbaFrame::TFJinaStavbaFrame(TComponent* AOwner) : TFStructureFrameBase(
     Label(this, p, "KaLabel4", "Koefiient prodejnosti Kp:", 8, 58, 260);
     KaDoubleEdit3 = DoubleEdit(this, p, "KaDoubleEdit3", "Kp", 3, 270, 56, 80);
     KaCheckBox1 = CheckBox(this, p, "KaCheckBox1", "Sloučit s následujícím objektem", "Keep next", 4, 84, 300);
+    // What the decree in force does not apply of the entries below and of
+    // the Kp sub-frames (set by UpdateFrame).
+    UnappliedLabel = Label(this, p, "UnappliedLabel", "", 8, 108, 740);
+    UnappliedLabel->SetVisible(false);
     FKPamatkaFrame1 = SubFrame<TFKPamatkaFrame>("FKPamatkaFrame1", "Pamatka");
     FKPFrame1 = SubFrame<TFKPFrame>("FKPFrame1", "KP");
     FKorekceKPFrame1 = SubFrame<TFKorekceKPFrame>("FKorekceKPFrame1", "KP");
@@ -378,6 +384,12 @@ void TFJinaStavbaFrame::UpdateFrame(Byte)
         FRadonFrame1->UpdateFrame(m.radon, -1);
         FVPodilFrame1->UpdateFrame(-1, -1);
     }
+    // Ki and Kp that count for nothing under the older decrees, the
+    // automatic Kp and its correction under all: said beside them.
+    const TKaString unapplied = OtherStructureUnappliedText(d);
+    UnappliedLabel->SetCaption(AnsiString(unapplied.c_str()));
+    UnappliedLabel->SetVisible(!unapplied.IsEmpty());
+    FKaPanel1->SetHeight(unapplied.IsEmpty() ? 110 : 130);
     FOpotrebeniFrame1->UpdateFrame(1, d);
     Restack();
 }

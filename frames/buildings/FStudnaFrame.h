@@ -142,6 +142,9 @@ public:
     TKaDoubleEdit* KaDoubleEdit2 = nullptr;
     TKaDoubleEdit* KaDoubleEdit3 = nullptr;
     TKaCheckBox* KaCheckBox1 = nullptr;
+    // Says which entries the decree in force does not apply.
+    TKaLabel* UnappliedLabel = nullptr;
+    TKaPanel* FKaPanel1 = nullptr;
     TFKPamatkaFrame* FKPamatkaFrame1 = nullptr;
     TFKPFrame* FKPFrame1 = nullptr;
     TFKorekceKPFrame* FKorekceKPFrame1 = nullptr;

@@ -24,8 +24,10 @@ AnsiString GridNumberText(double value, int decimals)
     const double scale = std::pow(10.0, kSignificant - 1 - exponent);
     const double rounded = std::round(value * scale) / scale;
     exponent = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
+    // Thousands grouped as in every other number the program shows
+    // ("3 000,00"); the editor of the cell groups them alike.
     if (exponent < kSignificant)
-        return FormatNumber(rounded, decimals, kSignificant, false);
+        return FormatNumber(rounded, decimals, kSignificant, true);
     const double mantissa = rounded / std::pow(10.0, exponent);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", kSignificant - 1, mantissa);

@@ -15,5 +15,8 @@
 \tUmělecké předměty celkem:\t[PREDMETY CELKEM|-] Kč
 {endif}
 \tCena po úpravě:\t[NOVA CENA|-] Kč
+{if(IS NARODNI)}
+\tNárodní kulturní památka se oceňuje bez odpočtu opotřebení.
+{endif}
 @tabs
 {endtemplate}

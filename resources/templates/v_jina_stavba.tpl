@@ -19,6 +19,9 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {if(USED RADON)}{func(RadonFce)}{include(Radon)}{endif}
 {if(USED VYNOS)}{func(VynosAdminFce)}{include(Vynos uprava)}{endif}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
+{if(Upozorneni)}
+//[Upozorneni]//
+{endif}
 @tabs 600 6400 9600r
 @hang 6400
 \t**Cena zjištěná:**\t**[Cena|-] Kč**

@@ -91,7 +91,8 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 \tCena je upravena o nedokončenou stavbu.
 {endif}
 {if(USED SPODIL)}
-\tCena pozemku:\t[Cena pozemku|-] Kč
+\tCena pozemku ([SPodil pozemky]):\t[Cena pozemku|-] Kč
+\tSpoluvlastnický podíl na pozemku:\t[SPodil.Podil 1|t]/[SPodil.Podil 2|t]
 \tPodíl na ceně pozemku:\t[SPodil cena|-] Kč
 {endif}
 @tabs

@@ -231,4 +231,27 @@ TEST_F(LandGridPriceTest, ReportPrintsKiAndKpOnlyWithTheBuildingLandTheyPrice)
     EXPECT_EQ(text.find("Koeficient změny cen Ki", ki + 1), std::string::npos) << U(text);
 }
 
+// A building plot of 100 m² in a municipality whose building land costs
+// 3 000 Kč/m²: its price cell shows "3 000,00", the thousands grouped as in
+// the report ("100,00 m2 × 3 000,00 Kč/m2\t300 000,- Kč"), and its area
+// cell "100,00".
+TEST_F(LandGridPriceTest, PriceCellsGroupTheThousands)
+{
+    TFPozemkyFrameBase* f = Open(9, 3000.0, 5.0);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    LandGridKpByHand(f);
+    f->ShowTab(1);
+    TypeIntoCell(f->KaGrid2, 7, 0, "100");
+    const std::string text = LandGridValue("land_grid_prices_thousands_report");
+    EXPECT_NE(text.find("100,00 m2 × 3 000,00 Kč/m2\t300 000,- Kč"), std::string::npos) << U(text);
+    KalixBasedApplication->ChangeActiveWnd(window);
+    VclTest::ProcessMessages();
+    f->ShowTab(1);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(LandGridCell(f->KaGrid2, 10, 0), "3\xA0" "000,00");
+    EXPECT_EQ(LandGridCell(f->KaGrid2, 7, 0), "100,00");
+    shelltest::Screenshot(window, "land_grid_prices_thousands");
+}
+
 }  // namespace

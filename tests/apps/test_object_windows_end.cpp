@@ -33,6 +33,7 @@
 #include "methods/BuildingElements.h"
 #include "methods/Depreciation.h"
 #include "methods/Pozemky.h"
+#include "methods/PorovnavaciMetoda.h"
 #include "model/ReviewTypes.h"
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/MenuBar.h"
@@ -813,6 +814,252 @@ TEST_F(ObjectWindowsAtEnd, ABorrowedShareRowIsNotOfferedForMending)
         EXPECT_EQ(t.find("Podíly konstrukcí"), std::string::npos) << vestora_test::Utf8(TKaString(t.c_str()));
     EXPECT_EQ(ObjectWindows(), 0);
     EXPECT_EQ(DocumentCount(), 0);
+    Application->ClearTerminated();
+}
+
+// A flat of a review valued by comparison, entered as in the walks that
+// price it by hand: Praha 1 (class 0, chosen by hand), depreciation class
+// 1, every criterion at III, 60 m²: 49 083 Kč/m² × 60 m² = 2 944 980 Kč.
+static TKaDataObject* PriceFlatInPraha1(TKaObject* flat)
+{
+    TKaMethod* m = flat->GetMethod(0);
+    FillComparisonCriteria(m);
+    TKaDataObject* in = m->GetInputData();
+    in->SetBool("Take zatrideni", false);
+    in->SetWord("Zatrideni", 0);
+    auto* area = new TKaDataClassObject(&DC_PLOCHA);
+    area->SetString("Nazev", "Pokoje");
+    area->SetExpression("Plocha", TKaExpression("60"));
+    in->GetList("Plocha")->Insert(area);
+    return in;
+}
+
+// The flat's frame, its page "Zatřídění" shown.
+static TFPorovAdminFrame* FlatFrame(TFObjekt* window)
+{
+    auto* frame = dynamic_cast<TFPorovAdminFrame*>(window ? window->MethodFrame() : nullptr);
+    if (frame) {
+        frame->PageControl1->SetActivePage(frame->TabSheet1);
+        VclTest::ProcessMessages();
+    }
+    return frame;
+}
+
+// "Spoluvlastnický podíl na pozemku" ticked with the mouse and the share
+// typed into its two fields.
+static void TickLandShare(TFPorovAdminFrame* frame, const char* numerator, const char* denominator)
+{
+    frame->KaScrollBox1->ScrollInView(frame->KaCheckBox2);
+    VclTest::ProcessMessages();
+    VclTest::Click(frame->KaCheckBox2, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(frame->KaIntEdit6->Visible());
+    for (TKaIntEdit* edit : {frame->KaIntEdit6, frame->KaIntEdit7}) {
+        VclTest::Click(edit, 5, 5);
+        VclTest::ProcessMessages();
+        edit->SelectAll();
+        VclTest::TypeText(edit == frame->KaIntEdit6 ? numerator : denominator);
+        VclTest::PressKey(VK_TAB);
+        VclTest::ProcessMessages();
+    }
+}
+
+// F9 in the window: the texts of the boxes it showed and the report.
+static std::pair<std::vector<std::string>, std::string> ValueInWindow(shelltest::ScriptedBoxes& boxes,
+                                                                      TFObjekt* window)
+{
+    boxes.Clear();
+    valuetest::PressF9(window);
+    std::string text;
+    if (TFTextEditor* report = valuetest::ActiveTextWindow()) {
+        text = valuetest::TextOf(report);
+        Screenshot(report, "flat_land_share_report");
+        VclTest::CloseWindow(report);
+        VclTest::ProcessMessages();
+    }
+    return {boxes.texts, text};
+}
+
+// The flat of a 640/2004 review whose garden (100 m² at 301,90 Kč/m² =
+// 30 190 Kč) the land valuation counts whole: the valuer ticks
+// "Spoluvlastnický podíl na pozemku" in the flat's frame and types 45/1000.
+// F9 adds 45/1000 of the garden, 1 358,55 Kč, to 2 944 980 Kč, prints the
+// land's price, the share and its part under the flat, and says, in its box
+// and its report, that the garden is counted twice (whole in the land and
+// in the flat's share). With the garden valued as the co-owner's half (its
+// own share 1/2 ticked) nothing is counted twice and nothing is said. The
+// review's report prints the flat's share lines and counts the flat at
+// 2 946 338,55 Kč: its buildings 5 283 096 + 2 946 338,55 = 8 229 434,55 Kč,
+// in all 5 326 543 - 30 190 + 15 095 + 2 946 338,55 = 8 257 786,55 Kč.
+TEST_F(ObjectWindowsAtEnd, AFlatsLandShareTickedInItsWindowCountsInF9AndTheReport)
+{
+    TKaReview* review = Open("report640.pos");
+    ASSERT_NE(review, nullptr);
+    TFObjekt* window = AddObjectWindow(review, "PorovAdminByt 640", "Byt 3+1");
+    ASSERT_NE(window, nullptr);
+    TKaDataObject* in = PriceFlatInPraha1(window->Object());
+    TFPorovAdminFrame* frame = FlatFrame(window);
+    ASSERT_NE(frame, nullptr);
+    TickLandShare(frame, "45", "1000");
+    ASSERT_TRUE(in->GetBool("SPodil.Is vpodil"));
+    ASSERT_EQ(in->GetDword("SPodil.Podil 1"), 45u);
+    ASSERT_EQ(in->GetDword("SPodil.Podil 2"), 1000u);
+    Screenshot(window, "flat_land_share_ticked");
+
+    const std::string twice = "Pozemek „Zahrada“ se počítá dvakrát: v ocenění pozemků je započten celý a k cenám "
+                              "bytů se připočítávají podíly na něm (45/1000). Upravte vlastnický podíl pozemku "
+                              "nebo podíl bytu na pozemku.";
+    const std::string shareLines = "\tCena pozemku („Zahrada“):\t30 190,- Kč\r\n"
+                                   "\tSpoluvlastnický podíl na pozemku:\t45/1000\r\n"
+                                   "\tPodíl na ceně pozemku:\t1 358,55 Kč\r\n";
+    {
+        const auto [shown, text] = ValueInWindow(boxes, window);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(twice), std::string::npos) << vestora_test::Utf8(TKaString(shown[0].c_str()));
+        EXPECT_NE(text.find("Cena zjištěná porovnáním (49 083,00 Kč/m2 × 60,00 m2):\t2 944 980,- Kč\r\n" +
+                            shareLines),
+                  std::string::npos)
+            << vestora_test::Utf8(TKaString(text.c_str()));
+        EXPECT_NE(text.find("Upozornění: " + twice), std::string::npos);
+        EXPECT_NE(text.find("Cena zjištěná porovnávacím způsobem\t\t2 946 338,55 Kč"), std::string::npos);
+    }
+
+    // The garden valued as the co-owner's half.
+    TKaDataObject* garden = Named(review, "Zahrada")->GetMethod(0)->GetInputData();
+    garden->SetBool("VPodil.Is vpodil", true);
+    garden->SetDword("VPodil.Podil 1", 1);
+    garden->SetDword("VPodil.Podil 2", 2);
+    {
+        const auto [shown, text] = ValueInWindow(boxes, window);
+        EXPECT_TRUE(shown.empty()) << vestora_test::Utf8(TKaString(shown[0].c_str()));
+        EXPECT_NE(text.find(shareLines), std::string::npos) << vestora_test::Utf8(TKaString(text.c_str()));
+        EXPECT_EQ(text.find("dvakrát"), std::string::npos);
+        EXPECT_NE(text.find("Cena zjištěná porovnávacím způsobem\t\t2 946 338,55 Kč"), std::string::npos);
+    }
+    boxes.Clear();
+    CloseBySideBar(window);
+    EXPECT_TRUE(boxes.texts.empty()) << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
+
+    const auto [box, text] = Preview(review);
+    EXPECT_NE(text.find("c) Byt 3+1\r\n"), std::string::npos) << vestora_test::Utf8(TKaString(text.c_str()));
+    EXPECT_NE(text.find(shareLines), std::string::npos);
+    EXPECT_NE(text.find("Cena Byt 3+1\t2 946 338,55 Kč"), std::string::npos);
+    EXPECT_NE(text.find("Rekapitulace výsledných cen\r\n"
+                        "A. Stavby oceněné nákladovým a výnosovým oceněním\t8 229 434,55 Kč\r\n"
+                        "B. Ocenění pozemků\t15 095,- Kč\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("Cena celkem\t8 257 786,55 Kč"), std::string::npos);
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
+    End();
+    Application->ClearTerminated();
+}
+
+// A flat whose file ticks the land share, under the name the window writes
+// or under the data's other name, "Is SPodil", as no window of this edition
+// wrote it: its window, opened on the stored flat, shows the box ticked and
+// the share's fields, and F9 counts the share (45/1000 of the garden's
+// 30 190 Kč); the valuer unticks the box and the share counts no more,
+// under either name.
+// A flat of a 540/2002 review whose only land cannot be priced (the
+// municipality's price missing) takes its share of nothing: F9 says so in
+// its box and its report and prices the flat alone, 2 944 980 Kč.
+TEST_F(ObjectWindowsAtEnd, ALandShareStoredUnderEitherNameCountsAndALandShareOfNothingIsSaid)
+{
+    for (const char* stored : {"SPodil.Is vpodil", "Is SPodil"}) {
+        SCOPED_TRACE(stored);
+        TKaReview* review = Open("report640.pos");
+        ASSERT_NE(review, nullptr);
+        TFObjekt* added = AddObjectWindow(review, "PorovAdminByt 640", "Byt 3+1");
+        ASSERT_NE(added, nullptr);
+        TKaObject* flat = added->Object();
+        TKaDataObject* in = PriceFlatInPraha1(flat);
+        in->SetBool(stored, true);
+        in->SetDword("SPodil.Podil 1", 45);
+        in->SetDword("SPodil.Podil 2", 1000);
+        // Closed and opened again, as the file is opened.
+        boxes.answers = {KaBox::IdNo};
+        CloseBySideBar(added);
+        boxes.answers.clear();
+        ASSERT_EQ(ObjectWindows(), 0);
+        TFObjekt* window = OpenObjectWindow(flat, dynamic_cast<TKaForm*>(review->Window), nullptr);
+        ASSERT_NE(window, nullptr);
+        VclTest::ShowAndActivate(window);
+        VclTest::ProcessMessages();
+        auto* frame = dynamic_cast<TFPorovAdminFrame*>(window->MethodFrame());
+        ASSERT_NE(frame, nullptr);
+        // As it opens, on its first page.
+        EXPECT_TRUE(frame->KaCheckBox2->GetChecked());
+        EXPECT_TRUE(frame->KaIntEdit6->Visible());
+        EXPECT_EQ(Raw(frame->KaIntEdit7->Text()), "1\xA0" "000");
+        Screenshot(window, "flat_land_share_reopened");
+        FlatFrame(window);
+        const auto [shown, text] = ValueInWindow(boxes, window);
+        EXPECT_NE(text.find("\tPodíl na ceně pozemku:\t1 358,55 Kč\r\n"), std::string::npos)
+            << vestora_test::Utf8(TKaString(text.c_str()));
+
+        frame->KaScrollBox1->ScrollInView(frame->KaCheckBox2);
+        VclTest::ProcessMessages();
+        VclTest::Click(frame->KaCheckBox2, 5, 5);
+        VclTest::ProcessMessages();
+        EXPECT_FALSE(frame->KaIntEdit6->Visible());
+        EXPECT_FALSE(in->GetBool("Is SPodil"));
+        EXPECT_FALSE(in->GetBool("SPodil.Is vpodil"));
+        const auto [after, unticked] = ValueInWindow(boxes, window);
+        EXPECT_TRUE(after.empty());
+        EXPECT_EQ(unticked.find("Cena pozemku"), std::string::npos) << vestora_test::Utf8(TKaString(unticked.c_str()));
+        EXPECT_NE(unticked.find("Cena zjištěná porovnávacím způsobem\t\t2 944 980,- Kč"), std::string::npos);
+        boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
+        End();
+        Application->ClearTerminated();
+        boxes.answers.clear();
+    }
+    {
+        TKaReview* review = Open("report540.pos");
+        ASSERT_NE(review, nullptr);
+        review->GetReviewData()->SetDouble("Cena SPoz", std::nan(""));
+        TFObjekt* window = AddObjectWindow(review, "PorovAdminByt 540", "Byt 3+1");
+        ASSERT_NE(window, nullptr);
+        PriceFlatInPraha1(window->Object());
+        TFPorovAdminFrame* frame = FlatFrame(window);
+        ASSERT_NE(frame, nullptr);
+        TickLandShare(frame, "45", "1000");
+        const std::string nothing = "Spoluvlastnický podíl na pozemku: v ocenění není oceněn žádný pozemek, z jehož "
+                                    "ceny by se podíl počítal; k ceně bytu se nic nepřipočítává.";
+        const auto [shown, text] = ValueInWindow(boxes, window);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(nothing), std::string::npos) << vestora_test::Utf8(TKaString(shown[0].c_str()));
+        EXPECT_NE(text.find("Upozornění: " + nothing), std::string::npos)
+            << vestora_test::Utf8(TKaString(text.c_str()));
+        EXPECT_EQ(text.find("Cena pozemku"), std::string::npos);
+        EXPECT_NE(text.find("Cena zjištěná porovnávacím způsobem\t\t2 944 980,- Kč"), std::string::npos);
+        boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo, KaBox::IdNo};
+        End();
+        Application->ClearTerminated();
+    }
+}
+
+// A pond of a 540/2002 review whose municipality has no building-land
+// price (no window mends it) and whose age the valuer left out: its own
+// close box ("OK-Zavřít") offers only the age for mending, as "Konec" does,
+// without the municipality's price beside it; "Ne" closes the window.
+TEST_F(ObjectWindowsAtEnd, APondsCloseBoxOffersOnlyWhatItsWindowCanMend)
+{
+    TKaReview* review = Open("report540.pos");
+    ASSERT_NE(review, nullptr);
+    review->GetReviewData()->SetDouble("Cena SPoz", std::nan(""));
+    TFObjekt* window = AddPond(review, "Rybník", nullptr);
+    ASSERT_NE(window, nullptr);
+    std::weak_ptr<int> alive = window->AliveToken();
+    boxes.Clear();
+    boxes.answers = {KaBox::IdNo};
+    CloseBySideBar(window);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Chyba: Chybí vyplněno stáří rybníka.\r\nChcete chybu hned napravit?")
+        << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
+    EXPECT_EQ(boxes.captions[0], "Chyba");
+    EXPECT_TRUE(alive.expired());
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
+    End();
     Application->ClearTerminated();
 }
 

@@ -5,10 +5,14 @@
 // method shows with the price of the method's worked case (every criterion
 // at its middle step, 49 083 Kč/m² over 60 + 0,17 x 10 + 0,1 x 10 = 62,7 m²),
 // and the status bar carries it.
+#include <string>
+#include <vector>
+
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/lists/KaGrid.h"
+#include "Kalix/lists/KaSheet.h"
 #include "frames/buildings/FBytPodlaziFrame.h"
 #include "frames/buildings/FPorovAdminFrame.h"
 #include "frames/buildings/FPorovAdminItem.h"
@@ -194,4 +198,102 @@ TEST_F(ValueComparisonTest, ALongCriterionNameWrapsInsideItsColumn)
         if (doc.Par(i).Text() == "  1. Trh s rekreačními a zahrádkářskými chatami")
             first = doc.Par(i).InTable() && doc.Par(i).cell.def.rightX == 6000 && doc.Par(i + 1).Text() == "III";
     EXPECT_TRUE(first) << U(shown.text);
+}
+
+namespace {
+
+// The criteria as the grid of the page "Porovnání" shows them: each line's
+// cell texts, name, class, weight and correction.
+std::vector<std::vector<std::string>> CriteriaCells(TFPorovAdminFrame* f)
+{
+    std::vector<std::vector<std::string>> lines;
+    TKaSheet* sheet = f->KaGrid1;
+    for (int i = 0; i < sheet->GetLineCnt(); ++i) {
+        TGridLine* line = sheet->GetLine(i);
+        std::vector<std::string> cells;
+        for (int c : {0, 2, 3, 4})
+            cells.push_back(line && line->Cell(c) ? std::string(line->Cell(c)->Text().c_str()) : std::string());
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+}  // namespace
+
+// A garage and a flat of 640/2004 just chosen, and the same reopened: the
+// grid of the criteria names every criterion in its line, with the class
+// III, the weight and the correction, as the decree's annex lists them;
+// showing the names writes nothing into the rows.
+TEST_F(ValueComparisonTest, TheCriteriaGridNamesEveryCriterion)
+{
+    struct Case {
+        const char* stem;
+        std::vector<std::pair<const char*, const char*>> criteria;  // name, weight
+    };
+    const Case cases[] = {
+        {"PorovAdminGaraz ",
+         {{"  1. Trh s nemovitostmi", "10"},
+          {"  2. Poloha v obci", "8"},
+          {"  3. Druh", "3"},
+          {"  4. Podsklepení", "2"},
+          {"  5. Podkroví", "2"},
+          {"  6. Konstrukční provedení", "5"},
+          {"  7. Technické vybavení", "5"},
+          {"  8. Příslušenství", "3"},
+          {"  9. Právní vztahy", "4"},
+          {" 10. Posouzení širších vztahů", "10"}}},
+        {"PorovAdminByt ",
+         {{"  1. Trh s byty", "10"},
+          {"  2. Poloha budovy v obci", "9"},
+          {"  3. Převládající zástavba v obci, případně v okolí bytu", "8"},
+          {"  4. Inženýrské sítě", "9"},
+          {"  5. Veřejná doprava v obci", "8"},
+          {"  6. Obchod a služby v obci, příp. v části obce", "8"},
+          {"  7. Školství v obci, případně v části obce", "5"},
+          {"  8. Zdravotnictví v obci, případně v docházkové vzdálenosti", "7"},
+          {"  9. Kultura, sport a ubytování v obci, případně v části obce", "5"},
+          {" 10. Úřady v obci případně v části obce", "3"},
+          {" 11. Pracovní možnosti v obci", "7"},
+          {" 12. Životní prostředí v okolí bytu", "8"},
+          {" 13. Přírodní lokalita v okolí bytu", "5"},
+          {" 14. Změna v okolní zástavbě", "2"},
+          {" 15. Příslušenství budovy", "4"},
+          {" 16. Typ stavby", "5"},
+          {" 17. Obyvatelstvo", "6"},
+          {" 18. Vybavení bytu", "10"},
+          {" 19. Orientace bytu ke světovým stranám", "8"},
+          {" 20. Poloha bytu v domě - podlaží", "7"},
+          {" 21. Mimořádné příslušenství bytu", "1"},
+          {" 22. Posouzení širších vztahů", "10"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        ASSERT_NE(Open<TFPorovAdminFrame>(c.stem, 10), nullptr);
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "chosen" : "reopened");
+            if (pass == 1)
+                ASSERT_NE(ReopenWindow(), nullptr);
+            auto* f = dynamic_cast<TFPorovAdminFrame*>(window->MethodFrame());
+            ASSERT_NE(f, nullptr);
+            VclTest::ShowAndActivate(window);
+            f->PageControl1->SetActivePage(f->TabSheet2);
+            Settle();
+            const std::vector<std::vector<std::string>> lines = CriteriaCells(f);
+            ASSERT_EQ(lines.size(), c.criteria.size());
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                // Criterion 9 of a garage has texts for I and V only: its
+                // middle step counts, and shows, as I.
+                const char* step = std::string(c.stem) == "PorovAdminGaraz " && i == 8 ? "I" : "III";
+                EXPECT_EQ(lines[i], (std::vector<std::string>{c.criteria[i].first, step, c.criteria[i].second, "0"}))
+                    << U(lines[i][0]);
+                EXPECT_EQ(std::string(Input()->GetList("Porovnani")->GetItem(static_cast<unsigned short>(i))
+                                          ->GetInternalData()->GetString("Text znak").c_str()),
+                          "");
+            }
+            const std::string shot = std::string("value_comparison_criteria_grid_") +
+                                     (c.criteria.size() == 10 ? "garage" : "flat") + (pass == 0 ? "" : "_reopened");
+            shelltest::Screenshot(window, shot.c_str());
+        }
+        CloseWindow();
+    }
 }

@@ -13,6 +13,7 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "ShellFixture.h"
 #include "methods/BuildingElements.h"
+#include "methods/PorovnavaciMetoda.h"
 #include "methods/RDDomky.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
@@ -185,6 +186,84 @@ inline TKaReview* MakeDecreeReview(unsigned char decree)
             in->SetBool("Is auto stavba", false);
             in->SetBool("Is auto poz", false);
         }
+    }
+    return review;
+}
+
+// The stored review of the objects valued by the decree's comparison.
+inline std::string ComparisonFixturePath() { return VESTORA_TEST_DATA_DIR "/pos/porovnani640.pos"; }
+
+// The review of 640/2004 above with three objects more, valued by the
+// decree's comparison as a valuer enters them, each in Praha 1 (class 0,
+// chosen by hand; the chalet in class 28, the largest towns of the Central
+// Bohemian Region), depreciation class 1, every criterion at step III:
+// - "Byt 3+1", 60 m² with a balcony of 10 m² and a cellar of 10 m², and
+//   its co-ownership share of the land, 45/1000, ticked;
+// - "Garáž", 3 × 6 × 2,5 = 45 m³;
+// - "Chata" (type A, B), 6 × 5 × 3 = 90 m³, its first criterion at step V
+//   with a correction of +10 %.
+// The garden is the co-owner's half (its own share 1/2 ticked), so that the
+// flat's share of it counts no part of the parcel twice.
+inline TKaReview* MakeComparisonReview()
+{
+    TKaReview* review = MakeDecreeReview(10);
+    TKaMReview* type = review->GetReviewType();
+    TKaAlternative* alt = review->GetAlternative(0);
+    for (unsigned short i = 0; i < alt->GetObjectCount(); ++i)
+        if (std::string(alt->GetObject(i)->GetData()->GetString("Name").c_str()) == "Zahrada") {
+            TKaDataObject* in = alt->GetObject(i)->GetMethod(0)->GetInputData();
+            in->SetBool("VPodil.Is vpodil", true);
+            in->SetDword("VPodil.Podil 1", 1);
+            in->SetDword("VPodil.Podil 2", 2);
+        }
+    auto add = [&](const char* variant, const char* name) -> TKaDataObject* {
+        TKaMSection* section = type->FindSectionByGroup("SG_OBJEKTY");
+        for (TKaMethodDesc* desc : section->Descriptors)
+            for (TKaMVariant* v : desc->Variants)
+                if (v && v->Id && std::string(v->Id) == variant) {
+                    TKaObject* o = alt->AddObject(section);
+                    o->GetData()->SetString("Name", name);
+                    TKaMethod* m = o->GetMethod(0);
+                    m->SetDescriptor(desc);
+                    m->SetVariant(v);
+                    // The method chosen: its criteria, each at its middle step.
+                    FillComparisonCriteria(m);
+                    TKaDataObject* in = m->GetInputData();
+                    in->SetBool("Take zatrideni", false);
+                    in->SetWord("Zatrideni", 0);
+                    in->SetByte("Opotrebeni ID", 1);
+                    return in;
+                }
+        ADD_FAILURE() << variant;
+        return nullptr;
+    };
+    auto row = [](TKaDataObject* in, const char* list, TKaDataClass* cls, const char* item, const char* formula) {
+        auto* r = new TKaDataClassObject(cls);
+        r->SetExpression(item, TKaExpression(formula));
+        in->GetList(list)->Insert(r);
+        return r;
+    };
+    if (TKaDataObject* flat = add("PorovAdminByt 640", "Byt 3+1")) {
+        row(flat, "Plocha", &DC_PLOCHA, "Plocha", "35+25")->SetString("Nazev", "Pokoje");
+        row(flat, "Plocha B", &DC_PLOCHA, "Plocha", "10")->SetString("Nazev", "Balkon");
+        row(flat, "Plocha T", &DC_PLOCHA, "Plocha", "10")->SetString("Nazev", "Sklep");
+        flat->SetBool("SPodil.Is vpodil", true);
+        flat->SetDword("SPodil.Podil 1", 45);
+        flat->SetDword("SPodil.Podil 2", 1000);
+    }
+    if (TKaDataObject* garage = add("PorovAdminGaraz 640", "Garáž")) {
+        TKaDataClassObject* space = row(garage, "OP", &DC_OP, "OP", "3*6*2,5");
+        space->SetString("Nazev", "garáž");
+        space->SetByte("Pristavba", 255);
+    }
+    if (TKaDataObject* chalet = add("PorovAdminChata 640", "Chata")) {
+        chalet->SetWord("Zatrideni", 28);
+        TKaDataClassObject* space = row(chalet, "OP", &DC_OP, "OP", "6*5*3");
+        space->SetString("Nazev", "chata");
+        space->SetByte("Pristavba", 255);
+        TKaDataObject* first = chalet->GetList("Porovnani")->GetItem(0)->GetInternalData();
+        first->SetByte("Hodnota", 4);
+        first->SetInt8("Korekce", 10);
     }
     return review;
 }

@@ -2,6 +2,7 @@
 // every unit; this test program links what it uses, so these are named here
 // and register their variants as they do in the program.
 #include "methods/Porosty.h"
+#include "methods/PorovnavaciMetoda.h"
 #include "methods/Pozemky.h"
 #include "methods/VecnaBremena.h"
 #include "methods/VynosovaMetoda.h"
@@ -14,6 +15,7 @@ void* const kDecreeReportUnits[] = {
     reinterpret_cast<void*>(&GrowthVariant),
     reinterpret_cast<void*>(&CalcEasement),
     reinterpret_cast<void*>(&CalcIncomeAdmin),
+    reinterpret_cast<void*>(&CalcAdminComparison),
 };
 
 }  // namespace decreereport

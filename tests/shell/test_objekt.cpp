@@ -380,7 +380,7 @@ TEST_F(ObjectWindowTest, CloseQueryAsksAboutErrorsThenWarnings)
 
 // A warning that a statutory table lacks a row is in the check and the
 // report; the valuer cannot mend it in the window, so closing does not ask
-// about it. Any other warning beside it still asks.
+// about it. Any other warning beside it still asks, about itself alone.
 TEST_F(ObjectWindowTest, CloseQueryDoesNotAskAboutATableGapAlone)
 {
     struct Case {
@@ -399,7 +399,7 @@ TEST_F(ObjectWindowTest, CloseQueryDoesNotAskAboutATableGapAlone)
         EXPECT_TRUE(canClose);
         ASSERT_EQ(boxes.boxes.size(), c.boxes) << c.warning;
         if (c.boxes)
-            EXPECT_NE(Raw(boxes.boxes[0].Text).find("v tabulce vyhlášky chybí řádek 3."), std::string::npos);
+            EXPECT_EQ(Raw(boxes.boxes[0].Text).find("v tabulce vyhlášky chybí řádek 3."), std::string::npos);
     }
     g.tableGap = false;
     g.warning = false;
@@ -408,7 +408,8 @@ TEST_F(ObjectWindowTest, CloseQueryDoesNotAskAboutATableGapAlone)
 // A K5 of 0 is a value no window of this edition enters: the check carries
 // the warning, which says where K5 comes from and what to do, and closing
 // the window through "OK-Zavřít" does not offer to mend it. A warning the
-// valuer can mend beside it still asks, and that box names the K5 too.
+// valuer can mend beside it still asks, and that box lists it alone, as
+// "Konec" does.
 TEST_F(ObjectWindowTest, CloseDoesNotOfferToMendAZeroK5)
 {
     const struct {
@@ -439,8 +440,7 @@ TEST_F(ObjectWindowTest, CloseDoesNotOfferToMendAZeroK5)
             EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění");
             const std::string text = Raw(boxes.boxes[0].Text);
             EXPECT_NE(text.find("Neobvyklé stáří."), std::string::npos) << text;
-            EXPECT_NE(text.find("Koeficient K5 je 0,000, cena stavby je proto nulová."), std::string::npos) << text;
-            EXPECT_NE(text.find("v tomto vydání jej nelze zadat"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Koeficient K5"), std::string::npos) << text;
             EXPECT_NE(text.find("Chcete toto upravit?"), std::string::npos) << text;
         }
         // Closed: at once, or after "Ne".

@@ -388,7 +388,7 @@ TEST_F(ViewingWalk, AnAutoSaveTickWhileAnOutputWaitsWritesWhatASaveWrites)
         if (entry.path().extension() == ".pos" && entry.path().filename() != "sample640.pos")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    ASSERT_EQ(files.size(), 17u);
+    ASSERT_EQ(files.size(), 18u);
     ShellMemoryOptions().SetBool("Program", "Auto save", true);
     for (const fs::path& source : files) {
         const std::string name = source.filename().string();

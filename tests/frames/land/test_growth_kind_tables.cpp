@@ -187,8 +187,8 @@ TEST_F(GrowthFormat, QuantitiesHaveFiveSignificantDigits)
         int decimals;
         const char* text;
     };
-    for (const Case& c : {Case{0.0, 2, "0,00"}, Case{4.0, 2, "4,00"}, Case{12345.678, 2, "12346,00"},
-                          Case{1.23456, 2, "1,23"}, Case{99999.4, 2, "99999,00"}, Case{99999.6, 2, "1,0000E+05"},
+    for (const Case& c : {Case{0.0, 2, "0,00"}, Case{4.0, 2, "4,00"}, Case{12345.678, 2, "12\xA0" "346,00"},
+                          Case{1.23456, 2, "1,23"}, Case{99999.4, 2, "99\xA0" "999,00"}, Case{99999.6, 2, "1,0000E+05"},
                           Case{100000.0, 2, "1,0000E+05"}, Case{125000.0, 2, "1,2500E+05"},
                           Case{123456789.0, 1, "1,2346E+08"}, Case{12.5, 0, "13"}, Case{0.75, 1, "0,8"},
                           Case{-3.5, 2, "-3,50"}, Case{NAN, 2, ""}}) {

@@ -152,12 +152,14 @@ TEST_F(LandFrameTest, DescriptionTabEditsTheObjectsDescriptionInItsContext)
 // ---------------------------------------------------------------------------
 // Grids
 
+// Thousands are grouped by a non-breaking space, as everywhere else.
 TEST_F(LandFrameTest, NumbersShowFiveSignificantDigitsWithTwoDecimals)
 {
-    EXPECT_EQ(Raw(GridNumberText(1234.567, 2)), "1234,60");
+    EXPECT_EQ(Raw(GridNumberText(1234.567, 2)), "1\xA0" "234,60");
+    EXPECT_EQ(Raw(GridNumberText(3000.0, 2)), "3\xA0" "000,00");
     EXPECT_EQ(Raw(GridNumberText(12.5, 2)), "12,50");
     EXPECT_EQ(Raw(GridNumberText(0.123456, 2)), "0,12");
-    EXPECT_EQ(Raw(GridNumberText(99999.4, 2)), "99999,00");
+    EXPECT_EQ(Raw(GridNumberText(99999.4, 2)), "99\xA0" "999,00");
     EXPECT_EQ(Raw(GridNumberText(125000.0, 2)), "1,2500E+05");
     EXPECT_EQ(Raw(GridNumberText(99999.9, 2)), "1,0000E+05");
     EXPECT_EQ(Raw(GridNumberText(NAN, 2)), "");
