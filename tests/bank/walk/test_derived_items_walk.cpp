@@ -11,6 +11,7 @@
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZProtokoly.h"
+#include "bank/pages/FQZRekapitulace.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/QZValuePages.h"
@@ -23,6 +24,8 @@
 #include "shell/FObjekt.h"
 #include "shell/ObjectValuation.h"
 #include "shell/SideBar.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "platform/vcl/Streams.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Utf8;
@@ -118,6 +121,82 @@ TEST_F(DerivedItemsWalk, WhatTheBankReceivesIsTheSameWithOrWithoutThePagesShown)
         EXPECT_EQ(WithoutTimeStamps(straight.xml), WithoutTimeStamps(looked.xml));
         Close(review);
     }
+}
+
+// A stored estimate whose purchase values, sent to the bank as "od:Vyse",
+// an older version chose from its acquisition documents otherwise than this
+// one would (the contract for work of 1 000 000 Kč, where the rule takes the
+// purchase contract with the deposit, 500 000 Kč), the box "Stanovit
+// odesílané hodnoty na Vuvivir manuálně" not ticked. Opened, it sends what
+// it was saved with and what the valuer last saw, and it is not changed (the
+// close box asks nothing, auto-save has nothing to write); once the valuer
+// edits the documents' list, the values follow the rule.
+TEST_F(DerivedItemsWalk, AStoredPurchaseValueIsSentAsSavedUntilTheDocumentsAreEdited)
+{
+    NameTheBankTechnician();
+    WireXmlEvaluation();
+    const fs::path file = dir / "koupe.pos";
+    {
+        TMemoryStream in;
+        in.LoadFromFile(AnsiString(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos"));
+        in.SetPosition(0);
+        TKaReview model(GetReviewTypeQuorvia());
+        model.Read(&in);
+        TKaDataObject* recap = model.GetReviewData()->GetDataObject("Rekapitulace");
+        ASSERT_NE(recap, nullptr);
+        recap->SetBool("Nabývací ceny", true);
+        recap->SetBool("IsKupniCenaMan", false);
+        TKaList* documents = recap->GetList("Nabývací doklady");
+        documents->Clear();
+        const struct {
+            const char* kind;
+            const char* date;
+            double price;
+        } kept[] = {{"KSKN", "1.1.2019", 500000.0}, {"SDEL", "1.3.2021", 1000000.0}};
+        for (const auto& d : kept) {
+            auto* doc = new TKaDataClassObject(recap->GetListClass("Nabývací doklady"));
+            doc->SetBookCode("Druh dokladu code", d.kind);
+            doc->SetString("Datum", d.date);
+            doc->SetDouble("Cena", d.price);
+            documents->Insert(doc);
+        }
+        recap->SetBookCode("KCDruhDokladu", "SDEL");
+        recap->SetString("KCDatum", "1.3.2021");
+        recap->SetDouble("KCCena", 1000000.0);
+        TMemoryStream out;
+        model.Write(&out);
+        out.SaveToFile(AnsiString(Utf8ToCp1250(file.string()).c_str()));
+    }
+    TKaReview* review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* recap = review->GetReviewData()->GetDataObject("Rekapitulace");
+    EXPECT_TRUE(review->Saved);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("KCCena"), 1000000.0);
+    EXPECT_EQ(Utf8(recap->GetBookCode("KCDruhDokladu")), "SDEL");
+    const Sent read = WhatIsSent(review, "koupe_read");
+    EXPECT_NE(read.xml.find("<od:Vyse>1000000.00</od:Vyse>"), std::string::npos) << read.xml.substr(0, 4000);
+    EXPECT_TRUE(review->Saved);
+    // The recapitulation shows it, and showing it changes nothing.
+    auto* page = dynamic_cast<TFQZRekapitulace*>(ShowPage(review, "Rekapitulace, obvyklá cena"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Utf8(page->KaDoubleEditKCCena->Text()), "1\xC2\xA0" "000\xC2\xA0" "000");
+    EXPECT_TRUE(review->Saved);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("KCCena"), 1000000.0);
+
+    // A note typed to the first document: the list is edited, the values
+    // are chosen by the rule.
+    ASSERT_TRUE(page->KaSheet1->Visible());
+    for (TWinControl* p = page->KaSheet1->Parent(); p; p = p->Parent())
+        if (auto* box = dynamic_cast<TScrollingWinControl*>(p))
+            box->ScrollInView(page->KaSheet1);
+    VclTest::ProcessMessages();
+    TypeCell(page->KaSheet1, 4, 0, "vklad povolen");
+    EXPECT_FALSE(review->Saved);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("KCCena"), 500000.0);
+    EXPECT_EQ(Utf8(recap->GetBookCode("KCDruhDokladu")), "KSKN");
+    EXPECT_EQ(Utf8(recap->GetString("KCDatum")), "1.1.2019");
+    const Sent edited = WhatIsSent(review, "koupe_edited");
+    EXPECT_NE(edited.xml.find("<od:Vyse>500000.00</od:Vyse>"), std::string::npos) << edited.xml.substr(0, 4000);
 }
 
 }  // namespace
