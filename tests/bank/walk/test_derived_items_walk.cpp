@@ -10,6 +10,9 @@
 #include "StoredItems.h"
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/QZLVPlace.h"
+#include "Kalix/controls/KaSelection.h"
+#include "platform/lexicon/Lexikon.h"
 #include "bank/pages/FQZProtokoly.h"
 #include "bank/pages/FQZRekapitulace.h"
 #include "bank/pages/FQZTitulniStrana.h"
@@ -26,6 +29,7 @@
 #include "shell/SideBar.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Streams.h"
+#include "support/TestFiles.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Utf8;
@@ -90,6 +94,60 @@ TEST_F(DerivedItemsWalk, LookingThroughEveryBankDocumentChangesNothing)
         Close(review);
         ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
     }
+}
+
+// The bank documents made on the pages, the plot's and the apartment
+// building's, name their title deed's place as the deed page shows it and
+// the cadastre's verification needs it: the cadastral area chosen (not
+// "Neuvedeno") with its municipality, and every building's part of the
+// municipality among the parts the page offers for it. The relay's house
+// (the test relay's answer) lies in a part the page offers for the place of
+// the parcel the relay answers.
+TEST_F(DerivedItemsWalk, TheDocumentsDeedsNameAPlaceTheProgramKnows)
+{
+    const struct {
+        const char* file;
+        const char* area;
+        std::uint32_t municipality;
+    } documents[] = {{"qz_pozemek.pos", "Radošovice u Českých Budějovic", 544965},
+                     {"qz_bytovy_dum.pos", "Nusle", 554782}};
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.file);
+        TKaReview* review = OpenCopy(fs::path(VESTORA_TEST_DATA_DIR "/pos") / d.file);
+        ASSERT_NE(review, nullptr);
+        ASSERT_GE(review->GetPartCount(), 1u);
+        TKaDataObject* deed = review->GetPart(0)->GetData();
+        auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(Utf8(page->Place->KaSelection8->Text()), Utf8(d.area));
+        EXPECT_EQ(deed->GetDword("KU"), deed->GetDword("Kód KU"));
+        EXPECT_EQ(deed->GetDword("Obec"), d.municipality);
+        const std::vector<TStrCode> parts = LVMunicipalityParts(review->GetLexikon(), d.municipality);
+        TKaList* buildings = deed->GetList("Stavby");
+        for (unsigned short i = 0; buildings && i < buildings->GetSize(); ++i) {
+            const std::uint32_t part = buildings->GetItem(i)->GetInternalData()->GetDword("CastObceCode");
+            EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [part](const TStrCode& p) { return p.Code == part; }))
+                << "building " << i << ": part " << part;
+        }
+        EXPECT_TRUE(review->Saved);
+        Close(review);
+    }
+    // The relay: house 15 of the part 490148 (Nové Město) on parcel 120/4
+    // of the cadastral area 727181 (Nové Město, Praha).
+    const std::string parcel = vestora_test::WholeFile(fs::path(VESTORA_TEST_DATA_DIR) / "katastr" / "najdiParcelu.xml");
+    const std::string house = vestora_test::WholeFile(fs::path(VESTORA_TEST_DATA_DIR) / "katastr" / "najdiStavbu.xml");
+    EXPECT_NE(parcel.find("<katuzeKod>727181</katuzeKod>"), std::string::npos);
+    EXPECT_NE(house.find("<caobceKod>490148</caobceKod>"), std::string::npos);
+    TKaReview* review = OpenCopy(fs::path(VESTORA_TEST_DATA_DIR "/pos") / "qz_bytovy_dum.pos");
+    ASSERT_NE(review, nullptr);
+    TCOMILexikonT& lexicon = review->GetLexikon();
+    lexicon.SelectCode(727181);
+    EXPECT_EQ(lexicon.get_KodObce(), 554782u);
+    const std::vector<TStrCode> parts = LVMunicipalityParts(lexicon, lexicon.get_KodObce());
+    EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [](const TStrCode& p) {
+        return p.Code == 490148 && p.Text && Utf8(p.Text) == Utf8("Nové Město");
+    }));
+    Close(review);
 }
 
 // "Výstup do PDF" and "Výstup do XML" of each bank document straight after

@@ -45,6 +45,8 @@
 #include "bank/pages/FQZRekapitulace.h"
 #include "bank/pages/FQZSupervize.h"
 #include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/QZLVPlace.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "bank/pages/FQZVynos.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/FXSDEval.h"
@@ -277,14 +279,26 @@ TKaReview* ApartmentBuildingWalk::MakeApartmentBuilding()
     TypeItem(title, "Objednatel.Jmeno", "Petr");
     TypeItem(title, "Objednatel.Prijmeni", "Svoboda");
 
-    // The title deed as the cadastre's check fills it: the building in
-    // Táborská 15, its parcel and its owner.
-    TKaDataObject* deed = (review->GetPartCount() ? review->GetPart(0) : review->AddPart())->GetData();
+    // The title deed: its place by the code of its cadastral area, typed as
+    // the valuer types it (the lexicon names the region, district,
+    // municipality and area, so that the deed can be verified as stored);
+    // then as the cadastre's check fills it: the building in Táborská 15 of
+    // the part Nusle, its parcel and its owner.
+    auto* deedPage = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+    EXPECT_NE(deedPage, nullptr);
+    if (!deedPage)
+        return nullptr;
+    Type(deedPage->Place->KaIntEdit3, "728161");
+    TKaDataObject* deed = review->GetPart(0)->GetData();
+    EXPECT_EQ(deed->GetDword("KU"), 728161u);
+    EXPECT_EQ(deed->GetDword("Obec"), 554782u);
+    EXPECT_EQ(Utf8(deed->GetString("KU TXT")), "Nusle");
     deed->SetString("Název", "3120");
-    deed->SetDword("Kód KU", 728161);
     deed->SetString("Ulice", "Táborská");
     TKaDataObject* b = Row(deed, "Stavby", &DC_LV_STAVBA);
     b->SetDword("Index", 1);
+    b->SetDword("CastObceCode", 490156);
+    b->SetString("CastObce", "Nusle");
     b->SetDword("TypStavbyCode", 2);
     b->SetString("CP", "1520");
     b->SetString("CPAll", "č.p. 1520");
