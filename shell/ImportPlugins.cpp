@@ -63,10 +63,11 @@ void RunImportPlugin(TFMainWindow* main, int index)
     // The record is outside bytes: every count and length in it is bounded
     // by the engine's reader; whatever fails leaves no estimate behind.
     std::unique_ptr<TKaReview> review;
+    TKaString note;
     try {
         std::unique_ptr<TKaDataClassObject> record = ReadSuperData(stream.get());
         stream.reset();
-        review = BuildImportedEstimate(record.get());
+        review = BuildImportedEstimate(record.get(), &note);
         if (review)
             review->Window = review->CreateWindow();
     } catch (...) {
@@ -83,6 +84,10 @@ void RunImportPlugin(TFMainWindow* main, int index)
     }
     KaSetWindowCaption(doc->Window, doc->GetWindowCaption());
     KaShowWindow(doc->Window);
+    // What the record held and the estimate could not take is told over
+    // the estimate's window.
+    if (!note.IsEmpty())
+        KaMessageBox(note, "Upozornění", KaBox::Ok | KaBox::IconInformation);
 }
 
 void InstallImportPlugins() { StartupServices().RunImportPlugin = &RunImportPlugin; }

@@ -850,7 +850,7 @@ DataItem DC_QZ_XMLSOUBOR_items[] = {
     {"Popis", DT_STRING, 0, 0, 0, 1, nullptr},  // description
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
-// DC_QZ_REKAPITULACE: 60 items
+// DC_QZ_REKAPITULACE: 61 items
 DataItem DC_QZ_REKAPITULACE_items[] = {
     {"Věcná hodnota", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // cost value, current state
     {"VH stavby", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // cost value of the building
@@ -914,6 +914,9 @@ DataItem DC_QZ_REKAPITULACE_items[] = {
     {"JCZP Cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // price (usual-price comparison)
     {"JCZP Plocha", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // area (usual-price comparison)
     {"JCZP Jednotkova cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // unit price (usual-price comparison)
+    // the acquisition documents the sent purchase values were last settled
+    // from (this session only, not stored)
+    {"KCDoklady stav", DT_STRING, 0, 0, 0, 0, nullptr},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 // DC_QZ_SN: 5 items

@@ -103,6 +103,7 @@ public:
 
     void Run()
     {
+        ValuedBuilding();
         Persons();
         Deeds();
         Parcels();
@@ -121,6 +122,24 @@ public:
 
 private:
     void warn(const std::string& text, const char* at) { list_.AddWarning(TKaString(text.c_str()), TKaString(at)); }
+
+    // A building estimate (anything but a unit or land) sends its building's
+    // figures (volume, areas, wear, layout) in the building the title deed
+    // lists and the estimate values; with no such building the file would
+    // carry the house's value and nothing it belongs to, so it is refused
+    // with what to do.
+    void ValuedBuilding()
+    {
+        const unsigned type = estimate_->GetWord("Typ nemovitosti");
+        const unsigned group = type / 10u;
+        if (type == 0xFFFFu || group == 10 || group == 11 || group == 13 || group == 14 || !buildings_.empty())
+            return;
+        warn("Na záložce Identifikace nemovitosti chybí stavba, kterou odhad oceňuje: přidejte ji na listu "
+             "vlastnictví v sekci STAVBY řádkem „Přidat další stavbu ...“, zaškrtněte u ní Použít a ověřte ji v "
+             "katastru nemovitostí (nebo v jejím detailu zaškrtněte Zadat údaje manuálně). Bez ní nelze údaje "
+             "budovy odeslat.",
+             "Budovy");
+    }
 
     // 1. and 3.
     void Persons()

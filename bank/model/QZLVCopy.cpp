@@ -1,6 +1,7 @@
 // Copy of the title-deed items into the bank estimate.
 #include "bank/model/QZLVCopy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -497,6 +498,52 @@ void RebuildUnitTableFromLV(TKaReview* review)
     RebuildUnitList(review, "Tabulka jednotek.Jednotky");
     if (!data->GetBool("Tabulka jednotek.Jednotky manuálně"))
         RebuildUnitList(review, "Tabulka jednotek.Jednotky B");
+}
+
+namespace {
+
+// The rows of one units table the rebuild would not take over: every row
+// without "Is Přehled jednotek", else the rows that are no used deed
+// unit's (a second row of one unit's index included).
+int RowsWithoutUsedUnit(TKaReview* review, const char* path, bool overview)
+{
+    TKaList* list = review->GetReviewData()->GetList(path);
+    if (!list)
+        return 0;
+    std::vector<std::uint32_t> used;
+    if (overview)
+        for (TKaDataObject* deed : CountedTitleDeeds(review))
+            EachLVItem(deed, "Jednotky", [&used](TKaDataObject* unit) {
+                if (unit->GetBool("IsUsed"))
+                    used.push_back(unit->GetDword("Index"));
+            });
+    int dropped = 0;
+    for (unsigned short i = 0; i < list->GetSize(); ++i) {
+        auto* row = dynamic_cast<TKaDataObject*>(list->GetItem(i));
+        if (!row)
+            continue;
+        const auto at = std::find(used.begin(), used.end(), row->GetDword("Index"));
+        if (at == used.end())
+            ++dropped;
+        else
+            used.erase(at);
+    }
+    return dropped;
+}
+
+}  // namespace
+
+TUnitRowsDropped UnitRowsDroppedByType(TKaReview* review, unsigned type)
+{
+    TUnitRowsDropped dropped;
+    if (!review || (type != 102 && type != 117))
+        return dropped;
+    TKaDataObject* data = review->GetReviewData();
+    const bool overview = data->GetBool("Is Přehled jednotek");
+    dropped.Current = RowsWithoutUsedUnit(review, "Tabulka jednotek.Jednotky", overview);
+    if (overview && !data->GetBool("Tabulka jednotek.Jednotky manuálně"))
+        dropped.Future = RowsWithoutUsedUnit(review, "Tabulka jednotek.Jednotky B", true);
+    return dropped;
 }
 
 void RebuildAllFromLV(TKaReview* review)

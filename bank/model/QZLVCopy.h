@@ -25,6 +25,16 @@ void RebuildObjectsFromLV(TKaReview* review);
 // "Tabulka jednotek.Jednotky" and (unless made by hand) "Jednotky B" from the
 // used units; only for the property types 102 and 117.
 void RebuildUnitTableFromLV(TKaReview* review);
+// How many rows of the units tables the rebuild would drop were the
+// property type `type`: under 102 and 117 the rows that are no used deed
+// unit's ("Jednotky"; "Jednotky B" unless made by hand), all of "Jednotky"
+// without "Is Přehled jednotek"; under any other type none (the tables are
+// left as they are).
+struct TUnitRowsDropped {
+    int Current = 0;  // "Tabulka jednotek.Jednotky"
+    int Future = 0;   // "Tabulka jednotek.Jednotky B"
+};
+TUnitRowsDropped UnitRowsDroppedByType(TKaReview* review, unsigned type);
 // The four in their order, as the estimate's computation runs them.
 void RebuildAllFromLV(TKaReview* review);
 

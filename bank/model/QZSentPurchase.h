@@ -25,7 +25,11 @@ QZSentPurchase ChooseSentPurchase(TKaList* documents);
 
 // The documents' kinds as text ("Druh dokladu", from the code book of the
 // purchase documents while it is loaded) and the sent values of the
-// recapitulation: unless "IsKupniCenaMan" is set,
-// "KCDruhDokladu", "KCDatum" and "KCCena" are those of the chosen document
-// (only what differs is written); by hand they stay as typed.
+// recapitulation: unless "IsKupniCenaMan" is set, "KCDruhDokladu", "KCDatum"
+// and "KCCena" become those of the chosen document once the documents differ
+// from what the values were last settled from in this session (an edit of
+// the list, the box unticked); by hand they stay as typed. The first run on
+// an estimate read (or made) keeps the values it holds when it holds any, so
+// that reading never changes what the estimate sends. Only what differs is
+// written.
 void ComputeSentPurchase(TKaDataObject* recapitulation);

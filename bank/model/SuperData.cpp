@@ -11,6 +11,8 @@
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/model/RoomAreas.h"
+#include "bank/model/CodeBooks.h"
 #include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
 #include "methods/BuildingElements.h"
@@ -870,12 +872,61 @@ void takeComparison(TKaDataObject* object, TKaDataObject* recap)
     superCopyRichText(recap, "Popis srovnatelných nemovitostí", object, "Description");
 }
 
+// Whether the rooms list of a floor on the cost page offers the area type:
+// the counted-area types of the bank's table where the floors count the
+// counted area (a family house), else the kinds of premises (only "Obytné
+// prostory" for an apartment building), as the rooms dialog offers them.
+bool floorRoomTypeOffered(unsigned propertyType, int type)
+{
+    const int mode = vecnaedits::FloorTotalsMode(propertyType);
+    if (mode == 0)
+        return type == roomareas::kPremisesFirst;
+    if (mode == 1)
+        return type >= roomareas::kPremisesFirst && type <= roomareas::kPremisesLast;
+    const char* code = CodeTextOfValue(type, RoomKindsTable());
+    return type > 0 && code && *code;
+}
+
+// The rooms a floor of the record lists, as rows of the floor on the cost
+// page: its name, area type, area formula and, as the rooms dialog sets
+// them, the type's coefficient (or the kind's name) and the counted area.
+// A floor's rooms are taken all or none: when one of them has a type the
+// page does not offer, or no area, none is taken (the floor keeps the usable
+// area the record gives) and false is answered.
+bool takeFloorRooms(TKaDataObject* source, TKaDataObject* floor, unsigned propertyType)
+{
+    const int n = count(source, "Jednotky");
+    if (n == 0 || !floor || floor->TestData("Jednotky") != DT_LIST)
+        return n == 0;
+    for (int i = 0; i < n; ++i) {
+        TKaDataObject* room = superElement(source, "Jednotky", i);
+        if (!room || !floorRoomTypeOffered(propertyType, room->GetByte("Typ")) ||
+            room->GetExpression("Plocha").IsEmpty() || std::isnan(room->GetExpression("Plocha").Evaluate()))
+            return false;
+    }
+    const bool counted = vecnaedits::FloorTotalsMode(propertyType) >= 2;
+    TKaList* rows = floor->GetList("Jednotky");
+    TKaDataClass* rowClass = floor->GetListClass("Jednotky");
+    for (int i = 0; i < n && rowClass; ++i) {
+        TKaDataObject* room = superElement(source, "Jednotky", i);
+        auto* row = new TKaDataClassObject(rowClass);
+        rows->Insert(row);
+        row->SetString("Nazev", room->GetString("Nazev"));
+        row->SetByte("Typ_vymery", room->GetByte("Typ"));
+        row->SetExpression("Plocha", room->GetExpression("Plocha"));
+        roomareas::ApplyRowType(row, counted);
+        roomareas::ComputeRowCountedArea(row);
+    }
+    return true;
+}
+
 // The record's floors, ahead of the floor lines the unit areas made: each
 // with its kind, index, name, built-up and usable area, height and price as
 // the cost page keeps them (the usable area also as the number the page
-// shows). The rooms of a floor are not taken: their kind of area has no
-// counterpart the import could be sure of.
-void takeFloors(TKaDataObject* building, TKaDataClassObject* input)
+// shows), and its rooms where the page offers their types. The names of the
+// floors whose rooms were not taken are added to `notTaken`.
+void takeFloors(TKaDataObject* building, TKaDataClassObject* input, unsigned propertyType,
+                std::vector<std::string>& notTaken)
 {
     if (!input || input->TestData("Podlazi") != DT_LIST)
         return;
@@ -895,6 +946,11 @@ void takeFloors(TKaDataObject* building, TKaDataClassObject* input)
                 floor->SetDouble("UPlocha", usable);
         }
         floors->Insert(floor, at++);
+        if (!takeFloorRooms(source, floor, propertyType)) {
+            const TKaString name = source->GetString("Nazev");
+            notTaken.push_back(name.IsEmpty() ? std::to_string(i + 1) + ". podlaží"
+                                              : std::string(name.c_str(), name.Length()));
+        }
     }
 }
 
@@ -904,7 +960,8 @@ void takeFloors(TKaDataObject* building, TKaDataClassObject* input)
 // when it is read (floors, built-up volumes, wear, the codes of heating,
 // state and construction), with its name, the unit price and the floors the
 // record gives.
-void takeBuildingIntoObject(TKaReview* review, TKaDataObject* data, TKaDataObject* building)
+void takeBuildingIntoObject(TKaReview* review, TKaDataObject* data, TKaDataObject* building,
+                            std::vector<std::string>& roomsNotTaken)
 {
     TKaDataObject* valuation = sub(data, "Ocenění");
     TKaObject* object = valuation ? MoveValuationIntoObject(valuation, data, "Objects") : nullptr;
@@ -914,7 +971,7 @@ void takeBuildingIntoObject(TKaReview* review, TKaDataObject* data, TKaDataObjec
     object->GetData()->SetString("Name", valuation->GetString("Název"));
     if (TKaMethod* method = MethodOfVariantKind(object, kCostKind)) {
         method->GetInputData()->SetDouble("Jedn_cena", valuation->GetDouble("Jednotková cena"));
-        takeFloors(building, method->GetInputData());
+        takeFloors(building, method->GetInputData(), data->GetWord("Typ nemovitosti"), roomsNotTaken);
     }
 }
 
@@ -1008,9 +1065,28 @@ void takeIncome(TKaDataObject* object, TKaDataObject* income)
     income->SetDouble("Ostatní výdaje", object->GetDouble("Ostatni H"));
 }
 
+// The note on the floors whose rooms were not taken; empty when none.
+TKaString roomsNotTakenNote(const std::vector<std::string>& floors)
+{
+    if (floors.empty())
+        return TKaString();
+    std::string names;
+    for (std::size_t i = 0; i < floors.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == floors.size() ? " a " : ", ") + ("„" + floors[i] + "“");
+    const std::string text =
+        "Místnosti podlaží " + names +
+        " nebyly z importu převzaty: import u nich uvádí typ plochy, který výčet místností podlaží nenabízí, nebo "
+        "místnost bez plochy. " +
+        (floors.size() == 1 ? "Podlaží má" : "Podlaží mají") +
+        " užitnou plochu z importu; místnosti doplňte v seznamu podlaží tlačítkem Výčet místností.";
+    return TKaString(text.c_str());
+}
+
 }  // namespace
 
-std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super)
+std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super) { return BuildImportedEstimate(super, nullptr); }
+
+std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super, TKaString* note)
 {
     TKaMReview* type = GetReviewTypeQuorvia();
     if (!super || !type)
@@ -1039,9 +1115,10 @@ std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super)
     data->SetDword("Typ stavby", building == 1 ? 2u : building == 2 ? 4u : 1u);
 
     takeLocationAndRisks(super, sub(data, "Místopis a rizika"));
+    std::vector<std::string> roomsNotTaken;
     if (TKaDataObject* object = firstObject(super, 0)) {
         takeBuilding(super, object, sub(data, "Ocenění"));
-        takeBuildingIntoObject(review.get(), data, object);
+        takeBuildingIntoObject(review.get(), data, object, roomsNotTaken);
     }
     if (TKaDataObject* object = firstObject(super, 5)) {
         takeComparison(object, sub(data, "Rekapitulace"));
@@ -1055,5 +1132,7 @@ std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super)
     // land from the deeds, the comparison's value, the recapitulation), as
     // after an edit, before any page or output reads them.
     review->ComputeDerived();
+    if (note)
+        *note = roomsNotTakenNote(roomsNotTaken);
     return review;
 }

@@ -52,5 +52,9 @@ std::unique_ptr<TKaDataClassObject> ReadSuperData(TStream* stream);
 // type, location, access and risks, and the first valued building (kind 0),
 // comparison (kind 5) and income method (kind 4) among its objects. Raises
 // the engine's errors for a record it cannot take over; no estimate is made
-// then.
+// then. The rooms of the building's floors are taken where the floor's room
+// list offers their area types (a floor's rooms all or none); `note`, when
+// given, receives what the valuer is to be told of the floors whose rooms
+// were not taken (empty when every room was).
 std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super);
+std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super, TKaString* note);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kacomdef.h"
@@ -113,6 +114,28 @@ TQZProtocolLine QZProtocolLineOf(TKaDataObject* protocol, unsigned index)
     return line;
 }
 
+bool ConfirmProtocolRemoval(TKaList* protocols, TKaDataObject* protocol)
+{
+    if (!protocol)
+        return true;
+    const unsigned short at = protocols ? protocols->IndexOf(protocol) : 0xFFFF;
+    std::string text = "Odstranit ";
+    if (at != 0xFFFF)
+        text += std::to_string(at + 1) + ". ";
+    text += "protokol o stavu stavby";
+    std::string details;
+    const TKaString number = protocol->GetString("Číslo protokolu");
+    if (!number.IsEmpty())
+        details += "číslo " + std::string(number.c_str(), number.Length());
+    const TKaString date = protocol->GetString("Datum prohlídky");
+    if (!date.IsEmpty())
+        details += (details.empty() ? "" : ", ") + std::string("prohlídka ") + std::string(date.c_str(), date.Length());
+    if (!details.empty())
+        text += " (" + details + ")";
+    text += " se všemi jeho údaji?";
+    return KaMessageBox(text.c_str(), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
+}
+
 void TQZProtocolSeq::PopupMenuItemOnClick(TObject* Sender)
 {
     FPasting = true;
@@ -137,6 +160,14 @@ TFQZProtokoly::TFQZProtokoly(TComponent* AOwner) : TKaFrame(AOwner)
     KaDataSeq1->Anchors = TAnchors{akLeft, akTop, akRight, akBottom};
     KaDataSeq1->LastLineText = "Vložte další protokol ...";
     bankpages::BindDataSeqEvents(this, KaDataSeq1);
+    // A protocol goes with everything entered in it (its progress, photos
+    // and outputs' data) only when the valuer says so.
+    KaDataSeq1->OnCanDeleteItem = [this](TObject*, TKaBasic* item, bool& can) {
+        can = ConfirmProtocolRemoval(KaDataSeq1->List(), dynamic_cast<TKaDataObject*>(item));
+    };
+    // The protocol deleted is an edit of the estimate (saved with it, asked
+    // for when it closes).
+    KaDataSeq1->OnDeleteItem = [this](TObject*, TListItem*) { NotifyEdit(KaDataSeq1); };
     // A pasted protocol takes all of the copied one's data.
     KaDataSeq1->OnPasteItem = [](TObject*, TKaBasic* dest, TKaBasic* src) {
         auto* d = dynamic_cast<TKaDataObject*>(dest);

@@ -69,6 +69,10 @@ struct TQZProtocolLine {
     TKaString Caption, Date, Price, Note;
 };
 TQZProtocolLine QZProtocolLineOf(TKaDataObject* protocol, unsigned index);
+// The question before a protocol of the list is deleted (Delete, "Odstranit
+// objekt", a cut), naming it by its place, number and inspection date; true
+// when the valuer answers Ano.
+bool ConfirmProtocolRemoval(TKaList* protocols, TKaDataObject* protocol);
 
 // The page factory of the review type's slot, and its installation.
 TFrame* CreateQZProtokolyPage(TComponent* Owner, TWinControl* Parent);

@@ -20,6 +20,7 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/core/Validate.h"
 #include "bank/model/CodeBooks.h"
+#include "bank/model/QZLVCopy.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "photo/FFotoEditor.h"
@@ -454,10 +455,49 @@ void TFQZTitulniStrana::buildLogoPanel()
     KaPanel9->SetVisible(false);
 }
 
+namespace {
+
+// "1 jednotka", "2 jednotky", "5 jednotek".
+std::string unitCount(int n)
+{
+    const char* word = n == 1 ? "jednotka" : n >= 2 && n <= 4 ? "jednotky" : "jednotek";
+    return std::to_string(n) + " " + word;
+}
+
+// The units the valuer entered in the units overview that a change of the
+// property type to `type` would take away (the overview of a set of units
+// holds only the units used on the title deeds): the valuer is asked first,
+// naming how many; true when the type may change.
+bool typeChangeConfirmed(TKaReview* review, unsigned type)
+{
+    const TUnitRowsDropped dropped = UnitRowsDroppedByType(review, type);
+    if (dropped.Current == 0 && dropped.Future == 0)
+        return true;
+    std::string name;
+    for (const SelItem* t = QZPropertyTypeTable(); t && t->key != SEL_END; ++t)
+        if (t->key == type && t->text)
+            name = t->text;
+    std::string text = "Změnou typu nemovitosti na „" + name + "“ se odstraní ";
+    if (dropped.Current > 0)
+        text += unitCount(dropped.Current) + " z přehledu jednotek";
+    if (dropped.Current > 0 && dropped.Future > 0)
+        text += " a ";
+    if (dropped.Future > 0)
+        text += unitCount(dropped.Future) + " z přehledu jednotek budoucího stavu";
+    text += " i s jejich místnostmi a cenami: přehled jednotek souboru obsahuje jen jednotky použité na listu "
+            "vlastnictví. Chcete typ nemovitosti přesto změnit?";
+    return KaMessageBox(text.c_str(), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
+}
+
+}  // namespace
+
 // The handlers of the choices, boxes and edits, the checks of the fields and
 // the picture's conversion.
 void TFQZTitulniStrana::connectHandlers()
 {
+    KaSelection1->OnCanChange = [this](TObject*, std::int32_t v, bool& can) {
+        can = typeChangeConfirmed(Review(), static_cast<unsigned>(v));
+    };
     KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection1ChangeData(s, v, l); };
     KaSelection2->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection2ChangeData(s, v, l); };
     KaSelection5->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection5ChangeData(s, v, l); };

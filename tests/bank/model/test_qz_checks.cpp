@@ -342,6 +342,10 @@ protected:
     void SetUp() override
     {
         review = qztest::NewEstimate();
+        // A plot: the lists the tests build are checked as they are, no
+        // valued building being asked for (a test of a building or a unit
+        // states its type).
+        Estimate()->SetWord("Typ nemovitosti", 131);
         ClearUnitAreaFlags();
     }
     TKaDataObject* Estimate() { return review->GetReviewData(); }
@@ -478,6 +482,43 @@ TEST_F(Identification, UnitsByEntranceAndNumber)
     // Not a unit estimate: the units are not compared.
     Estimate()->SetWord("Typ nemovitosti", 11);
     EXPECT_TRUE(Check().IsEmpty());
+}
+
+// An estimate of a building sends its building's figures in the building
+// record the title deed gives; with none the file is refused, saying which
+// building is missing and where it is added. A unit's and a plot's
+// estimate send no such record of their own.
+TEST_F(Identification, ABuildingsEstimateWithoutItsBuildingIsRefused)
+{
+    const char* const missing =
+        "Na záložce Identifikace nemovitosti chybí stavba, kterou odhad oceňuje: přidejte ji na listu vlastnictví v "
+        "sekci STAVBY řádkem „Přidat další stavbu ...“, zaškrtněte u ní Použít a ověřte ji v katastru nemovitostí "
+        "(nebo v jejím detailu zaškrtněte Zadat údaje manuálně). Bez ní nelze údaje budovy odeslat.";
+    const struct {
+        unsigned short type;
+        bool building;
+        bool refused;
+    } cases[] = {
+        {11, false, true},  {11, true, false},  {21, false, true},  {61, false, true}, {91, false, true},
+        {121, false, true}, {101, false, false}, {117, false, false}, {131, false, false}, {141, false, false},
+        {0xFFFF, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        SetUp();
+        Estimate()->SetWord("Typ nemovitosti", c.type);
+        Deed(1);
+        if (c.building)
+            Building(1)->SetDword("TypBudovy", 1);
+        const TKaConsistList list = Check();
+        const TKaConsistItem* w = Find(list, missing);
+        EXPECT_EQ(w != nullptr, c.refused);
+        EXPECT_EQ(list.Count(), c.refused ? 1u : 0u);
+        if (w) {
+            EXPECT_EQ(Raw(w->Reference), "Budovy");
+            EXPECT_EQ(w->Type, ciWarning);
+        }
+    }
 }
 
 TEST_F(Identification, DeedsByCadastralAreaAndName)

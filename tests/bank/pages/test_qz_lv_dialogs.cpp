@@ -437,7 +437,7 @@ TEST_F(LVDialogs, TheBuildingDialogOffersTheMunicipalityPartsAndTheSheetShowsThe
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts.front(), "Stavbu nelze ověřit: katastr nemovitostí vrátil jinou stavbu, než jaká byla "
                                    "hledána (hledáno: stavba č. p. 12 v části obce s kódem 1001; vráceno: stavba "
-                                   "č. p. 15 v části obce s kódem 400301). Z odpovědi nebylo nic převzato.");
+                                   "č. p. 15 v části obce s kódem 490148). Z odpovědi nebylo nic převzato.");
     EXPECT_FALSE(building->GetBool("IsValidated"));
     EXPECT_EQ(Raw(building->GetString("CP")), "12");
     EXPECT_EQ(building->GetDword("CastObceCode"), 1001u);

@@ -443,8 +443,12 @@ TEST_F(DeedPageWalk, TheVerifiedHouseStaysTheValuedBuildingAfterReopening)
     TKaDataObject* deed = (review->GetPartCount() ? review->GetPart(0) : review->AddPart())->GetData();
     deed->SetString("Název", "1234");
     deed->SetString("LVStavba", "1234");
-    deed->SetDword("KU", 738557);
-    deed->SetDword("Kód KU", 738557);
+    // Praha, Nové Město: the place of the parcel and the house the relay
+    // knows.
+    deed->SetDword("Obec", 554782);
+    deed->SetDword("Kód obce", 554782);
+    deed->SetDword("KU", 727181);
+    deed->SetDword("Kód KU", 727181);
     TKaDataObject* o = Row(deed, "Vlastnici", &DC_LV_VLASTNIK);
     o->SetBool("IsManual", true);
     o->SetDword("TypVlastnictviCode", 0);
@@ -456,8 +460,8 @@ TEST_F(DeedPageWalk, TheVerifiedHouseStaysTheValuedBuildingAfterReopening)
     house->SetDword("Index", 1);
     house->SetByte("IsPomocnaIdent", 1);
     house->SetDword("TypStavbyCode", 2);
-    house->SetDword("CastObceCode", 400301);
-    house->SetString("CastObce", "Město");
+    house->SetDword("CastObceCode", 490148);
+    house->SetString("CastObce", "Nové Město");
     house->SetString("CP", "15");
     house->SetString("CPAll", "15");
     house->SetBool("IsUsed", true);
@@ -531,7 +535,7 @@ TEST_F(DeedPageWalk, TheVerifiedHouseStaysTheValuedBuildingAfterReopening)
         EXPECT_EQ(frame->KaSelection11->CurrentValue(), 1);
         TKaString shown;
         frame->KaSelection11->GetText(shown);
-        EXPECT_EQ(Utf8(shown), Utf8("Město, č.p. 15, LV 1234"));
+        EXPECT_EQ(Utf8(shown), Utf8("Nové Město, č.p. 15, LV 1234"));
         shelltest::Screenshot(main, "bank_reopened_house_cost");
     });
     EXPECT_GE(visited.size(), 8u);

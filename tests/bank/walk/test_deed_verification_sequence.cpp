@@ -234,17 +234,17 @@ TEST_F(DeedVerificationSequence, EveryVerificationEndsWithThePageTakingInputAndA
     ExpectBox("Jednotku nelze ověřit, protože není zadána nebo ověřená budova ve které se nachází.");
     ExpectTheVerificationGone(page, "the unit refused");
 
-    // The building added and verified: house 15 of Smíchov, as the relay
-    // knows it.
+    // The building added and verified: house 15 of Nové Město, as the
+    // relay knows it.
     AddLine(page->KaSheet2);
     page->KaSheet2->FocusOnColRow(0, 0);
     VclTest::ProcessMessages();
     auto* part = dynamic_cast<TKaSelection*>(page->KaSheet2->FocusedEditor());
     ASSERT_NE(part, nullptr);
-    ASSERT_TRUE(Choose(part, "Smíchov"));
+    ASSERT_TRUE(Choose(part, "Nové Město"));
     TypeCell(page->KaSheet2, 2, 0, "15");
     TKaDataObject* building = deed->GetList("Stavby")->GetItem(0)->GetInternalData();
-    ASSERT_EQ(building->GetDword("CastObceCode"), 400301u);
+    ASSERT_EQ(building->GetDword("CastObceCode"), 490148u);
     Press(page->KaSheet2, Last(page->KaSheet2), 0);
     EXPECT_EQ(Shown(), "");
     boxes.boxes.clear();

@@ -10,7 +10,11 @@
 #include "StoredItems.h"
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/QZLVPlace.h"
+#include "Kalix/controls/KaSelection.h"
+#include "platform/lexicon/Lexikon.h"
 #include "bank/pages/FQZProtokoly.h"
+#include "bank/pages/FQZRekapitulace.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/QZValuePages.h"
@@ -23,6 +27,9 @@
 #include "shell/FObjekt.h"
 #include "shell/ObjectValuation.h"
 #include "shell/SideBar.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "platform/vcl/Streams.h"
+#include "support/TestFiles.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Utf8;
@@ -89,6 +96,60 @@ TEST_F(DerivedItemsWalk, LookingThroughEveryBankDocumentChangesNothing)
     }
 }
 
+// The bank documents made on the pages, the plot's and the apartment
+// building's, name their title deed's place as the deed page shows it and
+// the cadastre's verification needs it: the cadastral area chosen (not
+// "Neuvedeno") with its municipality, and every building's part of the
+// municipality among the parts the page offers for it. The relay's house
+// (the test relay's answer) lies in a part the page offers for the place of
+// the parcel the relay answers.
+TEST_F(DerivedItemsWalk, TheDocumentsDeedsNameAPlaceTheProgramKnows)
+{
+    const struct {
+        const char* file;
+        const char* area;
+        std::uint32_t municipality;
+    } documents[] = {{"qz_pozemek.pos", "Radošovice u Českých Budějovic", 544965},
+                     {"qz_bytovy_dum.pos", "Nusle", 554782}};
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.file);
+        TKaReview* review = OpenCopy(fs::path(VESTORA_TEST_DATA_DIR "/pos") / d.file);
+        ASSERT_NE(review, nullptr);
+        ASSERT_GE(review->GetPartCount(), 1u);
+        TKaDataObject* deed = review->GetPart(0)->GetData();
+        auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(Utf8(page->Place->KaSelection8->Text()), Utf8(d.area));
+        EXPECT_EQ(deed->GetDword("KU"), deed->GetDword("Kód KU"));
+        EXPECT_EQ(deed->GetDword("Obec"), d.municipality);
+        const std::vector<TStrCode> parts = LVMunicipalityParts(review->GetLexikon(), d.municipality);
+        TKaList* buildings = deed->GetList("Stavby");
+        for (unsigned short i = 0; buildings && i < buildings->GetSize(); ++i) {
+            const std::uint32_t part = buildings->GetItem(i)->GetInternalData()->GetDword("CastObceCode");
+            EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [part](const TStrCode& p) { return p.Code == part; }))
+                << "building " << i << ": part " << part;
+        }
+        EXPECT_TRUE(review->Saved);
+        Close(review);
+    }
+    // The relay: house 15 of the part 490148 (Nové Město) on parcel 120/4
+    // of the cadastral area 727181 (Nové Město, Praha).
+    const std::string parcel = vestora_test::WholeFile(fs::path(VESTORA_TEST_DATA_DIR) / "katastr" / "najdiParcelu.xml");
+    const std::string house = vestora_test::WholeFile(fs::path(VESTORA_TEST_DATA_DIR) / "katastr" / "najdiStavbu.xml");
+    EXPECT_NE(parcel.find("<katuzeKod>727181</katuzeKod>"), std::string::npos);
+    EXPECT_NE(house.find("<caobceKod>490148</caobceKod>"), std::string::npos);
+    TKaReview* review = OpenCopy(fs::path(VESTORA_TEST_DATA_DIR "/pos") / "qz_bytovy_dum.pos");
+    ASSERT_NE(review, nullptr);
+    TCOMILexikonT& lexicon = review->GetLexikon();
+    lexicon.SelectCode(727181);
+    EXPECT_EQ(lexicon.get_KodObce(), 554782u);
+    const std::vector<TStrCode> parts = LVMunicipalityParts(lexicon, lexicon.get_KodObce());
+    EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [](const TStrCode& p) {
+        return p.Code == 490148 && p.Text && Utf8(p.Text) == Utf8("Nové Město");
+    }));
+    Close(review);
+}
+
 // "Výstup do PDF" and "Výstup do XML" of each bank document straight after
 // opening it write what they write after every page and every object
 // window of it was shown once.
@@ -118,6 +179,82 @@ TEST_F(DerivedItemsWalk, WhatTheBankReceivesIsTheSameWithOrWithoutThePagesShown)
         EXPECT_EQ(WithoutTimeStamps(straight.xml), WithoutTimeStamps(looked.xml));
         Close(review);
     }
+}
+
+// A stored estimate whose purchase values, sent to the bank as "od:Vyse",
+// an older version chose from its acquisition documents otherwise than this
+// one would (the contract for work of 1 000 000 Kč, where the rule takes the
+// purchase contract with the deposit, 500 000 Kč), the box "Stanovit
+// odesílané hodnoty na Vuvivir manuálně" not ticked. Opened, it sends what
+// it was saved with and what the valuer last saw, and it is not changed (the
+// close box asks nothing, auto-save has nothing to write); once the valuer
+// edits the documents' list, the values follow the rule.
+TEST_F(DerivedItemsWalk, AStoredPurchaseValueIsSentAsSavedUntilTheDocumentsAreEdited)
+{
+    NameTheBankTechnician();
+    WireXmlEvaluation();
+    const fs::path file = dir / "koupe.pos";
+    {
+        TMemoryStream in;
+        in.LoadFromFile(AnsiString(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos"));
+        in.SetPosition(0);
+        TKaReview model(GetReviewTypeQuorvia());
+        model.Read(&in);
+        TKaDataObject* recap = model.GetReviewData()->GetDataObject("Rekapitulace");
+        ASSERT_NE(recap, nullptr);
+        recap->SetBool("Nabývací ceny", true);
+        recap->SetBool("IsKupniCenaMan", false);
+        TKaList* documents = recap->GetList("Nabývací doklady");
+        documents->Clear();
+        const struct {
+            const char* kind;
+            const char* date;
+            double price;
+        } kept[] = {{"KSKN", "1.1.2019", 500000.0}, {"SDEL", "1.3.2021", 1000000.0}};
+        for (const auto& d : kept) {
+            auto* doc = new TKaDataClassObject(recap->GetListClass("Nabývací doklady"));
+            doc->SetBookCode("Druh dokladu code", d.kind);
+            doc->SetString("Datum", d.date);
+            doc->SetDouble("Cena", d.price);
+            documents->Insert(doc);
+        }
+        recap->SetBookCode("KCDruhDokladu", "SDEL");
+        recap->SetString("KCDatum", "1.3.2021");
+        recap->SetDouble("KCCena", 1000000.0);
+        TMemoryStream out;
+        model.Write(&out);
+        out.SaveToFile(AnsiString(Utf8ToCp1250(file.string()).c_str()));
+    }
+    TKaReview* review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* recap = review->GetReviewData()->GetDataObject("Rekapitulace");
+    EXPECT_TRUE(review->Saved);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("KCCena"), 1000000.0);
+    EXPECT_EQ(Utf8(recap->GetBookCode("KCDruhDokladu")), "SDEL");
+    const Sent read = WhatIsSent(review, "koupe_read");
+    EXPECT_NE(read.xml.find("<od:Vyse>1000000.00</od:Vyse>"), std::string::npos) << read.xml.substr(0, 4000);
+    EXPECT_TRUE(review->Saved);
+    // The recapitulation shows it, and showing it changes nothing.
+    auto* page = dynamic_cast<TFQZRekapitulace*>(ShowPage(review, "Rekapitulace, obvyklá cena"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Utf8(page->KaDoubleEditKCCena->Text()), "1\xC2\xA0" "000\xC2\xA0" "000");
+    EXPECT_TRUE(review->Saved);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("KCCena"), 1000000.0);
+
+    // A note typed to the first document: the list is edited, the values
+    // are chosen by the rule.
+    ASSERT_TRUE(page->KaSheet1->Visible());
+    for (TWinControl* p = page->KaSheet1->Parent(); p; p = p->Parent())
+        if (auto* box = dynamic_cast<TScrollingWinControl*>(p))
+            box->ScrollInView(page->KaSheet1);
+    VclTest::ProcessMessages();
+    TypeCell(page->KaSheet1, 4, 0, "vklad povolen");
+    EXPECT_FALSE(review->Saved);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("KCCena"), 500000.0);
+    EXPECT_EQ(Utf8(recap->GetBookCode("KCDruhDokladu")), "KSKN");
+    EXPECT_EQ(Utf8(recap->GetString("KCDatum")), "1.1.2019");
+    const Sent edited = WhatIsSent(review, "koupe_edited");
+    EXPECT_NE(edited.xml.find("<od:Vyse>500000.00</od:Vyse>"), std::string::npos) << edited.xml.substr(0, 4000);
 }
 
 }  // namespace

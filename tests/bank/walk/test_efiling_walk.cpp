@@ -32,6 +32,7 @@
 #include "bank/pages/EFilingCommand.h"
 #include "bank/pages/FQZPodatelna.h"
 #include "bank/pages/FQZRangeControl.h"
+#include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "frames/buildings/FPorovTrh.h"
@@ -322,12 +323,13 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
 // The wait window's second line names the step being sent: the signature
 // is not announced as the authorisation before it, the state query after it
 // has its own line.
-// A house with no comparison made by the valuer (stored before the
-// estimate kept an object for it) goes through "Odeslat na Vuvivir" with no
-// comparison: "Kontrola cenových rozsahů" names none (nothing to ask) and
-// the PDF has no chapter nor line of it, whichever pages were opened. A
-// comparable added on "Porovnávací metoda" makes it count: valued and
-// printed in the PDF filed.
+// A house valued as it stands, with no comparison made by the valuer
+// (stored before the estimate kept an object for it), goes through
+// "Odeslat na Vuvivir" with no comparison: "Kontrola cenových rozsahů" names
+// none (nothing to ask) and the PDF has no chapter nor line of it,
+// whichever pages were opened. A comparable added on "Porovnávací metoda"
+// makes it count: valued, range-checked before the filing (the window asks,
+// naming the comparison's value) and printed in the PDF filed.
 TEST_F(EFilingWalk, TheComparisonCountsOnlyOnceTheValuerAddsAComparable)
 {
     InstallBankPages();
@@ -337,6 +339,12 @@ TEST_F(EFilingWalk, TheComparisonCountsOnlyOnceTheValuerAddsAComparable)
     GetOptionGroup(OG_QUORVIA)->SetBool("External", false);
     GetOptionGroup(OG_QUORVIA)->SetDword("IdOdh", 4711);
     GetOptionGroup(OG_QUORVIA)->SetString("Technik", "Ing. Adam Vzorový");
+    // The house as it stands ("stávající stav" on the title page), whose
+    // comparison the range check reads.
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(Choose(title->KaSelection2, "stávající stav"));
+    ASSERT_EQ(review->GetReviewData()->GetDword("Typ stavby"), 1u);
     TKaList* objects = review->GetReviewData()->GetBundle("Objects");
     for (unsigned short i = objects->GetSize(); i-- > 0;)
         if (auto* o = dynamic_cast<TKaObject*>(objects->GetItem(i)); o && o->IsOfGroup("SG_POROVNANI"))
@@ -355,6 +363,7 @@ TEST_F(EFilingWalk, TheComparisonCountsOnlyOnceTheValuerAddsAComparable)
         ++asked;
         for (int i = 0; i < w->KaMemo1->Lines()->Count(); ++i)
             findings.push_back(Raw(w->KaMemo1->Lines()->Strings(i)));
+        shelltest::Screenshot(w, "bank_efiling_range_comparison");
         return static_cast<int>(mrOk);
     });
     File();
@@ -389,19 +398,22 @@ TEST_F(EFilingWalk, TheComparisonCountsOnlyOnceTheValuerAddsAComparable)
     }
     Type(frame->KaDoubleEdit1, "200");
     EXPECT_TRUE(review->FindObjectDataInBundle("SG_POROVNANI", "Objects")->GetBool("Is used"));
-    // 10 Kč/m2 x 200 m2, the value of the house's future state (the
-    // estimate values its completion).
-    EXPECT_EQ(review->GetReviewData()->GetDword("Typ stavby"), 4u);
-    EXPECT_DOUBLE_EQ(review->GetReviewData()->GetDouble("Rekapitulace.Porovnávací hodnota budoucí"), 2000.0);
+    // 10 Kč/m2 x 200 m2, the value of the house as it stands.
+    EXPECT_DOUBLE_EQ(review->GetReviewData()->GetDouble("Rekapitulace.Porovnávací hodnota"), 2000.0);
     EXPECT_TRUE(page->FHeaderFrame1->UsedCheckBox->GetChecked()) << "the page shows it counts";
     shelltest::Screenshot(main, "bank_efiling_comparison_added");
     ASSERT_NE(ShowPage(review, "Titulní strana"), nullptr);
     ASSERT_TRUE(SaveWithTheMenu(review));
     findings.clear();
     File();
-    // (The range check reads the future state's comparison from the future
-    // state's objects, where the estimate keeps none: no question.)
-    EXPECT_EQ(asked, 0) << Boxes();
+    // The comparison counts, so it is range-checked: 2 000 Kč lies below the
+    // house's 100 000 Kč, and the usual price of 5 900 000 Kč is more than
+    // twice it. The valuer answers "Ano" and the filing goes on.
+    EXPECT_EQ(asked, 1) << Boxes();
+    EXPECT_EQ(findings, (std::vector<std::string>{
+                            "Porovnávací hodnota je mimo povolené meze 100.000,- Kč. až 50.000.000,- Kč.",
+                            "Porovnávací hodnota je o více než 50% nižší než stanovená obvyklá cena.",
+                        }));
     EXPECT_EQ(RegisterSize(), 2) << Boxes();
     const std::string after =
         officecheck::Capture("pdftotext -layout '" + (dir / "dum.pdf").string() + "' - 2>/dev/null");

@@ -57,6 +57,7 @@
 #include "model/ReviewView.h"
 #include "frames/buildings/FPorovTrh.h"
 #include "frames/buildings/FPorovTrhFrame.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/RegistryStore.h"
 #include "shell/CodeBookProvider.h"
@@ -193,6 +194,40 @@ std::string ImportWalkRecordWithFloorsAndYield()
     yield->SetDouble("Procento pronajmuti", 100.0);
     yield->SetDouble("Urok", 5.0);
     record->GetList("Objects")->Insert(yield);
+    TMemoryStream out;
+    record->Write(&out);
+    return std::string(out.Bytes().begin(), out.Bytes().end());
+}
+
+// The record whose house's floors list the rooms the survey measured, nine
+// of them: the cellar's two (kind 9, a store room within the house), the
+// ground floor's four (kind 4, living rooms, and 9) and the attic's three,
+// one of them of a kind (77) no room list of the cost page offers.
+std::string ImportWalkRecordWithRooms()
+{
+    TMemoryStream in;
+    const std::string bytes = ImportWalkRecordWithFloorsAndYield();
+    in.Write(bytes.data(), static_cast<int>(bytes.size()));
+    in.SetPosition(0);
+    std::unique_ptr<TKaDataClassObject> record = ReadSuperData(&in);
+    if (!record)
+        return bytes;
+    TKaDataObject* house = record->GetList("Objects")->GetItem(0)->GetInternalData();
+    const struct {
+        unsigned short floor;
+        unsigned char type;
+        const char* name;
+        const char* area;
+    } rooms[] = {{0, 9, "sklep", "20,5"},        {0, 9, "kotelna", "8"},     {1, 4, "obývací pokoj", "32,4"},
+                 {1, 4, "kuchyň", "14,6"},       {1, 9, "koupelna", "7"},    {1, 4, "chodba", "9,5"},
+                 {2, 4, "ložnice", "18"},        {2, 4, "pokoj", "15,5"},    {2, 77, "půda", "20"}};
+    for (const auto& r : rooms) {
+        auto* row = new TKaDataClassObject(&DC_SUPER_JEDNOTKA);
+        row->SetByte("Typ", r.type);
+        row->SetString("Nazev", r.name);
+        row->SetExpression("Plocha", TKaExpression(r.area));
+        house->GetList("Podlazi")->GetItem(r.floor)->GetInternalData()->GetList("Jednotky")->Insert(row);
+    }
     TMemoryStream out;
     record->Write(&out);
     return std::string(out.Bytes().begin(), out.Bytes().end());
@@ -733,6 +768,100 @@ TEST_F(ImportWalk, AnImportedWearThatItsAgesContradictIsTheWearTheyGive)
     const Sent looked = WhatIsSent(review, "wear_looked");
     EXPECT_EQ(WithoutTimeStamps(straight.pdf), WithoutTimeStamps(looked.pdf));
     EXPECT_EQ(WithoutTimeStamps(straight.xml), WithoutTimeStamps(looked.xml));
+}
+
+// A record whose floors list their rooms: "Import" takes the rooms whose
+// kinds the floors' room lists offer (a family house's floors count the
+// counted area, so the bank's kinds), with their names, areas and the kind's
+// coefficient, and tells the valuer over the estimate which floor's rooms it
+// did not take (the attic's "půda" is of a kind no list offers; its floor
+// keeps the usable area the record gives and none of its rooms, so that its
+// area is not a part of it). The page and the XML then count the rooms.
+TEST_F(ImportWalk, AnImportedHouseBringsTheRoomsOfItsFloorsOrSaysWhichItLeftOut)
+{
+    std::ofstream(recordFile, std::ios::binary | std::ios::trunc) << ImportWalkRecordWithRooms();
+    // A copy beside the screenshots, for walks through the program.
+    std::ofstream(vestora_test::ScreensDir() + "/import_record_rooms.bin", std::ios::binary)
+        << ImportWalkRecordWithRooms();
+    boxes.boxes.clear();
+    TKaReview* review = Import();
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const std::string told = Utf8(boxes.boxes[0].Text);
+    EXPECT_EQ(told, Utf8("Místnosti podlaží „podkroví“ nebyly z importu převzaty: import u nich uvádí typ plochy, "
+                         "který výčet místností podlaží nenabízí, nebo místnost bez plochy. Podlaží má užitnou "
+                         "plochu z importu; místnosti doplňte v seznamu podlaží tlačítkem Výčet místností."));
+    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
+    SaveMessageBoxImage(AnsiString(boxes.boxes[0].Text.c_str()), AnsiString(boxes.boxes[0].Caption.c_str()),
+                        MB_OK | MB_ICONINFORMATION,
+                        AnsiString((vestora_test::ScreensDir() + "/bank_import_rooms_not_taken.png").c_str()));
+
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    TKaDataObject* in = cost->DataObject();
+    ASSERT_NE(in, nullptr);
+    // Each floor's rooms as its "Výčet místností" lists them: name, kind,
+    // area, coefficient, counted area.
+    std::string listed;
+    TKaList* floors = in->GetList("Podlazi");
+    ASSERT_EQ(floors->GetSize(), 3u);
+    for (unsigned short i = 0; i < floors->GetSize(); ++i) {
+        TKaDataObject* f = floors->GetItem(i)->GetInternalData();
+        listed += Utf8(f->GetString("Nazev")) + ":";
+        TKaList* rooms = f->GetList("Jednotky");
+        for (unsigned short j = 0; j < rooms->GetSize(); ++j) {
+            TKaDataObject* r = rooms->GetItem(j)->GetInternalData();
+            char line[160];
+            std::snprintf(line, sizeof line, " %s %u %.2f %.1f %.2f;", Utf8(r->GetString("Nazev")).c_str(),
+                          r->GetByte("Typ_vymery"), r->GetExpression("Plocha").Evaluate(), r->GetDouble("Koeficient"),
+                          r->GetDouble("Prepoctena_plocha"));
+            listed += line;
+        }
+        listed += "\n";
+    }
+    EXPECT_EQ(listed, Utf8("1. PP: sklep 9 20.50 1.0 20.50; kotelna 9 8.00 1.0 8.00;\n"
+                           "1. NP: obývací pokoj 4 32.40 1.0 32.40; kuchyň 4 14.60 1.0 14.60; koupelna 9 7.00 1.0 "
+                           "7.00; chodba 4 9.50 1.0 9.50;\n"
+                           "podkroví:\n"));
+    // The floors' usable areas: the rooms' 20,5 + 8 = 28,5 and 32,4 + 14,6 +
+    // 7 + 9,5 = 63,5 m2, the attic's 71,3 m2 of the record; together
+    // 163,3 m2, as "Stavba" shows.
+    EXPECT_DOUBLE_EQ(floors->GetItem(0)->GetInternalData()->GetDouble("UPlocha"), 28.5);
+    EXPECT_DOUBLE_EQ(floors->GetItem(1)->GetInternalData()->GetDouble("UPlocha"), 63.5);
+    EXPECT_DOUBLE_EQ(floors->GetItem(2)->GetInternalData()->GetDouble("UPlocha"), 71.3);
+    EXPECT_EQ(Utf8(cost->FPodlaziFrameVecna1->KaDoubleEditUP->Text()), "163,30");
+    shelltest::Screenshot(main, "bank_import_rooms");
+
+    // What the XML sends of the house's floor areas, once the valuer has
+    // put the house on the title deed: the rooms taken, and the attic's one
+    // row of its usable area.
+    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
+    building->SetDword("Index", 1);
+    building->SetByte("IsPomocnaIdent", 1);
+    building->SetBool("IsManual", true);
+    building->SetBool("IsUsed", true);
+    building->SetDword("TypStavbyCode", 2);
+    building->SetString("CP", "12");
+    building->SetString("CPAll", "12");
+    Edit();
+    TReviewView view = TReviewView::Of(*review);
+    TKaDataObject* output = nullptr;
+    QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+    TKaList* houses = view.Review().GetReviewData()->GetList("Budovy");
+    ASSERT_EQ(houses->GetSize(), 1u);
+    TKaList* sent = houses->GetItem(0)->GetInternalData()->GetList("Mistnosti");
+    std::string rows;
+    for (unsigned short i = 0; sent && i < sent->GetSize(); ++i) {
+        TKaDataObject* r = sent->GetItem(i)->GetInternalData();
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %s %.2f\n", Utf8(r->GetString("Nazev")).c_str(),
+                      Utf8(r->GetBookCode("Typ_vymery_code")).c_str(), r->GetDouble("Plocha numeric"));
+        rows += line;
+    }
+    EXPECT_EQ(rows, Utf8("sklep TECH_VNITR 20.50\nkotelna TECH_VNITR 8.00\nobývací pokoj OBYT 32.40\n"
+                         "kuchyň OBYT 14.60\nkoupelna TECH_VNITR 7.00\nchodba OBYT 9.50\npodkroví OBYT 71.30\n"));
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/QZLVPlace.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "bank/pages/QZValuePages.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewView.h"
@@ -77,10 +80,18 @@ TEST_F(LandEstimateWalk, TheBuildingPlotIsMadeOnItsPages)
     TypeItem(title, "Objednatel.Jmeno", "Eva");
     TypeItem(title, "Objednatel.Prijmeni", "Malá");
 
-    // The title deed with the plot, as the cadastre's check fills it.
-    TKaDataObject* deed = (review->GetPartCount() ? review->GetPart(0) : review->AddPart())->GetData();
+    // The title deed: its place by the code of its cadastral area, typed as
+    // the valuer types it (the lexicon names the region, district,
+    // municipality and area, so that the deed can be verified as stored);
+    // the plot as the cadastre's check fills it.
+    auto* deedPage = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+    ASSERT_NE(deedPage, nullptr);
+    Type(deedPage->Place->KaIntEdit3, "738557");
+    TKaDataObject* deed = review->GetPart(0)->GetData();
+    EXPECT_EQ(deed->GetDword("KU"), 738557u);
+    EXPECT_EQ(deed->GetDword("Obec"), 544965u);
+    EXPECT_EQ(Utf8(deed->GetString("KU TXT")), Utf8("Radošovice u Českých Budějovic"));
     deed->SetString("Název", "512");
-    deed->SetDword("Kód KU", 738557);
     TKaDataObject* p = Row(deed, "Pozemky", &DC_LV_POZEMEK);
     p->SetDword("Index", 10);
     p->SetDword("CislovaniCode", 1);

@@ -60,10 +60,12 @@ namespace {
 using bankwalk::Bound;
 
 // How the valuer goes through the pages: whether he comes back to the title
-// deed after the cost page, and whether the options name the technician.
+// deed after the cost page, whether the options name the technician, and
+// whether the title deed lists the house (or only its parcel).
 struct WalkWay {
     bool DeedAgainAfterCost;
     bool TechnicianNamed;
+    bool HouseOnTheDeed = true;
 };
 
 class NewHouseXmlWalk : public bankwalk::MainWindowWalk {
@@ -126,13 +128,15 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     deed->SetString("Název", "1234");
     deed->SetDword("Kód KU", 738557);
     deed->SetString("Ulice", "Dlouhá");
-    TKaDataObject* b = Row(deed, "Stavby", &DC_LV_STAVBA);
-    b->SetDword("Index", 1);
-    b->SetDword("TypStavbyCode", 2);
-    b->SetString("CP", "15");
-    b->SetString("CPAll", "č.p. 15");
-    b->SetBool("IsUsed", true);
-    b->SetBool("IsValidated", true);
+    if (way.HouseOnTheDeed) {
+        TKaDataObject* b = Row(deed, "Stavby", &DC_LV_STAVBA);
+        b->SetDword("Index", 1);
+        b->SetDword("TypStavbyCode", 2);
+        b->SetString("CP", "15");
+        b->SetString("CPAll", "č.p. 15");
+        b->SetBool("IsUsed", true);
+        b->SetBool("IsValidated", true);
+    }
     TKaDataObject* p = Row(deed, "Pozemky", &DC_LV_POZEMEK);
     p->SetDword("Index", 10);
     p->SetDword("CislovaniCode", 1);
@@ -153,7 +157,8 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     o->SetString("Vlastnik.PSC", "37001");
     o->SetDword("Podil 1", 1);
     o->SetDword("Podil 2", 1);
-    LinkParcelToBuilding(review, 1, 10, false);
+    if (way.HouseOnTheDeed)
+        LinkParcelToBuilding(review, 1, 10, false);
     e->SetBool("IsValidated", true);
     ASSERT_NE(ShowPage(review, "Identifikace nemovitosti"), nullptr);
 
@@ -282,6 +287,23 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     std::string shown;
     for (const auto& box : boxes.boxes)
         shown += shelltest::Utf8(box.Caption) + ": " + shelltest::Utf8(box.Text) + "\n";
+    if (!way.HouseOnTheDeed) {
+        // The house's value would go with nothing it belongs to: the
+        // evaluation window says which building is missing and where it is
+        // added, and no file is left.
+        EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
+        EXPECT_NE(evalShown.find(Utf8("Upozornění: Na záložce Identifikace nemovitosti chybí stavba, kterou odhad "
+                                      "oceňuje: přidejte ji na listu vlastnictví v sekci STAVBY řádkem „Přidat další "
+                                      "stavbu ...“, zaškrtněte u ní Použít a ověřte ji v katastru nemovitostí (nebo v "
+                                      "jejím detailu zaškrtněte Zadat údaje manuálně). Bez ní nelze údaje budovy "
+                                      "odeslat.")),
+                  std::string::npos)
+            << evalShown;
+        for (const auto& box : boxes.boxes)
+            EXPECT_NE(shelltest::Utf8(box.Text), Utf8("Výstup do XML byl úspěšně dokončen")) << shown;
+        EXPECT_FALSE(std::filesystem::exists(xml));
+        return;
+    }
     // The chosen type's shares are not told again before the output; the
     // technician's missing name is a note shown first (the file is still
     // made). Then the file is asked for and written.
@@ -311,6 +333,10 @@ TEST_F(NewHouseXmlWalk, TheDeedLeftBeforeTheCostPageKeepsTheHouseOffTheOtherStru
 {
     WalkTheHouse({false, true});
 }
+
+// A house whose title deed lists only its parcel: the XML, which would send
+// the house's value with no building, is refused with where to add it.
+TEST_F(NewHouseXmlWalk, AHouseWithoutItsBuildingOnTheDeedIsNotSent) { WalkTheHouse({true, true, false}); }
 
 // Options without the technician's name: the check names it and the XML is
 // made all the same.

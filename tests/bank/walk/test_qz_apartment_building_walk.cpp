@@ -45,6 +45,8 @@
 #include "bank/pages/FQZRekapitulace.h"
 #include "bank/pages/FQZSupervize.h"
 #include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/QZLVPlace.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "bank/pages/FQZVynos.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/FXSDEval.h"
@@ -60,6 +62,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/MenuBar.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/Threads.h"
 #include "reports/OfficeCheck.h"
@@ -276,14 +279,26 @@ TKaReview* ApartmentBuildingWalk::MakeApartmentBuilding()
     TypeItem(title, "Objednatel.Jmeno", "Petr");
     TypeItem(title, "Objednatel.Prijmeni", "Svoboda");
 
-    // The title deed as the cadastre's check fills it: the building in
-    // Táborská 15, its parcel and its owner.
-    TKaDataObject* deed = (review->GetPartCount() ? review->GetPart(0) : review->AddPart())->GetData();
+    // The title deed: its place by the code of its cadastral area, typed as
+    // the valuer types it (the lexicon names the region, district,
+    // municipality and area, so that the deed can be verified as stored);
+    // then as the cadastre's check fills it: the building in Táborská 15 of
+    // the part Nusle, its parcel and its owner.
+    auto* deedPage = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+    EXPECT_NE(deedPage, nullptr);
+    if (!deedPage)
+        return nullptr;
+    Type(deedPage->Place->KaIntEdit3, "728161");
+    TKaDataObject* deed = review->GetPart(0)->GetData();
+    EXPECT_EQ(deed->GetDword("KU"), 728161u);
+    EXPECT_EQ(deed->GetDword("Obec"), 554782u);
+    EXPECT_EQ(Utf8(deed->GetString("KU TXT")), "Nusle");
     deed->SetString("Název", "3120");
-    deed->SetDword("Kód KU", 728161);
     deed->SetString("Ulice", "Táborská");
     TKaDataObject* b = Row(deed, "Stavby", &DC_LV_STAVBA);
     b->SetDword("Index", 1);
+    b->SetDword("CastObceCode", 490156);
+    b->SetString("CastObce", "Nusle");
     b->SetDword("TypStavbyCode", 2);
     b->SetString("CP", "1520");
     b->SetString("CPAll", "č.p. 1520");
@@ -676,6 +691,58 @@ TEST_F(ApartmentBuildingWalk, ShowingStavbaLeavesTheOpenedEstimateAsRead)
     EXPECT_DOUBLE_EQ(e->GetDouble("Rekapitulace.VH pozemku"), kLandValue);
     EXPECT_DOUBLE_EQ(e->GetDouble("Rekapitulace.Věcná hodnota"), kCostValue);
     EXPECT_EQ(e->GetList("Ocenění pozemku.Pozemky")->GetSize(), 1u);
+}
+
+// The stored apartment building with its three units typed on "Přehled
+// jednotek", switched to "10.2 Soubor bytů" on the title page: a set's
+// overview lists only the units used on the title deed (this deed lists
+// none), so the switch would take the three away; the valuer is asked
+// first. "Ne" keeps the type, the three units and the estimate as read;
+// "Ano" changes the type.
+TEST_F(ApartmentBuildingWalk, SwitchingToASetOfFlatsAsksBeforeTheTypedUnitsGo)
+{
+    TKaReview* review = OpenStored("bytovy_dum.pos");
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* e = review->GetReviewData();
+    ASSERT_EQ(e->GetWord("Typ nemovitosti"), 21);
+    TKaList* typed = e->GetList("Tabulka jednotek.Jednotky");
+    ASSERT_EQ(typed->GetSize(), 3u);
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    const std::string read = Body(review);
+    const char* const question =
+        "Změnou typu nemovitosti na „10.2 Soubor bytů“ se odstraní 3 jednotky z přehledu jednotek i s jejich "
+        "místnostmi a cenami: přehled jednotek souboru obsahuje jen jednotky použité na listu vlastnictví. Chcete typ "
+        "nemovitosti přesto změnit?";
+
+    boxes.boxes.clear();
+    boxes.answers = {KaBox::IdNo};
+    EXPECT_TRUE(Choose(title->KaSelection1, "10.2 Soubor bytů"));
+    ASSERT_EQ(boxes.boxes.size(), 1u) << Shown();
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8(question));
+    EXPECT_EQ(boxes.boxes[0].Flags & 0xFu, static_cast<unsigned>(KaBox::YesNo));
+    SaveMessageBoxImage(AnsiString(boxes.boxes[0].Text.c_str()), AnsiString(boxes.boxes[0].Caption.c_str()),
+                        MB_YESNO | MB_ICONQUESTION,
+                        AnsiString((vestora_test::ScreensDir() + "/bank_type_switch_question.png").c_str()));
+    EXPECT_EQ(e->GetWord("Typ nemovitosti"), 21);
+    EXPECT_EQ(Utf8(title->KaSelection1->Text()), Utf8("2.1 Bytový dům - bez nebytových prostor"));
+    EXPECT_EQ(typed->GetSize(), 3u);
+    EXPECT_TRUE(review->Saved) << "Ne changed nothing";
+    EXPECT_TRUE(Body(review) == read) << "Ne changed the estimate";
+    auto* units = dynamic_cast<TFQZJednotky*>(ShowPage(review, "Přehled jednotek"));
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->KaSheet1->GetLineCnt(), 4) << "the three units and the line for a new one";
+
+    title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    boxes.boxes.clear();
+    boxes.answers = {KaBox::IdYes};
+    EXPECT_TRUE(Choose(title->KaSelection1, "10.2 Soubor bytů"));
+    ASSERT_EQ(boxes.boxes.size(), 1u) << Shown();
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8(question));
+    EXPECT_EQ(e->GetWord("Typ nemovitosti"), 102);
+    EXPECT_EQ(e->GetList("Tabulka jednotek.Jednotky")->GetSize(), 0u);
+    EXPECT_FALSE(review->Saved);
 }
 
 }  // namespace

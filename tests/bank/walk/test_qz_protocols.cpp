@@ -327,6 +327,64 @@ TEST_F(ProtocolWalk, NewProtocolsTakeTheEstimatesDataAndTheCostValueConstruction
     }
 }
 
+// Delete on a protocol's line asks first, naming the protocol by its place,
+// number and inspection date, as the estimate's other lists ask before a
+// line goes: "Ne" keeps it with everything entered in it, "Ano" deletes it.
+TEST_F(ProtocolWalk, DeleteOnAProtocolLineAsksFirst)
+{
+    // The edits reach the estimate as the program wires them.
+    InstallMainWindowHooks();
+    auto made = NewEstimate(1, {{"Základy", 40.0, 100.0}, {"Hrubá stavba", 60.0, 50.0}});
+    TKaDataObject* est = made->GetReviewData();
+    for (const char* date : {"3.3.2026", "9.4.2026"}) {
+        TKaDataClassObject* protocol = NewQZProtocol(made.get(), est, nullptr);
+        ASSERT_NE(protocol, nullptr);
+        protocol->SetString("Datum prohlídky", date);
+        protocol->SetString("Poznámka", date);
+        est->GetList("Protokoly")->Insert(protocol);
+    }
+    Item(est->GetList("Protokoly"), 1)->SetString("Číslo protokolu", "18/2026-P2");
+    TKaReview* review = Store(made.get(), "dum.pos");
+    ASSERT_NE(review, nullptr);
+    TFQZProtokoly* page = ProtocolsPage(review);
+    ASSERT_NE(page, nullptr);
+    TKaList* list = review->GetReviewData()->GetList("Protokoly");
+    ASSERT_EQ(list->GetSize(), 2u);
+    const auto pressDelete = [page](int line) {
+        TKaDataSeq* seq = page->KaDataSeq1;
+        seq->SetFocus();
+        seq->SetItemFocused(seq->Items()->Item(line));
+        VclTest::PressKey(VK_DELETE);
+        VclTest::ProcessMessages();
+    };
+    const std::string question =
+        Utf8("Odstranit 2. protokol o stavu stavby (číslo 18/2026-P2, prohlídka 9.4.2026) se všemi jeho údaji?");
+
+    boxes.boxes.clear();
+    boxes.answers = {KaBox::IdNo};
+    pressDelete(1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text), question);
+    EXPECT_EQ(boxes.boxes[0].Flags & 0xFu, static_cast<unsigned>(KaBox::YesNo));
+    SaveMessageBoxImage(AnsiString(boxes.boxes[0].Text.c_str()), AnsiString(boxes.boxes[0].Caption.c_str()),
+                        MB_YESNO | MB_ICONQUESTION,
+                        AnsiString((shelltest::ScreensDir() + "/qz_protokoly_delete_question.png").c_str()));
+    ASSERT_EQ(list->GetSize(), 2u);
+    EXPECT_EQ(Utf8(Item(list, 1)->GetString("Datum prohlídky")), "9.4.2026");
+    EXPECT_TRUE(review->Saved);
+
+    boxes.boxes.clear();
+    boxes.answers = {KaBox::IdYes};
+    pressDelete(1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text), question);
+    ASSERT_EQ(list->GetSize(), 1u);
+    EXPECT_EQ(Utf8(Item(list, 0)->GetString("Datum prohlídky")), "3.3.2026");
+    EXPECT_EQ(Captions(page), (std::vector<std::string>{Utf8("1.|3.3.2026|0 Kč|3.3.2026"),
+                                                        Utf8("2.|Vložte další protokol ...")}));
+    EXPECT_FALSE(review->Saved) << "the deletion is an edit of the estimate";
+}
+
 // The estimate's window is maximised, as it opens. A double click on the
 // trailing line adds a protocol and opens its editor in front; back in the
 // estimate's window a double click on the protocol brings that same editor
