@@ -17,6 +17,7 @@
 #include "frames/buildings/FStudnaFrame.h"
 #include "frames/buildings/FVynosFrame.h"
 #include "methods/BuildingElements.h"
+#include "methods/BytyVBudovach.h"
 #include "methods/Pozemky.h"
 #include "methods/VynosovaMetoda.h"
 #include "platform/vcl/ComCtrls.h"
@@ -26,6 +27,8 @@
 #include "shell/SideBar.h"
 
 using valuetest::Printed;
+using valuetest::U;
+using vestora_test::Raw;
 using valuetest::ValueWalkTest;
 
 namespace {

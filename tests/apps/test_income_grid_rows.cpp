@@ -13,6 +13,8 @@
 #include "methods/VynosovaMetoda.h"
 
 using valuetest::Printed;
+using valuetest::U;
+using vestora_test::Raw;
 using valuetest::ValueWalkTest;
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/lists/KaGrid.h"
 #include "ValueWalkFixture.h"
@@ -16,6 +17,8 @@
 #include "shell/FHeaderFrame.h"
 
 using valuetest::Printed;
+using valuetest::U;
+using vestora_test::Raw;
 using valuetest::ValueWalkTest;
 
 namespace {

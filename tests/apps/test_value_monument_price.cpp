@@ -18,6 +18,8 @@
 #include "shell/FMainWindow.h"
 
 using valuetest::Printed;
+using valuetest::U;
+using vestora_test::Raw;
 using valuetest::ValueWalkTest;
 
 namespace {
