@@ -97,6 +97,10 @@ DataItem DC_MULTI_ITEM_items[] = {
     {"Status", DT_INT8, 0, 0, 0, 1, nullptr},
     {"Object", DT_BASIC, 0, 0, 0, 1, nullptr},
     {"Name", DT_STRING, 0, 0, 0, 0, nullptr},
+    // What the income method's costs count of the row's structure: its
+    // price without KP after and before wear (set by that calculation).
+    {"Nakl cena V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Nakl cena bez opot V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     METHODS_ITEMS_END,
 };
 

@@ -46,6 +46,10 @@ DataItem DC_VYNOSOVA_ADMIN_V_items[] = {
     {"Kapitalizace", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Odpisy procentem", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"Max proc", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    // The price the limit is a percentage of, and whether it is the price
+    // without KP before wear (from 279/1997 on) or the price given.
+    {"Cena limitu", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Is limit bez", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"Odpisy", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"U najemne", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Is nulova cena", DT_BOOL, 0, 0, 0, 0, nullptr},
@@ -228,6 +232,8 @@ TKaDataClassObject* IncomeAdminReportData(TKaDataObject* input, unsigned char de
     bool limited = false;
     const double net = NetIncome(income, limit, costs, limited);
     report->SetDouble("Max proc", maxPercent);
+    report->SetDouble("Cena limitu", d <= 2 ? v : w);
+    report->SetBool("Is limit bez", d > 2);
     report->SetBool("Odpisy procentem", limited);
     report->SetDouble("Odpisy", costs);
     report->SetDouble("U najemne", net);

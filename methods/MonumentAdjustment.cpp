@@ -180,6 +180,10 @@ TKaDataClassObject* MonumentReportData(TKaDataObject* data, unsigned char decree
     }
     const double works = AddsWorksOfArt(decree) ? WorksOfArt(monument) : 0.0;
     report->SetDouble("PREDMETY CELKEM", works);
-    report->SetDouble("NOVA CENA", mcena2 + works);
+    // The price after the adjustment, as the apply operation leaves it:
+    // under 178/1994 the monument's price and the works of art; under the
+    // later decrees no monument rule applies, so the price it was given
+    // with the works of art (of 295/1995 and 279/1997).
+    report->SetDouble("NOVA CENA", (decree == 1 ? mcena2 : base) + works);
     return report;
 }

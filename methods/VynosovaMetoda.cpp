@@ -62,6 +62,15 @@ DataItem DC_VYNOSOVA_items[] = {
     METHODS_ITEMS_END,
 };
 
+// A structure of "Seznam" as the costs counted it.
+DataItem DC_VYNOS_STAVBA_V_items[] = {
+    {"Nazev", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"Nakl cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Nakl cena bez opot", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Is chyba", DT_BOOL, 0, 0, 0, 0, nullptr},
+    METHODS_ITEMS_END,
+};
+
 DataItem DC_VYNOSOVA_V_items[] = {
     {"Druh kap", DT_STRING, 0, 0, 0, 0, nullptr},
     {"Is vynosy obvykle", DT_BOOL, 0, 0, 0, 0, nullptr},
@@ -91,6 +100,20 @@ DataItem DC_VYNOSOVA_V_items[] = {
     {"USED VPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
     // The land price and area came from the valuation's own land methods.
     {"Is poz z oceneni", DT_BOOL, 0, 0, 0, 0, nullptr},
+    // The bases of the printed costs: the land's price and area and the
+    // building's share of it, the land objects counted, the cost prices
+    // (without KP; after and before wear) with the structures they came
+    // from, the remaining life and the repair rate.
+    {"Cena poz V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Celk vymera V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Real vymera V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Pozemky z oceneni", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"Nakl cena V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Nakl cena bez opot V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Zivotnost V", DT_WORD, 0, 0, 0, 0, nullptr},
+    {"Opravy V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Is stavby", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Stavby", DT_LIST, &DC_VYNOS_STAVBA_V, 0, 0, 0, nullptr},
     METHODS_ITEMS_END,
 };
 
@@ -158,6 +181,7 @@ bool landUsable(TKaDataObject* input, unsigned char decree)
 
 TKaDataClass DC_VYNOS_ITEM("DC_VYNOS_ITEM", 0, DC_VYNOS_ITEM_items, 0, VynosItemDefaults, nullptr, true);
 TKaDataClass DC_VYNOSOVA("DC_VYNOSOVA", 0, DC_VYNOSOVA_items, 0, VynosovaDefaults, nullptr, true);
+TKaDataClass DC_VYNOS_STAVBA_V("DC_VYNOS_STAVBA_V", 0, DC_VYNOS_STAVBA_V_items, 0, nullptr, nullptr, true);
 TKaDataClass DC_VYNOSOVA_V("DC_VYNOSOVA_V", 0, DC_VYNOSOVA_V_items, 0, nullptr, nullptr, true);
 
 void VynosovaDefaults(TKaDataClassObject* object)
@@ -250,9 +274,12 @@ TIncomeLandFacts IncomeLandOfValuation(TKaMethod* method)
             const double price = land->Calculate(record);
             if (!std::isfinite(price))
                 continue;
-            facts.found = true;
-            facts.price += price;
+            // The price of the whole parcels, before the land object's own
+            // ownership share: the area below is the whole area too.
             TKaDataObject* input = land->GetInputData();
+            const double whole = input->TestData("ZCena") == DT_DOUBLE ? input->GetDouble("ZCena") : NoneDouble();
+            facts.found = true;
+            facts.price += std::isfinite(whole) ? whole : price;
             for (const char* list : kLandLists) {
                 TKaList* rows = ListOf(input, list);
                 for (unsigned short r = 0; r < RowCount(rows); ++r)
@@ -262,6 +289,11 @@ TIncomeLandFacts IncomeLandOfValuation(TKaMethod* method)
                             facts.area += area;
                     }
             }
+            const TKaString name = object->GetData()->GetString("Name");
+            if (!facts.names.IsEmpty())
+                facts.names += ", ";
+            facts.names += TKaString("„") + (name.IsEmpty() ? TKaString("bez názvu") : name) + "“";
+            break;
         }
     }
     return facts;
@@ -284,17 +316,28 @@ int CheckIncomeAdmin(TKaMethod* method, TKaConsistList& list)
     TKaList* incomes = ListOf(input, "Vynosy");
     if (RowCount(incomes) == 0)
         list.AddError("není vyplněn žádný výnos", "Vynosy");
-    for (unsigned short i = 0; i < RowCount(incomes); ++i)
-        if (TKaDataObject* row = Row(incomes, i))
-            if (IsZeroOrNone(row->GetDouble("Hodnota")))
-                list.AddError("není vyplněn výnos", "Vynosy");
-    if (input->GetByte("Oceneni") == 1) {
-        TKaList* usual = ListOf(input, "Vynosy obvykle");
-        for (unsigned short i = 0; i < RowCount(usual); ++i)
-            if (TKaDataObject* row = Row(usual, i))
-                if (IsZeroOrNone(row->GetDouble("Hodnota")))
-                    list.AddError("není vyplněn výnos", "Vynosy obvykle");
-    }
+    // A row without its income is named by its list and its place in it
+    // (and its name), so that the valuer finds it also when it shows empty.
+    auto missingIncome = [&list](TKaList* rows, const char* item, const char* caption) {
+        for (unsigned short i = 0; i < RowCount(rows); ++i)
+            if (TKaDataObject* row = Row(rows, i))
+                if (IsZeroOrNone(row->GetDouble("Hodnota"))) {
+                    TKaString text("není vyplněn výnos v ");
+                    text += TKaString(std::to_string(i + 1).c_str());
+                    text += ". řádku";
+                    const TKaString name = row->GetString("Nazev");
+                    if (!name.IsEmpty())
+                        text += TKaString(" („") + name + "“)";
+                    text += " seznamu „";
+                    text += caption;
+                    text += "“";
+                    list.AddError(text, item);
+                }
+    };
+    missingIncome(incomes, "Vynosy", "Výnosy z pronajatých prostor");
+    if (input->GetByte("Oceneni") == 1)
+        missingIncome(ListOf(input, "Vynosy obvykle"), "Vynosy obvykle",
+                      "Výnosy s nepronajatých částí (obvyklé nájemné)");
     {
         TNestedValuationGuard guard;
         if (guard.Enter())
@@ -360,6 +403,14 @@ double CalcIncomeAdmin(TKaMethod* method, MethodPriceResult& record, TKaDataObje
     double depreciation = 0.0, repairs = 0.0, ownLandPrice = 0.0, landCost = 0.0;
     double administration = 0.0, taxes = 0.0, insurance = 0.0, landRent = 0.0, flatRate = 0.0, oldLandRent = 0.0;
     bool landCosts = false, landFromValuation = false;
+    TKaString landNames;
+    // The structures of "Seznam" as the costs counted them, for the report.
+    struct CountedStructure {
+        TKaString name;
+        double cost = 0.0, costBeforeDepreciation = 0.0;
+        bool refused = false;
+    };
+    std::vector<CountedStructure> counted;
     const unsigned char kind = input->GetByte("Druh kap");
     if (d >= 8) {
         // A kind without a statutory rate has no income value at all.
@@ -377,6 +428,7 @@ double CalcIncomeAdmin(TKaMethod* method, MethodPriceResult& record, TKaDataObje
                     input->SetDouble("Cena poz", land.price);
                     input->SetDouble("Celk vymera", land.area);
                     landFromValuation = true;
+                    landNames = land.names;
                 }
             }
             const double total = input->GetDouble("Celk vymera");
@@ -394,19 +446,33 @@ double CalcIncomeAdmin(TKaMethod* method, MethodPriceResult& record, TKaDataObje
             TNestedValuationGuard guard;
             if (guard.Enter())
                 for (unsigned short i = 0; i < RowCount(structures); ++i) {
-                    TKaObject* object = NestedObject(Row(structures, i));
+                    TKaDataObject* row = Row(structures, i);
+                    TKaObject* object = NestedObject(row);
                     AttachNestedObject(object, method);
                     TKaMethod* structure = object ? object->GetMethod(0) : nullptr;
                     if (!structure)
                         continue;
+                    CountedStructure c;
+                    c.name = row->GetString("Nazev");
                     TKaConsistList scratch;
                     structure->CheckConsistency(scratch);
-                    if (scratch.IsError())
+                    if (scratch.IsError()) {
+                        c.refused = true;
+                        row->SetDouble("Nakl cena V", NoneDouble());
+                        row->SetDouble("Nakl cena bez opot V", NoneDouble());
+                        counted.push_back(c);
                         continue;
+                    }
                     MethodPriceResult scratchRecord;
                     structure->Calculate(scratchRecord);
-                    cost += valueOr0(scratchRecord.TotalPriceWithoutKP);
-                    costBeforeDepreciation += valueOr0(scratchRecord.PriceBeforeDepreciationWithoutKP);
+                    c.cost = valueOr0(scratchRecord.TotalPriceWithoutKP);
+                    c.costBeforeDepreciation = valueOr0(scratchRecord.PriceBeforeDepreciationWithoutKP);
+                    cost += c.cost;
+                    costBeforeDepreciation += c.costBeforeDepreciation;
+                    // What the row counts with, for the window's list.
+                    row->SetDouble("Nakl cena V", c.cost);
+                    row->SetDouble("Nakl cena bez opot V", c.costBeforeDepreciation);
+                    counted.push_back(c);
                 }
             input->SetDouble("Nakl cena", cost);
             input->SetDouble("Nakl cena bez opot", costBeforeDepreciation);
@@ -480,6 +546,31 @@ double CalcIncomeAdmin(TKaMethod* method, MethodPriceResult& record, TKaDataObje
         result->SetBool("USED VPODIL", usedShare);
         result->SetBool("Is min", minimum);
         result->SetBool("Is poz z oceneni", landFromValuation);
+        if (landCosts) {
+            result->SetDouble("Cena poz V", valueOr0(input->GetDouble("Cena poz")));
+            result->SetDouble("Celk vymera V", input->GetDouble("Celk vymera"));
+            result->SetDouble("Real vymera V", valueOr0(input->GetDouble("Real vymera")));
+        }
+        result->SetString("Pozemky z oceneni", landNames);
+        if (d >= 8) {
+            result->SetDouble("Nakl cena V", valueOr0(input->GetDouble("Nakl cena")));
+            result->SetDouble("Nakl cena bez opot V", valueOr0(input->GetDouble("Nakl cena bez opot")));
+            result->SetWord("Zivotnost V", input->GetWord("Zivotnost"));
+            result->SetDouble("Opravy V", valueOr0(input->GetDouble("Opravy")));
+        }
+        result->SetBool("Is stavby", !counted.empty());
+        if (result->TestData("Stavby") == DT_LIST)
+            if (TKaList* list = result->GetList("Stavby")) {
+                list->Clear();
+                for (const CountedStructure& c : counted) {
+                    auto* row = new TKaDataClassObject(&DC_VYNOS_STAVBA_V);
+                    row->SetString("Nazev", c.name);
+                    row->SetDouble("Nakl cena", c.refused ? NoneDouble() : c.cost);
+                    row->SetDouble("Nakl cena bez opot", c.refused ? NoneDouble() : c.costBeforeDepreciation);
+                    row->SetBool("Is chyba", c.refused);
+                    list->Insert(row);
+                }
+            }
     }
     input->SetDouble("Cena", price);
     return price;

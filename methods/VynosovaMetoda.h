@@ -20,6 +20,8 @@ class TKaMethodDesc;
 extern TKaDataClass DC_VYNOS_ITEM;
 extern TKaDataClass DC_VYNOSOVA;
 extern TKaDataClass DC_VYNOSOVA_V;
+// A structure of the cost list as the result counted it.
+extern TKaDataClass DC_VYNOS_STAVBA_V;
 
 void VynosovaDefaults(TKaDataClassObject* object);
 void VynosItemDefaults(TKaDataClassObject* object);
@@ -47,17 +49,22 @@ double IncomeCapitalisationRate(unsigned char decree, unsigned kind);
 double IncomeDepreciationAllowance(double costPrice, unsigned years);
 
 // What the land methods of a valuation give the income method of an object:
-// the total price and area of the valued land. `found` is false when the
-// valuation values no land the method could take (the valuer then enters
-// the price and area).
+// the total price and area of the valued land, both of the whole parcels
+// (a land object valued at its co-owner's share counts with its price
+// before the share, as its area is the whole area), so that their ratio is
+// the land's price per m². `found` is false when the valuation values no
+// land the method could take (the valuer then enters the price and area).
+// `names` lists the land objects counted, as the report names them.
 struct TIncomeLandFacts {
     bool found = false;
     double price = 0.0;  // Kč
     double area = 0.0;   // m²
+    TKaString names;
 };
 // The land of the method's alternative (of the method's part in a review
-// valued by parts): every consistent land method of the objects of the land
-// section, priced by its own calculation.
+// valued by parts): every land object of the land section whose used land
+// method passes its own check, each counted once with the price of all its
+// parcels before its ownership share and their whole area.
 TIncomeLandFacts IncomeLandOfValuation(TKaMethod* method);
 
 int CheckIncomeAdmin(TKaMethod* method, TKaConsistList& list);

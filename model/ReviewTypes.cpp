@@ -268,8 +268,13 @@ std::vector<std::string> buildingStems(unsigned char decreeIndex)
         stems.push_back("PorovAdminGaraz ");
         if (decreeIndex >= 9)
             stems.push_back("PorovAdminChata ");
-        stems.push_back("Výnosová metoda ");
     }
+    // The income method exists from 338/2001 on (its variants and its
+    // template of 338/2001 and 325/2002 included): offered wherever it
+    // applies, since the administrative income adjustment of the buildings
+    // ends with 173/2000.
+    if (decreeIndex >= 6)
+        stems.push_back("Výnosová metoda ");
     stems.push_back(kMultiSystem);
     stems.push_back(kMultiPurpose);
     return stems;

@@ -656,12 +656,34 @@ TFObjekt4Multi::TFObjekt4Multi(TComponent* AOwner) : TObjectWindowBase(AOwner)
     SetName("FObjekt4Multi");
     SetFormStyle(fsMDIChild);
     Position = poDefault;
-    SetBounds(0, 0, 820, 560);
+    SetBounds(0, 0, 916, 560);
     FObject = g_pendingMultiObject;
     g_pendingMultiObject = nullptr;
     if (FObject && FObject->GetMethodCount() > 0)
         FMethod = FObject->GetMethod(0);
     ShowCaption(FObject ? FObject->GetData()->GetString("Name") : TKaString());
+
+    KaImageList1 = new TImageList(this);
+    KaImageList1->SetWidth(32);
+    KaImageList1->SetHeight(32);
+    drawSideBarImages(KaImageList1);
+    dxSideBar1 = new TShellSideBar(this);
+    dxSideBar1->SetName("dxSideBar1");
+    dxSideBar1->SetParent(this);
+    dxSideBar1->SetAlign(alLeft);
+    dxSideBar1->SetWidth(96);
+    dxSideBar1->ShowGroups = false;
+    dxSideBar1->CanSelected = false;
+    dxSideBar1->LargeImages = KaImageList1;
+    dxSideBar1->SmallImages = KaImageList1;
+    TSideBarItem* close = dxSideBar1->AddGroup("")->Add();
+    close->Caption = "OK-Zavřít";
+    close->LargeImage = close->SmallImage = 0;
+    close->Tag = reinterpret_cast<void*>(0);
+    dxSideBar1->OnItemClick = [this](TObject*, TSideBarItem* item) {
+        if (item)
+            QueryCloseForm();
+    };
 
     // As in the object window: the header and the frame share a client
     // panel, which lays the frame out under the header.

@@ -90,6 +90,10 @@ public:
     explicit TFObjekt4Multi(TComponent* AOwner);
     ~TFObjekt4Multi() override;
 
+    // "OK-Zavřít" at the left, as in the object window: the dialog closes
+    // through its close query, as by its close box.
+    TShellSideBar* dxSideBar1 = nullptr;
+    TImageList* KaImageList1 = nullptr;
     // The client panel: the header at its top, the method frame below it.
     TKaPanel* KaPanel1 = nullptr;
     TFHeaderFrame* FHeaderFrame1 = nullptr;

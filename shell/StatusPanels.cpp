@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -204,6 +205,29 @@ AnsiString CzechMoneyText(double value, int precision)
     return AnsiString(text.c_str());
 }
 
+AnsiString CzechPriceText(double value, int precision)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return CzechMoneyText(value, precision);
+    // The figure as the report prints it: to the haléř, whole crowns
+    // without decimals.
+    const double hundredths = std::round(value * 100.0);
+    if (std::fmod(hundredths, 100.0) == 0.0 || std::fabs(value) >= 1e13)
+        return CzechMoneyText(value, precision);
+    const double a = std::fabs(hundredths);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", std::floor(a / 100.0));
+    std::snprintf(buf + std::strlen(buf), sizeof buf - std::strlen(buf), ",%02d",
+                  static_cast<int>(std::fmod(a, 100.0)));
+    const std::string text(buf);
+    const std::size_t comma = text.find(',');
+    std::string out = grouped(text.substr(0, comma)) + text.substr(comma);
+    if (hundredths < 0)
+        out = "-" + out;
+    out += " Kč";
+    return AnsiString(out.c_str());
+}
+
 AnsiString CzechFixedText(double value, int precision, int digits)
 {
     if (std::isnan(value))
@@ -250,7 +274,7 @@ AnsiString StatusPanelText(const MethodPriceResult& record, int item, bool secon
     if (std::isnan(v))
         return AnsiString();
     AnsiString text(label);
-    text += s->format == vfMoney ? CzechMoneyText(v, s->precision) : CzechFixedText(v, s->precision, s->digits);
+    text += s->format == vfMoney ? CzechPriceText(v, s->precision) : CzechFixedText(v, s->precision, s->digits);
     text += s->unit;
     return text;
 }
@@ -288,7 +312,7 @@ void ShowStatusPanels(TStatusBar* bar, MethodPriceResult& record)
     if (record.Count == 1 && has(record.Shown, 5)) {
         addPanel(bar, AnsiString(), std::max(0, client - 140), taLeftJustify, false);
         const double cc = record.TotalPrice;
-        addPanel(bar, cc != 0.0 && !std::isnan(cc) ? AnsiString("CC = ") + CzechMoneyText(cc) : AnsiString(), 140,
+        addPanel(bar, cc != 0.0 && !std::isnan(cc) ? AnsiString("CC = ") + CzechPriceText(cc) : AnsiString(), 140,
                  taCenter, false);
         return;
     }

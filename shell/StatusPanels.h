@@ -44,6 +44,9 @@ TStatusRichTextOps& StatusRichTextOps();
 // and fixed ("12,35" with `digits` decimals; a number with more than
 // `precision` whole digits is written in the exponent form "1,2345E+006").
 AnsiString CzechMoneyText(double value, int precision = 12);
+// A price of a value panel as the report prints it: with its haléře
+// ("2 536,84 Kč"), a whole amount as CzechMoneyText ("608 842 Kč").
+AnsiString CzechPriceText(double value, int precision = 12);
 AnsiString CzechFixedText(double value, int precision, int digits);
 
 // The text of a value panel: label, formatted value, unit; only the label

@@ -23,6 +23,7 @@
 #include "model/DecreeIndex.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/NumberFormat.h"
+#include "platform/vcl/Threads.h"
 
 using framebuild::CheckBox;
 using framebuild::DoubleEdit;
@@ -42,8 +43,6 @@ SelItem kValuation452[] = {{0, "Ocenění podle §21 odst. 1) (stavba)", nullptr
                            {2, "Ocenění podle §31a (soubor staveb)", nullptr, 0},
                            {SEL_END, nullptr, nullptr, 0}};
 
-AnsiString areaText(double v) { return std::isnan(v) ? AnsiString() : FormatNumber(v, 3, 5, false); }
-AnsiString moneyText(double v) { return std::isnan(v) ? AnsiString() : FormatNumber(v, 0, 12, true); }
 
 TKaLabel* unitLabel(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y)
 {
@@ -130,8 +129,24 @@ TFVynosFrame::TFVynosFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     CostLabels[3] = unitLabel(this, Panel9, "KaLabel8U", "Kč", 424, 58);
     KaPanel4 = Panel(this, Panel5, "KaPanel4", 242, 760, 130);
     Label(this, KaPanel4, "KaLabel15", "Nákladové ocenění pro zjištění odpisů:", 24, 2, 300);
-    KaListView1 = NestedObjectListView(this, KaPanel4, "KaListView1", "Seznam", 24, 22, 700, 100, "Název", 500,
+    KaListView1 = NestedObjectListView(this, KaPanel4, "KaListView1", "Seznam", 24, 22, 700, 100, "Název", 360,
                                        "Přidat objekt");
+    // The structures' figures that the costs count, as the calculation
+    // counts them: the price without KP after wear and before it (not the
+    // structure's own price with KP).
+    KaListView1->Column(1)->Caption = "Nákladová cena";
+    KaListView1->ColumnReferences()->Clear();
+    KaListView1->ColumnReferences()->Add("Nazev");
+    KaListView1->ColumnReferences()->Add("Nakl cena V");
+    TListColumn* beforeWear = KaListView1->AddColumn();
+    beforeWear->Caption = "Bez odpočtu opotřebení";
+    beforeWear->Width = 170;
+    beforeWear->Alignment = taRightJustify;
+    KaListView1->ColumnReferences()->Add("Nakl cena bez opot V");
+    KaListView1->NaNRepresentation = "";
+    KaListView1->OnColumnText = [this](TObject*, int index, int column, AnsiString& text) {
+        StructureColumnText(index, column, text);
+    };
     Panel10 = Panel(this, Panel5, "Panel10", 372, 760, 132);
     Label(this, Panel10, "KaLabel9", "Předpokládaná další životnost:", 24, 6, 270);
     KaIntEdit1 = IntEdit(this, Panel10, "KaIntEdit1", "Zivotnost", itWord, 300, 4, 60);
@@ -181,10 +196,17 @@ TFVynosFrame::TFVynosFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
                        const char* n1, const char* n2, const char* n3, const char* n4) {
         panel = Row(pname, 96);
         Label(this, panel, (AnsiString(pname) + "L").c_str(), caption, 8, 2, 400);
-        auto* s = StringEdit(this, panel, n1, "Nazev", 0, 0, 200);
+        auto* s = StringEdit(this, panel, n1, "Nazev", 0, 0, 182);
         auto* a = DoubleEdit(this, panel, n2, "Vymera", 2, 0, 0, 96);
         auto* j = DoubleEdit(this, panel, n3, "JCena", 2, 0, 0, 90);
         auto* h = DoubleEdit(this, panel, n4, "Hodnota", 2, 0, 0, 90);
+        // A row may give its income alone: its area and rent may stay empty.
+        // Its income may stay empty while the row is filled in (the check
+        // names a row left without it), so that no cell of the row holds
+        // the valuer on it.
+        a->allowedNaN = true;
+        j->allowedNaN = true;
+        h->allowedNaN = true;
         for (TKaWinControl* c : {static_cast<TKaWinControl*>(s), static_cast<TKaWinControl*>(a),
                                  static_cast<TKaWinControl*>(j), static_cast<TKaWinControl*>(h)}) {
             c->SetControlFunction(cfGridPattern);
@@ -197,19 +219,29 @@ TFVynosFrame::TFVynosFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
         g->SetGridLineWidth(0);
         g->SetColCount(10);
         // The captions' columns wide enough for "Výměra:" and the others.
-        const int widths[10] = {48, 200, 56, 96, 48, 90, 24, 48, 90, 24};
+        const int widths[10] = {48, 182, 56, 96, 48, 90, 42, 48, 90, 24};
         for (int i = 0; i < 10; ++i)
             g->SetColWidths(i, widths[i]);
         g->SetDefaultRowHeight(22);
         g->AutoHeight = true;
         g->SetReference(list);
         g->SetReferenceType(rtSeqEditor);
-        for (const char* c : {"*Název:", n1, "*Výměra:", n2, "*Nájem:", n3, "*Kč", "*Výnos:", n4, "*Kč"})
+        for (const char* c : {"*Název:", n1, "*Výměra:", n2, "*Nájem:", n3, "*Kč/m2", "*Výnos:", n4, "*Kč"})
             g->ColControls()->Add(c);
         GrowWithGrid(panel, g);
         g->OnGetData = [this](TObject* s2, bool& c) { GridsGetData(s2, c); };
         g->OnEnableCell = [this](TObject* s2, int c, int r, eEnableCell& e) { GridsEnableCell(s2, c, r, e); };
         g->OnDataChanged = [this](TObject* s2, int c, int r) { GridsDataChanged(s2, c, r); };
+        // A row left wholly empty (a click into the new row adds one) is
+        // dropped once the grid is left, so that no row stays that looks
+        // like the new row.
+        g->OnExit = [this, g](TObject*) {
+            std::weak_ptr<int> alive = g->AliveToken();
+            TThread::Queue([this, g, alive] {
+                if (!alive.expired())
+                    DropEmptyRows(g);
+            });
+        };
         return g;
     };
     KaGrid1 = grid(KaPanel1, "KaPanel1", "Výnosy z pronajatých prostor:", "KaGrid1", "Vynosy", "KaStringEdit1",
@@ -307,6 +339,42 @@ void TFVynosFrame::ShowCalculatedFigures(const TKaDataObject* input, std::shared
         return;
     KaDoubleEdit6->GetData();
     KaDoubleEdit13->GetData();
+    FStructuresHanded = true;
+    KaListView1->GetData();
+    FStructuresHanded = false;
+}
+
+void TFVynosFrame::StructureColumnText(int index, int column, AnsiString& text)
+{
+    TStringList* references = KaListView1->ColumnReferences();
+    if (index < 0 || column < 1 || column >= references->Count())
+        return;
+    const AnsiString reference = references->Strings(column).Trim();
+    if (reference != "Nakl cena V" && reference != "Nakl cena bez opot V")
+        return;
+    TKaDataObject* input = DataObject();
+    if (!input)
+        return;
+    // The view reads its rows from the first on: the copy is taken anew then
+    // (a structure edited in its dialog is counted again), unless F9 has
+    // just handed one in.
+    if (index == 0 && !FStructuresHanded)
+        FCalculatedTaken = false;
+    if (!FCalculatedTaken)
+        TakeCalculatedFigures(this, input);
+    if (!FCalculated)
+        return;
+    TKaList* live = input->TestData("Seznam") == DT_LIST ? input->GetList("Seznam") : nullptr;
+    TKaList* copy = FCalculated->TestData("Seznam") == DT_LIST ? FCalculated->GetList("Seznam") : nullptr;
+    if (!live || !copy || live->GetSize() != copy->GetSize() || index >= copy->GetSize())
+        return;
+    TKaBasic* item = copy->GetItem(static_cast<unsigned short>(index));
+    TKaDataObject* row = item ? item->GetInternalData() : nullptr;
+    if (!row || row->TestData(reference.c_str()) != DT_DOUBLE)
+        return;
+    const double v = row->GetDouble(reference.c_str());
+    // A structure whose valuation has an error counts for nothing.
+    text = std::isfinite(v) ? FormatNumber(v, 2, 15, true) : AnsiString("nezapočtena (chyba)");
 }
 
 double TFVynosFrame::TakenOverFigure(const char* item)
@@ -380,12 +448,12 @@ void TFVynosFrame::GridsGetData(TObject* Sender, bool& Custom)
         g->SetCell(0, r, "Název:");
         g->SetCell(1, r, row ? AnsiString(row->GetString("Nazev").c_str()) : AnsiString());
         g->SetCell(2, r, "Výměra:");
-        g->SetCell(3, r, row ? areaText(row->GetDouble("Vymera")) : AnsiString());
+        g->SetCell(3, r, row ? CellText(g, 3, row->GetDouble("Vymera")) : AnsiString());
         g->SetCell(4, r, "Nájem:");
-        g->SetCell(5, r, row ? moneyText(row->GetDouble("JCena")) : AnsiString());
-        g->SetCell(6, r, "Kč");
+        g->SetCell(5, r, row ? CellText(g, 5, row->GetDouble("JCena")) : AnsiString());
+        g->SetCell(6, r, "Kč/m2");
         g->SetCell(7, r, "Výnos:");
-        g->SetCell(8, r, row ? moneyText(row->GetDouble("Hodnota")) : AnsiString());
+        g->SetCell(8, r, row ? CellText(g, 8, row->GetDouble("Hodnota")) : AnsiString());
         g->SetCell(9, r, "Kč");
     }
 }
@@ -404,11 +472,51 @@ void TFVynosFrame::GridsDataChanged(TObject* Sender, int Col, int Row)
     TKaDataObject* row = list->GetItem(static_cast<unsigned short>(Row))->GetInternalData();
     if (!KeepRowConsistent(row, Col))
         return;
-    g->SetCell(3, Row, areaText(row->GetDouble("Vymera")));
-    g->SetCell(5, Row, moneyText(row->GetDouble("JCena")));
-    g->SetCell(8, Row, moneyText(row->GetDouble("Hodnota")));
+    // The derived figures in the form of the typed ones (the column's edit).
+    g->SetCell(3, Row, CellText(g, 3, row->GetDouble("Vymera")));
+    g->SetCell(5, Row, CellText(g, 5, row->GetDouble("JCena")));
+    g->SetCell(8, Row, CellText(g, 8, row->GetDouble("Hodnota")));
     for (int c : {3, 5, 8})
         g->RepaintCell(c, Row);
+}
+
+bool TFVynosFrame::IsEmptyRow(TKaDataObject* row)
+{
+    if (!row)
+        return false;
+    return row->GetString("Nazev").IsEmpty() && std::isnan(row->GetDouble("Vymera")) &&
+           std::isnan(row->GetDouble("JCena")) && std::isnan(row->GetDouble("Hodnota"));
+}
+
+void TFVynosFrame::DropEmptyRows(TKaGrid* grid)
+{
+    TKaList* list = grid && DataObject() ? DataObject()->GetList(grid->Reference().c_str()) : nullptr;
+    if (!list)
+        return;
+    // Not while the valuer is in the grid again (in it or in its editor).
+    for (TWinControl* w = FindControl(GetFocus()); w; w = w->Parent())
+        if (w == grid)
+            return;
+    bool dropped = false;
+    for (int r = list->GetSize() - 1; r >= 0; --r) {
+        TKaBasic* item = list->GetItem(static_cast<unsigned short>(r));
+        if (item && IsEmptyRow(item->GetInternalData()) && grid->DeleteLine(r))
+            dropped = true;
+    }
+    if (!dropped)
+        return;
+    grid->GetData();
+    if (Globals && Globals->OnControlDataChanged)
+        Globals->OnControlDataChanged(grid);
+}
+
+AnsiString TFVynosFrame::CellText(TKaGrid* grid, int col, double value)
+{
+    if (std::isnan(value))
+        return AnsiString();
+    if (auto* edit = dynamic_cast<TKaDoubleEdit*>(grid ? grid->ColumnObject(col) : nullptr))
+        return edit->FormatValue(value);
+    return FormatNumber(value, 2, 15, true);
 }
 
 void TFVynosFrame::KaListView1InsertItem(TObject*, TKaList*, TKaDataObject* Item)

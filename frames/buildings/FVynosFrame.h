@@ -87,6 +87,18 @@ public:
     // over; NaN when it is not or there is no calculated copy.
     double TakenOverFigure(const char* item);
 
+    // A row of an income list without name, area, rent and income.
+    static bool IsEmptyRow(TKaDataObject* row);
+    // Drops the grid's wholly empty rows (none while the grid has the focus).
+    void DropEmptyRows(TKaGrid* grid);
+    // The text of an area, rent or income cell: as the column's edit shows
+    // a typed figure (two decimals, thousands grouped); empty for none.
+    static AnsiString CellText(TKaGrid* grid, int col, double value);
+    // The text of a structure's figure in the cost list: what the costs
+    // count of it, from the calculated copy.
+    void StructureColumnText(int index, int column, AnsiString& text);
+
 private:
     void LayoutLandBlock();
+    bool FStructuresHanded = false;
 };

@@ -15,7 +15,7 @@
 {if(Vynos.Najemne z pozemku)}
 \tNájemné z pozemku:\t-[Vynos.Najemne z pozemku|-] Kč
 {endif}
-\tOdpisy, údržba a správa{if(Odpisy procentem)} (nejvýše [Max proc|1] % ceny){endif}:\t-[Odpisy|-] Kč
+\tOdpisy, údržba a správa{if(Odpisy procentem)} (nejvýše [Max proc|1] % z {if(Is limit bez)}ceny bez Kp před odpočtem opotřebení{else}ceny{endif} [Cena limitu|-] Kč){endif}:\t-[Odpisy|-] Kč
 \tUpravené roční nájemné:\t[U najemne|-] Kč
 {if(Is druh kap)}
 \tMíra kapitalizace ([Druh kap]):\t[Kapitalizace|2] %

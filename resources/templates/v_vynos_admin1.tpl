@@ -8,8 +8,14 @@ Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}
 @tabs 600 6400 9600r
 @hang 6400
 \tRoční výnosy:\t[Vynos1|-] Kč
+{for(vidx, Vynosy)}
+\t   {if(Nazev)}[Nazev]{else}bez názvu{endif}{if(Vymera)}{if(JCena)} ([Vymera|2jm2] za [JCena|2jKč/m2]){endif}{endif}:\t[Hodnota|-] Kč
+{endfor}
 {if(Is vynosy obvykle)}
 \tVýnosy obvyklé v místě:\t[Vynos2|-] Kč
+{for(oidx, Vynosy obvykle)}
+\t   {if(Nazev)}[Nazev]{else}bez názvu{endif}{if(Vymera)}{if(JCena)} ([Vymera|2jm2] za [JCena|2jKč/m2]){endif}{endif}:\t[Hodnota|-] Kč
+{endfor}
 \tVýnosy celkem:\t[Vynos c|-] Kč
 {endif}
 \tNáklady celkem:\t{if(Naklady)}-{endif}[Naklady|-] Kč

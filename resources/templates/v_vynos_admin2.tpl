@@ -8,19 +8,41 @@ Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}
 @tabs 600 6400 9600r
 @hang 6400
 \tRoční výnosy:\t[Vynos1|-] Kč
+{for(vidx, Vynosy)}
+\t   {if(Nazev)}[Nazev]{else}bez názvu{endif}{if(Vymera)}{if(JCena)} ([Vymera|2jm2] za [JCena|2jKč/m2]){endif}{endif}:\t[Hodnota|-] Kč
+{endfor}
 {if(Is vynosy obvykle)}
 \tVýnosy obvyklé v místě:\t[Vynos2|-] Kč
+{for(oidx, Vynosy obvykle)}
+\t   {if(Nazev)}[Nazev]{else}bez názvu{endif}{if(Vymera)}{if(JCena)} ([Vymera|2jm2] za [JCena|2jKč/m2]){endif}{endif}:\t[Hodnota|-] Kč
+{endfor}
 \tVýnosy celkem:\t[Vynos c|-] Kč
+{endif}
+{if(Is stavby)}
+\tNákladové ocenění staveb pro zjištění odpisů (ceny bez Kp):
+{for(sidx, Stavby)}
+{if(Is chyba)}
+\t   [Nazev]: nezapočtena, její ocenění obsahuje chybu
+{else}
+\t   [Nazev] (bez odpočtu opotřebení [Nakl cena bez opot|-] Kč):\t[Nakl cena|-] Kč
+{endif}
+{endfor}
 {endif}
 \tNáklady celkem:\t{if(Naklady)}-{endif}[Naklady|-] Kč
 {if(Odpisy)}
 \t   z toho odpisy:\t[Odpisy|-] Kč
+\t      z nákladové ceny [Nakl cena V|-] Kč na další životnost [Zivotnost V] let
 {endif}
 {if(Udrzba)}
 \t   z toho opravy a údržba:\t[Udrzba|-] Kč
+\t      [Opravy V|2] % z nákladové ceny bez odpočtu opotřebení [Nakl cena bez opot V|-] Kč
 {endif}
 {if(Is minus poz)}
 \t   z toho 5 % z ceny pozemku [Real cena|-] Kč:\t[Minus poz|-] Kč
+\t      zastavěná plocha [Real vymera V|2jm2] z výměry pozemků [Celk vymera V|2jm2] za [Cena poz V|-] Kč
+{if(Is poz z oceneni)}
+\t      cena a výměra pozemků převzaty z ocenění pozemků [Pozemky z oceneni]
+{endif}
 {endif}
 {if(Najem poz V)}
 \t   z toho nájemné za pozemek jiného vlastníka:\t[Najem poz V|-] Kč

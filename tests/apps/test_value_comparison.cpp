@@ -107,7 +107,7 @@ TEST_F(ValueComparisonTest, F9ShowsTheFlatsPriceByComparison)
     const double price = RoundToStepHundredth(49083.0 * 62.7);
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, price);
     EXPECT_NEAR(price, 3077504.1, 0.5);
-    EXPECT_EQ(std::string(PricePanel(main)), std::string("CC = ") + CzechMoneyText(price).c_str());
+    EXPECT_EQ(std::string(PricePanel(main)), "CC = 3 077 504,10 Kč");
     EXPECT_NE(text.find("Druh:\tBytový prostor"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Základní cena:\t49 083,00 Kč/m2"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Základní cena upravená (ZC × Kcp):\t49 083,00 Kč/m2"), std::string::npos) << U(text);

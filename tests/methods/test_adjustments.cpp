@@ -114,10 +114,18 @@ TEST_F(Adjustments, WorksOfArtUpTo279)
     // The flag bit of the decree code switches the rule and the works off.
     Sub("Pamatka")->SetBool("Is pamatka", true);
     EXPECT_DOUBLE_EQ(ApplyMonumentAdjustment(input.get(), 0x81, 500000.0, used, depreciation), 500000.0);
+    // The report's price after the adjustment is the price the monument was
+    // given with the works of art it adds: 500 000 under 127/1999, 500 000
+    // + 20 000 under 279/1997 (never the works of art alone).
     std::unique_ptr<TKaDataClassObject> report(MonumentReportData(input.get(), 4));
     EXPECT_FALSE(report->GetBool("IS KOEF"));
     EXPECT_DOUBLE_EQ(report->GetDouble("PREDMETY CELKEM"), 0.0);
-    EXPECT_DOUBLE_EQ(report->GetDouble("NOVA CENA"), 0.0);
+    EXPECT_DOUBLE_EQ(report->GetDouble("NOVA CENA"), 500000.0);
+    report.reset(MonumentReportData(input.get(), 3));
+    EXPECT_FALSE(report->GetBool("IS KOEF"));
+    EXPECT_DOUBLE_EQ(report->GetDouble("MCENA2"), 0.0);
+    EXPECT_DOUBLE_EQ(report->GetDouble("PREDMETY CELKEM"), 20000.0);
+    EXPECT_DOUBLE_EQ(report->GetDouble("NOVA CENA"), 520000.0);
 }
 
 TEST_F(Adjustments, MonumentWithoutAgeOrCostsOrPrices)

@@ -316,6 +316,45 @@ TEST_F(Income, LandPriceOfTheRealLandMethod)
     EXPECT_DOUBLE_EQ(m->GetInputData()->GetDouble("Celk vymera"), 400.0);
 }
 
+// A land object valued at its co-owner's half (1 000 m² at 1 000 Kč/m²,
+// 1/2): the income method takes the price and the area of the same thing,
+// the whole parcel, 1 000 000 Kč for 1 000 m², so that the 200 m² under the
+// building cost 200 000 Kč and their 5 % 10 000 Kč (not 500 000 Kč for
+// 1 000 m², which halves the price per m²). The land object is named.
+TEST_F(Income, ACoOwnedLandCountsWithThePriceOfItsWholeArea)
+{
+    TKaMethod* m = Method(10, 120000.0, 0.0, 8);
+    review->GetReviewData()->SetDouble("Cena SPoz", 500.0);
+    TKaDataObject* in = m->GetInputData();
+    in->SetBool("Is auto poz", true);
+    in->SetDouble("Real vymera", 200.0);
+    TKaMethod* land = AddMethod("Pozemky 640", "SG_POZEMKY");
+    land->GetObject()->GetData()->SetString("Name", "Zahrada");
+    TKaDataObject* row = AddLandRow(land, "Stav3");
+    ASSERT_NE(row, nullptr);
+    row->SetByte("Typ", 3);
+    row->SetDouble("Rozloha", 1000.0);
+    row->SetDouble("Jedn cena", 1000.0);
+    TKaDataObject* share = land->GetInputData()->GetDataObject("VPodil");
+    ASSERT_NE(share, nullptr);
+    share->SetBool("Is vpodil", true);
+    share->SetDword("Podil 1", 1);
+    share->SetDword("Podil 2", 2);
+    MethodPriceResult lr;
+    ASSERT_DOUBLE_EQ(land->Calculate(lr), 500000.0);
+    MethodPriceResult r;
+    m->Calculate(r);
+    EXPECT_DOUBLE_EQ(in->GetDouble("Cena poz"), 1000000.0);
+    EXPECT_DOUBLE_EQ(in->GetDouble("Celk vymera"), 1000.0);
+    TKaDataObject* out = m->GetResultData();
+    EXPECT_DOUBLE_EQ(out->GetDouble("Real cena"), 200000.0);
+    EXPECT_DOUBLE_EQ(out->GetDouble("Minus poz"), 10000.0);
+    EXPECT_DOUBLE_EQ(out->GetDouble("Cena poz V"), 1000000.0);
+    EXPECT_DOUBLE_EQ(out->GetDouble("Celk vymera V"), 1000.0);
+    EXPECT_DOUBLE_EQ(out->GetDouble("Real vymera V"), 200.0);
+    EXPECT_EQ(out->GetString("Pozemky z oceneni"), "„Zahrada“");
+}
+
 TEST_F(Income, WithoutLandTheValuerEntersIt)
 {
     TKaMethod* m = Method(10, 120000.0, 0.0, 8);
@@ -385,8 +424,13 @@ TEST_F(Income, CheckFindings)
     in->GetList("Vynosy")->Insert(row);
     in->GetList("Vynosy obvykle")->Insert(new TKaDataClassObject(&DC_VYNOS_ITEM));
     m->IsConsistent(list);
-    EXPECT_TRUE(HasFinding(list, ciError, "není vyplněn výnos", "Vynosy")) << Findings(list);
-    EXPECT_TRUE(HasFinding(list, ciError, "není vyplněn výnos", "Vynosy obvykle"));
+    // A row without its income is named by its list and place.
+    EXPECT_TRUE(HasFinding(list, ciError, "není vyplněn výnos v 1. řádku seznamu „Výnosy z pronajatých prostor“",
+                           "Vynosy"))
+        << Findings(list);
+    EXPECT_TRUE(HasFinding(list, ciError,
+                           "není vyplněn výnos v 1. řádku seznamu „Výnosy s nepronajatých částí (obvyklé nájemné)“",
+                           "Vynosy obvykle"));
     EXPECT_TRUE(HasFinding(list, ciError, "není zadán účel užití stavby", "Druh kap"));
     // A kind without a rate gives no income value rather than an infinite one.
     row->SetDouble("Hodnota", 1000.0);

@@ -28,9 +28,10 @@ TEST(ReviewTypeVariants, EveryDecreeTypeHasAllItsVariants)
     const TKaMethodDesc* accessories = TKaRegReviewHierarchy::FindMethodDesc("Byt640PrislusenstviObjektyMD");
     ASSERT_NE(accessories, nullptr);
     EXPECT_EQ(accessories->Variants.size(), 8u);
-    // Variants per section: buildings by decree group, then land, ponds,
-    // growths and easements with one each.
-    const std::size_t buildings[DECREE_COUNT] = {13, 13, 18, 18, 18, 18, 18, 21, 22, 22};
+    // Variants per section: buildings by decree group (338/2001 and
+    // 325/2002 with the income method), then land, ponds, growths and
+    // easements with one each.
+    const std::size_t buildings[DECREE_COUNT] = {13, 13, 18, 18, 18, 19, 19, 21, 22, 22};
     for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
         TKaMReview* type = GetDecreeReviewType(d);
         ASSERT_NE(type, nullptr);
@@ -80,8 +81,9 @@ TEST(ReviewTypeVariants, EveryCalculationRunsWithoutResultData)
         }
     }
     hook.Restore();
-    // 13 + 13 + 5 * 18 + 21 + 22 + 22 building variants and four more per decree.
-    EXPECT_EQ(runs, 13 + 13 + 5 * 18 + 21 + 22 + 22 + 4 * DECREE_COUNT);
+    // 13 + 13 + 3 * 18 + 2 * 19 + 21 + 22 + 22 building variants and four
+    // more per decree.
+    EXPECT_EQ(runs, 13 + 13 + 3 * 18 + 2 * 19 + 21 + 22 + 22 + 4 * DECREE_COUNT);
 }
 
 }  // namespace

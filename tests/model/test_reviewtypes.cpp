@@ -101,11 +101,21 @@ TEST(ReviewTypes, FiveSectionsWithOneAlwaysUsedDescriptorEach)
 
 TEST(ReviewTypes, BuildingVariantsByDecreeGroup)
 {
+    // 338/2001 and 325/2002 offer the income method, which exists from
+    // 338/2001 on, after the flats: eighteen variants and the income method.
     const auto v338 = VariantIds("Objekty338");
-    ASSERT_EQ(v338.size(), 18u);
-    EXPECT_EQ(std::set<std::string>(v338.begin(), v338.end()).size(), 18u);
-    EXPECT_EQ(v338[16], "Stavba z více konstrukčních systémů 338");
-    EXPECT_EQ(v338[17], "Stavba s víceúčelovým užitím 338");
+    ASSERT_EQ(v338.size(), 19u);
+    EXPECT_EQ(std::set<std::string>(v338.begin(), v338.end()).size(), 19u);
+    EXPECT_EQ(v338[15], "Nebyt domek 338");
+    EXPECT_EQ(v338[16], "Výnosová metoda 338");
+    EXPECT_EQ(v338[17], "Stavba z více konstrukčních systémů 338");
+    EXPECT_EQ(v338[18], "Stavba s víceúčelovým užitím 338");
+    const auto v325 = VariantIds("Objekty325");
+    ASSERT_EQ(v325.size(), 19u);
+    EXPECT_EQ(v325[16], "Výnosová metoda 325");
+    EXPECT_EQ(VariantIds("Objekty279").size(), 18u);
+    EXPECT_EQ(VariantIds("Objekty127").size(), 18u);
+    EXPECT_EQ(VariantIds("Objekty173").size(), 18u);
     EXPECT_EQ(VariantIds("Objekty178").size(), 13u);
     EXPECT_EQ(VariantIds("Objekty295").size(), 13u);
     EXPECT_EQ(VariantIds("Objekty540").size(), 21u);
@@ -119,8 +129,11 @@ TEST(ReviewTypes, BuildingVariantsByDecreeGroup)
     for (const char* n : {"279", "127", "173", "338", "325"}) {
         const std::string sec = std::string("Objekty") + n;
         EXPECT_FALSE(Offers(sec.c_str(), std::string("PorovAdminByt ") + n));
-        EXPECT_FALSE(Offers(sec.c_str(), std::string("Výnosová metoda ") + n));
     }
+    for (const char* n : {"178", "295", "279", "127", "173"})
+        EXPECT_FALSE(Offers((std::string("Objekty") + n).c_str(), std::string("Výnosová metoda ") + n));
+    EXPECT_TRUE(Offers("Objekty338", "Výnosová metoda 338"));
+    EXPECT_TRUE(Offers("Objekty325", "Výnosová metoda 325"));
     EXPECT_TRUE(Offers("Objekty540", "PorovAdminByt 540"));
     EXPECT_TRUE(Offers("Objekty540", "Výnosová metoda 540"));
     EXPECT_FALSE(Offers("Objekty540", "PorovAdminChata 540"));

@@ -82,6 +82,23 @@ TEST(StatusTexts, LabelsValuesAndUnits)
     EXPECT_EQ(StatusPanelText(r, 5), "");
 }
 
+// The prices of the panels as the report prints them: to the haléř, a whole
+// amount without decimals.
+TEST(StatusTexts, PricesToTheHaler)
+{
+    MethodPriceResult r;
+    r.AdjustedBasePrice = 2536.84;
+    r.TotalPrice = 608841.6;
+    r.BasePrice = 2500.0;
+    EXPECT_EQ(std::string(StatusPanelText(r, 1).c_str()), "ZCU = 2 536,84 Kč");
+    EXPECT_EQ(std::string(StatusPanelText(r, 5).c_str()), "CC = 608 841,60 Kč");
+    EXPECT_EQ(std::string(StatusPanelText(r, 0).c_str()), "ZC = 2 500 Kč");
+    EXPECT_EQ(std::string(CzechPriceText(-45000.5).c_str()), "-45 000,50 Kč");
+    EXPECT_EQ(std::string(CzechPriceText(0.07).c_str()), "0,07 Kč");
+    EXPECT_EQ(std::string(CzechPriceText(999.999).c_str()), "1 000 Kč");
+    EXPECT_EQ(CzechPriceText(std::nan("")), "");
+}
+
 TEST(StatusFit, StopsAtTheFirstItemThatDoesNotFit)
 {
     MethodPriceResult r;

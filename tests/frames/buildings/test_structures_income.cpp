@@ -103,13 +103,15 @@ TEST_F(IncomeFrameTest, RowsKeepAreaRentAndIncomeConsistent)
         EXPECT_TRUE(same(row->GetDouble("Hodnota"), c.h2)) << row->GetDouble("Hodnota");
     }
     f->KaGrid1->GetData();
-    EXPECT_EQ(Raw(f->KaGrid1->Cells(8, 0)), Raw(FormatNumber(100000, 0, 12, true)));
-    EXPECT_EQ(Raw(f->KaGrid1->Cells(3, 1)), Raw(FormatNumber(40, 3, 5, false)));
+    // Areas, rents and incomes as their edits show a typed figure.
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(8, 0)), "100\xA0" "000,00");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(3, 1)), "40,00");
     // An empty value shows an empty cell; the trailing row only the texts.
     EXPECT_EQ(Raw(f->KaGrid1->Cells(5, 5)), "");
     const int last = f->KaGrid1->RowCount() - 1;
     EXPECT_EQ(Raw(f->KaGrid1->Cells(0, last)), "Název:");
     EXPECT_EQ(Raw(f->KaGrid1->Cells(8, last)), "");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(6, last)), "Kč/m2");
     EXPECT_EQ(Raw(f->KaGrid1->Cells(9, last)), "Kč");
 }
 
@@ -154,7 +156,7 @@ TEST_F(IncomeFrameTest, TypedIncomeRowIsDerived)
     EXPECT_DOUBLE_EQ(row->GetDouble("Vymera"), 80.0);
     EXPECT_DOUBLE_EQ(row->GetDouble("JCena"), 1250.0);
     EXPECT_DOUBLE_EQ(row->GetDouble("Hodnota"), 100000.0);
-    EXPECT_EQ(Raw(f->KaGrid1->Cells(8, 0)), Raw(FormatNumber(100000, 0, 12, true)));
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(8, 0)), "100\xA0" "000,00");
 }
 
 TEST_F(IncomeFrameTest, LandPanelsFollowOwnerAndValuation)
