@@ -225,30 +225,28 @@ void totals(TKaReview* review)
         qzunits::ComputeUnitTotals(table);
 }
 
-// The wear a record's method and ages give, as the wear frame of the bank's
-// pages shows it ("Opotrebeni typ": 0 linear, 3 semi-quadratic, 4
-// quadratic, 5 cubic); a wear typed by hand (1) and a record whose figures
-// give no percentage keep the stored one.
+// The wear of a record as the bank keeps it: the method of the valuer's
+// choice on the bank's pages (DepreciationMethodInContext: the linear one
+// capped at 85 %), its percentage from the ages and lives, a wear typed by
+// hand as typed, each rounded once to the two decimals the bank's XML
+// carries (DepreciationFigureInContext). The page, the building section and
+// the recapitulation of the report and the XML all read this figure. A
+// record whose figures give no percentage, and the analytic kind, keep the
+// stored one.
 void wearOfRecord(TKaDataObject* owner)
 {
     if (!owner || owner->TestData("Opotrebeni") != DT_DATA_OBJECT)
         return;
-    auto* record = dynamic_cast<TKaDataClassObject*>(owner->GetDataObject("Opotrebeni"));
+    TKaDataObject* record = owner->GetDataObject("Opotrebeni");
     if (!record)
         return;
-    unsigned char method;
-    switch (record->GetByte("Opotrebeni typ")) {
-    case 0: method = dmLinear85; break;
-    case 3: method = dmSemiQuadratic; break;
-    case 4: method = dmQuadratic; break;
-    case 5: method = dmCubic; break;
-    default: return;
-    }
-    // Worked out on a copy: the method writes its own uncapped figure back.
-    TKaDataClassObject copy(static_cast<const TKaDataClassObject*>(record));
-    const double percent = DepreciationPercent(&copy, method);
-    if (!std::isnan(percent))
-        SetDoubleIfDiffers(record, "Opotrebeni", percent);
+    const unsigned char method = DepreciationMethodInContext(record->GetByte("Opotrebeni typ"), dcBankPages);
+    if (method == dmAnalytic || method == dmNone)
+        return;
+    SetByteIfDiffers(record, "Opotrebeni met", method);
+    const double figure = DepreciationFigureOf(record, dcBankPages);
+    if (!std::isnan(figure))
+        SetDoubleIfDiffers(record, "Opotrebeni", figure);
 }
 
 // The wear of every cost object's building and of every unit of the units
