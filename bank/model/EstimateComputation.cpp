@@ -15,6 +15,7 @@
 #include "bank/model/QZLVCopy.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZPodklady.h"
+#include "bank/model/QZProtocolView.h"
 #include "bank/model/QZRecapitulation.h"
 #include "bank/model/QZSentPurchase.h"
 #include "bank/model/QZSupport.h"
@@ -23,6 +24,8 @@
 #include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
 #include "methods/Depreciation.h"
+#include "methods/MethodData.h"
+#include "methods/Rounding.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 
@@ -266,6 +269,62 @@ void wear(TKaDataObject* estimate)
     }
 }
 
+// The values of the accessories of the land page ("Ocenění pozemku.
+// Příslušenství"): one valued in its detail (kind 2) has the reproduction
+// cost of its volume at its unit price, rounded to hundredths; every one
+// its cost value from that cost and its wear, a wear not entered counting
+// as none (not rounded).
+void accessoryValues(TKaDataObject* estimate)
+{
+    TKaDataObject* land = estimate->TestData("Ocenění pozemku") == DT_DATA_OBJECT
+                              ? estimate->GetDataObject("Ocenění pozemku")
+                              : nullptr;
+    TKaList* rows = land && land->TestData("Příslušenství") == DT_LIST ? land->GetList("Příslušenství") : nullptr;
+    for (unsigned short i = 0; rows && i < rows->GetSize(); ++i) {
+        TKaDataObject* row = methods::Row(rows, i);
+        if (!row)
+            continue;
+        double cost = row->GetDouble("Reprodukční cena");
+        if (row->GetDword("Typ") == 2) {
+            const double quantity = row->GetDouble("Množství"), price = row->GetDouble("Jednotková cena");
+            cost = std::isnan(quantity) || std::isnan(price) ? std::numeric_limits<double>::quiet_NaN()
+                                                            : RoundToStepHundredth(quantity * price);
+            SetDoubleIfDiffers(row, "Reprodukční cena", cost);
+        }
+        const double wear = row->GetDouble("Opotřebení");
+        SetDoubleIfDiffers(row, "Věcná hodnota", (100.0 - (std::isnan(wear) ? 0.0 : wear)) * cost * 0.01);
+    }
+}
+
+// The other structures of every cost object: each one's reproduction cost
+// from its quantity and unit price, by its completion where the estimate
+// values the current state of a building under construction ("Typ stavby"
+// 2), and its cost value from its wear.
+void otherStructures(TKaDataObject* estimate)
+{
+    const bool underConstruction = (estimate->GetDword("Typ stavby") & 0xFFFFu) == 2;
+    forEachObject(estimate, [underConstruction](TKaObject* object) {
+        TKaMethod* method = MethodOfVariantKind(object, kCostKind);
+        TKaDataObject* in = method ? method->GetInputData() : nullptr;
+        TKaList* rows = in && in->TestData("Ostatni stavby") == DT_LIST ? in->GetList("Ostatni stavby") : nullptr;
+        const bool completion = underConstruction && in && !in->GetBool("Is FullFuture");
+        for (unsigned short i = 0; rows && i < rows->GetSize(); ++i)
+            vecnaedits::ComputeOtherStructure(methods::Row(rows, i), completion);
+    });
+}
+
+// The completion of every inspection protocol computed from its
+// constructions ("Rozestavěnost typ" 0, "Výpočtem"): their shares of their
+// completions, rounded to a whole per cent. One the valuer estimated stays
+// as entered, its decimals too.
+void protocolCompletion(TKaDataObject* estimate)
+{
+    TKaList* protocols = estimate->TestData("Protokoly") == DT_LIST ? estimate->GetList("Protokoly") : nullptr;
+    for (unsigned short i = 0; protocols && i < protocols->GetSize(); ++i)
+        if (TKaDataObject* protocol = methods::Row(protocols, i); protocol && protocol->GetByte("Rozestavěnost typ") == 0)
+            SetDoubleIfDiffers(protocol, "Rozestavěnost", ProtocolOverallCompletion(protocol));
+}
+
 void priceCostObjects(TKaDataObject* estimate)
 {
     forEachObject(estimate, [](TKaObject* object) {
@@ -288,6 +347,9 @@ void ComputeEstimate(TKaReview* review)
     RebuildAllFromLV(review);
     totals(review);
     wear(estimate);
+    otherStructures(estimate);
+    accessoryValues(estimate);
+    protocolCompletion(estimate);
     if (estimate->TestData("Podklady") == DT_DATA_OBJECT)
         qzpodklady::UpdateDocumentsSize(estimate->GetDataObject("Podklady"));
     // The comparison reads the areas the cost objects' prices settle.
