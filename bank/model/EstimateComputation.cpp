@@ -27,7 +27,6 @@
 #include "methods/MethodData.h"
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
-#include "model/ReviewTypeQuorvia.h"
 
 namespace {
 
@@ -368,11 +367,3 @@ void ComputeEstimate(TKaReview* review)
     RecalculateRecapitulation(review);
     ComputeEstimatePriceIndicators(review);
 }
-
-// The bank review type's hook "compute what follows from the data", which a
-// review runs when it is read (the copy an output is built from too), made,
-// imported and after every edit.
-[[maybe_unused]] static const bool g_estimateComputedWhenRead = [] {
-    QuorviaServices().ComputeEstimate = ComputeEstimate;
-    return true;
-}();

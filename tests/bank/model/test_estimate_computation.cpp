@@ -84,8 +84,7 @@ protected:
 // itself.
 TEST_F(EstimateComputation, IsTheBankReviewTypesHook)
 {
-    EXPECT_EQ(QuorviaServices().ComputeEstimate, &ComputeEstimate);
-    ASSERT_NE(GetReviewTypeQuorvia()->ComputeCallback, nullptr);
+    EXPECT_EQ(GetReviewTypeQuorvia()->ComputeCallback, &ComputeEstimate);
     Estimate()->SetWord("Typ nemovitosti", 131);
     Estimate()->SetByte("Místopis a rizika.Pojištění proti povodni", 1);
     review->ComputeDerived();

@@ -71,6 +71,7 @@
 #include "TypeInto.h"
 #include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
+#include "bank/model/QZReviewType.h"
 
 using vestora_test::Boxes;
 using vestora_test::Choose;
@@ -125,7 +126,7 @@ protected:
     {
         InstallVecnaPages();
         InstallReviewWindowServices();
-        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
+        RegisterQuorviaReviewType();
         // Without the title pages another suite installed: they rename and
         // hide pages by the kind of the estimate.
         titlePages = vestora_test::ScopedHook(QuorviaServices().CreateQZTitulniStranaPage, nullptr);

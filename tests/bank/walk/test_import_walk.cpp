@@ -396,8 +396,7 @@ TEST_F(ImportWalk, WhatTheImportBringsIsOnThePagesAndInTheXmlAndStaysThere)
         // (the document stays as it is).
         TReviewView view = TReviewView::Of(*review);
         TKaDataObject* output = nullptr;
-        ASSERT_TRUE(QuorviaServices().BuildQZOutputView);
-        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        QZOutputViewSlot(&view.Review(), &output);
         TKaDataObject* sentData = view.Review().GetReviewData();
         TKaList* houses = sentData->GetList("Budovy");
         ASSERT_EQ(houses->GetSize(), 1u);
@@ -450,7 +449,7 @@ TEST_F(ImportWalk, AnImportSentAtOnceSendsWhatItSendsAfterEveryPageWasShown)
         Figures f;
         TReviewView view = TReviewView::Of(*review);
         TKaDataObject* output = nullptr;
-        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        QZOutputViewSlot(&view.Review(), &output);
         TKaDataObject* sentData = view.Review().GetReviewData();
         if (TKaDataObject* house = view.Review().FindObjectMethodData("SG_OBJEKTY", false))
             f.usable = house->GetDouble("AdditionalQZ.UP celkem");
@@ -599,7 +598,7 @@ TEST_F(ImportWalk, AnImportedHouseSendsTheAreaOfItsFloors)
     {
         TReviewView view = TReviewView::Of(*review);
         TKaDataObject* output = nullptr;
-        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        QZOutputViewSlot(&view.Review(), &output);
         TKaList* houses = view.Review().GetReviewData()->GetList("Budovy");
         ASSERT_EQ(houses->GetSize(), 1u);
         TKaDataObject* sentHouse = houses->GetItem(0)->GetInternalData();
@@ -710,7 +709,7 @@ TEST_F(ImportWalk, AnImportedWearThatItsAgesContradictIsTheWearTheyGive)
     const auto sentWear = [review] {
         TReviewView view = TReviewView::Of(*review);
         TKaDataObject* output = nullptr;
-        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        QZOutputViewSlot(&view.Review(), &output);
         TKaList* houses = view.Review().GetReviewData()->GetList("Budovy");
         return houses && houses->GetSize() == 1 ? houses->GetItem(0)->GetInternalData()->GetDouble("Opotrebeni")
                                                 : -1.0;

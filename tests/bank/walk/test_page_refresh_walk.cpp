@@ -339,13 +339,13 @@ TEST_F(PageRefreshWalk, AFlatsFrontGardenTypedByAreaShowsItsPriceAtOnce)
 // The first control of the class the window shows, at any depth of its
 // controls.
 template <class T>
-T* Shown(TControl* window)
+T* ShownControl(TControl* window)
 {
     if (auto* t = dynamic_cast<T*>(window))
         return t;
     auto* parent = dynamic_cast<TWinControl*>(window);
     for (int i = 0; parent && i < parent->ControlCount(); ++i)
-        if (T* inner = Shown<T>(parent->Controls(i)))
+        if (T* inner = ShownControl<T>(parent->Controls(i)))
             return inner;
     return nullptr;
 }
@@ -387,7 +387,7 @@ TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
         TKaDataObject* e = review->GetReviewData();
         // The title deeds' dialogs, from the deed page.
         if (TControl* page = ShowPage(review, "Identifikace nemovitosti")) {
-            auto* frame = Shown<TFQZLVFrame>(page);
+            auto* frame = ShownControl<TFQZLVFrame>(page);
             ASSERT_NE(frame, nullptr) << where;
             for (unsigned short p = 0; p < review->GetPartCount(); ++p) {
                 TKaDataObject* deed = review->GetPart(p)->GetData();
@@ -420,14 +420,14 @@ TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
         for (const char* caption : {"Stavba", "Jednotka", "Stavba -\nstávající stav"}) {
             if (!Listed(review, caption))
                 continue;
-            auto* floors = Shown<TFPodlaziFrameVecna>(ShowPage(review, caption));
+            auto* floors = ShownControl<TFPodlaziFrameVecna>(ShowPage(review, caption));
             if (floors && floors->DataObject() && FirstRow(floors->DataObject(), "Podlazi"))
                 floors->RoomsClick(0);
             break;
         }
         // A comparable, from the comparison page.
         if (Listed(review, "Porovnávací metoda"))
-            if (auto* comparison = Shown<TFPorovTrhFrame>(ShowPage(review, "Porovnávací metoda"));
+            if (auto* comparison = ShownControl<TFPorovTrhFrame>(ShowPage(review, "Porovnávací metoda"));
                 comparison && FirstRow(comparison->DataObject(), "Seznam")) {
                 comparison->EditComparable(0);
                 VclTest::ProcessMessages();
