@@ -219,6 +219,27 @@ std::string ImportWalkRecordWithInconsistentWear()
     return std::string(out.Bytes().begin(), out.Bytes().end());
 }
 
+// The record whose house is worn by "Semikvadratická metoda": 25 years of
+// a life of 100.
+std::string ImportWalkRecordSemiQuadratic()
+{
+    TMemoryStream in;
+    const std::string bytes = ImportWalkRecord();
+    in.Write(bytes.data(), static_cast<int>(bytes.size()));
+    in.SetPosition(0);
+    std::unique_ptr<TKaDataClassObject> record = ReadSuperData(&in);
+    if (!record)
+        return bytes;
+    TKaDataObject* house = record->GetList("Objects")->GetItem(0)->GetInternalData();
+    house->SetByte("Opotrebeni typ", 3);
+    house->SetDouble("Opotrebeni", 15.625);
+    house->SetWord("Stari", 25);
+    house->SetWord("Celkova zivotnost", 100);
+    TMemoryStream out;
+    record->Write(&out);
+    return std::string(out.Bytes().begin(), out.Bytes().end());
+}
+
 class ImportWalk : public bankwalk::MainWindowWalk {
 protected:
     ImportWalk() : MainWindowWalk("vestora_import_walk", 1200, 900) {}
@@ -249,6 +270,8 @@ protected:
         std::ofstream(recordFile, std::ios::binary) << ImportWalkRecord();
         // A copy beside the screenshots, for walks through the program.
         std::ofstream(vestora_test::ScreensDir() + "/import_record.bin", std::ios::binary) << ImportWalkRecord();
+        std::ofstream(vestora_test::ScreensDir() + "/import_record_semiquadratic.bin", std::ios::binary)
+            << ImportWalkRecordSemiQuadratic();
         env.push_back(std::make_unique<vestora_test::ScopedEnv>("XDG_CONFIG_DIRS", (dir / "xdg").string()));
         env.push_back(std::make_unique<vestora_test::ScopedEnv>("VESTORA_TEST_IMPORT_RECORD", recordFile.string()));
         env.push_back(std::make_unique<vestora_test::ScopedEnv>("VESTORA_TEST_IMPORT_RESULT", "0"));
