@@ -6,6 +6,7 @@
 #include "bank/model/QZIdentificationCheck.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZOutputView.h"
+#include "bank/model/QZReviewType.h"
 #include "bank/pages/BankPagesInstall.h"
 #include "bank/pages/EFilingCommand.h"
 #include "photo/FFotoEditorMDI.h"
@@ -115,6 +116,8 @@ void WireProgram()
     WireOptionPages();
     InstallEditOptionSwitches();
     InstallGrowthFrames();
+    // The bank's review type with its behaviour, and the bank's pages.
+    RegisterQuorviaReviewType();
     InstallBankPages();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Kalix/core/Kadataobject.h"
+#include "bank/model/QZReviewType.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/richtext/KaReporter.h"
@@ -47,7 +48,7 @@ inline TFMainWindow* StartBankMainWindow(const char* logName)
     TFMainWindow* main = StartMainWindow(logName);
     const std::string program = ProgramFolder();
     LoadCodeBooksFrom(TKaString(program.c_str()));
-    QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
+    RegisterQuorviaReviewType();
     TKaReporter* r = main->KaReporter1;
     r->ProgramDir = TKaString(program.c_str());
     r->ProfileFileName = TKaString((program + "sysprof.dat").c_str());

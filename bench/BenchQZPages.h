@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Kalix/core/Kaappstatut.h"
+#include "bank/model/QZReviewType.h"
 #include "shell/CodeBookProvider.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/pages/FQZTitulniStrana.h"
@@ -31,6 +32,7 @@ TFMainWindow* StartQZPagesWindow(const char* logName, InstallPages installPages)
     SetQZGraphicsFolder(TKaString((program + "Graphics").c_str()));
     installPages();
     RegisterReviewTypes();
+    RegisterQuorviaReviewType();
     Application->SetMainForm(main);
     main->InstallConfigHooks();
     main->SetBounds(0, 0, 1200, 900);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Kalix/core/Kaexception.h"
+#include "bank/model/QZReviewType.h"
 #include "Kalix/core/Kalist.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
@@ -42,6 +43,7 @@ void SetUpQuorviaReviews(InstallHooks installHooks)
     SetReviewLexikonFactory(CreateEmptyLexikon);
     installHooks();
     RegisterReviewTypes();
+    RegisterQuorviaReviewType();
 }
 
 // A new record of `cls` appended to the list `list` of `owner`.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Kalix/core/Kalist.h"
+#include "bank/model/QZReviewType.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZVazby.h"
 #include "model/Posudek.h"
@@ -32,6 +33,7 @@ void setUp()
     done = true;
     SetReviewLexikonFactory(CreateEmptyLexikon);
     RegisterReviewTypes();
+    RegisterQuorviaReviewType();
 }
 
 std::unique_ptr<TKaReview> makeEstimate()

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Kalix/core/Kalist.h"
+#include "bank/model/QZReviewType.h"
 #include "bank/model/PorovnavaciHodnota.h"
 #include "bench/BenchReviews.h"
 #include "model/Posudek.h"
@@ -19,7 +20,7 @@ namespace {
 
 void setUp()
 {
-    benchsupport::SetUpQuorviaReviews([] { QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology; });
+    benchsupport::SetUpQuorviaReviews([] { RegisterQuorviaReviewType(); });
 }
 
 void BM_RecalculateComparison(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Kalix/core/Kalist.h"
+#include "bank/model/QZReviewType.h"
 #include "bank/model/PorovnavaciHodnota.h"
 #include "bank/model/SuperData.h"
 #include "bench/BenchReviews.h"
@@ -62,7 +63,7 @@ std::string record()
 
 void BM_ImportEstimate(benchmark::State& state)
 {
-    benchsupport::SetUpQuorviaReviews([] { QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology; });
+    benchsupport::SetUpQuorviaReviews([] { RegisterQuorviaReviewType(); });
     const std::string bytes = record();
     for (auto _ : state) {
         TMemoryStream ms;

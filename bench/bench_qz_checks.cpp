@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Kalix/core/Kaconsistlist.h"
+#include "bank/model/QZReviewType.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZConsistencyCheck.h"
@@ -26,7 +27,7 @@ namespace {
 
 void setUp()
 {
-    benchsupport::SetUpQuorviaReviews([] { QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology; });
+    benchsupport::SetUpQuorviaReviews([] { RegisterQuorviaReviewType(); });
 }
 
 using benchsupport::AddRow;

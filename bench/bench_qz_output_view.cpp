@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Kalix/core/Kaexpression.h"
+#include "bank/model/QZReviewType.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOutputView.h"
@@ -26,7 +27,7 @@ TKaString text(const std::string& s) { return TKaString(s.c_str()); }
 
 std::unique_ptr<TKaReview> makeEstimate()
 {
-    benchsupport::SetUpQuorviaReviews([] { QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology; });
+    benchsupport::SetUpQuorviaReviews([] { RegisterQuorviaReviewType(); });
     auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
     TKaDataObject* data = review->GetReviewData();
     data->SetWord("Typ nemovitosti", 102);

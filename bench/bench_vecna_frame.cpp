@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Kalix/controls/KaForm.h"
+#include "bank/model/QZReviewType.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
@@ -41,7 +42,7 @@ Estimate& estimate()
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         Application->Initialize();
-        benchsupport::SetUpQuorviaReviews([] { QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology; });
+        benchsupport::SetUpQuorviaReviews([] { RegisterQuorviaReviewType(); });
         InstallVecnaPages();
         Estimate x;
         x.review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());

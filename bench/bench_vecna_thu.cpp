@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Kalix/core/Kaexpression.h"
+#include "bank/model/QZReviewType.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/VecnaTHU.h"
 #include "bench/BenchReviews.h"
@@ -21,7 +22,7 @@ namespace {
 
 void setUp()
 {
-    benchsupport::SetUpQuorviaReviews([] { QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology; });
+    benchsupport::SetUpQuorviaReviews([] { RegisterQuorviaReviewType(); });
 }
 
 using benchsupport::AddRow;

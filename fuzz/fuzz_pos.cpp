@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Kalix/core/Kaexception.h"
+#include "bank/model/QZReviewType.h"
 #include "bank/model/PorovnavaciHodnota.h"
 #include "bank/model/VecnaTHU.h"
 #include "methods/BudovyAHaly.h"
@@ -42,8 +43,7 @@ bool Initialise()
     // The review types as the program builds them at start-up, over the
     // valuation units linked here: the decree methods and the bank's cost
     // value and market comparison.
-    QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-    QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
+    RegisterQuorviaReviewType();
     RegisterReviewTypes();
     RegisterBuildingMethodUnits();
     // Every variant a review type names is here, so that documents read with

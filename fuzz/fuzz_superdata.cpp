@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Kalix/core/Kaexception.h"
+#include "bank/model/QZReviewType.h"
 #include "bank/model/PorovnavaciHodnota.h"
 #include "bank/model/SuperData.h"
 #include "bank/model/VecnaTHU.h"
@@ -35,8 +36,7 @@ bool Initialise()
     static SilentBoxes boxes;
     SetKaMessageSink(&boxes);
     SetReviewLexikonFactory(CreateEmptyLexikon);
-    QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-    QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
+    RegisterQuorviaReviewType();
     RegisterReviewTypes();
     RegisterSuperDataClasses();
     return true;

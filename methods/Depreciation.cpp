@@ -199,6 +199,21 @@ unsigned char DepreciationMethodFromChoice(unsigned char, unsigned char choice, 
     return dmLinear;
 }
 
+unsigned char DepreciationMethodInContext(unsigned char choice, EDepreciationContext context)
+{
+    const unsigned char method = DepreciationMethodFromChoice(0, choice, 0);
+    if (context == dcBankPages && method == dmLinear)
+        return dmLinear85;
+    return method;
+}
+
+double DepreciationFigureInContext(double percent, EDepreciationContext context)
+{
+    if (context != dcBankPages || std::isnan(percent))
+        return percent;
+    return RoundHundredths(percent);
+}
+
 const SelItem* DepreciationListLinearOrEstimate()
 {
     return kListLinearOrEstimate;
@@ -439,6 +454,24 @@ double DepreciationPercent(TKaDataObject* record, unsigned char method)
     if (write)
         record->SetDouble(item ? "Opot" : "Opotrebeni", written);
     return result;
+}
+
+double DepreciationFigureOf(TKaDataObject* record, EDepreciationContext context)
+{
+    if (!record)
+        return NoneDouble();
+    const unsigned char method = DepreciationMethodInContext(record->GetByte("Opotrebeni typ"), context);
+    switch (method) {
+    case dmAnalytic:
+    case dmNone: return NoneDouble();
+    case dmEstimate: return DepreciationFigureInContext(record->GetDouble("Opotrebeni"), context);
+    default: break;
+    }
+    // The method writes its own (uncapped) figure back: worked out on the
+    // figures alone.
+    bool write = false;
+    double written = 0.0;
+    return DepreciationFigureInContext(DepreciationPercentOf(method, RecordFigures(record), write, written), context);
 }
 
 // ---------------------------------------------------------------------------
@@ -919,7 +952,10 @@ double ApplyDepreciation(TKaDataObject* input, unsigned char decree, double pric
     if (!record)
         return price;
     record->SetDouble("Vychozi cena", price);
-    const unsigned char method = DepreciationMethodFromChoice(decree, record->GetByte("Opotrebeni typ"), itemKind);
+    // The decree and the item kind do not change the method of a choice.
+    (void)decree;
+    (void)itemKind;
+    const unsigned char method = DepreciationMethodInContext(record->GetByte("Opotrebeni typ"), dcDecree);
     record->SetByte("Opotrebeni met", method);
     TKaConsistList scratch;
     CheckDepreciation(record, scratch);

@@ -58,6 +58,35 @@ enum EDepreciationEdit : unsigned char {
 // result.
 unsigned char DepreciationMethodFromChoice(unsigned char decree, unsigned char choice, unsigned itemKind);
 
+// Where a depreciation record is priced: a valuation under a decree, or a
+// bank estimate's pages (no decree). Under a decree the price counts the
+// plain method of the choice (DepreciationMethodFromChoice); the bank caps
+// its linear wear at 85 % and keeps every wear as a figure of two decimals
+// (the figure its XML carries and every output prints).
+enum EDepreciationContext : unsigned char {
+    dcDecree = 0,
+    dcBankPages = 1,
+};
+
+// The method of the valuer's choice ("Opotrebeni typ") in the context: the
+// one rule the editing frame previews with and the price or the bank's
+// computation counts with. Under a decree it is DepreciationMethodFromChoice;
+// on the bank's pages the linear choice (0) is the linear method capped at
+// 85 % and the others are as under a decree.
+unsigned char DepreciationMethodInContext(unsigned char choice, EDepreciationContext context);
+
+// The figure the context keeps of a percentage: on the bank's pages the
+// percentage rounded half up to two decimals, under a decree the
+// percentage as the method gave it. None stays none.
+double DepreciationFigureInContext(double percent, EDepreciationContext context);
+
+// The wear figure of a record in the context, worked out on a copy (the
+// record is left as it is): the percentage of the method its choice gives
+// in the context, a typed wear (the expert estimate) as typed, each as the
+// context keeps it. None when the figures give no percentage, and for the
+// analytic kind, whose percentage comes from its constructions.
+double DepreciationFigureOf(TKaDataObject* record, EDepreciationContext context);
+
 // The method lists of the editing frame (choice tables ended by SEL_END).
 const SelItem* DepreciationListLinearOrEstimate();
 const SelItem* DepreciationListWithAnalytic();

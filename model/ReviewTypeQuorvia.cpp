@@ -14,24 +14,6 @@ TKaForm* OpenReviewWindowQZ(TKaReview* review) { return OpenReviewWindow(review)
 
 namespace {
 
-double valueCallback(TKaReview* review, TKaDataObject** data)
-{
-    TKaReviewValueCallback slot = QuorviaServices().BuildQZOutputView;
-    return slot ? slot(review, data) : 0.0;
-}
-
-int checkCallback(TKaReview* review, TKaConsistList& list)
-{
-    TKaReviewCheckCallback slot = QuorviaServices().CheckQZReviewConsistency;
-    return slot ? slot(review, list) : 0;
-}
-
-void quorviaComputeCallback(TKaReview* review)
-{
-    if (void (*slot)(TKaReview*) = QuorviaServices().ComputeEstimate)
-        slot(review);
-}
-
 template <TKaPageFactory TKaQuorviaServices::*Slot>
 TFrame* pageFactory(TComponent* owner, TWinControl* parent)
 {
@@ -95,10 +77,13 @@ void loadIcon(TKaReviewInterfaceItem& page, const TKaString& file)
     }
 }
 
-TKaMReview* buildQuorviaType()
+TKaMReview* buildQuorviaType(const TKaQuorviaBehaviour& bank)
 {
+    // The bank's lists of rooms take their class before the first estimate
+    // is made (the program may register this type before the decrees').
+    ResolveLateSubClasses();
     auto* type = new TKaMReview(1025, "REV_QUORVIA", "Metodika Quorvia", "Ocenění dle metodiky Quorvia a.s.",
-                                valueCallback, 0);
+                                bank.OutputView, 0);
     type->TemplateName = "QZ Odhad";
     // The bank's estimate class belongs to the bank edition's data model.
     type->ReviewDataClass = TKaDataClass::FindDataClass("DC_QZ_ODHAD");
@@ -107,16 +92,14 @@ TKaMReview* buildQuorviaType()
     type->StaticDataClass = &DC_STATIC_DATA_QZ;
     type->DefaultStaticData = new TKaDataClassObject(&DC_STATIC_DATA_QZ);
     type->WindowCallback = OpenReviewWindowQZ;
-    type->CheckCallback = checkCallback;
-    type->ComputeCallback = quorviaComputeCallback;
-
-    const TKaQuorviaServices& bank = QuorviaServices();
+    type->CheckCallback = bank.Check;
+    type->ComputeCallback = bank.Compute;
 
     auto* costs = new TKaMSection("ObjektyQZ", "SG_OBJEKTY", "Ocenění nákladovou metodou",
                                   "Ocenění nákladovou metodou");
     auto* costDesc = new TKaMethodDesc(138, "QZOb", "Věcná hodnota", 0);
     costDesc->AlwaysUsed = 1;
-    costDesc->Methodology = bank.CostValueTHUMethodology ? bank.CostValueTHUMethodology() : nullptr;
+    costDesc->Methodology = bank.CostValueMethodology ? bank.CostValueMethodology() : nullptr;
     costDesc->AddVariantById("Vecna THU", "Věcná hodnota dle THU", "Ocenění staveb věcnou hodnotou dle THU");
     costs->Descriptors.push_back(costDesc);
     type->Sections.push_back(costs);
@@ -124,7 +107,7 @@ TKaMReview* buildQuorviaType()
     auto* comparison = new TKaMSection("QZPorovnání", "SG_POROVNANI", "Ocenění porovnávací metodou",
                                        "Ocenění porovnávací metodou");
     auto* compDesc = new TKaMethodDesc("QZPorov", "Tržní porovnávací cena", 0);
-    compDesc->Methodology = bank.GetPorovnavaciMethodology ? bank.GetPorovnavaciMethodology() : nullptr;
+    compDesc->Methodology = bank.ComparisonMethodology ? bank.ComparisonMethodology() : nullptr;
     compDesc->AddVariantById("POROVNAVACI_HODNOTA_VAR");
     comparison->Descriptors.push_back(compDesc);
     type->Sections.push_back(comparison);
@@ -145,14 +128,31 @@ TKaMReview* buildQuorviaType()
 
 TKaMReview* gQuorviaType = nullptr;
 unsigned gQuorviaGeneration = 0;
+// The behaviour the bank's data model gave, kept for a registry cleared
+// since.
+std::unique_ptr<TKaQuorviaBehaviour> gBehaviour;
 
 }  // namespace
+
+TKaMReview* BuildReviewTypeQuorvia(const TKaQuorviaBehaviour& behaviour)
+{
+    gBehaviour = std::make_unique<TKaQuorviaBehaviour>(behaviour);
+    TKaMReview* type = GetReviewTypeQuorvia();
+    // A type this registry holds already takes the callbacks given (its
+    // sections stay as they were built).
+    type->ValueCallback = behaviour.OutputView;
+    type->CheckCallback = behaviour.Check;
+    type->ComputeCallback = behaviour.Compute;
+    return type;
+}
 
 TKaMReview* GetReviewTypeQuorvia()
 {
     if (gQuorviaType && gQuorviaGeneration == TKaRegReviewHierarchy::Generation())
         return gQuorviaType;
-    gQuorviaType = buildQuorviaType();
+    if (!gBehaviour)
+        return nullptr;
+    gQuorviaType = buildQuorviaType(*gBehaviour);
     gQuorviaGeneration = TKaRegReviewHierarchy::Generation();
     return gQuorviaType;
 }

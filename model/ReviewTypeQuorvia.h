@@ -1,13 +1,15 @@
 // The bank's review type REV_QUORVIA: two sections with the bank's
-// methodologies, a value and a check callback of the bank's data model, and
-// fifteen pages whose frames the bank edition makes.
+// methodologies, a value, a check and a compute callback of the bank's data
+// model, and fifteen pages whose frames the bank edition makes.
 //
-// The bank edition's pieces are reached through QuorviaServices(), whose
-// slots the bank's units fill (methodologies, callbacks, page factories, the
-// icon loader). The type is built with callbacks and page factories of its
-// own that call the slots when they run, so a slot filled after the type was
-// built still serves; an empty slot answers nothing (no frame, price 0, no
-// findings).
+// The bank's data model builds the type with its behaviour
+// (RegisterQuorviaReviewType of bank/model gives BuildReviewTypeQuorvia the
+// methodologies and callbacks); the layers above it reach their pieces
+// through QuorviaServices(), whose slots their install functions fill at
+// start-up (the page factories, the icon loader, the place chooser, the
+// protocol's filing). A page factory calls its slot when it runs, so a slot
+// filled after the type was built still serves; an empty slot answers
+// nothing (no frame).
 #pragma once
 
 #include <memory>
@@ -19,17 +21,23 @@ class TIcon;
 class TKaDataClassObject;
 struct TObceList;
 
-struct TKaQuorviaServices {
+// What the bank's data model gives its review type.
+struct TKaQuorviaBehaviour {
     // The bank's methodologies (each makes its variant on the first call).
-    TKaMMethod* (*CostValueTHUMethodology)() = nullptr;
-    TKaMMethod* (*GetPorovnavaciMethodology)() = nullptr;
-    // The output view and the check of the bank's estimate.
-    TKaReviewValueCallback BuildQZOutputView = nullptr;
-    TKaReviewCheckCallback CheckQZReviewConsistency = nullptr;
+    TKaMMethod* (*CostValueMethodology)() = nullptr;
+    TKaMMethod* (*ComparisonMethodology)() = nullptr;
+    // The output view of the estimate (the type's value callback) and its
+    // check.
+    TKaReviewValueCallback OutputView = nullptr;
+    TKaReviewCheckCallback Check = nullptr;
     // Brings every item an estimate computes from what the valuer entered up
-    // to date: the bank review type's hook "compute what follows from the
-    // data" (TKaReview::ComputeDerived). Empty: nothing is computed.
-    void (*ComputeEstimate)(TKaReview* review) = nullptr;
+    // to date: the type's hook "compute what follows from the data"
+    // (TKaReview::ComputeDerived).
+    void (*Compute)(TKaReview* review) = nullptr;
+};
+
+// The slots of the layers above the bank's data model.
+struct TKaQuorviaServices {
     // Page factories.
     TKaPageFactory CreateQZTitulniStranaPage = nullptr;
     TKaPageFactory CreateQZLVPage = nullptr;
@@ -59,7 +67,15 @@ struct TKaQuorviaServices {
 };
 TKaQuorviaServices& QuorviaServices();
 
-// The bank's review type, built on the first call.
+// Builds the bank's review type with the behaviour its data model gives
+// and registers it; the type. A type this registry holds already takes the
+// callbacks given (its sections stay as they were built). The behaviour is
+// kept: a registry cleared since builds the type anew with it
+// (GetReviewTypeQuorvia).
+TKaMReview* BuildReviewTypeQuorvia(const TKaQuorviaBehaviour& behaviour);
+// The bank's review type: the one registered, built anew with its
+// behaviour after the registry was cleared; none before the bank's data
+// model gave it (RegisterReviewTypes then builds the decree types only).
 TKaMReview* GetReviewTypeQuorvia();
 // The bank type's window callback (the same steps as the decree types').
 TKaForm* OpenReviewWindowQZ(TKaReview* review);

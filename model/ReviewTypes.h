@@ -48,8 +48,9 @@ void StaticDataDefaults452(TKaDataClassObject* data);
 void StaticDataDefaults640(TKaDataClassObject* data);
 void StaticDataDefaultsQZ(TKaDataClassObject* data);
 
-// Builds the ten decree review types in order and then the bank's type. A
-// second call creates nothing new.
+// Builds the ten decree review types in order and then the bank's type,
+// once its data model gave its behaviour (BuildReviewTypeQuorvia). A second
+// call creates nothing new.
 void RegisterReviewTypes();
 
 // The caption a list of variants gives the variant of the id where the

@@ -74,8 +74,9 @@ bool TXmlOutput::ExportReview(TReviewView&& given, const TKaString& fileName)
         // The output view of the estimate: the review's data completed for
         // the bank (the review type's callback owns the object it hands back).
         TKaDataObject* output = nullptr;
-        if (QuorviaServices().BuildQZOutputView)
-            QuorviaServices().BuildQZOutputView(review, &output);
+        if (const TKaMReview* type = review->GetReviewType();
+            type && type == GetReviewTypeQuorvia() && type->ValueCallback)
+            type->ValueCallback(review, &output);
         // The schema reads the estimate's own data, which the view completed.
         TKaDataObject* data = output ? review->GetReviewData() : nullptr;
         m_events.ReviewData = data;

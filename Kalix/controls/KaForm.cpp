@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Kalix/controls/KaMainEdit.h"
 #include "Kalix/controls/KaUiServices.h"
 #include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/KaItemMiss.h"
@@ -368,6 +369,29 @@ void collectComputedFigures(TComponent* component, std::vector<TKaComputedFigure
 }
 
 }  // namespace
+
+namespace {
+
+void showComputedFieldsOf(TComponent* component, int depth)
+{
+    if (!component || depth > 64) return;
+    std::vector<TComponent*> owned;
+    for (int i = 0; i < component->ComponentCount(); ++i) owned.push_back(component->Components(i));
+    for (TComponent* c : owned) {
+        if (dynamic_cast<TKaComputedFigures*>(c)) continue;  // it shows its own figures
+        if (auto* field = dynamic_cast<TKaMainEdit*>(c)) {
+            if (field->ControlFunction() == cfNormal && field->Status() != msEdited && !field->Reference().IsEmpty())
+                field->GetData();
+        }
+        showComputedFieldsOf(c, depth + 1);
+    }
+}
+
+}  // namespace
+
+void ShowComputedFields(TComponent* owner) { showComputedFieldsOf(owner, 0); }
+
+void TKaComputedFields::ShowComputed() { ShowComputedFields(dynamic_cast<TComponent*>(this)); }
 
 void NotifyEdit(TWinControl* control)
 {

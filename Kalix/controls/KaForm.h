@@ -149,6 +149,19 @@ public:
     virtual ~TKaComputedFigures() = default;
     virtual void ShowComputed() = 0;
 };
+// Every bound field the component owns, at any depth (the fields of its
+// sub-frames too, unless such a frame shows its figures itself), shows its
+// item again, but for a field being typed into: what the document computed
+// after an edit. Showing writes nothing.
+void ShowComputedFields(TComponent* owner);
+// A page or dialog whose fields show what its document computes: after
+// every edit each of its bound fields shows its item again
+// (ShowComputedFields). One that shows other figures besides (a label, a
+// sheet) overrides ShowComputed and calls ShowComputedFields itself.
+class TKaComputedFields : public TKaComputedFigures {
+public:
+    void ShowComputed() override;
+};
 // An edit a window's command made (a button, a dialog, a sheet's line added
 // or removed): told as a control tells the edit a user typed into it, once.
 void NotifyEdit(TWinControl* control);

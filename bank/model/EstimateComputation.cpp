@@ -15,6 +15,7 @@
 #include "bank/model/QZLVCopy.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZPodklady.h"
+#include "bank/model/QZProtocolView.h"
 #include "bank/model/QZRecapitulation.h"
 #include "bank/model/QZSentPurchase.h"
 #include "bank/model/QZSupport.h"
@@ -23,8 +24,9 @@
 #include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
 #include "methods/Depreciation.h"
+#include "methods/MethodData.h"
+#include "methods/Rounding.h"
 #include "model/Posudek.h"
-#include "model/ReviewTypeQuorvia.h"
 
 namespace {
 
@@ -225,30 +227,28 @@ void totals(TKaReview* review)
         qzunits::ComputeUnitTotals(table);
 }
 
-// The wear a record's method and ages give, as the wear frame of the bank's
-// pages shows it ("Opotrebeni typ": 0 linear, 3 semi-quadratic, 4
-// quadratic, 5 cubic); a wear typed by hand (1) and a record whose figures
-// give no percentage keep the stored one.
+// The wear of a record as the bank keeps it: the method of the valuer's
+// choice on the bank's pages (DepreciationMethodInContext: the linear one
+// capped at 85 %), its percentage from the ages and lives, a wear typed by
+// hand as typed, each rounded once to the two decimals the bank's XML
+// carries (DepreciationFigureInContext). The page, the building section and
+// the recapitulation of the report and the XML all read this figure. A
+// record whose figures give no percentage, and the analytic kind, keep the
+// stored one.
 void wearOfRecord(TKaDataObject* owner)
 {
     if (!owner || owner->TestData("Opotrebeni") != DT_DATA_OBJECT)
         return;
-    auto* record = dynamic_cast<TKaDataClassObject*>(owner->GetDataObject("Opotrebeni"));
+    TKaDataObject* record = owner->GetDataObject("Opotrebeni");
     if (!record)
         return;
-    unsigned char method;
-    switch (record->GetByte("Opotrebeni typ")) {
-    case 0: method = dmLinear85; break;
-    case 3: method = dmSemiQuadratic; break;
-    case 4: method = dmQuadratic; break;
-    case 5: method = dmCubic; break;
-    default: return;
-    }
-    // Worked out on a copy: the method writes its own uncapped figure back.
-    TKaDataClassObject copy(static_cast<const TKaDataClassObject*>(record));
-    const double percent = DepreciationPercent(&copy, method);
-    if (!std::isnan(percent))
-        SetDoubleIfDiffers(record, "Opotrebeni", percent);
+    const unsigned char method = DepreciationMethodInContext(record->GetByte("Opotrebeni typ"), dcBankPages);
+    if (method == dmAnalytic || method == dmNone)
+        return;
+    SetByteIfDiffers(record, "Opotrebeni met", method);
+    const double figure = DepreciationFigureOf(record, dcBankPages);
+    if (!std::isnan(figure))
+        SetDoubleIfDiffers(record, "Opotrebeni", figure);
 }
 
 // The wear of every cost object's building and of every unit of the units
@@ -266,6 +266,62 @@ void wear(TKaDataObject* estimate)
         for (unsigned short i = 0; rows && i < rows->GetSize(); ++i)
             wearOfRecord(dynamic_cast<TKaDataObject*>(rows->GetItem(i)));
     }
+}
+
+// The values of the accessories of the land page ("Ocenění pozemku.
+// Příslušenství"): one valued in its detail (kind 2) has the reproduction
+// cost of its volume at its unit price, rounded to hundredths; every one
+// its cost value from that cost and its wear, a wear not entered counting
+// as none (not rounded).
+void accessoryValues(TKaDataObject* estimate)
+{
+    TKaDataObject* land = estimate->TestData("Ocenění pozemku") == DT_DATA_OBJECT
+                              ? estimate->GetDataObject("Ocenění pozemku")
+                              : nullptr;
+    TKaList* rows = land && land->TestData("Příslušenství") == DT_LIST ? land->GetList("Příslušenství") : nullptr;
+    for (unsigned short i = 0; rows && i < rows->GetSize(); ++i) {
+        TKaDataObject* row = methods::Row(rows, i);
+        if (!row)
+            continue;
+        double cost = row->GetDouble("Reprodukční cena");
+        if (row->GetDword("Typ") == 2) {
+            const double quantity = row->GetDouble("Množství"), price = row->GetDouble("Jednotková cena");
+            cost = std::isnan(quantity) || std::isnan(price) ? std::numeric_limits<double>::quiet_NaN()
+                                                            : RoundToStepHundredth(quantity * price);
+            SetDoubleIfDiffers(row, "Reprodukční cena", cost);
+        }
+        const double wear = row->GetDouble("Opotřebení");
+        SetDoubleIfDiffers(row, "Věcná hodnota", (100.0 - (std::isnan(wear) ? 0.0 : wear)) * cost * 0.01);
+    }
+}
+
+// The other structures of every cost object: each one's reproduction cost
+// from its quantity and unit price, by its completion where the estimate
+// values the current state of a building under construction ("Typ stavby"
+// 2), and its cost value from its wear.
+void otherStructures(TKaDataObject* estimate)
+{
+    const bool underConstruction = (estimate->GetDword("Typ stavby") & 0xFFFFu) == 2;
+    forEachObject(estimate, [underConstruction](TKaObject* object) {
+        TKaMethod* method = MethodOfVariantKind(object, kCostKind);
+        TKaDataObject* in = method ? method->GetInputData() : nullptr;
+        TKaList* rows = in && in->TestData("Ostatni stavby") == DT_LIST ? in->GetList("Ostatni stavby") : nullptr;
+        const bool completion = underConstruction && in && !in->GetBool("Is FullFuture");
+        for (unsigned short i = 0; rows && i < rows->GetSize(); ++i)
+            vecnaedits::ComputeOtherStructure(methods::Row(rows, i), completion);
+    });
+}
+
+// The completion of every inspection protocol computed from its
+// constructions ("Rozestavěnost typ" 0, "Výpočtem"): their shares of their
+// completions, rounded to a whole per cent. One the valuer estimated stays
+// as entered, its decimals too.
+void protocolCompletion(TKaDataObject* estimate)
+{
+    TKaList* protocols = estimate->TestData("Protokoly") == DT_LIST ? estimate->GetList("Protokoly") : nullptr;
+    for (unsigned short i = 0; protocols && i < protocols->GetSize(); ++i)
+        if (TKaDataObject* protocol = methods::Row(protocols, i); protocol && protocol->GetByte("Rozestavěnost typ") == 0)
+            SetDoubleIfDiffers(protocol, "Rozestavěnost", ProtocolOverallCompletion(protocol));
 }
 
 void priceCostObjects(TKaDataObject* estimate)
@@ -290,6 +346,9 @@ void ComputeEstimate(TKaReview* review)
     RebuildAllFromLV(review);
     totals(review);
     wear(estimate);
+    otherStructures(estimate);
+    accessoryValues(estimate);
+    protocolCompletion(estimate);
     if (estimate->TestData("Podklady") == DT_DATA_OBJECT)
         qzpodklady::UpdateDocumentsSize(estimate->GetDataObject("Podklady"));
     // The comparison reads the areas the cost objects' prices settle.
@@ -308,11 +367,3 @@ void ComputeEstimate(TKaReview* review)
     RecalculateRecapitulation(review);
     ComputeEstimatePriceIndicators(review);
 }
-
-// The bank review type's hook "compute what follows from the data", which a
-// review runs when it is read (the copy an output is built from too), made,
-// imported and after every edit.
-[[maybe_unused]] static const bool g_estimateComputedWhenRead = [] {
-    QuorviaServices().ComputeEstimate = ComputeEstimate;
-    return true;
-}();

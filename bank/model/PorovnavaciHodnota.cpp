@@ -11,7 +11,7 @@
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZSupport.h"
 #include "methods/Rounding.h"
-#include "model/ReviewTypeQuorvia.h"
+#include "model/Posudek.h"
 
 namespace {
 
@@ -851,11 +851,10 @@ void ExitMarketComparisonModule()
             TKaDataClass::UnRegisterDataClass(*it);
 }
 
-// The module is ready before the review types are built, and the bank review
-// type reaches the methodology through its slot.
+// The module's data classes are registered as the program starts, before
+// the review types are built.
 [[maybe_unused]] static const bool g_comparisonModuleReady = [] {
     InitMarketComparisonModule();
-    QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
     return true;
 }();
 

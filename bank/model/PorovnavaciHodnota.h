@@ -6,8 +6,8 @@
 // declared below (InitMarketComparisonModule makes sure of it, builds the
 // variant "POROVNAVACI_HODNOTA_VAR" and the store of comparables);
 // ExitMarketComparisonModule takes them out again in the reverse order.
-// The bank review type reaches the methodology through its slot
-// QuorviaServices().GetPorovnavaciMethodology, filled at start-up.
+// The bank's review type takes the methodology when it is registered
+// (RegisterQuorviaReviewType).
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,6 @@
 #include "bank/model/QZSupport.h"
 #include "bank/model/VecnaEdits.h"
 #include "model/Posudek.h"
-#include "model/ReviewTypeQuorvia.h"
 
 namespace {
 
@@ -406,9 +405,3 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
     noteValuerData(list);
     return 0;
 }
-
-// The bank review type reaches the check through its slot.
-[[maybe_unused]] static const bool g_consistencySlotFilled = [] {
-    QuorviaServices().CheckQZReviewConsistency = CheckQZReviewConsistency;
-    return true;
-}();

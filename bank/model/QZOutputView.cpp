@@ -24,7 +24,6 @@
 #include "bank/model/VecnaTHU.h"
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
-#include "model/ReviewTypeQuorvia.h"
 #include "platform/lexicon/Lexikon.h"
 
 namespace qzview {
@@ -1408,9 +1407,3 @@ double QZOutputViewSlot(TKaReview* review, TKaDataObject** view)
     (*views)[review].reset(made);
     return 0.0;
 }
-
-// The bank review type reaches the view through its slot.
-[[maybe_unused]] static const bool g_outputViewSlotFilled = [] {
-    QuorviaServices().BuildQZOutputView = QZOutputViewSlot;
-    return true;
-}();

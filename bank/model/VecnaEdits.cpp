@@ -495,23 +495,18 @@ bool PriceEditable(TKaDataObject* c)
     return editable;
 }
 
-void ComputeOtherStructure(TKaDataObject* r, bool quantities, bool completionShown)
+void ComputeOtherStructure(TKaDataObject* r, bool completionApplies)
 {
     if (!r)
         return;
-    double rc = r->GetDouble("RC");
-    if (quantities) {
-        const double q = r->GetDouble("Mnozstvi");
-        const double jc = r->GetDouble("JC");
-        rc = std::isnan(q) || std::isnan(jc) ? 0.0 : RoundHundredths(q * jc);
-        if (completionShown) {
-            const double done = r->GetDouble("Rozestavenost");
-            rc = std::isnan(done) ? 0.0 : RoundHundredths(done * rc * 0.01);
-        }
-        putDouble(r, "RC", rc);
+    const double q = r->GetDouble("Mnozstvi");
+    const double jc = r->GetDouble("JC");
+    double rc = std::isnan(q) || std::isnan(jc) ? 0.0 : RoundHundredths(q * jc);
+    if (completionApplies) {
+        const double done = r->GetDouble("Rozestavenost");
+        rc = std::isnan(done) ? 0.0 : RoundHundredths(done * rc * 0.01);
     }
-    if (std::isnan(rc))
-        rc = 0.0;
+    putDouble(r, "RC", rc);
     const double wear = r->GetDouble("Opotrebeni");
     double vh;
     if (std::isnan(wear) || wear < 0.1)

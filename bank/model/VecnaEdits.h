@@ -89,10 +89,11 @@ void ChooseStandard(TKaDataObject* input, int row, int standard);
 // Which of "S1" to "S4" decides whether "Cena" is entered (the last set).
 bool PriceEditable(TKaDataObject* construction);
 
-// An other structure after an edit: with `quantities` (quantity, unit price
-// or completion edited) "RC" is recomputed (by the completion while its
-// column is shown), then "VH" from "RC" and the wear.
-void ComputeOtherStructure(TKaDataObject* row, bool quantities, bool completionShown);
+// An other structure's figures, a step of the estimate's computation: "RC"
+// from its quantity and unit price (times its completion where the
+// estimate values the current state of a building under construction,
+// `completionApplies`), then "VH" from "RC" and the wear.
+void ComputeOtherStructure(TKaDataObject* row, bool completionApplies);
 
 // The averages of the comparables ("Urs_objekty"): "Prum_jcena", "Max_jcena"
 // and "Min_jcena"; all 0 without comparables. The estimate's computation

@@ -18,7 +18,7 @@
 #include "methods/BuildingElements.h"
 #include "methods/Depreciation.h"
 #include "methods/Rounding.h"
-#include "model/ReviewTypeQuorvia.h"
+#include "model/Posudek.h"
 
 namespace {
 
@@ -1185,9 +1185,3 @@ double CalculateVecnaTHU(TKaMethod* method, MethodPriceResult& record, TKaDataOb
     record.DepreciationRate = wear;
     return price;
 }
-
-// The bank review type reaches the methodology through its slot.
-[[maybe_unused]] static const bool g_costValueSlotFilled = [] {
-    QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-    return true;
-}();

@@ -125,9 +125,8 @@ bool VecnaUrsFound();
 // The methodology "Věcná hodnota" (kind 1) holding the variant "Vecna THU".
 // The first call creates the variant (which registers itself) and the
 // methodology; later calls answer the same methodology (a new one after the
-// catalogue was cleared, with the same variant registered again). The bank
-// review type's slot QuorviaServices().CostValueTHUMethodology is filled with
-// it at start-up.
+// catalogue was cleared, with the same variant registered again). The bank's
+// review type takes it when it is registered (RegisterQuorviaReviewType).
 TKaMMethod* CostValueTHUMethodology();
 // The program-wide variant (none before the first CostValueTHUMethodology).
 TKaMVariant* VecnaTHUVariant();

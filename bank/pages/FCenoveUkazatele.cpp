@@ -91,7 +91,11 @@ void TFCenoveUkazatele::SetMode(int Mode, int Second)
     Refresh();
 }
 
-void TFCenoveUkazatele::ShowComputed() { Refresh(); }
+void TFCenoveUkazatele::ShowComputed()
+{
+    Refresh();
+    ShowComputedFields(this);
+}
 
 void TFCenoveUkazatele::Refresh()
 {

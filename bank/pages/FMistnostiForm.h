@@ -10,7 +10,7 @@ class TStatusBar;
 class TKaButton;
 class TKaPanel;
 
-class TFMistnostiForm : public TKaForm {
+class TFMistnostiForm : public TKaForm, public TKaComputedFields {
 public:
     explicit TFMistnostiForm(TComponent* AOwner);
     ~TFMistnostiForm() override;

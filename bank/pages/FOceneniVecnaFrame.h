@@ -25,7 +25,7 @@ struct VecnaBuildingLine {
 };
 VecnaBuildingLine VecnaBuildingLineOf(TKaReview* review, TKaObject* object);
 
-class TFOceneniVecnaFrame : public TKaFrame {
+class TFOceneniVecnaFrame : public TKaFrame, public TKaComputedFields {
 public:
     explicit TFOceneniVecnaFrame(TComponent* AOwner);
 

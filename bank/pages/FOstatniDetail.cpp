@@ -1,18 +1,13 @@
 #include "bank/pages/FOstatniDetail.h"
 
-#include <cmath>
-
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "bank/pages/QZPageControls.h"
-#include "methods/Rounding.h"
 
 using qzpage::Amount;
-using qzpage::Double;
 using qzpage::Label;
-using qzpage::SetDouble;
 
 std::function<void(TFOstatniDetail*)> TFOstatniDetail::ModalRunner;
 
@@ -44,38 +39,13 @@ TFOstatniDetail::TFOstatniDetail(TComponent* AOwner) : TKaForm(AOwner)
     KaButton1 = kacontrols::Make<TKaButton>(this, this, "KaButton1", 140, 152, 80, 26);
     KaButton1->SetCaption("OK");
     KaButton1->OnClick = [this](TObject*) { CloseForm(); };
-
-    KaDoubleEdit1->OnChangeData = [this](TObject* s, double v, bool l) { KaDoubleEdit1ChangeData(s, v, l); };
-    KaDoubleEdit2->OnChangeData = [this](TObject* s, double v, bool l) { KaDoubleEdit1ChangeData(s, v, l); };
-    KaDoubleEdit4->OnChangeData = [this](TObject* s, double v, bool l) { KaDoubleEdit4ChangeData(s, v, l); };
 }
 
-void TFOstatniDetail::Compute(bool showCost)
+void TFOstatniDetail::ShowComputed()
 {
-    TKaDataObject* row = DataObject();
-    if (!row)
-        return;
-    const double quantity = Double(row, "Množství"), price = Double(row, "Jednotková cena");
-    const double cost = std::isnan(quantity) || std::isnan(price) ? std::nan("") : RoundToStepHundredth(quantity * price);
-    SetDouble(row, "Reprodukční cena", cost);
-    // A wear not entered yet counts as none.
-    const double wear = Double(row, "Opotřebení");
-    SetDouble(row, "Věcná hodnota", (100.0 - (std::isnan(wear) ? 0.0 : wear)) * cost * 0.01);
-    if (showCost)
-        KaDoubleEdit3->GetData();
-    KaDoubleEdit5->GetData();
-}
-
-void TFOstatniDetail::KaDoubleEdit1ChangeData(TObject*, double, bool FromLoaded)
-{
-    if (!FromLoaded)
-        Compute(true);
-}
-
-void TFOstatniDetail::KaDoubleEdit4ChangeData(TObject*, double, bool FromLoaded)
-{
-    if (!FromLoaded)
-        Compute(false);
+    // The reproduction cost and the cost value as the estimate computed them
+    // after the valuer's edit (the accessories' step of its computation).
+    ShowComputedFields(this);
 }
 
 void TFOstatniDetail::Execute(TKaDataObject* Row)

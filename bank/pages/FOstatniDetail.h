@@ -1,7 +1,8 @@
 // "Detail ocenění ostatní stavby": the modal dialog in which the valuer
-// computes the cost value of one other structure of the land page's
-// accessories list from its built-up volume, unit price and wear. The row is
-// handed over as the pending form data.
+// enters the built-up volume, unit price and wear of one other structure of
+// the land page's accessories list; the estimate computes its reproduction
+// cost and cost value after every edit, and the dialog shows them. The row
+// is handed over as the pending form data.
 #pragma once
 
 #include <functional>
@@ -12,7 +13,7 @@ class TKaButton;
 class TKaDoubleEdit;
 class TKaDataObject;
 
-class TFOstatniDetail : public TKaForm {
+class TFOstatniDetail : public TKaForm, public TKaComputedFigures {
 public:
     explicit TFOstatniDetail(TComponent* AOwner);
 
@@ -23,17 +24,11 @@ public:
     TKaDoubleEdit* KaDoubleEdit5 = nullptr;  // "Věcná hodnota"
     TKaButton* KaButton1 = nullptr;          // "OK"
 
-    // Price or quantity changed: the reproduction cost and the cost value
-    // anew, both shown.
-    void KaDoubleEdit1ChangeData(TObject* Sender, double Value, bool FromLoaded);
-    // Wear changed: the cost value anew.
-    void KaDoubleEdit4ChangeData(TObject* Sender, double Value, bool FromLoaded);
+    // The reproduction cost and the cost value the estimate computed.
+    void ShowComputed() override;
 
     // Opens the dialog modally on the row; tests answer it through
     // ModalRunner instead of a modal loop.
     static void Execute(TKaDataObject* Row);
     static std::function<void(TFOstatniDetail*)> ModalRunner;
-
-private:
-    void Compute(bool showCost);
 };

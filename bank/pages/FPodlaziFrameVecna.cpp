@@ -351,6 +351,7 @@ void TFPodlaziFrameVecna::ShowComputed()
     // The floors' areas of floors with rooms, repainted from the data.
     KaSheet1->Invalidate();
     ShowTotals();
+    ShowComputedFields(this);
 }
 
 void TFPodlaziFrameVecna::VolumeFromFloorsClick()

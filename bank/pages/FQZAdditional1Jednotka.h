@@ -11,7 +11,7 @@ class TKaIntEdit;
 class TKaCheckBox;
 class TKaGroupBox;
 
-class TFQZAdditional1Jednotka : public TKaFrame {
+class TFQZAdditional1Jednotka : public TKaFrame, public TKaComputedFields {
 public:
     explicit TFQZAdditional1Jednotka(TComponent* AOwner);
 

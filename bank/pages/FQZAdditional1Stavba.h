@@ -13,7 +13,7 @@ class TKaIntEdit;
 class TKaCheckBox;
 class TKaStringEdit;
 
-class TFQZAdditional1Stavba : public TKaFrame {
+class TFQZAdditional1Stavba : public TKaFrame, public TKaComputedFields {
 public:
     explicit TFQZAdditional1Stavba(TComponent* AOwner);
 

@@ -16,7 +16,7 @@ class TKaRichText;
 class TKaSelection;
 class TKaStringEdit;
 
-class TFQZAdditional2Jednotka : public TKaFrame {
+class TFQZAdditional2Jednotka : public TKaFrame, public TKaComputedFields {
 public:
     explicit TFQZAdditional2Jednotka(TComponent* AOwner);
 

@@ -13,7 +13,7 @@ class TKaDoubleEdit;
 class TKaGroupBox;
 class TKaRichText;
 
-class TFQZAdditional2Stavba : public TKaFrame {
+class TFQZAdditional2Stavba : public TKaFrame, public TKaComputedFields {
 public:
     explicit TFQZAdditional2Stavba(TComponent* AOwner);
 

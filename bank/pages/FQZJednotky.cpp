@@ -238,6 +238,7 @@ void TFQZJednotky::ShowComputed()
     KaDoubleEdit2->GetData();
     KaSheet1->Invalidate();
     KaSheet2->Invalidate();
+    ShowComputedFields(this);
 }
 
 TFrame* CreateQZJednotkyPage(TComponent* Owner, TWinControl* Parent)

@@ -24,7 +24,7 @@ class TKaStringEdit;
 class TFJednotkyFrame;
 class TFOpotrebeniFrame;
 
-class TFQZJednotkyItem : public TKaForm {
+class TFQZJednotkyItem : public TKaForm, public TKaComputedFields {
 public:
     explicit TFQZJednotkyItem(TComponent* AOwner);
     ~TFQZJednotkyItem() override;

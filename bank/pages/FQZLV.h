@@ -13,7 +13,7 @@ class TKaReview;
 class TKaScrollBox;
 class TFQZLVFrame;
 
-class TFQZLV : public TKaForm {
+class TFQZLV : public TKaForm, public TKaComputedFields {
 public:
     explicit TFQZLV(TComponent* AOwner);
     // Shows the deed in the embedded frame with (unit mode, layout).
@@ -25,7 +25,7 @@ public:
     TKaReview* Review = nullptr;
 };
 
-class TFQZPrehledParcel : public TKaForm {
+class TFQZPrehledParcel : public TKaForm, public TKaComputedFields {
 public:
     explicit TFQZPrehledParcel(TComponent* AOwner);
     // Lists the parcels of the deeds in scope that do not stand under the

@@ -40,7 +40,7 @@ constexpr unsigned short kLVImageVerified = 0;
 // (to verify, to take over) at 2.
 TKaImageList* CreateLVButtonImages(TComponent* owner);
 
-class TFQZLVFrame : public TKaFrame {
+class TFQZLVFrame : public TKaFrame, public TKaComputedFields {
 public:
     explicit TFQZLVFrame(TComponent* AOwner);
     // Copies the title-deed items into the valuation.

@@ -16,7 +16,7 @@ class TKaPanel;
 class TKaReview;
 class TQZLVPlace;
 
-class TFQZLVMultiFrame : public TKaFrame {
+class TFQZLVMultiFrame : public TKaFrame, public TKaComputedFields {
 public:
     explicit TFQZLVMultiFrame(TComponent* AOwner);
     // Copies the title-deed items into the valuation.

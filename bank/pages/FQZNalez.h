@@ -18,7 +18,7 @@ class TKaSelection;
 class TKaStringEdit;
 class TShape;
 
-class TFQZNalez : public TKaFrame {
+class TFQZNalez : public TKaFrame, public TKaComputedFields {
 public:
     explicit TFQZNalez(TComponent* AOwner);
 

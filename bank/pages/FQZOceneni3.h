@@ -33,7 +33,7 @@ double QZCompoundPrice(TKaObject* object);
 // and progress as percentages with two decimals.
 QZCompoundLine QZCompoundLineOf(TKaObject* object, int position, bool refreshed);
 
-class TFQZOceneni3 : public TKaFrame {
+class TFQZOceneni3 : public TKaFrame, public TKaComputedFields {
 public:
     explicit TFQZOceneni3(TComponent* AOwner);
 

@@ -20,12 +20,10 @@
 
 using qzpage::AddColumns;
 using qzpage::Amount;
-using qzpage::Double;
 using qzpage::Heading;
 using qzpage::Label;
 using qzpage::RefreshCells;
 using qzpage::ReviewOf;
-using qzpage::SetDouble;
 using qzpage::SheetColumn;
 using qzpage::ShownOf;
 using qzpage::StackPanels;
@@ -425,12 +423,10 @@ void TFQZOceneniPozemku::KaSheet3DataChanged(TObject*, int Row, int Col, const A
         const char* text = name && name->text ? name->text : "";
         if (std::strcmp(row->GetString("Název").c_str(), text) != 0)
             row->SetString("Název", text);
-    } else if (Col == 6 || Col == 7) {
-        // As in the detail dialog, a wear not entered yet counts as none.
-        const double cost = Double(row, "Reprodukční cena"), wear = Double(row, "Opotřebení");
-        SetDouble(row, "Věcná hodnota", (100.0 - (std::isnan(wear) ? 0.0 : wear)) * cost * 0.01);
-        RefreshCells(KaSheet3, Row, {8});
     }
+    // A new replacement value or wear: the estimate computes the value
+    // after the edit (the accessories' step of its computation), and the
+    // page shows it then.
 }
 
 void TFQZOceneniPozemku::KaSheet3ButtonClick(TObject*, int Row, int Col, const AnsiString&)
@@ -450,9 +446,7 @@ void TFQZOceneniPozemku::ShowComputed()
     // The rows the estimate took from the title deeds and its totals.
     for (TKaSheet* sheet : {KaSheet1, KaSheet2, KaSheet3})
         sheet->Invalidate();
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* e = dynamic_cast<TKaDoubleEdit*>(Components(i)); e && !e->Focused())
-            e->GetData();
+    ShowComputedFields(this);
 }
 
 TFrame* CreateQZOceneniPozemkuPage(TComponent* Owner, TWinControl* Parent)

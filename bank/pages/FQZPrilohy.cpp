@@ -209,7 +209,11 @@ void TFQZPrilohy::KaDataSeq1DeleteItem(TObject*, TListItem*)
     UpdateSize();
 }
 
-void TFQZPrilohy::ShowComputed() { UpdateSize(); }
+void TFQZPrilohy::ShowComputed()
+{
+    UpdateSize();
+    ShowComputedFields(this);
+}
 
 TFrame* CreateQZPrilohyPage(TComponent* Owner, TWinControl* Parent)
 {

@@ -21,7 +21,7 @@ class TKaStringEdit;
 class TTabSheet;
 class TKaCustomFrame;
 
-class TFQZPrilohyItem : public TKaForm {
+class TFQZPrilohyItem : public TKaForm, public TKaComputedFields {
 public:
     explicit TFQZPrilohyItem(TComponent* AOwner);
 

@@ -239,6 +239,7 @@ void TFQZProtokoly::KaDataSeq1CreateItem(TObject*, TKaList*, TKaBasic* Src, TKaB
     // into it; the estimate's constructions do not matter then.
     const bool pasting = KaDataSeq1->Pasting();
     Dest = NewQZProtocol(FindOwnerDocument<TKaReview>(this), Estimate(), dynamic_cast<TKaDataObject*>(Src), !pasting);
+    FMade = Dest;
 }
 
 void TFQZProtokoly::KaDataSeq1CreateInterface(TObject*, TKaBasic* Item)
@@ -246,6 +247,12 @@ void TFQZProtokoly::KaDataSeq1CreateInterface(TObject*, TKaBasic* Item)
     auto* protocol = dynamic_cast<TKaDataObject*>(Item);
     if (!protocol)
         return;
+    // A protocol just added to the list is an edit: the estimate computes
+    // what follows (its completion from the constructions) before it shows.
+    if (Item == FMade) {
+        FMade = nullptr;
+        NotifyEdit(KaDataSeq1);
+    }
     TFQZProtokolyItem* editor = OpenProtocolEditor(FindOwnerDocument<TKaReview>(this), protocol, KaDataSeq1, KaDataSeq1->ItemFocused());
     FLastEditor = editor;
     if (editor)

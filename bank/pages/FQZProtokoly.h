@@ -27,7 +27,7 @@ private:
     bool FPasting = false;
 };
 
-class TFQZProtokoly : public TKaFrame {
+class TFQZProtokoly : public TKaFrame, public TKaComputedFields {
 public:
     explicit TFQZProtokoly(TComponent* AOwner);
 
@@ -52,6 +52,8 @@ protected:
 private:
     TKaDataObject* Estimate() const;
     TComponent* FLastEditor = nullptr;
+    // The protocol the list made last, until its editor opens.
+    TKaBasic* FMade = nullptr;
 };
 
 // A new protocol of the estimate (steps of "Vložte další protokol ..."): a

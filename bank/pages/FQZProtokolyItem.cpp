@@ -27,7 +27,6 @@
 #include "Kalix/lists/KaDataSeq.h"
 #include "Kalix/lists/KaGrid.h"
 #include "bank/model/CodeBooks.h"
-#include "bank/model/QZProtocolView.h"
 #include "bank/pages/FotoLayouts.h"
 #include "model/Posudek.h"
 #include "platform/vcl/ComCtrls.h"
@@ -477,21 +476,11 @@ void SetupProtocolLayout(TFQZProtokolyItem* f, std::uint32_t m, unsigned char t)
     }
 }
 
-void RecalculateProtocolProgress(TFQZProtokolyItem* f)
+void TFQZProtokolyItem::ShowComputed()
 {
-    if (!f || !f->Protocol())
-        return;
-    TKaDataObject* p = f->Protocol();
-    // "Odhadem": the total is the valuer's own and stays as entered (also
-    // its decimals). "Výpočtem": the constructions give it.
-    if (p->GetByte("Rozestavěnost typ") == 1) {
-        f->KaDoubleEdit4->GetData();
-        return;
-    }
-    std::unique_ptr<TKaDataClassObject> view = BuildProtocolOutputView(f->OwnerReview(), p);
-    const double total = view ? view->GetDouble("Celková rozestavěnost") : ProtocolOverallCompletion(p);
-    p->SetDouble("Rozestavěnost", total);
-    f->KaDoubleEdit4->GetData();
+    // The overall completion as the estimate computed it from the
+    // constructions ("Výpočtem"); an estimated one is the valuer's own.
+    ShowComputedFields(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -524,10 +513,10 @@ void TFQZProtokolyItem::KaGrid1GetData(TObject*, bool& Custom)
     }
 }
 
-void TFQZProtokolyItem::KaGrid1DataChanged(TObject*, int Col, int)
+void TFQZProtokolyItem::KaGrid1DataChanged(TObject*, int, int)
 {
-    if (Col == 1)
-        RecalculateProtocolProgress(this);
+    // A construction's completion typed: the estimate computes the overall
+    // completion after the edit (ShowComputed shows it).
 }
 
 void TFQZProtokolyItem::KaGroupBox9ChangeData(TObject*, std::int32_t Value, bool)
@@ -537,7 +526,6 @@ void TFQZProtokolyItem::KaGroupBox9ChangeData(TObject*, std::int32_t Value, bool
         KaDoubleEdit4->SetEnabled(true);
     } else {
         KaLabel29->SetCaption("Vypočtená rozestavěnost:");
-        RecalculateProtocolProgress(this);
         KaDoubleEdit4->SetEnabled(false);
     }
     KaGrid1->GetData();
@@ -749,7 +737,8 @@ TFQZProtokolyItem* OpenProtocolEditor(TKaReview* review, TKaDataObject* protocol
     TKaDataObject* est = review ? review->GetReviewData() : nullptr;
     SetupProtocolLayout(form, est ? est->GetDword("Metodika") : 0, est ? est->GetByte("Typ odhadu") : 0);
     form->Show();
-    // The computed progress is brought up to date as the protocol shows.
+    // The progress panel as the protocol's kind of completion says (the
+    // estimate computes a computed completion).
     form->KaGroupBox9ChangeData(form->KaGroupBox9, form->Protocol()->GetByte("Rozestavěnost typ"), true);
     SetProtocolListLine(form, listView, line);
     if (KalixBasedApplication) {

@@ -32,7 +32,7 @@ class TScrollBox;
 class TTabSheet;
 class TImage;
 
-class TFQZProtokolyItem : public TKaForm {
+class TFQZProtokolyItem : public TKaForm, public TKaComputedFigures {
 public:
     explicit TFQZProtokolyItem(TComponent* AOwner);
 
@@ -107,6 +107,9 @@ public:
     TKaReview* OwnerReview();
     TKaDataObject* Protocol() const { return DataObject(); }
 
+    // The overall completion the estimate computed.
+    void ShowComputed() override;
+
     // Handlers.
     void KaGrid1GetData(TObject* Sender, bool& Custom);
     void KaGrid1DataChanged(TObject* Sender, int Col, int Row);
@@ -162,9 +165,6 @@ private:
 void SetProtocolListLine(TFQZProtokolyItem* Form, TKaDataSeq* ListView, TListItem* Line);
 // Arranges the dispatch panel for the estimate's methodology and type.
 void SetupProtocolLayout(TFQZProtokolyItem* Form, std::uint32_t Methodology, unsigned char EstimateType);
-// The overall progress of the protocol from its output view into
-// "Rozestavěnost".
-void RecalculateProtocolProgress(TFQZProtokolyItem* Form);
 // Writes the protocol as PDF beside the estimate (the estimate's file name
 // with ".pdf" when the name is empty); false when nothing was written.
 bool WriteProtocolPdf(TFQZProtokolyItem* Form, TKaReview* Review, bool NoQuestion, const TKaString& FileName);

@@ -17,7 +17,7 @@ class TKaButton;
 class TKaReview;
 class TReviewView;
 
-class TFQZRangeControl : public TKaForm {
+class TFQZRangeControl : public TKaForm, public TKaComputedFields {
 public:
     explicit TFQZRangeControl(TComponent* AOwner);
 

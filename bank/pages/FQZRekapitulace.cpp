@@ -397,15 +397,12 @@ std::vector<TKaPanel*> TFQZRekapitulace::ShownPanels() const { return ShownOf(FO
 
 void TFQZRekapitulace::ShowComputed()
 {
-    // Every value field shows what the estimate computed (the one being
-    // typed into keeps its text).
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* e = dynamic_cast<TKaDoubleEdit*>(Components(i)); e && !e->Focused())
-            e->GetData();
+    // Every field shows what the estimate computed (the one being typed
+    // into keeps its text).
+    ShowComputedFields(this);
     // The sent purchase values, chosen by the estimate from the documents.
-    for (TKaWinControl* e : std::initializer_list<TKaWinControl*>{KaSelectionKC, KaStringEditKCDatum})
-        if (!e->Focused())
-            e->GetData();
+    if (!KaSelectionKC->Focused())
+        KaSelectionKC->GetData();
 }
 
 void TFQZRekapitulace::KaCheckBox8ChangeData(TObject*, bool Value, bool)

@@ -20,7 +20,7 @@ class TKaStringEdit;
 class TCOMILexikonT;
 struct SelItem;
 
-class TFQZSupervize : public TKaFrame {
+class TFQZSupervize : public TKaFrame, public TKaComputedFields {
 public:
     explicit TFQZSupervize(TComponent* AOwner);
     ~TFQZSupervize() override;

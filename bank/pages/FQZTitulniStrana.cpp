@@ -672,6 +672,7 @@ void TFQZTitulniStrana::ShowComputed()
 {
     if (KaSelection2->Visible())
         KaSelection2->GetData();
+    ShowComputedFields(this);
 }
 
 void TFQZTitulniStrana::KaSelection2ChangeData(TObject*, std::int32_t, bool FromLoaded)

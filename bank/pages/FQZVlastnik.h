@@ -22,7 +22,7 @@ class TKaStringEdit;
 class TKaWinControl;
 class TFQZLVFrame;
 
-class TFQZVlastnikFrame : public TKaFrame {
+class TFQZVlastnikFrame : public TKaFrame, public TKaComputedFields {
 public:
     explicit TFQZVlastnikFrame(TComponent* AOwner);
 
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<SelItem[]> FOwnerTypes;
 };
 
-class TFQZVlastnik : public TKaForm {
+class TFQZVlastnik : public TKaForm, public TKaComputedFields {
 public:
     explicit TFQZVlastnik(TComponent* AOwner);
     // Hands the previous owner and the deed's frame to the frame and lays it

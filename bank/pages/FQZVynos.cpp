@@ -163,6 +163,7 @@ void TFQZVynos::ShowComputed()
     for (TKaDoubleEdit* e : {KaDoubleEditHodnota, KaDoubleEditVynos, KaDoubleEditVydaje, KaDoubleEditUpraveny,
                              KaDoubleEditHruby})
         e->GetData();
+    ShowComputedFields(this);
 }
 
 void TFQZVynos::KaSheet1DataChanged(TObject*, int Row, int Col, const AnsiString&)

@@ -11,7 +11,7 @@ class TKaMethod;
 class TKaObject;
 class TKaReview;
 
-class TFVecnaTrh : public TKaFrame {
+class TFVecnaTrh : public TKaFrame, public TKaComputedFields {
 public:
     TFVecnaTrh(TComponent* AOwner, bool Future);
     ~TFVecnaTrh() override;

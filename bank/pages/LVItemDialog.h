@@ -21,7 +21,7 @@ class TKaIntEdit;
 class TFQZLVFrame;
 struct LVCodeEntry;
 
-class TLVItemDialog : public TKaForm {
+class TLVItemDialog : public TKaForm, public TKaComputedFields {
 public:
     TLVItemDialog(TComponent* AOwner, const char* name, const char* caption, const char* viewerKind);
 

@@ -413,7 +413,9 @@ void TFQZVecnaFrame::buildOtherStructuresPanel(TWinControl* box)
         if (col == oRC || col == oVH)
             enabled = ecReadOnly;
     };
-    OstatniSheet->OnDataChanged = [this](TObject*, int row, int col, const AnsiString&) { OtherChanged(row, col); };
+    // A quantity, unit price, completion or wear typed: the estimate
+    // computes the costs and values after the edit, and ShowComputed draws
+    // them.
 }
 
 // The tab "Vybavení", the constructions: the sheet grows with its lines, the
@@ -983,6 +985,7 @@ void TFQZVecnaFrame::ShowComputed()
         e->GetData();
     OstatniSheet->Invalidate();
     RefreshComparables(false);
+    ShowComputedFields(this);
 }
 
 void TFQZVecnaFrame::refreshDerivedFields()
@@ -1201,19 +1204,6 @@ void TFQZVecnaFrame::TakeOverClick()
     TKaCustomFrame::RefreshControls(this);
     Update();
     NotifyEdit(this);
-}
-
-void TFQZVecnaFrame::OtherChanged(int Row, int Col)
-{
-    TKaList* list = OstatniSheet->BoundList();
-    if (!list || Row < 0 || Row >= list->GetSize())
-        return;
-    TKaDataObject* r = OstatniSheet->GetRowDataObject(static_cast<unsigned short>(Row));
-    const bool quantities = Col == oMnozstvi || Col == oJC || Col == oRozest;
-    if (!quantities && Col != oOpotrebeni)
-        return;
-    vecnaedits::ComputeOtherStructure(r, quantities, OstatniSheet->Columns()->GetItem(oRozest)->Width() > 0);
-    OstatniSheet->Invalidate();
 }
 
 TFrame* CreateQZVecnaFrame(TKaMethod* method, TKaForm* owner)

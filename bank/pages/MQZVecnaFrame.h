@@ -161,7 +161,6 @@ public:
     void AddConstClick();
     void EditConstClick();
     void DelConstClick();
-    void OtherChanged(int Row, int Col);
     // Copies the current state's input into this one (future state).
     void TakeOverClick();
     // The grid row the construction buttons act on.

@@ -218,5 +218,6 @@ void TFRoomListFrame::ShowComputed()
     for (int r = 0; rows && r < rows->GetSize(); ++r)
         RepaintCounted(r);
     ShowTotals();
+    ShowComputedFields(this);
 }
 

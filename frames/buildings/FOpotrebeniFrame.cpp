@@ -16,7 +16,6 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Validate.h"
 #include "methods/Depreciation.h"
-#include "model/DecreeIndex.h"
 #include "platform/vcl/NumberFormat.h"
 #include "shell/ShellUtils.h"
 
@@ -249,6 +248,20 @@ void TFOpotrebeniFrame::WndProc(TMessage& Message)
     TKaFrame::WndProc(Message);
 }
 
+double TFOpotrebeniFrame::Complete(TKaDataObject* data, unsigned char method, unsigned char edited,
+                                   std::uint16_t year)
+{
+    double result = 0.0;
+    if (!data || !CompleteDepreciationInputs(data, method, edited, result, year) || method == dmEstimate)
+        return result;
+    if (Context() == dcBankPages && !std::isnan(result)) {
+        // The figure the estimate keeps (the method wrote its uncapped one).
+        result = DepreciationFigureInContext(result, dcBankPages);
+        data->SetDouble("Opotrebeni", result);
+    }
+    return result;
+}
+
 void TFOpotrebeniFrame::KaSelection1ChangeData(TObject*, int Value, bool FromLoaded)
 {
     TKaDataObject* data = DataObject();
@@ -262,20 +275,16 @@ void TFOpotrebeniFrame::KaSelection1ChangeData(TObject*, int Value, bool FromLoa
             data = shown.get();
         }
     double result = 0.0;
-    auto complete = [&](unsigned char code) {
-        if (data)
-            CompleteDepreciationInputs(data, code, deMethod, result, kNoYear);
-    };
+    auto complete = [&](unsigned char code) { result = Complete(data, code, deMethod, kNoYear); };
     auto setMethod = [&](unsigned char code) {
         if (data)
             data->SetByte("Opotrebeni met", code);
     };
+    const unsigned char chosen = DepreciationMethodInContext(static_cast<unsigned char>(Value), Context());
     if (FMode >= 1 && FMode <= 4) {
-        const unsigned char linear =
-            FMode == 1 ? (FDecree == 1 || FDecree == 2 ? 1 : 2) : (FDecree == 1 ? 1 : 2);
         if (Value == 0) {
-            setMethod(linear);
-            complete(linear);
+            setMethod(chosen);
+            complete(chosen);
             KaPanel4->SetVisible(false);
             KaPanel5->SetVisible(false);
             Stack({KaPanel2, KaPanel3, KaPanel6});
@@ -284,10 +293,10 @@ void TFOpotrebeniFrame::KaSelection1ChangeData(TObject*, int Value, bool FromLoa
             KaPanel6->SetVisible(false);
             Stack({KaPanel2, KaPanel3, KaPanel4});
             KaDoubleEdit1->GetData();
-            setMethod(dmEstimate);
-            complete(dmEstimate);
+            setMethod(chosen);
+            complete(chosen);
         } else if (Value == 2 && FMode == 2) {
-            setMethod(4);
+            setMethod(chosen);
             KaPanel2->SetVisible(false);
             KaPanel3->SetVisible(false);
             KaPanel4->SetVisible(false);
@@ -298,7 +307,7 @@ void TFOpotrebeniFrame::KaSelection1ChangeData(TObject*, int Value, bool FromLoa
             ResultLabel->SetCaption(AnalyticResultText(AnalyticPercentOf(data)));
             return;
         } else if (Value == 2 && FMode == 4) {
-            setMethod(4);
+            setMethod(chosen);
             KaPanel2->SetVisible(false);
             KaPanel3->SetVisible(false);
             KaPanel4->SetVisible(false);
@@ -306,22 +315,23 @@ void TFOpotrebeniFrame::KaSelection1ChangeData(TObject*, int Value, bool FromLoa
             KaPanel6->SetVisible(false);
             SetHeight(KaPanel1->Height());
         } else if ((Value == 3 || Value == 4) && FMode >= 3) {
-            const unsigned char code = Value == 3 ? 5 : 6;
-            setMethod(code);
-            complete(code);
+            setMethod(chosen);
+            complete(chosen);
             KaPanel4->SetVisible(false);
             KaPanel5->SetVisible(false);
             Stack({KaPanel2, KaPanel3, KaPanel6});
         } else if (Value == 5 && FMode >= 3) {
-            setMethod(7);
-            complete(7);
+            setMethod(chosen);
+            complete(chosen);
             KaPanel3->SetVisible(false);
             KaPanel4->SetVisible(false);
             Stack({KaPanel2, KaPanel5, KaPanel6});
         }
     } else if (FMode == 5) {
-        setMethod(2);
-        complete(2);
+        // No choice: the linear method of the context.
+        const unsigned char linear = DepreciationMethodInContext(0, Context());
+        setMethod(linear);
+        complete(linear);
         KaPanel4->SetVisible(false);
         KaPanel5->SetVisible(false);
         Stack({KaPanel2, KaPanel3, KaPanel6});
@@ -346,14 +356,11 @@ void TFOpotrebeniFrame::LifeEdited(int Value, bool FromLoaded, unsigned char fie
     const unsigned char key = data->GetByte("Opotrebeni typ");
     const std::uint16_t year = field == deAge ? static_cast<std::uint16_t>(GetAccountingYear(this)) : kNoYear;
     double result = 0.0;
-    if (FMode == 1 || FMode == 2) {
-        if (key == 1)
-            CompleteDepreciationInputs(data, dmEstimate, field, result, year);
-        else if (key == 0)
-            CompleteDepreciationInputs(data, IsDecreeAtMost(FDecree, 3) ? 1 : 2, field, result, year);
-    } else if (FMode == 3 || FMode == 4) {
-        CompleteDepreciationInputs(data, DepreciationMethodFromChoice(FDecree, key, 0), field, result, year);
-    }
+    // Modes 1 and 2 compute for the linear method and the expert estimate
+    // only; modes 3 and 4 for every choice (the analytic one computes
+    // nothing here).
+    if (((FMode == 1 || FMode == 2) && key <= 1) || FMode == 3 || FMode == 4)
+        result = Complete(data, DepreciationMethodInContext(key, Context()), field, year);
     if (FMode >= 1 && FMode <= 4) {
         // The age gives the year of construction from the valuation date.
         if (field == deAge)
@@ -393,15 +400,10 @@ void TFOpotrebeniFrame::KaStringEdit1ChangeData(TObject*, const TKaString& Value
     const unsigned char key = data->GetByte("Opotrebeni typ");
     const std::uint16_t year = static_cast<std::uint16_t>(GetAccountingYear(this));
     double result = 0.0;
-    if (FMode == 1 || FMode == 2) {
-        if (key == 1)
-            CompleteDepreciationInputs(data, dmEstimate, deYear, result, year);
-        else if (key == 0)
-            CompleteDepreciationInputs(data, IsDecreeAtMost(FDecree, 3) ? 1 : 2, deYear, result, year);
-    } else if (FMode == 3 || FMode == 4) {
-        CompleteDepreciationInputs(data, DepreciationMethodFromChoice(FDecree, key, 0), deYear, result, year);
+    if (((FMode == 1 || FMode == 2) && key <= 1) || FMode == 3 || FMode == 4) {
+        result = Complete(data, DepreciationMethodInContext(key, Context()), deYear, year);
     } else if (FMode == 5 || FMode == 6) {
-        CompleteDepreciationInputs(data, FMode == 5 ? 0 : dmEstimate, deYear, result, year);
+        result = Complete(data, FMode == 5 ? DepreciationMethodInContext(0, Context()) : dmEstimate, deYear, year);
         KaIntEdit1->GetData();
     }
     if (FMode >= 1 && FMode <= 4) {
@@ -410,6 +412,24 @@ void TFOpotrebeniFrame::KaStringEdit1ChangeData(TObject*, const TKaString& Value
         KaIntEdit3->GetData();
     }
     ShowResult(result);
+}
+
+void TFOpotrebeniFrame::ShowComputed()
+{
+    // The ages, lives and typed wear as the record holds them, those of the
+    // panels the chosen method hides too.
+    ShowComputedFields(this);
+    // A decree's price works out its own percentage: the label keeps what
+    // the frame's handlers showed.
+    TKaDataObject* data = DataObject();
+    if (!data || Context() != dcBankPages || FMode < 1 || FMode > 5 || !KaPanel6->Visible())
+        return;
+    const unsigned char method = DepreciationMethodInContext(data->GetByte("Opotrebeni typ"), dcBankPages);
+    if (method == dmAnalytic || method == dmNone || method == dmEstimate)
+        return;
+    const AnsiString text = ResultText(data->GetDouble("Opotrebeni"));
+    if (ResultLabel->Caption() != text)
+        ResultLabel->SetCaption(text);
 }
 
 void TFOpotrebeniFrame::KaStringEdit1Validate(TObject*, const TKaString& Value, TKaString& Message, bool& Result)

@@ -2,9 +2,16 @@
 // and total life, an expert estimate or the basic life with the state of the
 // long-life constructions, and a preview of the percentage. Embedded under
 // the Hint "Opotrebeni"; its owner sets the mode once with UpdateFrame.
+//
+// The method of a choice is the one of its context
+// (DepreciationMethodInContext): a frame set up with a decree previews what
+// the decree's price counts, one without a decree (the bank's pages) the
+// bank's wear, capped at 85 % and kept with two decimals, as the estimate
+// stores it; after every edit the label shows the stored figure.
 #pragma once
 
 #include "Kalix/controls/KaForm.h"
+#include "methods/Depreciation.h"
 
 class TKaPanel;
 class TKaLabel;
@@ -13,7 +20,7 @@ class TKaIntEdit;
 class TKaStringEdit;
 class TKaDoubleEdit;
 
-class TFOpotrebeniFrame : public TKaFrame {
+class TFOpotrebeniFrame : public TKaFrame, public TKaComputedFigures {
 public:
     explicit TFOpotrebeniFrame(TComponent* AOwner);
 
@@ -49,6 +56,11 @@ public:
     void UpdateFrame(int Mode, int Decree) override;
     int Mode() const { return FMode; }
     unsigned char Decree() const { return FDecree; }
+    // Where the record is priced: a frame without a decree is the bank's.
+    EDepreciationContext Context() const { return FDecree == 16 ? dcBankPages : dcDecree; }
+    // Every field shows its item; on the bank's pages the label shows the
+    // wear the estimate stored.
+    void ShowComputed() override;
 
     void KaSelection1SetParams(TObject* Sender);
     void KaSelection1ChangeData(TObject* Sender, int Value, bool FromLoaded);
@@ -84,6 +96,11 @@ private:
     void ShowResult(double value);
     // Completes the figures after an edit of a life field.
     void LifeEdited(int Value, bool FromLoaded, unsigned char field);
+    // Completes the record after an edit with the method and gives the
+    // figure the label shows: on the bank's pages the figure the estimate
+    // keeps, which the record takes at once (0 when nothing was computed,
+    // the expert estimate's label included).
+    double Complete(TKaDataObject* data, unsigned char method, unsigned char edited, std::uint16_t year);
     int FMode = 4;
     unsigned char FDecree = 16;
 };

@@ -155,6 +155,7 @@ void TFPorovTrh::ShowComputed()
 {
     if (FHeaderFrame1 && FHeaderFrame1->UsedCheckBox->Visible())
         FHeaderFrame1->UsedCheckBox->GetData();
+    ShowComputedFields(this);
 }
 
 bool TFPorovTrh::TakeMethod()

@@ -24,7 +24,7 @@ class TKaStringEdit;
 class TTabSheet;
 struct SelItem;
 
-class TFPorovTrhDetail : public TKaForm {
+class TFPorovTrhDetail : public TKaForm, public TKaComputedFields {
 public:
     // Takes the comparable handed over by SetPendingFormData and the lexicon
     // set by SetPendingLexikon (none: the pickers offer nothing).

@@ -548,6 +548,7 @@ void TFPorovTrhFrame::ShowComputed()
         e->GetData();
     KaSheet1->GetData();
     KaSheet2->GetData();
+    ShowComputedFields(this);
 }
 
 bool TFPorovTrhFrame::InsertCoefficient()

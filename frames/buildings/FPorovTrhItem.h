@@ -34,7 +34,7 @@ bool EditPhoto(TKaFile* file);
 std::function<bool(TKaFile* file)>& PhotoEditor();
 }  // namespace porovtrh
 
-class TFPorovTrhItem : public TKaForm {
+class TFPorovTrhItem : public TKaForm, public TKaComputedFields {
 public:
     // The area a comparable's unit price is taken over.
     enum TAreaMode { amFloorArea, amBuiltUpVolume, amLandArea };

@@ -111,6 +111,81 @@ TEST(Depreciation, MethodFromChoice)
     EXPECT_EQ(DepreciationMethodFromChoice(10, 255, 0), dmLinear);
 }
 
+// The one rule of a choice: the method each context counts with, for every
+// choice of the method lists and one beyond them.
+TEST(Depreciation, MethodOfAChoiceInEachContext)
+{
+    struct Case {
+        unsigned char choice;
+        unsigned char decree, bank;
+    };
+    const Case cases[] = {
+        {0, dmLinear, dmLinear85},         {1, dmEstimate, dmEstimate},
+        {2, dmAnalytic, dmAnalytic},       {3, dmSemiQuadratic, dmSemiQuadratic},
+        {4, dmQuadratic, dmQuadratic},     {5, dmCubic, dmCubic},
+        {6, dmLinear, dmLinear85},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DepreciationMethodInContext(c.choice, dcDecree), c.decree) << int(c.choice);
+        EXPECT_EQ(DepreciationMethodInContext(c.choice, dcBankPages), c.bank) << int(c.choice);
+    }
+}
+
+// The wear figure a record keeps in each context, for every wear kind: the
+// bank's rounded once to two decimals (half up) and its linear wear capped
+// at 85 %; a decree's as its method gives it.
+TEST(Depreciation, FigureOfARecordInEachContext)
+{
+    struct Case {
+        const char* what;
+        unsigned char choice;
+        std::uint16_t age, remaining, total;
+        double longLife, typed;
+        double decree, bank;  // NaN: none
+    };
+    const double none = kNoDepreciation;
+    const Case cases[] = {
+        {"linear below the cap", 0, 30, 50, 80, 0, 0, 37.5, 37.5},
+        {"linear, thirds", 0, 1, 2, 3, 0, 0, 33.333, 33.33},
+        {"linear above the cap", 0, 90, 10, 100, 0, 0, 90.0, 85.0},
+        // 50 x (625/10000 + 25/100) = 15.625: the bank keeps 15.63.
+        {"semi-quadratic", 3, 25, 75, 100, 0, 0, 15.625, 15.63},
+        // 100 x 1/9 = 11.111
+        {"quadratic", 4, 1, 2, 3, 0, 0, 11.111, 11.11},
+        // Z' = whole part of (0.2 x 30 + 60) = 66: 60 / 66 x 100 = 90.909.
+        {"cubic", 5, 60, 20, 0xFFFF, 20, 0, 90.909, 90.91},
+        {"typed", 1, 0xFFFF, 0xFFFF, 0xFFFF, 0, 12.345, 12.345, 12.35},
+        {"typed, none", 1, 0xFFFF, 0xFFFF, 0xFFFF, 0, none, none, none},
+        {"linear without the total life", 0, 30, 50, 0xFFFF, 0, 0, none, none},
+        {"analytic", 2, 30, 50, 80, 0, 40.0, none, none},
+    };
+    for (const Case& c : cases) {
+        TKaDataClassObject record(&DC_OPOTREBENI_BASE);
+        record.SetByte("Opotrebeni typ", c.choice);
+        record.SetWord("Stari", c.age);
+        record.SetWord("Dalsi zivotnost", c.remaining);
+        record.SetWord("Celkova zivotnost", c.total);
+        record.SetDouble("Konstr dlouhe ziv", c.longLife);
+        record.SetDouble("Opotrebeni", c.typed);
+        for (const auto& [context, expected] : {std::pair{dcDecree, c.decree}, std::pair{dcBankPages, c.bank}}) {
+            const double figure = DepreciationFigureOf(&record, context);
+            if (std::isnan(expected))
+                EXPECT_TRUE(std::isnan(figure)) << c.what << " " << int(context) << ": " << figure;
+            else
+                EXPECT_DOUBLE_EQ(figure, expected) << c.what << " " << int(context);
+        }
+        // Worked out, not written.
+        if (std::isnan(c.typed))
+            EXPECT_TRUE(std::isnan(record.GetDouble("Opotrebeni"))) << c.what;
+        else
+            EXPECT_EQ(record.GetDouble("Opotrebeni"), c.typed) << c.what;
+    }
+    // The bank's figure of an exact half rounds up; none stays none.
+    EXPECT_DOUBLE_EQ(DepreciationFigureInContext(15.625, dcBankPages), 15.63);
+    EXPECT_DOUBLE_EQ(DepreciationFigureInContext(15.625, dcDecree), 15.625);
+    EXPECT_TRUE(std::isnan(DepreciationFigureInContext(kNoDepreciation, dcBankPages)));
+}
+
 TEST(Depreciation, MethodLists)
 {
     const SelItem* all = DepreciationListAll();

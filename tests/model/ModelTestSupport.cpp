@@ -154,9 +154,19 @@ public:
         }
         addVariant(kSharedEasementVariantId, 104, 0, &DC_TEST_INPUT);
         addVariant("POROVNAVACI_HODNOTA_VAR", 211, 0, &DC_TEST_INPUT);
-        QuorviaServices().CostValueTHUMethodology = CostValueStandIn;
-        QuorviaServices().GetPorovnavaciMethodology = ComparisonStandIn;
         RegisterReviewTypes();
+        // The bank's type with stand-ins for what the bank's data model
+        // gives it, unless a program's own set-up registered the bank's:
+        // its two methodologies, an output view and a check that find
+        // nothing, no computation.
+        if (GetReviewTypeQuorvia())
+            return;
+        TKaQuorviaBehaviour bank;
+        bank.CostValueMethodology = CostValueStandIn;
+        bank.ComparisonMethodology = ComparisonStandIn;
+        bank.OutputView = [](TKaReview*, TKaDataObject**) { return 0.0; };
+        bank.Check = [](TKaReview*, TKaConsistList&) { return 0; };
+        BuildReviewTypeQuorvia(bank);
     }
 };
 

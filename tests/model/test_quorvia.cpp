@@ -125,20 +125,22 @@ TEST(Quorvia, PageFactoriesCallTheSlotsFilledLater)
     createQZTitulniStranaPage.Restore();
 }
 
-TEST(Quorvia, ValueAndCheckCallbacksGoThroughTheBankSlots)
+TEST(Quorvia, ValueAndCheckCallbacksAreTheBanks)
 {
     std::unique_ptr<TKaReview> r(new TKaReview(GetReviewTypeQuorvia()));
     EXPECT_EQ(r->GetResultData(), nullptr);
     TKaConsistList list;
     EXPECT_FALSE(r->IsConsistent(list));
 
+    // The callbacks the bank's data model gave the type are the review's.
+    TKaMReview* t = GetReviewTypeQuorvia();
     static TKaDataClassObject view(&DC_TEST_RESULT);
-    vestora_test::ScopedHook buildQZOutputView(QuorviaServices().BuildQZOutputView, [](TKaReview*, TKaDataObject** out) {
+    vestora_test::ScopedHook buildQZOutputView(t->ValueCallback, [](TKaReview*, TKaDataObject** out) {
         if (!*out)
             *out = &view;
         return 0.0;
     });
-    vestora_test::ScopedHook checkQZReviewConsistency(QuorviaServices().CheckQZReviewConsistency, [](TKaReview*, TKaConsistList& l) {
+    vestora_test::ScopedHook checkQZReviewConsistency(t->CheckCallback, [](TKaReview*, TKaConsistList& l) {
         l.AddWarning("Nemovitosti uvedené na záložce Identifikace nemovitostí nejsou ověřeny v katastru nemovitostí.",
                      "IsValidated");
         return 7;

@@ -1,6 +1,6 @@
 // What the main window's hooks do with a bank estimate. The shell runs the
 // review's own hook "compute what follows from the data" and names no bank
-// routine: a stand-in in the bank review type's slot counts the runs (the
+// routine: a stand-in as the bank review type's hook counts the runs (the
 // computation itself is tested with the bank's model; the shell's tests run
 // with a stand-in of the estimate's data class).
 #include "ShellFixture.h"
@@ -20,7 +20,7 @@ void countComputation(TKaReview*) { ++g_computed; }
 // once; a window's activation (the refresh) leaves it as it is.
 TEST_F(BankHooksTest, TheReviewComputesItselfWhenMadeAndAfterEachEditNotOnARefresh)
 {
-    vestora_test::ScopedHook compute(QuorviaServices().ComputeEstimate, &countComputation);
+    vestora_test::ScopedHook compute(GetReviewTypeQuorvia()->ComputeCallback, &countComputation);
     g_computed = 0;
     ShellMemoryOptions().SetBool("Program", "Required name", false);
     main->BNewQZ->Click();

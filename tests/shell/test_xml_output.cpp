@@ -46,7 +46,7 @@ protected:
     {
         ShellFixture::SetUp();
         // What the tests set of the output's services is put back after them.
-        outputView = vestora_test::ScopedHook(QuorviaServices().BuildQZOutputView, QuorviaServices().BuildQZOutputView);
+        outputView = vestora_test::ScopedHook(GetReviewTypeQuorvia()->ValueCallback, GetReviewTypeQuorvia()->ValueCallback);
         xmlOutputServices = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
     }
     void TearDown() override
@@ -77,7 +77,7 @@ TEST_F(XmlOutputTest, FailedExportDeletesTheFileAndReportsTheErrors)
     view.SetByte("TypVystupu", 2);
     view.SetDword("Metodika", 1025);
     gView = &view;
-    QuorviaServices().BuildQZOutputView = ViewOfReview;
+    GetReviewTypeQuorvia()->ValueCallback = ViewOfReview;
     auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
     // The export walks the estimate the view completed; this kind of output
     // chooses nothing.

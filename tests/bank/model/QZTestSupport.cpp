@@ -12,6 +12,7 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
 #include "platform/lexicon/Lexikon.h"
+#include "bank/model/QZReviewType.h"
 
 namespace {
 
@@ -20,10 +21,9 @@ public:
     void SetUp() override
     {
         SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
-        // Both methodologies are the bank's own.
-        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-        QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
         RegisterReviewTypes();
+        // The bank's type with the bank's own behaviour.
+        RegisterQuorviaReviewType();
     }
     // The comparison store is made while the program starts, before the
     // data classes of its entries, so it would be destroyed after them at

@@ -106,7 +106,6 @@ TEST(ComparisonModel, VariantAndMethodologyAreTheBanks)
     EXPECT_EQ(v->DecreeIndex, 2);
     EXPECT_STREQ(v->Caption, "Porovnávací metoda");
     EXPECT_STREQ(v->TemplateName, "QZ Porovnávací metoda");
-    EXPECT_EQ(QuorviaServices().GetPorovnavaciMethodology, &GetPorovnavaciMethodology);
 
     TKaMSection* section = GetReviewTypeQuorvia()->FindSectionByGroup("SG_POROVNANI");
     ASSERT_NE(section, nullptr);

@@ -84,8 +84,7 @@ protected:
 // itself.
 TEST_F(EstimateComputation, IsTheBankReviewTypesHook)
 {
-    EXPECT_EQ(QuorviaServices().ComputeEstimate, &ComputeEstimate);
-    ASSERT_NE(GetReviewTypeQuorvia()->ComputeCallback, nullptr);
+    EXPECT_EQ(GetReviewTypeQuorvia()->ComputeCallback, &ComputeEstimate);
     Estimate()->SetWord("Typ nemovitosti", 131);
     Estimate()->SetByte("Místopis a rizika.Pojištění proti povodni", 1);
     review->ComputeDerived();
@@ -334,6 +333,78 @@ TEST_F(EstimateComputation, TheSentPurchaseValuesByOneRule)
     review->ComputeDerived();
     EXPECT_DOUBLE_EQ(recap->GetDouble("KCCena"), 42.0);
     EXPECT_EQ(Raw(recap->GetBookCode("KCDruhDokladu")), "KSKN");
+}
+
+// The figures the pages computed before are steps of the routine: an
+// accessory's reproduction cost and value, an other structure's cost (by
+// its completion while the estimate values a building under construction)
+// and value, an inspection protocol's computed completion. No page is open.
+TEST_F(EstimateComputation, TheAccessoriesOtherStructuresAndProtocolsCompletion)
+{
+    TKaDataObject* house = House();
+    ASSERT_NE(house, nullptr);
+    TKaDataObject* e = Estimate();
+    // An accessory valued in its detail (kind 2): 25.5 m3 at 3 000 Kč/m3 =
+    // 76 500 Kč, 40 % wear: 45 900 Kč. One whose cost is typed: 100 000 Kč,
+    // no wear entered: 100 000 Kč.
+    auto* detailed = new TKaDataClassObject(&DC_QZ_PRISLUSENSTVI_ITEM);
+    detailed->SetDword("Typ", 2);
+    detailed->SetDouble("Množství", 25.5);
+    detailed->SetDouble("Jednotková cena", 3000.0);
+    detailed->SetDouble("Opotřebení", 40.0);
+    e->GetList("Ocenění pozemku.Příslušenství")->Insert(detailed);
+    auto* typed = new TKaDataClassObject(&DC_QZ_PRISLUSENSTVI_ITEM);
+    typed->SetDword("Typ", 4);
+    typed->SetDouble("Reprodukční cena", 100000.0);
+    typed->SetDouble("Opotřebení", std::nan(""));
+    e->GetList("Ocenění pozemku.Příslušenství")->Insert(typed);
+    // An other structure: 12.34 m at 100.05 Kč = 1 234.617, 1 234.62 Kč;
+    // wear 50 %: 617.31 Kč.
+    auto* other = new TKaDataClassObject(&DC_VECNA_OSTATNI);
+    other->SetDouble("Mnozstvi", 12.34);
+    other->SetDouble("JC", 100.05);
+    other->SetDouble("Rozestavenost", 50.0);
+    other->SetDouble("Opotrebeni", 50.0);
+    house->GetList("Ostatni stavby")->Insert(other);
+    // A protocol computed from its constructions: 40 % x 100 % + 60 % x 50 %
+    // = 70 %; one the valuer estimated at 33.5 % stays.
+    const auto protocol = [e](unsigned char kind, double done) {
+        auto* p = new TKaDataClassObject(&DC_QZ_PROTOKOLY_ITEM);
+        p->SetByte("Rozestavěnost typ", kind);
+        p->SetDouble("Rozestavěnost", done);
+        p->GetList("Konstrukce")->Clear();
+        for (const auto& [share, completion] : {std::pair{40.0, 100.0}, std::pair{60.0, 50.0}}) {
+            auto* c = new TKaDataClassObject(&DC_QZ_KONSTRUKCE);
+            c->SetDouble("Podíl", share);
+            c->SetDouble("Rozestavěnost", completion);
+            p->GetList("Konstrukce")->Insert(c);
+        }
+        e->GetList("Protokoly")->Insert(p);
+        return p;
+    };
+    TKaDataObject* computed = protocol(0, 0.0);
+    TKaDataObject* estimated = protocol(1, 33.5);
+    review->ComputeDerived();
+    EXPECT_DOUBLE_EQ(detailed->GetDouble("Reprodukční cena"), 76500.0);
+    EXPECT_DOUBLE_EQ(detailed->GetDouble("Věcná hodnota"), 45900.0);
+    EXPECT_DOUBLE_EQ(typed->GetDouble("Reprodukční cena"), 100000.0);
+    EXPECT_DOUBLE_EQ(typed->GetDouble("Věcná hodnota"), 100000.0);
+    EXPECT_DOUBLE_EQ(Recap()->GetDouble("VH ostatní"), 145900.0);
+    // The house as it stands: the completion does not apply.
+    EXPECT_DOUBLE_EQ(other->GetDouble("RC"), 1234.62);
+    EXPECT_DOUBLE_EQ(other->GetDouble("VH"), 617.31);
+    EXPECT_DOUBLE_EQ(computed->GetDouble("Rozestavěnost"), 70.0);
+    EXPECT_DOUBLE_EQ(estimated->GetDouble("Rozestavěnost"), 33.5);
+    // A building under construction valued in its current state: half of
+    // 1 234.62 is 617.31 Kč, its value at 50 % wear 308.655 Kč.
+    e->SetDword("Typ stavby", 2);
+    review->ComputeDerived();
+    EXPECT_DOUBLE_EQ(other->GetDouble("RC"), 617.31);
+    EXPECT_DOUBLE_EQ(other->GetDouble("VH"), 308.655);
+    // Computed once more: nothing changes.
+    review->ComputeDerived();
+    EXPECT_DOUBLE_EQ(other->GetDouble("RC"), 617.31);
+    EXPECT_DOUBLE_EQ(computed->GetDouble("Rozestavěnost"), 70.0);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ protected:
 
 TEST_F(Consistency, TheReviewTypeRunsTheCheck)
 {
-    EXPECT_EQ(QuorviaServices().CheckQZReviewConsistency, &CheckQZReviewConsistency);
+    EXPECT_EQ(GetReviewTypeQuorvia()->CheckCallback, &CheckQZReviewConsistency);
     TKaConsistList list;
     review->CheckConsistency(list);
     EXPECT_NE(Find(list, "nejsou ověřeny v katastru"), nullptr);

@@ -36,7 +36,7 @@ namespace {
 
 TEST_F(OutputView, TheReviewTypeCallsTheView)
 {
-    EXPECT_EQ(QuorviaServices().BuildQZOutputView, &QZOutputViewSlot);
+    EXPECT_EQ(GetReviewTypeQuorvia()->ValueCallback, &QZOutputViewSlot);
     TKaDataObject* result = review->GetResultData();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(dynamic_cast<TKaDataClassObject*>(result)->GetDataClass(), &DC_QZ_ODHAD_V);

@@ -18,11 +18,10 @@ using vestora_test::Raw;
 using vecnatest::SetFormula;
 using vecnatest::VecnaEstimate;
 
-TEST(VecnaMethodology, OneInstanceInTheBankReviewTypesSlot)
+TEST(VecnaMethodology, OneInstanceInTheBankReviewType)
 {
     TKaMMethod* methodology = CostValueTHUMethodology();
     EXPECT_EQ(CostValueTHUMethodology(), methodology);
-    EXPECT_EQ(QuorviaServices().CostValueTHUMethodology, &CostValueTHUMethodology);
     EXPECT_STREQ(methodology->Name, "Věcná hodnota");
     EXPECT_EQ(methodology->Kind, 1);
     ASSERT_EQ(methodology->Variants.size(), 1u);

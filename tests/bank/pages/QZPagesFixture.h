@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Kalix/controls/KaStringEdit.h"
+#include "bank/model/QZReviewType.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
@@ -102,6 +103,7 @@ protected:
         SetQZGraphicsFolder(TKaString((program + "Graphics").c_str()));
         SetFotoEditorGraphicsFolder(TKaString((program + "Graphics").c_str()));
         RegisterReviewTypes();
+        RegisterQuorviaReviewType();
         InstallQZTitlePages();
         ShellMemoryOptions().Reset();
         shellOptions = vestora_test::ScopedHook(SetShellOptions, nullptr);

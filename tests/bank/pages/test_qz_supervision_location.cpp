@@ -19,6 +19,7 @@
 #include "platform/lexicon/LexikonDate.h"
 #include "platform/lexicon/LexikonFixture.h"
 #include "support/ScopedHook.h"
+#include "bank/model/QZReviewType.h"
 
 using qzpagestest::CurrentLexikon;
 using qzpagestest::PlacesLexikon;
@@ -336,7 +337,7 @@ TEST_F(QZPages, LocationRisksShowTheirDescriptionsAndLandHasNoFloodInsurance)
 
 TEST_F(QZPages, TheCoefficientTakesTheWearOfTheCostValue)
 {
-    QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
+    RegisterQuorviaReviewType();
     TKaReview* review = NewEstimate(101);
     TKaDataObject* e = review->GetReviewData();
     e->SetDouble("Ocenění.Opotrebeni.Opotrebeni", 10);  // the item of older estimates

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
+#include "bank/model/QZReviewType.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaMemo.h"
 #include "Kalix/core/Kalist.h"
@@ -37,6 +38,7 @@ public:
     {
         SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
         RegisterReviewTypes();
+        RegisterQuorviaReviewType();
     }
 };
 [[maybe_unused]] ::testing::Environment* const gEnvironment =

@@ -68,8 +68,10 @@
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
 #include "EditedEstimate.h"
+#include "TypeInto.h"
 #include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
+#include "bank/model/QZReviewType.h"
 
 using vestora_test::Boxes;
 using vestora_test::Choose;
@@ -124,7 +126,7 @@ protected:
     {
         InstallVecnaPages();
         InstallReviewWindowServices();
-        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
+        RegisterQuorviaReviewType();
         // Without the title pages another suite installed: they rename and
         // hide pages by the kind of the estimate.
         titlePages = vestora_test::ScopedHook(QuorviaServices().CreateQZTitulniStranaPage, nullptr);
@@ -613,6 +615,8 @@ TEST_F(VecnaPages, TheEquipmentStandardDecidesThePrice)
     EXPECT_FALSE(vecnaedits::PriceEditable(c));
 }
 
+// The other structures' costs and values, typed cell by cell: the estimate
+// computes them after each edit and the sheet shows them.
 TEST_F(VecnaPages, OtherStructuresWearAndAnEmptyComparablesList)
 {
     estimate->SetWord("Typ nemovitosti", 21);
@@ -622,22 +626,29 @@ TEST_F(VecnaPages, OtherStructuresWearAndAnEmptyComparablesList)
     auto* other = new TKaDataClassObject(&DC_VECNA_OSTATNI);
     in->GetList("Ostatni stavby")->Insert(other);
     f->OstatniSheet->GetData();
+    f->OstatniSheet->SetVisible(true);
+    VclTest::ProcessMessages();
+    // Columns: 3 quantity, 5 unit price, 8 wear (two decimals each).
+    vestora_test::TypeIntoCell(f->OstatniSheet, 3, 0, "12.34");
+    vestora_test::TypeIntoCell(f->OstatniSheet, 5, 0, "100");
+    // 12.34 x 100 = 1 234.00; no wear: the value is the cost.
+    EXPECT_DOUBLE_EQ(other->GetDouble("RC"), 1234.0);
+    EXPECT_DOUBLE_EQ(other->GetDouble("VH"), 1234.0);
+    // 12.34 x 100.05 = 1 234.617, rounded to 1 234.62.
+    vestora_test::TypeIntoCell(f->OstatniSheet, 5, 0, "100.05");
+    EXPECT_DOUBLE_EQ(other->GetDouble("RC"), 1234.62);
     struct Case {
-        double wear, vh;
-    } cases[] = {{99.95, 0.0}, {0.05, 1234.57}, {50.0, 617.285}};
-    other->SetDouble("Mnozstvi", 12.345);
-    other->SetDouble("JC", 100.0);
-    f->OtherChanged(0, 3);
-    EXPECT_DOUBLE_EQ(other->GetDouble("RC"), 1234.5);
-    other->SetDouble("JC", 100.001);
-    f->OtherChanged(0, 5);
-    EXPECT_DOUBLE_EQ(other->GetDouble("RC"), 1234.51);
-    other->SetDouble("RC", 1234.57);
+        const char* wear;
+        double vh;
+    } cases[] = {{"99.95", 0.0}, {"0.05", 1234.62}, {"50", 617.31}};
     for (const Case& c : cases) {
-        other->SetDouble("Opotrebeni", c.wear);
-        f->OtherChanged(0, 8);
+        vestora_test::TypeIntoCell(f->OstatniSheet, 8, 0, c.wear);
         EXPECT_NEAR(other->GetDouble("VH"), c.vh, 1e-9) << c.wear;
     }
+    // A second computation changes nothing.
+    ComputeEstimate(review);
+    EXPECT_DOUBLE_EQ(other->GetDouble("RC"), 1234.62);
+    EXPECT_NEAR(other->GetDouble("VH"), 617.31, 1e-9);
     // Comparables: the averages, and none sets the unit price to 0.
     for (double price : {4000.0, 6000.0}) {
         auto* item = new TKaDataClassObject(&DC_THU_ITEM);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "FakeRelay.h"
+#include "bank/model/QZReviewType.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "platform/vcl/Testing.h"
@@ -36,10 +37,15 @@ using vestora_test::Raw;
 
 namespace {
 
-// Reviews need the town lexicon of the build.
+// Reviews need the town lexicon of the build, estimates the bank's review
+// type.
 class LexiconEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db"); }
+    void SetUp() override
+    {
+        SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+        RegisterQuorviaReviewType();
+    }
 };
 [[maybe_unused]] ::testing::Environment* const gLexicon = ::testing::AddGlobalTestEnvironment(new LexiconEnvironment);
 

@@ -72,6 +72,7 @@
 #include "reports/OfficeCheck.h"
 #include "support/MainFormHook.h"
 #include "platform/vcl/MenuBar.h"
+#include "bank/model/QZReviewType.h"
 
 namespace bankwalk {
 
@@ -110,9 +111,9 @@ protected:
         const std::string program = VESTORA_PROGRAM_DIR "/";
         SetLexikonDatabasePath(program + "Lexikon.db");
         LoadCodeBooksFrom(TKaString(program.c_str()));
-        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-        QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
         RegisterReviewTypes();
+        // The bank's review type as the program registers it.
+        RegisterQuorviaReviewType();
         // Code-book fields read the bank's code books, as from the program's
         // start; the title page's pictures come from the program folder.
         InstallCodeBookProvider();

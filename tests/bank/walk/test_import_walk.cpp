@@ -254,6 +254,27 @@ std::string ImportWalkRecordWithInconsistentWear()
     return std::string(out.Bytes().begin(), out.Bytes().end());
 }
 
+// The record whose house is worn by "Semikvadratická metoda": 25 years of
+// a life of 100.
+std::string ImportWalkRecordSemiQuadratic()
+{
+    TMemoryStream in;
+    const std::string bytes = ImportWalkRecord();
+    in.Write(bytes.data(), static_cast<int>(bytes.size()));
+    in.SetPosition(0);
+    std::unique_ptr<TKaDataClassObject> record = ReadSuperData(&in);
+    if (!record)
+        return bytes;
+    TKaDataObject* house = record->GetList("Objects")->GetItem(0)->GetInternalData();
+    house->SetByte("Opotrebeni typ", 3);
+    house->SetDouble("Opotrebeni", 15.625);
+    house->SetWord("Stari", 25);
+    house->SetWord("Celkova zivotnost", 100);
+    TMemoryStream out;
+    record->Write(&out);
+    return std::string(out.Bytes().begin(), out.Bytes().end());
+}
+
 class ImportWalk : public bankwalk::MainWindowWalk {
 protected:
     ImportWalk() : MainWindowWalk("vestora_import_walk", 1200, 900) {}
@@ -284,6 +305,8 @@ protected:
         std::ofstream(recordFile, std::ios::binary) << ImportWalkRecord();
         // A copy beside the screenshots, for walks through the program.
         std::ofstream(vestora_test::ScreensDir() + "/import_record.bin", std::ios::binary) << ImportWalkRecord();
+        std::ofstream(vestora_test::ScreensDir() + "/import_record_semiquadratic.bin", std::ios::binary)
+            << ImportWalkRecordSemiQuadratic();
         env.push_back(std::make_unique<vestora_test::ScopedEnv>("XDG_CONFIG_DIRS", (dir / "xdg").string()));
         env.push_back(std::make_unique<vestora_test::ScopedEnv>("VESTORA_TEST_IMPORT_RECORD", recordFile.string()));
         env.push_back(std::make_unique<vestora_test::ScopedEnv>("VESTORA_TEST_IMPORT_RESULT", "0"));
@@ -431,8 +454,7 @@ TEST_F(ImportWalk, WhatTheImportBringsIsOnThePagesAndInTheXmlAndStaysThere)
         // (the document stays as it is).
         TReviewView view = TReviewView::Of(*review);
         TKaDataObject* output = nullptr;
-        ASSERT_TRUE(QuorviaServices().BuildQZOutputView);
-        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        QZOutputViewSlot(&view.Review(), &output);
         TKaDataObject* sentData = view.Review().GetReviewData();
         TKaList* houses = sentData->GetList("Budovy");
         ASSERT_EQ(houses->GetSize(), 1u);
@@ -485,7 +507,7 @@ TEST_F(ImportWalk, AnImportSentAtOnceSendsWhatItSendsAfterEveryPageWasShown)
         Figures f;
         TReviewView view = TReviewView::Of(*review);
         TKaDataObject* output = nullptr;
-        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        QZOutputViewSlot(&view.Review(), &output);
         TKaDataObject* sentData = view.Review().GetReviewData();
         if (TKaDataObject* house = view.Review().FindObjectMethodData("SG_OBJEKTY", false))
             f.usable = house->GetDouble("AdditionalQZ.UP celkem");
@@ -634,7 +656,7 @@ TEST_F(ImportWalk, AnImportedHouseSendsTheAreaOfItsFloors)
     {
         TReviewView view = TReviewView::Of(*review);
         TKaDataObject* output = nullptr;
-        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        QZOutputViewSlot(&view.Review(), &output);
         TKaList* houses = view.Review().GetReviewData()->GetList("Budovy");
         ASSERT_EQ(houses->GetSize(), 1u);
         TKaDataObject* sentHouse = houses->GetItem(0)->GetInternalData();
@@ -745,7 +767,7 @@ TEST_F(ImportWalk, AnImportedWearThatItsAgesContradictIsTheWearTheyGive)
     const auto sentWear = [review] {
         TReviewView view = TReviewView::Of(*review);
         TKaDataObject* output = nullptr;
-        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        QZOutputViewSlot(&view.Review(), &output);
         TKaList* houses = view.Review().GetReviewData()->GetList("Budovy");
         return houses && houses->GetSize() == 1 ? houses->GetItem(0)->GetInternalData()->GetDouble("Opotrebeni")
                                                 : -1.0;
@@ -848,7 +870,7 @@ TEST_F(ImportWalk, AnImportedHouseBringsTheRoomsOfItsFloorsOrSaysWhichItLeftOut)
     Edit();
     TReviewView view = TReviewView::Of(*review);
     TKaDataObject* output = nullptr;
-    QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+    QZOutputViewSlot(&view.Review(), &output);
     TKaList* houses = view.Review().GetReviewData()->GetList("Budovy");
     ASSERT_EQ(houses->GetSize(), 1u);
     TKaList* sent = houses->GetItem(0)->GetInternalData()->GetList("Mistnosti");
@@ -862,6 +884,97 @@ TEST_F(ImportWalk, AnImportedHouseBringsTheRoomsOfItsFloorsOrSaysWhichItLeftOut)
     }
     EXPECT_EQ(rows, Utf8("sklep TECH_VNITR 20.50\nkotelna TECH_VNITR 8.00\nobývací pokoj OBYT 32.40\n"
                          "kuchyň OBYT 14.60\nkoupelna TECH_VNITR 7.00\nchodba OBYT 9.50\npodkroví OBYT 71.30\n"));
+}
+
+// Every wear kind the bank's pages offer, chosen and typed on "Stavba" as
+// the valuer does, is one figure, rounded once to two decimals: the wear
+// frame shows the figure the estimate stores, the building section and the
+// recapitulation of the PDF count with it, and the XML sends it beside the
+// value it gives. The stored house estimate's house costs 3 000 000 Kč
+// (5 000 Kč/m3 for 600 m3).
+TEST_F(ImportWalk, EveryWearKindIsOneFigureOnThePageInThePdfAndInTheXml)
+{
+    const std::filesystem::path pos = dir / "dum.pos";
+    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
+    TKaReview* review = Open(pos.string());
+    ASSERT_NE(review, nullptr);
+    // An outside valuer's estimate, as the stored one is.
+    GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
+    GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
+    // The house valued as it stands (the stored estimate values its
+    // future state too).
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(Choose(title->KaSelection2, "stávající stav"));
+    TKaDataObject* house = review->FindObjectMethodData("SG_OBJEKTY", false);
+    ASSERT_NE(house, nullptr);
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    TFOpotrebeniFrame* wear = cost->FOpotrebeniFrame1;
+    struct Typed {
+        TWinControl* field;
+        const char* text;
+    };
+    struct Case {
+        const char* kind;        // the entry of the frame's list, or none to keep the kind
+        std::vector<Typed> typed;
+        const char* shown;       // the frame's label ("" when the kind shows none)
+        double stored;           // "Opotrebeni" the estimate keeps
+        const char* printed;     // the wear the building section prints
+        const char* value;       // the building's value, as the PDF prints it
+        const char* sentWear;    // od:Opotrebeni
+        const char* sentValue;   // od:VecnaHodnotaHSStav
+    };
+    const Case cases[] = {
+        // 25 / 100 = 25 %: 0.75 x 3 000 000 = 2 250 000.
+        {"Lineární metoda", {{wear->KaIntEdit3, "100"}, {wear->KaIntEdit1, "25"}}, "25,00 %", 25.0, "25,00",
+         "2 250 000", "25.00", "2250000.00"},
+        // 90 / 100 = 90 %, capped at 85 %: 0.15 x 3 000 000 = 450 000.
+        {nullptr, {{wear->KaIntEdit1, "90"}}, "85,00 %", 85.0, "85,00", "450 000", "85.00", "450000.00"},
+        // 50 x (25² / 100² + 25 / 100) = 15.625, kept as 15.63:
+        // 0.8437 x 3 000 000 = 2 531 100 (15.625 % would give 2 531 250).
+        {"Semikvadratická metoda", {{wear->KaIntEdit1, "25"}}, "15,63 %", 15.63, "15,63", "2 531 100", "15.63",
+         "2531100.00"},
+        // 100 x 25² / 60² = 17.361, kept as 17.36: 0.8264 x 3 000 000 =
+        // 2 479 200.
+        {"Kvadratická metoda", {{wear->KaIntEdit3, "60"}}, "17,36 %", 17.36, "17,36", "2 479 200", "17.36",
+         "2479200.00"},
+        // Age 60 above the remaining 35 years: Z' = whole part of
+        // (20 % x 60 x 0.5 + 60) = 66, 60 / 66 = 90.909, kept as 90.91:
+        // 0.0909 x 3 000 000 = 272 700.
+        {"Kubická metoda", {{wear->KaDoubleEdit2, "20"}, {wear->KaIntEdit1, "60"}}, "90,91 %", 90.91, "90,91",
+         "272 700", "90.91", "272700.00"},
+        // Typed: 33.3 %: 0.667 x 3 000 000 = 2 001 000.
+        {"Odborný odhad opotřebení", {{wear->KaDoubleEdit1, "33.3"}}, "", 33.3, "33,30", "2 001 000", "33.30",
+         "2001000.00"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed);
+        if (c.kind)
+            EXPECT_TRUE(Choose(wear->KaSelection1, c.kind)) << Utf8(c.kind);
+        for (const Typed& t : c.typed)
+            Type(t.field, t.text);
+        if (*c.shown)
+            EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), c.shown);
+        EXPECT_DOUBLE_EQ(house->GetDouble("Opotrebeni.Opotrebeni"), c.stored);
+        if (n == 2)
+            shelltest::Screenshot(wear, "bank_wear_semiquadratic");
+        const Sent sent = WhatIsSent(review, "wear_kind_" + std::to_string(n++));
+        EXPECT_NE(sent.pdf.find(Utf8("Opotřebení: ") + c.printed + " %"), std::string::npos);
+        EXPECT_NE(sent.pdf.find(Utf8("Věcná hodnota: ") + c.value + Utf8(",- Kč")), std::string::npos)
+            << sent.pdf.substr(0, 3000);
+        EXPECT_NE(sent.pdf.find(Utf8("– stavba: ") + c.value + Utf8(",- Kč")), std::string::npos);
+        EXPECT_NE(sent.xml.find(std::string("<od:Opotrebeni>") + c.sentWear + "</od:Opotrebeni>"), std::string::npos)
+            << sent.xml.substr(0, 3000);
+        EXPECT_NE(sent.xml.find(std::string("<od:VecnaHodnotaHSStav>") + c.sentValue + "</od:VecnaHodnotaHSStav>"),
+                  std::string::npos);
+        // The page shows the same figure after the outputs.
+        if (*c.shown)
+            EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), c.shown);
+    }
 }
 
 }  // namespace

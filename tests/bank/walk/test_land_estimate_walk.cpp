@@ -24,6 +24,7 @@
 #include "model/ReviewView.h"
 #include "shell/CodeBookProvider.h"
 #include "support/TestStrings.h"
+#include "bank/model/QZOutputView.h"
 
 namespace fs = std::filesystem;
 using vestora_test::Utf8;
@@ -53,7 +54,7 @@ protected:
     {
         TReviewView view = TReviewView::Of(*review);
         TKaDataObject* output = nullptr;
-        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        QZOutputViewSlot(&view.Review(), &output);
         return Utf8(view.Review().GetReviewData()->GetString("Místopis a rizika.Pojištění proti povodni txt"));
     }
     TKaReview* OpenCopy()

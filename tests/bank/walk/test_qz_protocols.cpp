@@ -787,6 +787,9 @@ TEST_F(ProtocolWalk, TheControlsRefuseWhatTheChecksFail)
 
 TEST_F(ProtocolWalk, ProgressEditsRecomputeTheTotalAndPicturesBecomeJpeg)
 {
+    // The estimate computes the total after every edit, by the main
+    // window's edit hook as in the program.
+    InstallMainWindowHooks();
     auto made = NewEstimate(1, {{"Základy", 40.0, 100.0}, {"Hrubá stavba", 60.0, 50.0}});
     TKaReview* review = Store(made.get(), "dum.pos");
     TFQZProtokolyItem* f = Enter(ProtocolsPage(review), -1);

@@ -42,6 +42,7 @@
 #include "support/ScopedHook.h"
 #include "support/TestStrings.h"
 #include "support/RecordedBoxes.h"
+#include "bank/model/QZReviewType.h"
 
 using vestora_test::Raw;
 
@@ -58,8 +59,7 @@ public:
     void SetUp() override
     {
         SetReviewLexikonFactory(CreateEmptyLexikon);
-        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-        QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
+        RegisterQuorviaReviewType();
         RegisterReviewTypes();
     }
 };

@@ -69,13 +69,17 @@ TEST_F(SubFrameTest, DepreciationOffersEachModesMethods)
     Screenshot(f, "opotrebeni_mode2");
 }
 
-TEST_F(SubFrameTest, DepreciationLinearCodeByModeAndDecree)
+// The linear choice gets the method its context counts: a decree's price
+// the plain linear method, the bank's pages (no decree) the linear method
+// capped at 85 %.
+TEST_F(SubFrameTest, DepreciationLinearCodeByContext)
 {
     TKaDataObject* d = Sub("Opotrebeni");
     TFOpotrebeniFrame* f = Make<TFOpotrebeniFrame>();
     auto choose = [&](std::int32_t key) { f->KaSelection1->SetData(&key, sopWrite); };
     struct Case { int mode, decree, code; };
-    for (const Case& c : {Case{2, 1, 1}, Case{2, 2, 2}, Case{1, 2, 1}, Case{1, 3, 2}}) {
+    for (const Case& c : {Case{2, 1, 0}, Case{2, 2, 0}, Case{1, 2, 0}, Case{1, 3, 0}, Case{2, 10, 0},
+                          Case{3, -1, 2}, Case{4, -1, 2}}) {
         d->SetByte("Opotrebeni typ", 0);
         d->SetByte("Opotrebeni met", 9);
         // Setting the frame up shows the stored choice and writes nothing.
@@ -123,6 +127,35 @@ TEST_F(SubFrameTest, DepreciationShownFromTheStoredLivesWritesNothing)
     std::int32_t linear = 0;
     f->KaSelection1->SetData(&linear, sopWrite);
     EXPECT_EQ(d->GetDouble("Opotrebeni"), 37.5);
+}
+
+// Above the bank's cap the label shows what the estimate stores after
+// every edit: 85 % on the bank's pages, what the decree's price counts
+// (the plain linear method) under a decree.
+TEST_F(SubFrameTest, DepreciationLabelAboveTheCapFollowsTheContext)
+{
+    TKaDataObject* d = Sub("Opotrebeni");
+    TFOpotrebeniFrame* f = Make<TFOpotrebeniFrame>();
+    struct Case { int mode, decree; const char* shown; double stored; };
+    for (const Case& c : {Case{3, -1, "85,00 %", 85.0}, Case{2, 10, "90,00 %", 90.0}, Case{1, 3, "90,00 %", 90.0}}) {
+        d->SetByte("Opotrebeni typ", 0);
+        d->SetWord("Stari", 0xFFFF);
+        d->SetWord("Dalsi zivotnost", 0xFFFF);
+        d->SetWord("Celkova zivotnost", 0xFFFF);
+        f->UpdateFrame(c.mode, c.decree);
+        // The total life, then the age, typed as the valuer types them.
+        f->KaIntEdit3->SetText("100");
+        f->KaIntEdit3->SetData(nullptr, sopWrite);
+        f->KaIntEdit1->SetText("90");
+        f->KaIntEdit1->SetData(nullptr, sopWrite);
+        EXPECT_EQ(Raw(f->ResultLabel->Caption()), c.shown) << c.mode << "/" << c.decree;
+        EXPECT_DOUBLE_EQ(d->GetDouble("Opotrebeni"), c.stored) << c.mode << "/" << c.decree;
+        // The remaining life typed: the same figure.
+        f->KaIntEdit2->SetText("5");
+        f->KaIntEdit2->SetData(nullptr, sopWrite);
+        EXPECT_EQ(d->GetWord("Celkova zivotnost"), 95);
+        EXPECT_EQ(Raw(f->ResultLabel->Caption()), c.mode == 3 ? "85,00 %" : "94,74 %") << c.mode << "/" << c.decree;
+    }
 }
 
 TEST_F(SubFrameTest, DepreciationKeepsAgeAndLivesConsistent)

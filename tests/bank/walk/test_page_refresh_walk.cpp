@@ -1,0 +1,479 @@
+// The pages show what the estimate computed: on every page of every stored
+// bank estimate and in every dialog of its pages, each number field the
+// valuer can type into is typed into as he does (the field focused, the
+// number typed, Tab); after the main window's edit hook every field of the
+// window shows its item as the estimate holds it, the wear frame's label
+// the wear the estimate stores, and computing the estimate once more
+// changes nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BankWalkFixture.h"
+#include "StoredItems.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaMainEdit.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaSheet.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/QZSupport.h"
+#include "bank/model/RoomAreas.h"
+#include "bank/pages/FJednotkyFrame.h"
+#include "bank/pages/FPodlaziFrameVecna.h"
+#include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZOceneniPozemku.h"
+#include "bank/pages/LVDialogs.h"
+#include "bank/pages/FMistnostiForm.h"
+#include "bank/pages/FOstatniDetail.h"
+#include "bank/pages/FQZJednotkyItem.h"
+#include "bank/pages/FQZLVJednotka.h"
+#include "bank/pages/FQZLVPozemek.h"
+#include "bank/pages/FQZLVStavba.h"
+#include "bank/pages/FQZPrilohyItem.h"
+#include "bank/pages/FQZProtokolyItem.h"
+#include "bank/pages/FQZVlastnik.h"
+#include "bank/pages/FVecnaTrh.h"
+#include "bank/pages/MQZVecnaFrame.h"
+#include "frames/buildings/BuildingFrames.h"
+#include "frames/buildings/EditorVybaveni.h"
+#include "frames/buildings/FOpotrebeniFrame.h"
+#include "frames/buildings/FPorovTrhFrame.h"
+#include "frames/buildings/FPorovTrhItem.h"
+#include "frames/land/LandFrames.h"
+#include "shell/FObjekt.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A control and every control above it shown.
+bool OnScreen(TControl* c)
+{
+    for (; c; c = c->Parent())
+        if (!c->Visible())
+            return false;
+    return true;
+}
+
+// Every bound edit field the window shows, at any depth of its controls
+// (a page's method frame belongs to the page's window, not to the page).
+void CollectFields(TComponent* window, std::vector<TKaMainEdit*>& out)
+{
+    auto* parent = dynamic_cast<TWinControl*>(window);
+    for (int i = 0; parent && i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (auto* f = dynamic_cast<TKaMainEdit*>(c); f && !f->Reference().IsEmpty() && f->ControlFunction() == cfNormal)
+            out.push_back(f);
+        CollectFields(c, out);
+    }
+}
+
+// The number fields of the window the valuer can type into.
+std::vector<TKaMainEdit*> TypedFields(TComponent* window)
+{
+    std::vector<TKaMainEdit*> all, typed;
+    CollectFields(window, all);
+    for (TKaMainEdit* f : all)
+        if ((dynamic_cast<TKaDoubleEdit*>(f) || dynamic_cast<TKaIntEdit*>(f)) && OnScreen(f) && f->Enabled() &&
+            !f->ReadOnly())
+            typed.push_back(f);
+    return typed;
+}
+
+// The wear as the label shows it, written here: two decimals with a
+// comma, "??? %" for none.
+std::string WearText(double v)
+{
+    if (std::isnan(v))
+        return "??? %";
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    std::string s = b;
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s + " %";
+}
+
+class PageRefreshWalk : public bankwalk::MainWindowWalk {
+protected:
+    PageRefreshWalk() : MainWindowWalk("vestora_page_refresh_walk", 1280, 1000) {}
+    void SetUp() override
+    {
+        MainWindowWalk::SetUp();
+        InstallBankPages();
+        InstallObjectWindow();
+        InstallBuildingFrames(&store);
+        InstallLandFrames();
+        InstallMainWindowHooks();
+        ShellMemoryOptions().SetBool("Program", "Auto save", false);
+        // A window a typed number opens modally (a choice of places for a
+        // code, say) is closed with Storno: it is not a window of the
+        // estimate's figures.
+        modalCloser = std::make_unique<TTimer>(nullptr);
+        modalCloser->SetInterval(20);
+        modalCloser->OnTimer = [](TObject*) {
+            for (int i = 0; Screen && i < Screen->FormCount(); ++i)
+                if (auto* f = dynamic_cast<TForm*>(Screen->Forms(i)); f && f->IsShownModal())
+                    f->SetModalResult(mrCancel);
+        };
+        modalCloser->SetEnabled(true);
+    }
+    void TearDown() override
+    {
+        modalCloser.reset();
+        MainWindowWalk::TearDown();
+    }
+    std::unique_ptr<TTimer> modalCloser;
+    // The fields' refusals (a number out of a field's range) are boxes of
+    // the window layer: answered Ok.
+    vestora_test::Boxes refusals{vestora_test::Boxes::kYesToYesNo, true};
+    static std::vector<fs::path> BankDocuments()
+    {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(VESTORA_TEST_DATA_DIR "/pos"))
+            if (entry.path().filename().string().rfind("qz_", 0) == 0)
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    TKaReview* OpenCopy(const fs::path& source)
+    {
+        const fs::path file = dir / source.filename();
+        fs::copy_file(source, file, fs::copy_options::overwrite_existing);
+        return Open(file.string());
+    }
+    // What the window shows equals what the estimate holds: every field
+    // reads its item to the same text, every wear frame's label shows the
+    // stored wear; a second computation changes nothing.
+    void ExpectShownAsComputed(TKaReview* review, TComponent* window, const std::string& where)
+    {
+        std::vector<TKaMainEdit*> fields;
+        CollectFields(window, fields);
+        for (TKaMainEdit* f : fields) {
+            if (f->Status() == msEdited)
+                continue;
+            const std::string shown = Utf8(f->Text());
+            f->GetData();
+            EXPECT_EQ(shown, Utf8(f->Text())) << where << ": " << Utf8(f->Name()) << " (" << Utf8(f->Reference())
+                                              << ")";
+        }
+        std::vector<TFOpotrebeniFrame*> wears;
+        FindWearFrames(window, wears);
+        for (TFOpotrebeniFrame* w : wears) {
+            TKaDataObject* record = w->DataObject();
+            if (!record || !OnScreen(w->ResultLabel) || w->Context() != dcBankPages)
+                continue;
+            const unsigned char kind = record->GetByte("Opotrebeni typ");
+            if (kind == 0 || (kind >= 3 && kind <= 5))
+                EXPECT_EQ(Utf8(w->ResultLabel->Caption()), WearText(record->GetDouble("Opotrebeni"))) << where;
+        }
+        const storeditems::Items computed = storeditems::Of(review);
+        review->ComputeDerived();
+        EXPECT_EQ(storeditems::Differences(computed, storeditems::Of(review)), "") << where;
+    }
+    static void FindWearFrames(TComponent* window, std::vector<TFOpotrebeniFrame*>& out)
+    {
+        auto* parent = dynamic_cast<TWinControl*>(window);
+        for (int i = 0; parent && i < parent->ControlCount(); ++i) {
+            if (auto* w = dynamic_cast<TFOpotrebeniFrame*>(parent->Controls(i)))
+                out.push_back(w);
+            FindWearFrames(parent->Controls(i), out);
+        }
+    }
+    static void FindSheets(TComponent* window, std::vector<TKaSheet*>& out)
+    {
+        auto* parent = dynamic_cast<TWinControl*>(window);
+        for (int i = 0; parent && i < parent->ControlCount(); ++i) {
+            if (auto* sheet = dynamic_cast<TKaSheet*>(parent->Controls(i)))
+                out.push_back(sheet);
+            FindSheets(parent->Controls(i), out);
+        }
+    }
+    // Types a number into each number cell of the first line of every sheet
+    // the window shows, checking the window after each.
+    void TypeEveryCell(TKaReview* review, TComponent* window, const std::string& where, int& typed)
+    {
+        std::vector<TKaSheet*> sheets;
+        FindSheets(window, sheets);
+        for (TKaSheet* sheet : sheets) {
+            TKaList* rows = sheet->BoundList();
+            if (!OnScreen(sheet) || !rows || rows->GetSize() == 0)
+                continue;
+            for (int col = 0; col < sheet->GetColCnt(); ++col) {
+                if (sheet->Columns()->GetItem(col)->Width() <= 0)
+                    continue;
+                sheet->FocusOnColRow(col, 0);
+                VclTest::ProcessMessages();
+                auto* cell = dynamic_cast<TKaMainEdit*>(sheet->FocusedEditor());
+                if (!cell || (!dynamic_cast<TKaDoubleEdit*>(cell) && !dynamic_cast<TKaIntEdit*>(cell)) ||
+                    !cell->Enabled() || cell->ReadOnly() || !OnScreen(cell))
+                    continue;
+                const std::string field = where + ": " + Utf8(sheet->Name()) + " column " + std::to_string(col);
+                    const unsigned refused = KaRefusalCount();
+                vestora_test::TypeIntoCell(sheet, col, 0, dynamic_cast<TKaIntEdit*>(cell) ? "3" : "7.5");
+                if (KaRefusalCount() != refused) {
+                    VclTest::PressKey(VK_ESCAPE);
+                    VclTest::ProcessMessages();
+                }
+                ++typed;
+                ExpectShownAsComputed(review, window, field);
+            }
+        }
+    }
+    // Types a number into each field of the window the valuer can type into,
+    // one after another, checking the window after each.
+    void TypeEveryField(TKaReview* review, TComponent* window, const std::string& where, int& typed)
+    {
+        // The fields a page shows change with what is typed: each is looked
+        // up again before it is typed into.
+        std::vector<std::string> done;
+        for (int guard = 0; guard < 200; ++guard) {
+            TKaMainEdit* next = nullptr;
+            for (TKaMainEdit* f : TypedFields(window)) {
+                const std::string id = Utf8(f->Name()) + "/" + Utf8(f->Reference());
+                if (std::find(done.begin(), done.end(), id) == done.end()) {
+                    next = f;
+                    done.push_back(id);
+                    break;
+                }
+            }
+            if (!next)
+                return;
+            const std::string field = where + ": " + done.back();
+            // A small number a counted field and a percentage both take.
+            const char* text = dynamic_cast<TKaIntEdit*>(next) ? "3" : "7.5";
+            const unsigned refusals = KaRefusalCount();
+            Type(next, text);
+            if (KaRefusalCount() != refusals) {
+                // Refused (out of the field's range): the value stays.
+                VclTest::PressKey(VK_ESCAPE);
+                VclTest::ProcessMessages();
+            }
+            ++typed;
+            ExpectShownAsComputed(review, window, field);
+        }
+    }
+    // Whether the estimate's side bar lists the page.
+    static bool Listed(TKaReview* review, const char* caption)
+    {
+        TFPosudekBar* w = Window(review);
+        for (int i = 0; w && i < w->dxSideBar1->Groups(0)->ItemCount(); ++i)
+            if (w->dxSideBar1->Groups(0)->Items(i)->Caption == AnsiString(caption))
+                return true;
+        return false;
+    }
+    TEditorVybaveni store;
+};
+
+// Every page of every stored bank estimate.
+TEST_F(PageRefreshWalk, EveryPageShowsWhatTheEstimateComputedAfterEveryEdit)
+{
+    int typed = 0;
+    for (const fs::path& source : BankDocuments()) {
+        const std::string name = source.filename().string();
+        TKaReview* review = OpenCopy(source);
+        ASSERT_NE(review, nullptr) << name;
+        TFPosudekBar* w = Window(review);
+        ASSERT_NE(w, nullptr);
+        TSideBarGroup* pages = w->dxSideBar1->Groups(0);
+        for (int i = 0; i < pages->ItemCount(); ++i) {
+            const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
+            KalixBasedApplication->ChangeActiveWnd(w);
+            const TRect r = w->dxSideBar1->ItemRect(pages->Items(i));
+            VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+            VclTest::ProcessMessages();
+            TControl* page = w->CurrentPage();
+            ASSERT_NE(page, nullptr) << name << ": " << caption;
+            TypeEveryField(review, page, name + ", " + caption, typed);
+            TypeEveryCell(review, page, name + ", " + caption, typed);
+        }
+        boxes.answers = {KaBox::IdNo};
+        review->Saved = true;
+        review->Window->CloseForm();
+        VclTest::ProcessMessages();
+    }
+    // The walk typed into the fields of every kind of page.
+    EXPECT_GT(typed, 100);
+}
+
+// A flat's front garden typed by its area and unit price: its price shows
+// at once on the open page, where the focus rests after the unit price, and
+// stays when the valuer clicks elsewhere.
+TEST_F(PageRefreshWalk, AFlatsFrontGardenTypedByAreaShowsItsPriceAtOnce)
+{
+    TKaReview* review = OpenCopy(VESTORA_TEST_DATA_DIR "/pos/qz_byt.pos");
+    ASSERT_NE(review, nullptr);
+    auto* page = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Jednotka"));
+    ASSERT_NE(page, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(page->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    TFJednotkyFrame* flat = cost->FJednotkyFrame1;
+    ASSERT_TRUE(OnScreen(flat->KaDoubleEdit4));
+    Type(flat->KaDoubleEdit4, "40");
+    Type(flat->KaDoubleEdit5, "1500");
+    // 40 m2 x 1 500 Kč/m2.
+    TKaDataObject* in = cost->DataObject();
+    EXPECT_DOUBLE_EQ(in->GetDouble("Predzahradka cena"), 60000.0);
+    EXPECT_TRUE(flat->KaDoubleEdit6->Focused());
+    EXPECT_EQ(vestora_test::Raw(flat->KaDoubleEdit6->Text()), "60\xA0" "000");
+    shelltest::Screenshot(flat, "bank_flat_front_garden");
+    // Another field clicked: nothing typed, the price stays the computed one.
+    flat->KaDoubleEdit4->SetFocus();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(vestora_test::Raw(flat->KaDoubleEdit6->Text()), "60\xA0" "000");
+    EXPECT_DOUBLE_EQ(in->GetDouble("Predzahradka cena"), 60000.0);
+    EXPECT_EQ(in->GetByte("Predzahradka zadani"), roomareas::kFrontGardenByArea);
+}
+
+// The first control of the class the window shows, at any depth of its
+// controls.
+template <class T>
+T* ShownControl(TControl* window)
+{
+    if (auto* t = dynamic_cast<T*>(window))
+        return t;
+    auto* parent = dynamic_cast<TWinControl*>(window);
+    for (int i = 0; parent && i < parent->ControlCount(); ++i)
+        if (T* inner = ShownControl<T>(parent->Controls(i)))
+            return inner;
+    return nullptr;
+}
+
+TKaDataObject* FirstRow(TKaDataObject* owner, const char* list)
+{
+    TKaList* rows = owner && owner->TestData(list) == DT_LIST ? owner->GetList(list) : nullptr;
+    return rows && rows->GetSize() > 0 ? rows->GetItem(0)->GetInternalData() : nullptr;
+}
+
+// Every dialog of the estimate's pages, opened on the first line of its
+// list in every stored bank estimate that has one: each number field typed
+// into, the dialog shown as the estimate computed it after every edit.
+TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
+{
+    int typed = 0;
+    std::vector<std::string> opened;
+    TKaReview* review = nullptr;
+    std::string where;
+    // Each modal dialog, when it is run: shown, typed into, closed.
+    const auto drive = [&](TKaForm* dialog) {
+        VclTest::ShowAndActivate(dialog);
+        VclTest::ProcessMessages();
+        opened.push_back(Utf8(dialog->Name()));
+        TypeEveryField(review, dialog, where + ", " + Utf8(dialog->Caption()), typed);
+        TypeEveryCell(review, dialog, where + ", " + Utf8(dialog->Caption()), typed);
+        return 2;  // closed with Storno
+    };
+    vestora_test::ScopedHook lvDialogs(LVRunDialog(), [&](TKaForm* d) { return drive(d); });
+    vestora_test::ScopedHook unitDialog(TFQZJednotky::RunDialog(), [&](TFQZJednotkyItem* d) { return drive(d); });
+    vestora_test::ScopedHook roomsDialog(TFPodlaziFrameVecna::RunRoomsDialog(),
+                                         [&](TFMistnostiForm* d) { return drive(d); });
+    vestora_test::ScopedHook detailDialog(TFOstatniDetail::ModalRunner, [&](TFOstatniDetail* d) { drive(d); });
+    vestora_test::ScopedHook documentDialog(TFQZPrilohyItem::ModalRunner, [&](TFQZPrilohyItem* d) { return drive(d); });
+    for (const fs::path& source : BankDocuments()) {
+        where = source.filename().string();
+        review = OpenCopy(source);
+        ASSERT_NE(review, nullptr) << where;
+        TKaDataObject* e = review->GetReviewData();
+        // The title deeds' dialogs, from the deed page.
+        if (TControl* page = ShowPage(review, "Identifikace nemovitosti")) {
+            auto* frame = ShownControl<TFQZLVFrame>(page);
+            ASSERT_NE(frame, nullptr) << where;
+            for (unsigned short p = 0; p < review->GetPartCount(); ++p) {
+                TKaDataObject* deed = review->GetPart(p)->GetData();
+                OpenLVDeedDialog(review, deed, nullptr, false, 0);
+                if (TKaDataObject* b = FirstRow(deed, "Stavby"))
+                    OpenLVBuildingDialog(frame, b);
+                if (TKaDataObject* parcel = FirstRow(deed, "Pozemky"))
+                    OpenLVParcelDialog(frame, parcel, deed);
+                // A unit of the deed, one added as the deed page adds it
+                // when the deed has none.
+                if (!FirstRow(deed, "Jednotky") && p == 0)
+                    Row(deed, "Jednotky", TKaDataClass::FindDataClass("DC_LV_JEDNOTKA"));
+                if (TKaDataObject* unit = FirstRow(deed, "Jednotky"))
+                    OpenLVUnitDialog(frame, unit, false);
+                if (TKaDataObject* owner = FirstRow(deed, "Vlastnici"))
+                    OpenLVOwnerDialog(frame, owner, nullptr);
+            }
+        }
+        // An other structure's detail, from the land page.
+        if (TKaDataObject* other = FirstRow(e->GetDataObject("Ocenění pozemku"), "Příslušenství")) {
+            SetDwordIfDiffers(other, "Typ", 2);
+            Edit();
+            TFOstatniDetail::Execute(other);
+        }
+        // A unit of the units table, from its page.
+        if (Listed(review, "Přehled jednotek") && FirstRow(e->GetDataObject("Tabulka jednotek"), "Jednotky"))
+            if (auto* units = dynamic_cast<TFQZJednotky*>(ShowPage(review, "Přehled jednotek")))
+                units->SheetButtonClick(units->KaSheet1, 0);
+        // A floor's rooms, from the cost page.
+        for (const char* caption : {"Stavba", "Jednotka", "Stavba -\nstávající stav"}) {
+            if (!Listed(review, caption))
+                continue;
+            auto* floors = ShownControl<TFPodlaziFrameVecna>(ShowPage(review, caption));
+            if (floors && floors->DataObject() && FirstRow(floors->DataObject(), "Podlazi"))
+                floors->RoomsClick(0);
+            break;
+        }
+        // A comparable, from the comparison page.
+        if (Listed(review, "Porovnávací metoda"))
+            if (auto* comparison = ShownControl<TFPorovTrhFrame>(ShowPage(review, "Porovnávací metoda"));
+                comparison && FirstRow(comparison->DataObject(), "Seznam")) {
+                comparison->EditComparable(0);
+                VclTest::ProcessMessages();
+                for (int i = 0; i < Screen->FormCount(); ++i)
+                    if (auto* dialog = dynamic_cast<TFPorovTrhItem*>(Screen->Forms(i))) {
+                        opened.push_back(Utf8(dialog->Name()));
+                        TypeEveryField(review, dialog, where + ", srovnatelná nemovitost", typed);
+                        TypeEveryCell(review, dialog, where + ", srovnatelná nemovitost", typed);
+                        dialog->CloseForm();
+                        VclTest::ProcessMessages();
+                        break;
+                    }
+            }
+        // A document of the attachments.
+        if (TKaDataObject* document = FirstRow(e->GetDataObject("Podklady"), "Podklady"))
+            OpenPrilohyItem(dynamic_cast<TComponent*>(ShowPage(review, "Podklady a přílohy")), document);
+        // An inspection protocol in its window.
+        if (TKaDataObject* protocol = FirstRow(e, "Protokoly")) {
+            ASSERT_NE(ShowPage(review, "Protokoly o stavu stavby"), nullptr);
+            TFQZProtokolyItem* editor = OpenProtocolEditor(review, protocol, nullptr, nullptr);
+            ASSERT_NE(editor, nullptr);
+            VclTest::ShowAndActivate(editor);
+            opened.push_back(Utf8(editor->Name()));
+            TypeEveryField(review, editor, where + ", protokol", typed);
+            TypeEveryCell(review, editor, where + ", protokol", typed);
+            review->Saved = true;
+            VclTest::CloseWindow(editor);
+            VclTest::ProcessMessages();
+        }
+        boxes.answers = {KaBox::IdNo};
+        review->Saved = true;
+        review->Window->CloseForm();
+        VclTest::ProcessMessages();
+    }
+    std::sort(opened.begin(), opened.end());
+    opened.erase(std::unique(opened.begin(), opened.end()), opened.end());
+    std::string all;
+    for (const std::string& name : opened)
+        all += name + " ";
+    // The dialogs the walk reached: the title deed's, its building's,
+    // parcel's, unit's and owner's; an other structure's detail; a unit of
+    // the units table; a floor's rooms; a comparable; a document; an
+    // inspection protocol.
+    EXPECT_EQ(all, "FMistnostiForm FOstatniDetail FPorovTrhItem FQZJednotkyItem FQZLV FQZLVJednotka FQZLVPozemek "
+                   "FQZLVStavba FQZPrilohyItem FQZProtokolyItem FQZVlastnik ");
+    EXPECT_GT(typed, 50);
+}
+
+}  // namespace
