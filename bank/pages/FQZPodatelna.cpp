@@ -221,6 +221,11 @@ TFQZPodatelna::TFQZPodatelna(TComponent* AOwner) : TKaForm(AOwner)
         column->Width = c.width;
         KaListView1->ColumnReferences()->Add(c.item);
     }
+    // The state as the valuer reads it; the register keeps the service's key.
+    KaListView1->OnColumnText = [](TObject*, int, int column, AnsiString& text) {
+        if (column == 4)
+            text = AnsiString(efiling::TPodatelna::StateText(text.c_str()).c_str());
+    };
     KaListView1->OnDeleteItem = [this](TObject*, TKaList* list, TKaDataObject* item) {
         KaListView1DeleteItem(list, item);
     };
