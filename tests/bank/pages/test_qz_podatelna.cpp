@@ -181,6 +181,10 @@ TEST_F(SubmissionsWindow, StatesAreReadWithTheirAccentsBesideTheirPictures)
         TListItems* items = w->KaListView1->Items();
         for (int i = 0; i < items->Count(); ++i)
             icons.push_back(items->Item(i)->ImageIndex);
+        // The state column holds its longest text whole.
+        TCanvas* canvas = w->KaListView1->Canvas();
+        canvas->SetFont(w->KaListView1->Font());
+        EXPECT_GE(w->KaListView1->Column(4)->Width, canvas->TextWidth("Přijato, zpracovává se") + 8);
         CheckedScreenshot(w, "qz_podatelna_states");
         return static_cast<int>(mrOk);
     });
