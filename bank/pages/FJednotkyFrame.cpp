@@ -44,6 +44,11 @@ TFJednotkyFrame::TFJednotkyFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
     KaPanel1->SetBevelOuter(bvNone);
     KaLabel1 = Label(this, KaPanel1, "KaLabel1", "Seznam podlahových ploch jednotky", 8, 6, 300);
     BuildHelpIcon(KaPanel1, kJednotkyFrameWidth - 32, 2);
+    // The list's box: the sheet's lines and, below them, the room the next
+    // lines take, in the list's own colour.
+    KaPanelBox = Make<TKaPanel>(this, KaPanel1, "KaPanelBox", 8, 26, kJednotkyFrameWidth - 16, 150);
+    KaPanelBox->SetBevelOuter(bvLowered);
+    KaPanelBox->SetColor(clWindow);
     BuildSheet(KaPanel1, "Vložte další plochu ...", 8, 26, kJednotkyFrameWidth - 16, 150, 1000000);
     JednotkySheet->Columns()->GetItem(colArea)->SetMaxValue(1000000);
 
@@ -133,6 +138,7 @@ void TFJednotkyFrame::FitSheet()
     ++lineHeight;
     const int room = sheet->HeaderHeight() + (lines + kBlock - 1) / kBlock * kBlock * lineHeight + 4;
     const int height = std::max({sheet->Top() + sheet->Height() + 6, sheet->Top() + room + 6, 120});
+    KaPanelBox->SetBounds(sheet->Left(), sheet->Top(), sheet->Width(), height - 6 - sheet->Top());
     if (KaPanel1->Height() == height)
         return;
     KaPanel1->SetHeight(height);
