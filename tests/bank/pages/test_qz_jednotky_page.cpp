@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
