@@ -271,8 +271,9 @@ public:
     void MObjectClick(TObject* Sender);
     void Print(TObject* Sender);
     // The review's report as PDF beside its file (overwrite: without asking;
-    // name: the file to place it beside, the review's own when empty).
-    bool PDFCreate(TKaReview* review, bool overwrite, const TKaString& name);
+    // name: the file to place it beside, the review's own when empty;
+    // written: takes the name of the file written).
+    bool PDFCreate(TKaReview* review, bool overwrite, const TKaString& name, TKaString* written = nullptr);
 
     // --- Auto-save ---
     void AutoSave(TObject* Sender);

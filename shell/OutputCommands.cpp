@@ -313,7 +313,7 @@ void TFMainWindow::MRTFClick(TObject*)
 // ---------------------------------------------------------------------------
 // PDF
 
-bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString& name)
+bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString& name, TKaString* written)
 {
     if (!Commit() || !review)
         return false;
@@ -334,6 +334,8 @@ bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString&
         KaMessageBox(Cannotwrite(target), kError, KaBox::Ok | KaBox::IconError);
         return false;
     }
+    if (written)
+        *written = target;
     return true;
 }
 
@@ -350,13 +352,24 @@ void TFMainWindow::MPDFClick(TObject*)
     // The supervision (printed while its page is open) goes to its own file
     // beside the estimate's, the one the filing sends, and never over the
     // estimate's report.
+    const char* report = ReviewReportTemplate(review);
+    const bool supervision = std::strcmp(report, "QZ Quorvia") == 0;
     TKaString name;
-    if (!review->FileName.IsEmpty() && std::strcmp(ReviewReportTemplate(review), "QZ Quorvia") == 0)
+    if (!review->FileName.IsEmpty() && supervision)
         name = ReportTargetName(review->FileName, "S.pdf");
-    const bool done = PDFCreate(review, false, name);
+    TKaString written;
+    const bool done = PDFCreate(review, false, name, &written);
     wait.reset();
+    // The box names what was written where: which report the page open
+    // chose (the supervision on "Supervize"), and its file.
     if (done)
-        KaMessageBox("Výstup do PDF byl úspěšně dokončen.", "Informace", KaBox::Ok | KaBox::IconInformation);
+        KaMessageBox(TKaString("Výstup do PDF byl úspěšně dokončen.\n\n") +
+                         (supervision                           ? "Supervize odhadu (otevřená stránka \"Supervize\") byla "
+                                                                  "zapsána do souboru "
+                          : std::strncmp(report, "QZ ", 3) == 0 ? "Odhad byl zapsán do souboru "
+                                                                : "Posudek byl zapsán do souboru ") +
+                         written + ".",
+                     "Informace", KaBox::Ok | KaBox::IconInformation);
 }
 
 // ---------------------------------------------------------------------------

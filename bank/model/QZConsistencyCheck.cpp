@@ -256,8 +256,15 @@ void noteValuerData(TKaConsistList& list)
         return;
     auto note = [&](const char* text, const char* at) { list.AddItem(ciInfo, TKaString(text), TKaString(at)); };
     if (!bank->GetBool("External")) {
+        // Named where it is chosen: the options' card of the bank (named
+        // after the building society in its brand), field "Technik banky".
         if (bank->GetString("Technik").Length() == 0)
-            note("V nastavení programu chybí jméno technika banky.", "Technik");
+            note(bank->GetDword("Brand") == 1
+                     ? "V nastavení programu chybí jméno technika banky: zvolte jej v nabídce Volby > Nastavení > Lindra > "
+                       "Technik banky."
+                     : "V nastavení programu chybí jméno technika banky: zvolte jej v nabídce Volby > Nastavení > Quorvia > "
+                       "Technik banky.",
+                 "Technik");
         return;
     }
     TKaDataObject* expert = objectOf(QZOptionGroup(5), "Znalec");

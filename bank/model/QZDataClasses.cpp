@@ -1010,7 +1010,7 @@ DataItem DC_QZ_VERSION_items[] = {
     {"Build", DT_DWORD, 0, 0, 0, 1, nullptr},  // build number
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
-// DC_QZ_ODHAD_V: 73 items
+// DC_QZ_ODHAD_V: 76 items
 DataItem DC_QZ_ODHAD_V_items[] = {
     {"Předmět ocenění txt", DT_STRING, 0, 0, 0, 0, nullptr},  // subject of the valuation, text
     {"Pobočka txt", DT_STRING, 0, 0, 0, 0, nullptr},  // branch name
@@ -1069,6 +1069,9 @@ DataItem DC_QZ_ODHAD_V_items[] = {
     {"IsNovostavba", DT_BOOL, 0, 0, 0, 0, nullptr},  // new building
     {"Is věcná hodnota", DT_BOOL, 0, 0, 0, 0, nullptr},  // the current state's cost value is printed
     {"Is věcná hodnota budoucí", DT_BOOL, 0, 0, 0, 0, nullptr},  // the future state's cost value is printed
+    {"Is výnosová hodnota", DT_BOOL, 0, 0, 0, 0, nullptr},  // the yield of the page "Výnosová metoda" is printed
+    {"Is výnosová hodnota budoucí", DT_BOOL, 0, 0, 0, 0, nullptr},  // the future state's own yield is printed
+    {"Is porovnávací hodnota", DT_BOOL, 0, 0, 0, 0, nullptr},  // the comparison gave a value to print
     {"IsPlochyPrehled", DT_BOOL, 0, 0, 0, 0, nullptr},  // areas overview
     {"IsDum", DT_BOOL, 0, 0, 0, 0, nullptr},  // subject is a family house
     {"IsDomek", DT_BOOL, 0, 0, 0, 0, nullptr},  // subject is a recreation house

@@ -989,8 +989,9 @@ void recapNoValues(TKaDataObject* recap, bool unit)
 }
 
 // Whether the cost value of the state is printed: a used object of the
-// buildings whose cost method has a unit price. A method without one (a flat
-// valued by comparison and yield alone) gives no value to print.
+// buildings whose cost method has a unit price and gives a value. A method
+// without one (a flat valued by comparison and yield alone) gives no value
+// to print.
 bool costValuePrinted(Context& c, const char* bundleName)
 {
     TKaList* bundle = c.est->TestData(bundleName) == DT_BUNDLE ? c.est->GetBundle(bundleName) : nullptr;
@@ -1004,17 +1005,50 @@ bool costValuePrinted(Context& c, const char* bundleName)
                 !method->GetInputData())
                 continue;
             const double price = method->GetInputData()->GetDouble("Jedn_cena");
-            if (!std::isnan(price) && price != 0.0)
+            if (std::isnan(price) || price == 0.0)
+                continue;
+            // A building's unit price that gives no value (a completion of
+            // 0 %) values nothing either; a unit's cost method gives no
+            // value of its own (its value is its unit price's), and prints
+            // with its unit price.
+            if (c.view->GetBool("IsJednotka"))
+                return true;
+            MethodPriceResult record;
+            const double value = method->Calculate(record);
+            if (!std::isnan(value) && value != 0.0)
                 return true;
         }
     }
     return false;
 }
 
+// A value of the recapitulation that a method gave: a number, not zero.
+bool recapValued(Context& c, const char* item)
+{
+    TKaDataObject* recap = Sub(c.est, "Rekapitulace");
+    const double value = recap && recap->TestData(item) == DT_DOUBLE ? recap->GetDouble(item) : NaN();
+    return !std::isnan(value) && value != 0.0;
+}
+
+// The chapters of the report print only what was valued: a state's cost
+// value, its yield and the comparison that gave no value (a state with
+// nothing entered, a completion of 0 %) leave their chapters out, as their
+// lines in the recapitulation are left out.
 void costValueFlags(Context& c)
 {
     c.view->SetBool("Is věcná hodnota", costValuePrinted(c, "Objects"));
     c.view->SetBool("Is věcná hodnota budoucí", costValuePrinted(c, "ObjectsF"));
+    // The page "Výnosová metoda" values the current state, or the future
+    // one of a building valued in its future state alone; the second page
+    // the future state beside the current one.
+    const bool income = c.est->GetBool("Is Výnosová metoda");
+    const bool both = c.view->GetBool("IsFullBS");
+    const bool futureOnly = c.view->GetBool("IsBS") && !both;
+    c.view->SetBool("Is výnosová hodnota",
+                    income && recapValued(c, futureOnly ? "Výnosová hodnota budoucí" : "Výnosová hodnota"));
+    c.view->SetBool("Is výnosová hodnota budoucí", income && both && recapValued(c, "Výnosová hodnota budoucí"));
+    c.view->SetBool("Is porovnávací hodnota",
+                    recapValued(c, "Porovnávací hodnota") || recapValued(c, "Porovnávací hodnota budoucí"));
 }
 
 void recapCleanUp(Context& c)

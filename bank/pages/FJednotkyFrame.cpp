@@ -44,6 +44,11 @@ TFJednotkyFrame::TFJednotkyFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
     KaPanel1->SetBevelOuter(bvNone);
     KaLabel1 = Label(this, KaPanel1, "KaLabel1", "Seznam podlahových ploch jednotky", 8, 6, 300);
     BuildHelpIcon(KaPanel1, kJednotkyFrameWidth - 32, 2);
+    // The list's box: the sheet's lines and, below them, the room the next
+    // lines take, in the list's own colour.
+    KaPanelBox = Make<TKaPanel>(this, KaPanel1, "KaPanelBox", 8, 26, kJednotkyFrameWidth - 16, 150);
+    KaPanelBox->SetBevelOuter(bvLowered);
+    KaPanelBox->SetColor(clWindow);
     BuildSheet(KaPanel1, "Vložte další plochu ...", 8, 26, kJednotkyFrameWidth - 16, 150, 1000000);
     JednotkySheet->Columns()->GetItem(colArea)->SetMaxValue(1000000);
 
@@ -118,7 +123,22 @@ TFJednotkyFrame::~TFJednotkyFrame() = default;
 
 void TFJednotkyFrame::FitSheet()
 {
-    const int height = std::max(JednotkySheet->Top() + JednotkySheet->Height() + 6, 120);
+    // The list grows inside its own box: the box has room for the lines in
+    // blocks of ten (the trailing line counted), so that a row added moves
+    // none of the fields below it from under the pointer; only the row that
+    // opens a new block grows the box, by ten lines at once.
+    constexpr int kBlock = 10;
+    TKaSheet* sheet = JednotkySheet;
+    const int lines = std::max(sheet->GetLineCnt(), 1);
+    // Each line of the box as high as the highest (the edited one's editors
+    // are the highest).
+    int lineHeight = sheet->ControlHeight() + 4;
+    for (int i = 0; i < sheet->GetLineCnt(); ++i)
+        lineHeight = std::max(lineHeight, sheet->GetLine(i)->Height());
+    ++lineHeight;
+    const int room = sheet->HeaderHeight() + (lines + kBlock - 1) / kBlock * kBlock * lineHeight + 4;
+    const int height = std::max({sheet->Top() + sheet->Height() + 6, sheet->Top() + room + 6, 120});
+    KaPanelBox->SetBounds(sheet->Left(), sheet->Top(), sheet->Width(), height - 6 - sheet->Top());
     if (KaPanel1->Height() == height)
         return;
     KaPanel1->SetHeight(height);

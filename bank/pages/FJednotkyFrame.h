@@ -23,6 +23,7 @@ public:
     ~TFJednotkyFrame() override;
 
     TKaPanel* KaPanel1 = nullptr;  // the rooms
+    TKaPanel* KaPanelBox = nullptr;  // the list's box, behind the sheet
     TKaLabel* KaLabel1 = nullptr;  // "Seznam podlahových ploch jednotky"
     TKaPanel* KaPanel2 = nullptr;  // "Plocha předzahrádek"
     TKaStringEdit* KaStringEdit1 = nullptr;  // "Predzahradka nazev"

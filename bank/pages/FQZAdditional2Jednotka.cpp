@@ -82,11 +82,13 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     KaDoubleEdit1->SetMaxValue(100);
     KaLabel2 = Label(this, KaPanel12, "KaLabel2", "%", share + 64, 8, 20);
     KaGroupBox1->OnChangeData = [this](TObject*, std::int32_t v, bool) {
-        KaDoubleEdit1->SetVisible(v == 3);
-        KaLabel2->SetVisible(v == 3);
+        KaDoubleEdit1->SetEnabled(v == 3);
+        KaLabel2->SetEnabled(v == 3);
     };
-    KaDoubleEdit1->SetVisible(false);
-    KaLabel2->SetVisible(false);
+    // "pouze z" reads with its share beside it, which is typed once it is
+    // chosen.
+    KaDoubleEdit1->SetEnabled(false);
+    KaLabel2->SetEnabled(false);
 
     // The unit's state.
     KaPanel10 = Panel(this, this, "KaPanel10", kAdditional2JednotkaWidth, 190);

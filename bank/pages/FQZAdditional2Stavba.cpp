@@ -81,11 +81,13 @@ TFQZAdditional2Stavba::TFQZAdditional2Stavba(TComponent* AOwner) : TKaFrame(AOwn
     KaDoubleEdit1->SetMaxValue(100);
     KaLabel6 = Label(this, KaPanel8, "KaLabel6", "%", share + 64, 8, 20);
     KaGroupBox1->OnChangeData = [this](TObject*, std::int32_t v, bool) {
-        KaDoubleEdit1->SetVisible(v == 3);
-        KaLabel6->SetVisible(v == 3);
+        KaDoubleEdit1->SetEnabled(v == 3);
+        KaLabel6->SetEnabled(v == 3);
     };
-    KaDoubleEdit1->SetVisible(false);
-    KaLabel6->SetVisible(false);
+    // "pouze z" reads with its share beside it, which is typed once it is
+    // chosen.
+    KaDoubleEdit1->SetEnabled(false);
+    KaLabel6->SetEnabled(false);
 
     KaPanel14 = Panel(this, this, "KaPanel14", kAdditional2StavbaWidth, 110);
     KaCheckBox7 = Check(this, KaPanel14, "KaCheckBox7", "Závady", "IsZávady", -1, 8, 6, 120);

@@ -197,13 +197,18 @@ void TFQZJednotkyItem::Build()
     KaGroupBox2->AllowUncheck = true;
     KaGroupBox2->SetReference("Užívání nemovitosti");
     KaGroupBox2->OnChangeData = [this](TObject*, std::int32_t v, bool) {
-        KaDoubleEdit10->SetVisible(v == 3);
-        KaLabel24->SetVisible(v == 3);
+        KaDoubleEdit10->SetEnabled(v == 3);
+        KaLabel24->SetEnabled(v == 3);
     };
-    KaDoubleEdit10 = Make<TKaDoubleEdit>(this, KaPanel5, "KaDoubleEdit10", 480, 6, 60, 21);
+    // "pouze z" reads with its share beside it, which is typed once it is
+    // chosen.
+    const int share = std::max(480, KaGroupBox2->Left() + KaGroupBox2->Width() + 8);
+    KaDoubleEdit10 = Make<TKaDoubleEdit>(this, KaPanel5, "KaDoubleEdit10", share, 6, 60, 21);
     KaDoubleEdit10->SetReference("Procento užívání nemovitosti");
     KaDoubleEdit10->SetMaxValue(100);
-    KaLabel24 = Label(this, KaPanel5, "KaLabel24", "%", 544, 8, 20);
+    KaLabel24 = Label(this, KaPanel5, "KaLabel24", "%", share + 64, 8, 20);
+    KaDoubleEdit10->SetEnabled(false);
+    KaLabel24->SetEnabled(false);
 
     // Wear.
     FOpotrebeniFrame1 = new TFOpotrebeniFrame(this);

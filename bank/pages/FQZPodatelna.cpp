@@ -32,6 +32,8 @@ using kacontrols::Make;
 constexpr const char* kRefreshing = "Probíhá kontrola stavu podání na Dorveně ...";
 // The width the column of the numbers is made with.
 constexpr int kNumberColumnWidth = 120;
+// The width the column of the states is made with.
+constexpr int kStateColumnWidth = 120;
 
 std::string ItemText(TKaDataObject* entry, const char* item) { return std::string(entry->GetString(item).c_str()); }
 
@@ -214,13 +216,18 @@ TFQZPodatelna::TFQZPodatelna(TComponent* AOwner) : TKaForm(AOwner)
                    {"Číslo posudku", kNumberColumnWidth},
                    {"Objednatel", 200},
                    {"Datum podání", 90},
-                   {"Stav podání", 120}};
+                   {"Stav podání", kStateColumnWidth}};
     for (const auto& c : columns) {
         TListColumn* column = KaListView1->AddColumn();
         column->Caption = c.item;
         column->Width = c.width;
         KaListView1->ColumnReferences()->Add(c.item);
     }
+    // The state as the valuer reads it; the register keeps the service's key.
+    KaListView1->OnColumnText = [](TObject*, int, int column, AnsiString& text) {
+        if (column == 4)
+            text = AnsiString(efiling::TPodatelna::StateText(text.c_str()).c_str());
+    };
     KaListView1->OnDeleteItem = [this](TObject*, TKaList* list, TKaDataObject* item) {
         KaListView1DeleteItem(list, item);
     };
@@ -276,19 +283,27 @@ TKaDataObject* TFQZPodatelna::SelectedEntry() const
 void TFQZPodatelna::ShowRows()
 {
     KaListView1->GetData();
-    TListColumn* numbers = KaListView1->ColumnCount() > 1 ? KaListView1->Column(1) : nullptr;
-    if (!numbers)
-        return;
     TCanvas* canvas = KaListView1->Canvas();
     canvas->SetFont(KaListView1->Font());
-    int width = kNumberColumnWidth;
     TListItems* rows = KaListView1->Items();
-    for (int i = 0; i < rows->Count(); ++i)
-        if (rows->Item(i)->SubItems()->Count() > 0)
-            width = std::max(width, canvas->TextWidth(rows->Item(i)->SubItems()->Strings(0)) + 12);
-    if (numbers->Width != width) {
-        numbers->Width = width;
-        KaListView1->Invalidate();
+    // The numbers and the states read whole: their columns are as wide as
+    // their longest text needs.
+    const struct {
+        int column;
+        int width;
+    } whole[] = {{1, kNumberColumnWidth}, {4, kStateColumnWidth}};
+    for (const auto& w : whole) {
+        TListColumn* column = KaListView1->ColumnCount() > w.column ? KaListView1->Column(w.column) : nullptr;
+        if (!column)
+            continue;
+        int width = w.width;
+        for (int i = 0; i < rows->Count(); ++i)
+            if (rows->Item(i)->SubItems()->Count() >= w.column)
+                width = std::max(width, canvas->TextWidth(rows->Item(i)->SubItems()->Strings(w.column - 1)) + 12);
+        if (column->Width != width) {
+            column->Width = width;
+            KaListView1->Invalidate();
+        }
     }
 }
 

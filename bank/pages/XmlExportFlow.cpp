@@ -43,7 +43,11 @@ TXmlExportOutcome FinishXmlExport(TKaXSDExporter& exporter, bool exported, const
         }
     }
     outcome.Kept = true;
+    // The box names the file written: the estimate's XML, whichever of its
+    // windows (a protocol's among them) was active.
     if (announceSuccess)
-        KaMessageBox("Výstup do XML byl úspěšně dokončen", "Upozornění", KaBox::Ok | KaBox::IconInformation);
+        KaMessageBox(TKaString("Výstup do XML byl úspěšně dokončen\n\nXML odhadu byl zapsán do souboru ") +
+                         exporter.XMLFileName + ".",
+                     "Upozornění", KaBox::Ok | KaBox::IconInformation);
     return outcome;
 }

@@ -1096,6 +1096,18 @@ unsigned char TPodatelna::StateIcon(const std::string& state)
     return 2;
 }
 
+std::string TPodatelna::StateText(const std::string& state)
+{
+    if (state == "Prevzato")
+        return "Převzato";
+    if (state == "Odmitnuto")
+        return "Odmítnuto";
+    // Received, not yet taken over: still in progress (the clock).
+    if (state == "Prijato")
+        return "Přijato, zpracovává se";
+    return state;
+}
+
 void TPodatelna::SetFolders(const std::string& dataDir, const std::string& programDir)
 {
     dataDir_ = dataDir;
@@ -1448,6 +1460,23 @@ static std::string Extension(const std::string& utf8Name)
     return dot == std::string::npos ? std::string() : AsciiUpper(utf8Name.substr(dot + 1));
 }
 
+// The reason the service gives for refusing the submission, as a line of
+// the outcome's box; what could not be learnt is said so.
+static std::string RefusalReason(TPodatelna& client, int id)
+{
+    std::string error;
+    TSeznamFilterPodani list;
+    client.PodaniFilterPodatelna(id, list, error);
+    const std::string later = "\nDůvod zjistíte v podatelně (Nástroje > Dorvena, \"Zjistit důvod odmítnutí\").";
+    if (!error.empty())
+        return "Důvod odmítnutí se nepodařilo zjistit:\n" + error + later;
+    for (const TFilterPodani& f : list)
+        if (f.ID == id || list.size() == 1)
+            return f.DuvodOdmitnuti.empty() ? std::string("Služba Dorvena důvod odmítnutí neuvedla.")
+                                            : "Důvod odmítnutí: " + f.DuvodOdmitnuti;
+    return "Služba Dorvena o podání nevrátila žádný záznam." + later;
+}
+
 bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFilingEvents& events)
 {
     const bool protocol = request.Protocol;
@@ -1536,13 +1565,18 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
         Box(notSigned + "Služba Dorvena poslala k podpisu neplatná data; podání nebylo podepsáno.");
         return false;
     }
+    // The valuer's own "Ne" (or "Storno" at the passphrase) is no fault of
+    // the signature: the filing simply stops unsigned.
+    const std::string declined = (protocol ? std::string("Protokol") : "Odhad číslo " + request.Number) +
+                                 " nebyl odeslán na Vuvivir: podepsání podání jste odmítli. Podání nebylo "
+                                 "dokončeno a nic nebylo podepsáno.";
     if (events.Confirm && !events.Confirm(ConfirmationText(request, bytes))) {
-        Box(notSigned + "Podpis byl zrušen.");
+        Box(declined);
         return false;
     }
     TEFilingSettings settings = client.Settings();
     if (events.Passphrase && !events.Passphrase(settings.Passphrase)) {
-        Box(notSigned + "Podpis byl zrušen.");
+        Box(declined);
         return false;
     }
     std::string signPart;
@@ -1590,7 +1624,18 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
     }
     // The entry's state is asked for while the wait window still stands.
     line("   zjišťuje se stav podání na Vuvivir");
-    client.UpdateRegisterEntry(id, true, "");
+    const std::string state = client.UpdateRegisterEntry(id, true, "");
+    if (state == "Odmitnuto") {
+        // Refused as soon as it came: sent, and not taken; the reason as
+        // the register's "Zjistit důvod odmítnutí" gives it.
+        const std::string reason = RefusalReason(client, id);
+        if (events.BeforeOutcome)
+            events.BeforeOutcome();
+        Box((protocol ? std::string("Protokol byl odeslán") : "Odhad číslo " + request.Number + " byl odeslán") +
+            " na Vuvivir, ale služba Dorvena podání odmítla.\n\n" + reason + "\n\nPodání č. " + std::to_string(id) +
+            " je zapsáno v podatelně se stavem \"" + TPodatelna::StateText(state) + "\".");
+        return true;
+    }
     if (events.BeforeOutcome)
         events.BeforeOutcome();
     Box(protocol ? std::string("Protokol byl úspěšně odeslán na Vuvivir.\n\n")

@@ -235,6 +235,10 @@ public:
     // Takes the submission's entries out of the register and saves it.
     void RemoveRegisterEntry(int podaniId);
     static unsigned char StateIcon(const std::string& state);
+    // The state as the valuer reads it: the service's keys with their
+    // accents ("Prevzato" "Převzato", "Odmitnuto" "Odmítnuto"), a received
+    // submission still in progress said so; any other text as it came.
+    static std::string StateText(const std::string& state);
     // The register (none before the start-up load).
     TKaDataClassObject* Register() const { return register_.get(); }
     // "FPodání" from "Podání" under the period of "Filtr", as of the day today.

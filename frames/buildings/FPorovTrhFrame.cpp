@@ -287,9 +287,11 @@ void TFPorovTrhFrame::buildComparablesPanel(TWinControl* box)
             int decimals;
             bool right;
         } cols[] = {
+            // As the report prints a comparable: its area to hundredths, its
+            // prices (the unit prices are whole crowns) in whole crowns.
             {"Název", "Nazev", gctEdit, 150, 0, false}, {"Lokalita", "Lokalita", gctEdit, 150, 0, false},
-            {"Cena", "Cena", gctEdit, 80, 0, true},     {"Plocha", "Plocha", gctEdit, 60, 1, true},
-            {"JC", "JCena", gctEdit, 70, 2, true},      {"Kc", "KC", gctEdit, 50, 2, true},
+            {"Cena", "Cena", gctEdit, 80, 0, true},     {"Plocha", "Plocha", gctEdit, 60, 2, true},
+            {"JC", "JCena", gctEdit, 70, 0, true},      {"Kc", "KC", gctEdit, 50, 2, true},
             {"UJC", "UCena", gctAuto, 80, 0, true},     {"", "", gctButton, 22, 0, false},
             {"", "", gctButton, 22, 0, false},
         };
@@ -611,6 +613,20 @@ void TFPorovTrhFrame::ComparableEdited()
 {
     KaSheet2->GetData();
     NotifyEdit(KaSheet2);
+}
+
+void TFPorovTrhFrame::ComparableEdited(TKaDataObject* comparable)
+{
+    ComparableEdited();
+    // The window comes back on the comparable's line of the list (its first
+    // column, which only shows), not on whatever button the focus falls to.
+    TKaDataObject* in = Input();
+    TKaList* rows = in ? in->GetList("Seznam") : nullptr;
+    for (unsigned short r = 0; rows && r < rows->GetSize(); ++r)
+        if (element(rows, r) == comparable && KaSheet2->CanFocus()) {
+            KaSheet2->FocusOnColRow(0, r);
+            return;
+        }
 }
 
 void TFPorovTrhFrame::DeleteComparable(int line)

@@ -131,6 +131,9 @@ public:
     void DeleteComparable(int line);
     // A comparable's dialog closed: the edit's notification.
     void ComparableEdited();
+    // The same after the comparable's dialog was saved: the list takes the
+    // focus on the comparable's line, so that the window comes back there.
+    void ComparableEdited(TKaDataObject* comparable);
 
     // The method the next frame edits (the factory sets it).
     static void SetPendingMethod(TKaMethod* method);

@@ -308,7 +308,7 @@ TFPorovTrhItem::TFPorovTrhItem(TComponent* AOwner) : TKaForm(AOwner)
         FFrame = nullptr;
         if (frame) {
             frame->RemoveFreeNotification(this);
-            frame->ComparableEdited();
+            frame->ComparableEdited(DataObject());
         }
     };
     OnResize = [this](TObject*) { Center(); };

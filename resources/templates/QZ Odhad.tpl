@@ -275,11 +275,15 @@ Příslušenství a ostatní stavby se započítávají do věcné hodnoty budou
 {endif}
 {endif}
 {endif}
+; A method's chapter prints once the method gave a value: a comparison or
+; a yield without one (nothing entered for the state valued) prints nothing.
 {if(IsPorovPresent(Posudek))}
+{if(Is porovnávací hodnota)}
 @h2 Porovnávací hodnota
 {func(FirstPorovData)}{func(FirstPorovOutput)}{include(QZ Porovnávací metoda)}
 {endif}
-{if(Is Výnosová metoda)}
+{endif}
+{if(Is výnosová hodnota)}
 @h2 Výnosová hodnota – stávající stav
 {if(Výnosová metoda.Výnosy)}
 @table 3600 5200 7300 9400
@@ -305,7 +309,8 @@ Příslušenství a ostatní stavby se započítávají do věcné hodnoty budou
 {if(Výnosová metoda.Popis)}
 [Výnosová metoda.Popis]
 {endif}
-{if(Rekapitulace.Výnosová hodnota budoucí)}
+{endif}
+{if(Is výnosová hodnota budoucí)}
 @h2 Výnosová hodnota – budoucí stav
 {if(Výnosová metoda F.Výnosy)}
 @table 3600 5200 7300 9400
@@ -327,7 +332,6 @@ Příslušenství a ostatní stavby se započítávají do věcné hodnoty budou
 @keep
 	**Výnosová hodnota:**	**[Výnosová metoda F.Výnosová hodnota|-] Kč**
 @tabs
-{endif}
 {endif}
 ; ---- Recapitulation ----------------------------------------------------------
 @h2 Rekapitulace a obvyklá cena
@@ -384,14 +388,45 @@ Příslušenství a ostatní stavby se započítávají do věcné hodnoty budou
 \tObchodovatelnost:\t[Rekapitulace.Obchodovatelnost txt]
 {endif}
 @tabs
+; The unit price of the counted area as the recapitulation page gives it:
+; the usual price it starts from, each deduction, the adjusted price and
+; the area it is divided by (a flat deducts no outdoor works).
 {if(Rekapitulace.JCZP Jednotkova cena)}
 @h3 Cenové ukazatele
 @tabs 600 6400 9600r
 @hang 6400
-{if(Rekapitulace.JCZP Plocha)}
-\tPlocha:\t[Rekapitulace.JCZP Plocha|2] m2
+{if(IsBS)}
+\tObvyklá cena – budoucí stav:\t[Rekapitulace.JCZP Obvykla cena|-] Kč
 {endif}
-\tObvyklá cena na 1 m2:\t[Rekapitulace.JCZP Jednotkova cena|2] Kč/m2
+{if(not(IsBS))}
+\tObvyklá cena – stávající stav:\t[Rekapitulace.JCZP Obvykla cena|-] Kč
+{endif}
+{if(Rekapitulace.JCZP Garaze)}
+\t– hodnota garáží, garážových a parkovacích stání:\t[Rekapitulace.JCZP Garaze|-0] Kč
+{endif}
+{if(not(IsJednotka))}
+{if(Rekapitulace.JCZP Venkovni upravy)}
+{if(Rekapitulace.JCZP Venkovni upravy sazba)}
+\t– venkovní úpravy a ostatní stavby ([Rekapitulace.JCZP Venkovni upravy sazba|2] % obvyklé ceny):\t[Rekapitulace.JCZP Venkovni upravy|-0] Kč
+{endif}
+{if(not(Rekapitulace.JCZP Venkovni upravy sazba))}
+\t– venkovní úpravy a ostatní stavby:\t[Rekapitulace.JCZP Venkovni upravy|-0] Kč
+{endif}
+{endif}
+{if(Rekapitulace.JCZP Pozemky)}
+\t– obvyklá cena pozemků:\t[Rekapitulace.JCZP Pozemky|-0] Kč
+{endif}
+{endif}
+{if(IsJednotka)}
+{if(Rekapitulace.JCZP Pozemky)}
+\t– obvyklá cena předzahrádek:\t[Rekapitulace.JCZP Pozemky|-0] Kč
+{endif}
+{endif}
+\tUpravená obvyklá cena:\t[Rekapitulace.JCZP Cena|-] Kč
+\tZapočitatelná plocha:\t[Rekapitulace.JCZP Plocha|2] m2
+@keep
+\tJednotková cena započitatelné plochy:\t[Rekapitulace.JCZP Jednotkova cena|2] Kč/m2
+\t(bez vlivu garáží, pozemků, ostatních staveb a venkovních úprav)
 @tabs
 {endif}
 {if(Rekapitulace.Zdůvodnění obvyklé ceny)}

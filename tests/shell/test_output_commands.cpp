@@ -248,7 +248,7 @@ TEST_F(OutputCommandsTest, PdfCarriesTheDocumentInformation)
     main->MPDF->OnClick(main->MPDF);
     const std::string target = dir + U("dům.verze.pdf");
     ASSERT_TRUE(std::filesystem::exists(target));
-    EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen."));
+    EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen.\n\nPosudek byl zapsán do souboru ") + target + ".");
     // A success is news, not a warning.
     EXPECT_EQ(Utf8(boxes.boxes.back().Caption), U("Informace"));
     const std::string info = RunCommand("pdfinfo '" + target + "' 2>&1");

@@ -230,7 +230,7 @@ TEST_F(OutputWalkTest, OpenLookPrintTwoCopiesWriteThePdfAndOpenExternally)
     ChooseByKeys('D');
     ASSERT_TRUE(std::filesystem::exists(pdf)) << "Výstup do PDF did not run";
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(LastText(), Utf8Text("Výstup do PDF byl úspěšně dokončen."));
+    EXPECT_EQ(LastText(), Utf8Text("Výstup do PDF byl úspěšně dokončen.\n\nPosudek byl zapsán do souboru ") + pdf + ".");
     EXPECT_EQ(Utf8(boxes.boxes[0].Caption), Utf8Text("Informace"));  // a success is news, not a warning
     const std::string info = RunCommand("pdfinfo " + Quoted(pdf) + " 2>&1");
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
@@ -245,7 +245,7 @@ TEST_F(OutputWalkTest, OpenLookPrintTwoCopiesWriteThePdfAndOpenExternally)
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(Utf8(boxes.boxes[0].Text),
               Utf8Text("Soubor ") + Utf8(folder->Path()) + Utf8Text("dům 'U Lípy' $HOME;1.pdf již existuje, chcete jej opravdu přepsat?"));
-    EXPECT_EQ(LastText(), Utf8Text("Výstup do PDF byl úspěšně dokončen."));
+    EXPECT_EQ(LastText(), Utf8Text("Výstup do PDF byl úspěšně dokončen.\n\nPosudek byl zapsán do souboru ") + pdf + ".");
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
     shelltest::Screenshot(main, "walk_after_pdf");
 

@@ -262,7 +262,7 @@ TEST(QZDefaults, RecordsOfThePages)
     EXPECT_EQ(empty.GetList("Konstrukce")->GetSize(), 0);
 
     TKaDataClassObject view(&DC_QZ_ODHAD_V);
-    EXPECT_EQ(DC_QZ_ODHAD_V.GetCount(), 73u);
+    EXPECT_EQ(DC_QZ_ODHAD_V.GetCount(), 76u);
     EXPECT_EQ(Raw(view.GetString("Jmeno znalce")), "Quorvia a.s.");
     EXPECT_EQ(Raw(view.GetString("Verze")), "1.5.76.0");
     EXPECT_NE(view.GetDataObject("BS"), nullptr);

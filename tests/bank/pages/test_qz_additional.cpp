@@ -3,6 +3,8 @@
 // reconstructions, the use and the defects.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -173,15 +175,67 @@ TEST_F(AdditionalFrames, TheBuildingFramesParameterPlacesReApprovalAndPermanentL
     EXPECT_FALSE(f->KaPanel7->Visible());
     EXPECT_FALSE(f->KaPanel11->Visible());
 
-    // Defects show their text; "pouze z" its percentage.
+    // Defects show their text; "pouze z" takes its percentage.
     VclTest::Click(f->KaCheckBox7, 6, 10);
     VclTest::ProcessMessages();
     EXPECT_TRUE(f->KaRichText1->Visible());
-    EXPECT_FALSE(f->KaDoubleEdit1->Visible());
+    EXPECT_FALSE(f->KaDoubleEdit1->Enabled());
     additional->SetByte("Užívání nemovitosti", 3);
     f->KaGroupBox1->GetData();
     f->KaGroupBox1->ChangeData(true);
-    EXPECT_TRUE(f->KaDoubleEdit1->Visible());
+    EXPECT_TRUE(f->KaDoubleEdit1->Enabled());
+}
+
+// "Nemovitost je běžně užívána:" reads whole on the building's and the
+// unit's frame: the third choice, "pouze z", stands with its share and "%"
+// right beside it, greyed until it is chosen; chosen by a click, the share
+// is typed into it.
+TEST_F(AdditionalFrames, PouzeZStandsWithItsShareBesideIt)
+{
+    struct Row {
+        TKaGroupBox* row;
+        TKaDoubleEdit* share;
+        TKaLabel* percent;
+    };
+    auto check = [this](const Row& r, const char* shot) {
+        TKaRadioButton* last = nullptr;
+        for (int i = 0; i < r.row->ControlCount(); ++i)
+            if (auto* b = dynamic_cast<TKaRadioButton*>(r.row->Controls(i)); b && Utf8(b->Text()) == "pouze z")
+                last = b;
+        ASSERT_NE(last, nullptr);
+        // Seen beside the choice, on its line, before anything is chosen.
+        EXPECT_TRUE(r.share->Visible());
+        EXPECT_TRUE(r.percent->Visible());
+        EXPECT_FALSE(r.share->Enabled());
+        const int rightOfChoice = r.row->Left() + last->Left() + last->Width();
+        EXPECT_GE(r.share->Left(), rightOfChoice);
+        EXPECT_LE(r.share->Left() - rightOfChoice, 24) << "the share stands apart from its choice";
+        EXPECT_LT(std::abs(r.share->Top() - r.row->Top() - last->Top()), 8);
+        EXPECT_EQ(r.percent->Left(), r.share->Left() + r.share->Width() + 4);
+        Screenshot(form, shot);
+        VclTest::Click(last, 6, last->Height() / 2);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(additional->GetByte("Užívání nemovitosti"), 3);
+        EXPECT_TRUE(r.share->Enabled());
+        r.share->SetFocus();
+        VclTest::TypeText("40");
+        VclTest::PressKey(VK_TAB);
+        VclTest::ProcessMessages();
+        EXPECT_DOUBLE_EQ(additional->GetDouble("Procento užívání nemovitosti"), 40.0);
+    };
+    auto* building = Open<TFQZAdditional2Stavba>();
+    {
+        SCOPED_TRACE("Stavba");
+        check({building->KaGroupBox1, building->KaDoubleEdit1, building->KaLabel6}, "qz_additional2_stavba_use");
+    }
+    delete building;
+    additional->SetByte("Užívání nemovitosti", 0xFF);
+    additional->SetDouble("Procento užívání nemovitosti", std::nan(""));
+    auto* unit = Open<TFQZAdditional2Jednotka>();
+    {
+        SCOPED_TRACE("Jednotka");
+        check({unit->KaGroupBox1, unit->KaDoubleEdit1, unit->KaLabel2}, "qz_additional2_jednotka_use");
+    }
 }
 
 TEST_F(AdditionalFrames, TheUnitFramesSetTheFlatLayoutAndHideByMode)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
@@ -226,6 +227,10 @@ TEST_F(UnitsPage, TheUnitDialogSetsRoomsByFlatTypeAndPricesTheUnitOnClosing)
             VclTest::PressKey(VK_TAB);
             VclTest::ProcessMessages();
             EXPECT_DOUBLE_EQ(unit->GetDouble("Cena plochy jednotky"), 2000000.0);
+            // "pouze z" stands with its share beside it, greyed until chosen.
+            EXPECT_TRUE(d->KaDoubleEdit10->Visible());
+            EXPECT_FALSE(d->KaDoubleEdit10->Enabled());
+            EXPECT_GE(d->KaDoubleEdit10->Left(), d->KaGroupBox2->Left() + d->KaGroupBox2->Width());
             Screenshot(d, "qz_jednotky_item");
             VclTest::Click(d->KaButton3, 10, 10);
             TThread::Queue([d] {

@@ -151,8 +151,11 @@ TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
     ShowSubmissions();
     EXPECT_EQ(fake->asked, 1);
     EXPECT_EQ(Operations("Podani_View_Stav"), 2);
-    EXPECT_EQ(shown, (std::vector<std::string>{"015/02/2026|Prevzato", "016/02/2026|Prijato", "017/02/2026|Prijato"}));
-    EXPECT_EQ(week, (std::vector<std::string>{"016/02/2026|Prijato"}));
+    // The states as the valuer reads them, the service's keys with their
+    // accents; received is still in progress.
+    EXPECT_EQ(shown, (std::vector<std::string>{"015/02/2026|Převzato", "016/02/2026|Přijato, zpracovává se",
+                                               "017/02/2026|Přijato, zpracovává se"}));
+    EXPECT_EQ(week, (std::vector<std::string>{"016/02/2026|Přijato, zpracovává se"}));
     EXPECT_EQ(efiling::Podatelna().Register()->GetByte("Filtr"), 0);
     EXPECT_TRUE(boxes.Boxes.empty());
     // The window closed by "Zavřít" saves the register with its states.
@@ -160,6 +163,40 @@ TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
     EXPECT_FALSE(fs::exists(base / "data" / "Podatelna.dat"));
     FQZPodatelna->KaButton2->Click();
     EXPECT_TRUE(fs::exists(base / "data" / "Podatelna.dat"));
+}
+
+// The register's states as the valuer reads them: the service's keys with
+// their accents, each with its picture (a tick taken over, a cross refused,
+// the clock in progress); a submission received but not yet taken over says
+// it is in progress, as its clock does. The register keeps the keys.
+TEST_F(SubmissionsWindow, StatesAreReadWithTheirAccentsBesideTheirPictures)
+{
+    Add(701, "060/02/2026", "Prevzato", DaysAgo(20));
+    Add(702, "061/02/2026", "Odmitnuto", DaysAgo(20));
+    Add(703, "062/02/2026", "", DaysAgo(1));
+    std::vector<std::string> rows;
+    std::vector<int> icons;
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna* w) {
+        rows = Rows(w);
+        TListItems* items = w->KaListView1->Items();
+        for (int i = 0; i < items->Count(); ++i)
+            icons.push_back(items->Item(i)->ImageIndex);
+        // The state column holds its longest text whole.
+        TCanvas* canvas = w->KaListView1->Canvas();
+        canvas->SetFont(w->KaListView1->Font());
+        EXPECT_GE(w->KaListView1->Column(4)->Width, canvas->TextWidth("Přijato, zpracovává se") + 8);
+        CheckedScreenshot(w, "qz_podatelna_states");
+        return static_cast<int>(mrOk);
+    });
+    ShowSubmissions();
+    EXPECT_EQ(rows, (std::vector<std::string>{"060/02/2026|Převzato", "061/02/2026|Odmítnuto",
+                                              "062/02/2026|Přijato, zpracovává se"}));
+    EXPECT_EQ(icons, (std::vector<int>{1, 0, 2}));
+    TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
+    const char* kept[] = {"Prevzato", "Odmitnuto", "Prijato"};
+    ASSERT_EQ(list->GetSize(), 3);
+    for (unsigned short i = 0; i < list->GetSize(); ++i)
+        EXPECT_STREQ(list->GetItem(i)->GetInternalData()->GetString("Stav podání").c_str(), kept[i]);
 }
 
 // Three unfinished entries and the service failing: one box lists the
@@ -239,7 +276,7 @@ TEST_F(SubmissionsWindow, ReasonOfRejectionAndDeletingASubmission)
         w->KaListView1->SetItemFocused(items->Item(0));
         VclTest::PressKey(VK_DELETE);
         VclTest::ProcessMessages();
-        EXPECT_EQ(Rows(w), (std::vector<std::string>{"031/02/2026|Prevzato"}));
+        EXPECT_EQ(Rows(w), (std::vector<std::string>{"031/02/2026|Převzato"}));
         return static_cast<int>(mrOk);
     });
     ShowSubmissions();
@@ -329,7 +366,7 @@ TEST_F(SubmissionsWindow, ThePassphraseIsAskedByTheQueryThatNeedsIt)
         EXPECT_EQ(Raw(b.Text).find("se nepodařilo otevřít zadaným heslem"), std::string::npos) << Raw(b.Text);
     EXPECT_EQ(Operations("Podani_View_Stav"), 1);
     EXPECT_NE(std::find(before.begin(), before.end(), "051/02/2026|"), before.end());
-    EXPECT_NE(std::find(after.begin(), after.end(), "051/02/2026|Prijato"), after.end());
+    EXPECT_NE(std::find(after.begin(), after.end(), "051/02/2026|Přijato, zpracovává se"), after.end());
     // What was given stays no longer than the window.
     EXPECT_TRUE(efiling::Podatelna().Settings().Passphrase.empty());
 }

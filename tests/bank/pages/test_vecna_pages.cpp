@@ -1534,9 +1534,13 @@ TEST_F(VecnaPages, AFlatsTypeIsWrittenAndAnUneditedFlatStaysUnchanged)
     EXPECT_NE(Stored(in), before);
 }
 
-// A flat's list of floor areas grows with every row added; the panels under
-// it move down with it, none is covered.
-TEST_F(VecnaPages, AFlatsGrowingListOfAreasMovesThePanelsBelowIt)
+// A flat's list of floor areas grows inside its own box: the rows a valuer
+// adds by clicking the trailing line fill the box, and the fields under it
+// (the front garden's, where the next click goes) stay where they were on
+// the screen. Only the row that opens a new block of ten lines grows the
+// box, at once by ten lines; the rows after it move nothing again. No line
+// is ever covered.
+TEST_F(VecnaPages, AFlatsListOfAreasGrowsInsideItsBox)
 {
     estimate->SetWord("Typ nemovitosti", 101);
     TFQZVecnaFrame* f = OpenCostFrame();
@@ -1545,8 +1549,9 @@ TEST_F(VecnaPages, AFlatsGrowingListOfAreasMovesThePanelsBelowIt)
     ASSERT_TRUE(areas->Visible());
     ASSERT_TRUE(f->FQZAdditional1Jednotka1->Visible());
     TKaSheet* sheet = areas->JednotkySheet;
-    const int heightBefore = areas->Height();
-    for (int i = 0; i < 6; ++i) {
+    // Where the front garden's price lies on the screen.
+    const auto garden = [&] { return areas->KaDoubleEdit6->ClientToScreen(TPoint(0, 0)).y; };
+    const auto addRow = [&](int i) {
         const int before = sheet->GetLineCnt();
         TGridLine* extra = sheet->GetLine(before - 1);
         ASSERT_TRUE(extra && extra->IsExtraLine());
@@ -1561,10 +1566,34 @@ TEST_F(VecnaPages, AFlatsGrowingListOfAreasMovesThePanelsBelowIt)
             VclTest::ProcessMessages();
         }
         ASSERT_EQ(sheet->GetLineCnt(), before + 1) << i;
+    };
+    f->KaScrollBox1->ScrollInView(sheet);
+    VclTest::ProcessMessages();
+    const int heightBefore = areas->Height();
+    // Nine rows and the trailing line: the first block.
+    for (int i = 0; i < 9; ++i) {
+        const int before = garden();
+        addRow(i);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(garden(), before) << "row " << i + 1 << " moved the front garden's field";
+        EXPECT_LE(areas->KaPanel1->Top() + sheet->Top() + sheet->Height(), areas->KaPanel2->Top()) << i;
     }
-    EXPECT_GT(areas->Height(), heightBefore);
-    // The sheet lies within its frame, and what follows starts below it.
-    EXPECT_LE(areas->KaPanel1->Top() + areas->KaPanel1->Height(), areas->Height());
+    EXPECT_EQ(areas->Height(), heightBefore);
+    Screenshot(window, "vecna_page15_flat_areas_box");
+    // The tenth row opens the second block: the box grows by ten lines at
+    // once, and the eleventh row moves nothing.
+    addRow(9);
+    const int grownBy = areas->Height() - heightBefore;
+    int line = 0;
+    for (int i = 0; i < sheet->GetLineCnt(); ++i)
+        line = std::max(line, sheet->GetLine(i)->Height() + 1);
+    EXPECT_EQ(grownBy, 10 * line);
+    const int before = garden();
+    addRow(10);
+    EXPECT_EQ(garden(), before);
+    EXPECT_LE(areas->KaPanel1->Top() + sheet->Top() + sheet->Height(), areas->KaPanel2->Top());
+    // What follows the frame starts below it.
     EXPECT_EQ(f->FQZAdditional1Jednotka1->Top(), areas->Top() + areas->Height());
     int bottom = areas->Top() + areas->Height();
     for (TControl* c : std::initializer_list<TControl*>{f->FQZAdditional1Jednotka1, f->FQZAdditional2Jednotka1,
@@ -1573,9 +1602,6 @@ TEST_F(VecnaPages, AFlatsGrowingListOfAreasMovesThePanelsBelowIt)
             EXPECT_GE(c->Top(), bottom) << c->Name().c_str();
             bottom = c->Top() + c->Height();
         }
-    f->KaScrollBox1->ScrollInView(f->FQZAdditional1Jednotka1);
-    VclTest::ProcessMessages();
-    Screenshot(window, "vecna_page15_flat_areas_grown");
 }
 
 // The flat's page "Jednotka": its box shows the top when opened, with its bar

@@ -318,7 +318,8 @@ TEST_F(XsdEvalTest, TheFlowAfterAFileExport)
     EXPECT_TRUE(out.Kept);
     EXPECT_TRUE(std::filesystem::exists(path));
     ASSERT_EQ(sink.texts.size(), 1u);
-    EXPECT_EQ(sink.captions[0] + ": " + sink.texts[0], "Upozornění: Výstup do XML byl úspěšně dokončen");
+    EXPECT_EQ(sink.captions[0] + ": " + sink.texts[0],
+              "Upozornění: Výstup do XML byl úspěšně dokončen\n\nXML odhadu byl zapsán do souboru " + path + ".");
 
     // Clean: kept without the window.
     data.SetString("Ulice", "");

@@ -297,7 +297,10 @@ TEST_F(BankReportValues, TheCheckNotesTheValuersMissingData)
         // The bank's technician signs with the bank's address: only his name
         // is his own.
         {false, {"Jmeno", "Prijmeni", "Ulice", "CP", "PSC", "Mesto"}, {}},
-        {false, {"Technik"}, {"V nastavení programu chybí jméno technika banky."}},
+        {false,
+         {"Technik"},
+         {"V nastavení programu chybí jméno technika banky: zvolte jej v nabídce Volby > Nastavení > Quorvia > "
+          "Technik banky."}},
     };
     for (const Case& c : cases) {
         SetAddress(User()->GetDataObject("Znalec"), "Jana", "Malá", "Krátká", "3", "370 05", "České Budějovice");

@@ -375,14 +375,19 @@ TEST_F(BankReportWalk, TheSupervisionsPdfGoesToItsOwnFile)
     };
     pdfOutput();
     const std::filesystem::path estimatePdf = dir / "dum.pdf";
+    const std::filesystem::path supervisionPdf = dir / "dumS.pdf";
+    // The box names what was written and where.
+    EXPECT_EQ(AllBoxes(), Utf8("Informace: Výstup do PDF byl úspěšně dokončen.\n\nOdhad byl zapsán do souboru ") +
+                              estimatePdf.string() + ".\n");
     ASSERT_TRUE(std::filesystem::exists(estimatePdf));
     const std::string estimateText = pdfText(estimatePdf);
     EXPECT_NE(estimateText.find(Utf8("ODHAD OBVYKLÉ CENY NEMOVITOSTI")), std::string::npos);
 
     ClickPage(window, PageIndex(window, "Supervize"));
     pdfOutput();
-    EXPECT_EQ(AllBoxes(), Utf8("Informace: Výstup do PDF byl úspěšně dokončen.\n"));
-    const std::filesystem::path supervisionPdf = dir / "dumS.pdf";
+    EXPECT_EQ(AllBoxes(), Utf8("Informace: Výstup do PDF byl úspěšně dokončen.\n\nSupervize odhadu (otevřená stránka "
+                               "\"Supervize\") byla zapsána do souboru ") +
+                              supervisionPdf.string() + ".\n");
     ASSERT_TRUE(std::filesystem::exists(supervisionPdf));
     EXPECT_NE(pdfText(supervisionPdf).find("SUPERVIZE ODHADU"), std::string::npos);
     // The estimate's report is the one written before.
@@ -466,7 +471,8 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
         EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
         EXPECT_EQ(evalShown, "");
         ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
-        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), Utf8("Výstup do XML byl úspěšně dokončen"));
+        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text),
+                  Utf8("Výstup do XML byl úspěšně dokončen\n\nXML odhadu byl zapsán do souboru ") + xml.string() + ".");
         EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
         ASSERT_TRUE(std::filesystem::exists(xml));
         std::string lint;

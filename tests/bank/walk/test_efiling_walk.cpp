@@ -316,7 +316,7 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
     main->Dorvena->Click();
     modalRunner.Restore();
     delete FQZPodatelna;
-    EXPECT_EQ(rows, (std::vector<std::string>{"15/02/2026|Prevzato"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"15/02/2026|Převzato"}));
     EXPECT_FALSE(efiling::Podatelna().HasUnfinishedSubmissions());
 }
 
@@ -445,6 +445,59 @@ TEST_F(EFilingWalk, TheWaitWindowNamesTheStepBeingSent)
     EXPECT_EQ(lineOf["Podani_Edit_Podepsano"], "   odesílá se elektronický podpis na Vuvivir");
     EXPECT_EQ(lineOf["Podani_View_Stav"], "   zjišťuje se stav podání na Vuvivir");
     EXPECT_EQ(service->GoodSignatures(), 1);
+}
+
+// A filing the service refuses as soon as it has it: the box says it was
+// sent and refused, with the reason the service gives (its UTF-8 read as
+// the program's letters), and names the register's entry; the entry has the
+// service's state.
+TEST_F(EFilingWalk, AFilingRefusedAtOnceIsToldAsRefusedWithItsReason)
+{
+    TKaReview* review = OpenEstimate();
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* data = review->GetReviewData();
+    data->SetByte("Typ odhadu", 1);
+    data->SetString("Číslo odhadu", "18/02/2026");
+    service->SetReply("Podani_View_Stav", {200, fakedorvena::Envelope("<Podani_View_StavResponse xmlns=\"" + kNs +
+                                                                     "\"><ID_PodaniStav>Odmitnuto</ID_PodaniStav>"
+                                                                     "</Podani_View_StavResponse>")});
+    // The submission the service opened first is number 101.
+    service->SetReply("Podani_Filter_Podatelna",
+                      {200, fakedorvena::Envelope(
+                                "<Podani_Filter_PodatelnaResponse xmlns=\"" + kNs +
+                                "\"><ID>101</ID><CP>CP7</CP><Predmet>P</Predmet><ID_PodaniStav>Odmitnuto"
+                                "</ID_PodaniStav><DatumPrevzeti></DatumPrevzeti><DuvodOdmitnuti>Chyb\xC3\xAD "
+                                "v\xC3\xBDpis z katastru</DuvodOdmitnuti></Podani_Filter_PodatelnaResponse>")});
+    File();
+    const std::vector<std::string> ops = fake->Operations();
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.back(), "Podani_Filter_Podatelna");
+    // Number 101 with its XML (102), the estimate's PDF (103) and the stored
+    // extract of the title deed (104).
+    EXPECT_EQ(Attachments(), (std::vector<std::string>{"dum.pdf", "vypis_lv.pdf"}));
+    EXPECT_EQ(service->GoodSignatures(), 1);
+    ASSERT_FALSE(platformBoxes.Boxes.empty()) << Boxes();
+    EXPECT_EQ(Raw(platformBoxes.Boxes.back().Caption), "Dorvena");
+    EXPECT_EQ(Raw(platformBoxes.Boxes.back().Text),
+              "Odhad číslo 18/02/2026 byl odeslán na Vuvivir, ale služba Dorvena podání odmítla.\n\n"
+              "Důvod odmítnutí: Chybí výpis z katastru\n\n"
+              "Podání č. 101 je zapsáno v podatelně se stavem \"Odmítnuto\".");
+    ASSERT_EQ(RegisterSize(), 1);
+    TKaDataObject* entry = efiling::Podatelna().Register()->GetList("Podání")->GetItem(0)->GetInternalData();
+    EXPECT_EQ(Raw(entry->GetString("Stav podání")), "Odmitnuto");
+    EXPECT_EQ(entry->GetDword("Id podání"), 101u);
+
+    // The reason not to be had: the box says so and where to ask again.
+    platformBoxes.Boxes.clear();
+    service->SetReply("Podani_Filter_Podatelna", {500, "<html><body>Chyba serveru</body></html>"});
+    File();
+    ASSERT_FALSE(platformBoxes.Boxes.empty()) << Boxes();
+    EXPECT_EQ(Raw(platformBoxes.Boxes.back().Text),
+              "Odhad číslo 18/02/2026 byl odeslán na Vuvivir, ale služba Dorvena podání odmítla.\n\n"
+              "Důvod odmítnutí se nepodařilo zjistit:\n"
+              "Služba Dorvena odpověděla chybou HTTP 500: Chyba serveru\n"
+              "Důvod zjistíte v podatelně (Nástroje > Dorvena, \"Zjistit důvod odmítnutí\").\n\n"
+              "Podání č. 105 je zapsáno v podatelně se stavem \"Odmítnuto\".");
 }
 
 // A check that finds what stops the filing says so with the check's text

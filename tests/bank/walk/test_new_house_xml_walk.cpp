@@ -310,10 +310,12 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     const std::size_t notes = way.TechnicianNamed ? 0 : 1;
     ASSERT_EQ(boxes.boxes.size(), notes + 1) << shown << evalShown;
     if (!way.TechnicianNamed)
-        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), Utf8("Info: V nastavení programu chybí jméno technika banky."));
+        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), Utf8("Info: V nastavení programu chybí jméno technika banky: zvolte jej v "
+                                                                    "nabídce Volby > Nastavení > Quorvia > Technik banky."));
     EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
     EXPECT_EQ(evalShown, "");
-    EXPECT_EQ(shelltest::Utf8(boxes.boxes[notes].Text), Utf8("Výstup do XML byl úspěšně dokončen"));
+    EXPECT_EQ(shelltest::Utf8(boxes.boxes[notes].Text),
+              Utf8("Výstup do XML byl úspěšně dokončen\n\nXML odhadu byl zapsán do souboru ") + xml.string() + ".");
     ASSERT_TRUE(std::filesystem::exists(xml));
     std::string lint;
     EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;

@@ -589,7 +589,8 @@ TEST_F(ApartmentBuildingWalk, TheXmlSendsTheUsableAreaAndTheComparables)
     boxes.boxes.clear();
     Output(review, main->VstupdoXML1, xml);
     ASSERT_FALSE(boxes.boxes.empty()) << evalShown;
-    EXPECT_EQ(shelltest::Utf8(boxes.boxes.back().Text), Utf8("Výstup do XML byl úspěšně dokončen"))
+    EXPECT_EQ(shelltest::Utf8(boxes.boxes.back().Text),
+              Utf8("Výstup do XML byl úspěšně dokončen\n\nXML odhadu byl zapsán do souboru ") + xml.string() + ".")
         << Shown() << evalShown;
     ASSERT_TRUE(fs::exists(xml)) << Shown() << evalShown;
     std::string lint;
@@ -652,7 +653,8 @@ TEST_F(ApartmentBuildingWalk, AnEstimateReadWithAStaleUsableAreaSendsTheAreaItsP
         boxes.boxes.clear();
         Output(review, main->VstupdoXML1, xml);
         ASSERT_FALSE(boxes.boxes.empty()) << evalShown;
-        EXPECT_EQ(shelltest::Utf8(boxes.boxes.back().Text), Utf8("Výstup do XML byl úspěšně dokončen"))
+        EXPECT_EQ(shelltest::Utf8(boxes.boxes.back().Text),
+              Utf8("Výstup do XML byl úspěšně dokončen\n\nXML odhadu byl zapsán do souboru ") + xml.string() + ".")
             << Shown() << evalShown;
         std::ifstream f(xml, std::ios::binary);
         const std::string written((std::istreambuf_iterator<char>(f)), {});

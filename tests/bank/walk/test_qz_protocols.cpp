@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -82,6 +83,10 @@
 #include "bank/pages/TestPictures.h"
 #include "support/ScopedHook.h"
 #include "support/TestPaths.h"
+#include "bank/pages/EFilingCommand.h"
+#include "bank/services/Podatelna.h"
+#include "platform/net/Connectivity.h"
+#include "tests/bank/services/FakeDorvenaProgram.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Utf8;
@@ -1366,6 +1371,61 @@ TEST_F(ProtocolOutputs, WithoutTheFilingServiceTheBoxNamesBothFiles)
     std::ifstream x(xml, std::ios::binary);
     const std::string xmlText((std::istreambuf_iterator<char>(x)), {});
     EXPECT_NE(xmlText.find("<od:InterniProtokol>"), std::string::npos) << xmlText.substr(0, 800);
+}
+
+// "Výstup do XML" of the main menu chosen while the protocol's window is the
+// active one writes the estimate's XML, not the protocol's: the box names
+// it and its file.
+TEST_F(ProtocolOutputs, TheXmlOutputWithTheProtocolActiveNamesTheEstimatesFile)
+{
+    WireXmlEvaluation();
+    review->GetReviewData()->SetBool("IsValidated", true);
+    std::string proposed;
+    vestora_test::ScopedHook fileDialogs(SetFileDialogHandler, [&](TOpenDialog* d) {
+        proposed = Utf8(d->FileName);
+        d->FileName = AnsiString(estimateXml.string().c_str());
+        return true;
+    });
+    boxes.boxes.clear();
+    KalixBasedApplication->ChangeActiveWnd(editor);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(KalixBasedApplication->GetActiveWindow(), editor);
+    ASSERT_TRUE(main->VstupdoXML1->Enabled);
+    main->VstupdoXML1->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(proposed, "protokol");
+    ASSERT_FALSE(boxes.boxes.empty()) << evalShown;
+    EXPECT_EQ(Utf8(boxes.boxes.back().Text),
+              Utf8("Výstup do XML byl úspěšně dokončen\n\nXML odhadu byl zapsán do souboru ") + estimateXml.string() +
+                  ".")
+        << AllBoxes() << evalShown;
+    EXPECT_TRUE(std::filesystem::exists(estimateXml));
+    EXPECT_FALSE(std::filesystem::exists(xml));
+}
+
+// "Poslat protokol na Vuvivir" against the fake e-filing service, the
+// valuer answering "Ne" to the signature's confirmation: the box says the
+// protocol was not sent because the valuer declined to sign, not that the
+// signature failed; nothing is signed or registered.
+TEST_F(ProtocolOutputs, DecliningTheSignatureIsToldAsTheValuersOwnNo)
+{
+    FakeDorvenaProgram service(dir);
+    QuorviaServices().FileQZProtocol = &FileQZProtocol;
+    vestora_test::ScopedHook online(net::SetOnlineCheck, [] { return true; });
+    TRecordingMessageBoxUI platformBoxes;
+    TScopedMessageBoxUI scoped(&platformBoxes);
+    platformBoxes.Answers = {IDNO};
+    Send();
+    ASSERT_EQ(platformBoxes.Boxes.size(), 2u) << AllBoxes();
+    EXPECT_NE(Utf8(platformBoxes.Boxes[0].Text).find(Utf8("Podepsat podání a dokončit odeslání?")), std::string::npos);
+    EXPECT_EQ(Utf8(platformBoxes.Boxes[1].Caption), "Dorvena");
+    EXPECT_EQ(Utf8(platformBoxes.Boxes[1].Text),
+              Utf8("Protokol nebyl odeslán na Vuvivir: podepsání podání jste odmítli. Podání nebylo dokončeno a nic "
+                   "nebylo podepsáno."));
+    EXPECT_EQ(service.service->GoodSignatures(), 0);
+    EXPECT_EQ(efiling::Podatelna().Register()->GetList("Podání")->GetSize(), 0);
+    const std::vector<std::string> ops = service.Operations();
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "Podani_Edit_Podepsano"), 0);
 }
 
 TEST_F(ProtocolOutputs, InternalProtocolsAreOfKindFourAndDocumentThreeHundred)

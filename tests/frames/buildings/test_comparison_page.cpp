@@ -322,6 +322,53 @@ TEST_F(ComparisonPage, AddOpensTheDialogWhoseEditsTheFrameShowsComputed)
     EXPECT_EQ(rows->GetSize(), 0);
 }
 
+// "Uložit údaje" of a comparable added with "Přidat nemovitost": the dialog
+// goes and the focus lands on the comparable's line in the list of
+// comparables (not on "Odebrat nemovitost", one Enter from deleting it),
+// whose figures read as the report prints them: the area to hundredths,
+// the prices and unit prices in whole crowns. By hand: 2 450 000 Kč over
+// 70 m2 is 35 000 Kč/m2; all coefficients 1,00 leave it at 35 000.
+TEST_F(ComparisonPage, SavingAComparableLeavesTheFocusOnItsLineWhoseFiguresReadAlike)
+{
+    ASSERT_NE(OpenEstimate(101), nullptr);
+    ShowPage("Porovnávací metoda");
+    ASSERT_NE(Frame(), nullptr);
+    VclTest::Click(Frame()->AddButton, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(TFPorovTrhItem::OpenDialogs().size(), 1u);
+    TFPorovTrhItem* dialog = TFPorovTrhItem::OpenDialogs()[0];
+    Type(dialog->KaStringEdit1, "Byt Nerudova");
+    Type(dialog->KaDoubleEdit1, "70");
+    Type(dialog->KaDoubleEdit4, "2450000");
+    VclTest::Click(dialog->KaButton1, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(TFPorovTrhItem::OpenDialogs().empty());
+
+    TFPorovTrhFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), window);
+    EXPECT_FALSE(frame->DelButton->Focused());
+    // The focused control is the list or one of its cells' editors.
+    bool inList = false;
+    for (TControl* c = Screen->ActiveControl(); c; c = c->Parent())
+        inList = inList || c == frame->KaSheet2;
+    EXPECT_TRUE(inList) << (Screen->ActiveControl() ? Screen->ActiveControl()->Name().c_str() : "nothing focused");
+    EXPECT_EQ(frame->KaSheet2->CurrentLineIndex(), 0);
+    // Enter there deletes nothing.
+    VclTest::PressKey(VK_RETURN);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Page()->Method()->GetInputData()->GetList("Seznam")->GetSize(), 1);
+
+    TGridLine* line = frame->KaSheet2->GetLine(0);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(Raw(line->Cell(2)->Text()), "2\xA0" "450\xA0" "000");
+    EXPECT_EQ(Raw(line->Cell(3)->Text()), "70,00");
+    EXPECT_EQ(Raw(line->Cell(4)->Text()), "35\xA0" "000");
+    EXPECT_EQ(Raw(line->Cell(5)->Text()), "1,00");
+    EXPECT_EQ(Raw(line->Cell(6)->Text()), "35\xA0" "000");
+    Screenshot(window, "porov_trh_comparables_saved");
+}
+
 // The comparable's dialog shows its photo box whole, with all seven of its
 // buttons.
 TEST_F(ComparisonPage, TheComparablesPhotoBoxShowsAllItsButtons)
