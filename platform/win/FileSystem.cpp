@@ -956,6 +956,33 @@ int WriteFileThrough(const std::string& path, const std::function<bool(const std
   return 0;
 }
 
+int WriteFileBeside(const std::string& path, const void* data, size_t size, std::string& written)
+{
+  written.clear();
+  const ReplacingModes modes = ModesReplacing(path, 0666, true);
+  std::string temp;
+  int fd = -1;
+  int err = CreateTempBeside(path, modes.create, temp, fd);
+  if (err) return err;
+  err = WriteAll(fd, data, size);
+  if (!err && modes.setFinal && ::fchmod(fd, modes.final) != 0) err = errno;
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (err) {
+    ::unlink(temp.c_str());
+    return err;
+  }
+  written = temp;
+  return 0;
+}
+
+int PlaceFileWrittenBeside(const std::string& written, const std::string& path)
+{
+  if (::rename(written.c_str(), path.c_str()) != 0) return errno;
+  SyncFolderOf(path);
+  return 0;
+}
+
 int WriteFileMovingOldToBackup(const std::string& path, const void* data, size_t size,
                                const std::string& backupPath, bool backupOnlyWhenMissing)
 {
