@@ -157,7 +157,9 @@ int WriteFileAtomic(const std::string& path, const void* data, size_t size,
 // path holds the old file or the whole new one, whenever the process ends.
 // A writer that answers false (EIO) or throws leaves path as it was and its
 // temporary file removed (a temporary a killed process left is removed by
-// the next write of the same file).  Modes as WriteFileAtomic.
+// the next write of the same file).  Modes as WriteFileAtomic, whatever
+// file the writer leaves at the name (one it wrote beside and renamed in
+// too): a file written again keeps the bits it had.
 int WriteFileThrough(const std::string& path, const std::function<bool(const std::string& temporary)>& write,
                      mode_t mode = 0666, bool keepMode = true);
 
