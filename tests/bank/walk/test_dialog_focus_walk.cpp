@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/lists/KaSheet.h"
 #include "bank/pages/FMistnostiForm.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
@@ -20,8 +21,11 @@
 #include "bank/pages/MQZVecnaFrame.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Testing.h"
+#include "support/TestStrings.h"
 
 namespace {
+
+using vestora_test::Utf8;
 
 class DialogFocusWalk : public bankwalk::MainWindowWalk {
 protected:

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/lists/KaGrid.h"
 #include "frames/buildings/FDomekFrame.h"
