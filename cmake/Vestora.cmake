@@ -194,12 +194,19 @@ function(vestora_test_support)
     <support/TestPaths.h>)
 endfunction()
 
-# vestora_tests(folder lib [DEPS extra...]): one GoogleTest executable of every
-# .cpp in tests/<folder>, registered with CTest. Its main is the tests' own
-# (support/TestMain.cpp): GoogleTest's, and in a program with the data objects
-# the check that fails a test on a typed access to an item its class lacks.
+# vestora_tests(folder lib [DEPS extra...] [PARTS name filter shards ...]):
+# one GoogleTest executable of every .cpp in tests/<folder>, registered with
+# CTest. Its main is the tests' own (support/TestMain.cpp): GoogleTest's, and
+# in a program with the data objects the check that fails a test on a typed
+# access to an item its class lacks. PARTS takes the program's tests that a
+# GoogleTest filter names out of the program's own CTest entry into entries
+# of their own, each with folders of its own (build/testenv/<entry>/):
+# test_<folder>_<name>, or with more than one shard test_<folder>_<name>_1 to
+# _<shards>, each running its share of them (GoogleTest's sharding). CTest
+# then starts a part, by the cost it is given, apart from the rest and beside
+# it.
 function(vestora_tests folder lib)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PARTS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT srcs)
     return()
@@ -236,10 +243,48 @@ function(vestora_tests folder lib)
   vestora_link_whole(${tname} ${lib})
   target_link_libraries(${tname} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   set_target_properties(${tname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/testenv/${tname}/data
-       ${CMAKE_BINARY_DIR}/testenv/${tname}/config ${CMAKE_BINARY_DIR}/testenv/${tname}/tmp)
-  add_test(NAME ${tname} COMMAND ${tname} --gtest_brief=1)
-  set_tests_properties(${tname} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testenv/${tname}/data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testenv/${tname}/config;TMPDIR=${CMAKE_BINARY_DIR}/testenv/${tname}/tmp;VESTORA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data;VESTORA_PROGRAM_DIR=${VESTORA_PROGRAM_DIR}"
-    TIMEOUT 600)
+  # Each entry: its name, its filter and its shard ("index/count", or none).
+  set(entries "${tname}")
+  set(filters "*")
+  set(shards "-")
+  set(parted "")
+  set(parts ${ARG_PARTS})
+  while(parts)
+    list(POP_FRONT parts part filter count)
+    list(APPEND parted "${filter}")
+    foreach(i RANGE 1 ${count})
+      if(count GREATER 1)
+        list(APPEND entries "${tname}_${part}_${i}")
+        math(EXPR index "${i} - 1")
+        list(APPEND shards "${index}/${count}")
+      else()
+        list(APPEND entries "${tname}_${part}")
+        list(APPEND shards "-")
+      endif()
+      list(APPEND filters "${filter}")
+    endforeach()
+  endwhile()
+  if(parted)
+    # The program's own entry runs the rest.
+    list(JOIN parted ":" rest)
+    list(POP_FRONT filters)
+    list(PREPEND filters "-${rest}")
+  endif()
+  foreach(entry filter shard IN ZIP_LISTS entries filters shards)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/testenv/${entry}/data
+         ${CMAKE_BINARY_DIR}/testenv/${entry}/config ${CMAKE_BINARY_DIR}/testenv/${entry}/tmp)
+    if(filter STREQUAL "*")
+      add_test(NAME ${entry} COMMAND ${tname} --gtest_brief=1)
+    else()
+      add_test(NAME ${entry} COMMAND ${tname} --gtest_brief=1 --gtest_filter=${filter})
+    endif()
+    set(environment "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testenv/${entry}/data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testenv/${entry}/config;TMPDIR=${CMAKE_BINARY_DIR}/testenv/${entry}/tmp;VESTORA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data;VESTORA_PROGRAM_DIR=${VESTORA_PROGRAM_DIR}")
+    if(NOT shard STREQUAL "-")
+      string(REPLACE "/" ";" shard "${shard}")
+      list(GET shard 0 index)
+      list(GET shard 1 count)
+      string(APPEND environment ";GTEST_SHARD_INDEX=${index};GTEST_TOTAL_SHARDS=${count}")
+    endif()
+    set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+  endforeach()
 endfunction()

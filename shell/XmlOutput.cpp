@@ -43,7 +43,27 @@ public:
     XmlWait& operator=(const XmlWait&) = delete;
 };
 
-void deleteFile(const TKaString& fileName) { platform::DeleteFileAt(platform::NativePath(fileName.c_str())); }
+// The written file in its place; false after the box that says why not.
+bool keepWritten(TKaXSDExporter& exporter)
+{
+    try {
+        exporter.KeepWrittenFile();
+        return true;
+    } catch (const Exception& e) {
+        KaMessageBox(TKaString(e.Message), "Chyba", KaBox::Ok | KaBox::IconError);
+        return false;
+    }
+}
+
+// The written file gone, and only that one.
+void discardWritten(TKaXSDExporter& exporter)
+{
+    try {
+        exporter.DiscardWrittenFile();
+    } catch (const Exception& e) {
+        KaMessageBox(TKaString(e.Message), "Upozornění", KaBox::Ok | KaBox::IconWarning);
+    }
+}
 
 }  // namespace
 
@@ -71,6 +91,9 @@ bool TXmlOutput::ExportReview(TReviewView&& given, const TKaString& fileName)
         TKaReview* review = &view.Review();
         XmlWait wait("Probíhá sestavení dokumentu ...");
         KaXSDExporter1->XMLFileName = fileName;
+        // Written beside a former file of that name (an output the bank may
+        // hold already), which it replaces only once it is kept.
+        KaXSDExporter1->WriteAside = true;
         // The output view of the estimate: the review's data completed for
         // the bank (the review type's callback owns the object it hands back).
         TKaDataObject* output = nullptr;
@@ -88,9 +111,16 @@ bool TXmlOutput::ExportReview(TReviewView&& given, const TKaString& fileName)
         m_events.ObjectMethodData = nullptr;
     }
     const TKaString checkText = list.IsEmpty() ? TKaString() : list.AsText();
-    if (XmlOutputServices().Finish)
-        return XmlOutputServices().Finish(*KaXSDExporter1, exported, checkText);
+    if (XmlOutputServices().Finish) {
+        const bool kept = XmlOutputServices().Finish(*KaXSDExporter1, exported, checkText);
+        // Whatever the outcome's window did with the file: a kept one is in
+        // its place, another one gone, and a former file is touched by
+        // neither.
+        return kept ? keepWritten(*KaXSDExporter1) : (discardWritten(*KaXSDExporter1), false);
+    }
     if (exported && list.IsEmpty()) {
+        if (!keepWritten(*KaXSDExporter1))
+            return false;
         KaMessageBox("Výstup do XML byl úspěšně dokončen", "Upozornění", KaBox::IconInformation);
         return true;
     }
@@ -98,7 +128,7 @@ bool TXmlOutput::ExportReview(TReviewView&& given, const TKaString& fileName)
     if (!checkText.IsEmpty())
         text = text + "\r\n" + checkText;
     KaMessageBox(text, "Upozornění", KaBox::IconWarning);
-    deleteFile(fileName);
+    discardWritten(*KaXSDExporter1);
     return false;
 }
 

@@ -402,6 +402,24 @@ void WriteOutputFile(const TKaString& path, TMemoryStream& contents)
     WriteOutputFile(path, contents.Memory(), static_cast<std::size_t>(contents.Size()));
 }
 
+TKaString WriteOutputFileAside(const TKaString& path, const void* data, std::size_t size)
+{
+    std::string written;
+    const int err = platform::WriteFileBeside(ToNative(path.c_str()), data, size, written);
+    if (err != 0)
+        throw EFCreateError(AnsiString("Nelze vytvořit soubor ") + AnsiString(path.c_str()) + ". " +
+                            AnsiString(platform::SystemErrorText(err)));
+    return FromNative(written);
+}
+
+void PlaceOutputFile(const TKaString& written, const TKaString& path)
+{
+    const int err = platform::PlaceFileWrittenBeside(ToNative(written.c_str()), ToNative(path.c_str()));
+    if (err != 0)
+        throw EFCreateError(AnsiString("Nelze vytvořit soubor ") + AnsiString(path.c_str()) + ". " +
+                            AnsiString(platform::SystemErrorText(err)));
+}
+
 bool RenameFile(const char* source, const char* target)
 {
     if (!source || !target || !*source || !*target) return false;

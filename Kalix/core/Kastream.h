@@ -111,6 +111,14 @@ bool KaCopyFile(const TKaString& source, const TKaString& target, bool overwrite
 // through the platform's WriteFileThrough.
 void WriteOutputFile(const TKaString& path, const void* data, std::size_t size);
 void WriteOutputFile(const TKaString& path, TMemoryStream& contents);
+// An output that is to take its file's place only once it is accepted (the
+// valuer's answer, a check): WriteOutputFileAside writes the bytes whole
+// beside path and answers the new file's name, path keeping what it held;
+// PlaceOutputFile then puts the new file in path's place, or the caller
+// removes it (RemoveFile) and path stays as it was. A failure raises
+// EFCreateError with the system's message.
+TKaString WriteOutputFileAside(const TKaString& path, const void* data, std::size_t size);
+void PlaceOutputFile(const TKaString& written, const TKaString& path);
 // Renames or moves a file; an existing target is not replaced.
 bool RenameFile(const char* source, const char* target);
 bool RenameFile(const TKaString& source, const TKaString& target);

@@ -184,7 +184,7 @@ void TXsdMessageBoxUI::ShowError(const TKaString& text, const TKaString& caption
 
 TKaXSDExporter::TKaXSDExporter(TComponent* AOwner) : TComponent(AOwner) {}
 
-TKaXSDExporter::~TKaXSDExporter() = default;
+TKaXSDExporter::~TKaXSDExporter() { dropAside(); }
 
 TKaString TKaXSDExporter::GetXmlHeader() const
 {
@@ -206,6 +206,60 @@ bool TKaXSDExporter::IsBitSet(std::uint32_t value, int bit, int limit)
 void TKaXSDExporter::writeToFile(const std::string& bytes)
 {
     WriteOutputFile(XMLFileName, bytes.data(), bytes.size());
+}
+
+// An export's file: over XMLFileName, or beside it while WriteAside is set.
+void TKaXSDExporter::writeExport(const std::string& bytes)
+{
+    if (WriteAside) {
+        m_written = WriteOutputFileAside(XMLFileName, bytes.data(), bytes.size());
+    } else {
+        writeToFile(bytes);
+        m_written = XMLFileName;
+    }
+    m_writtenFor = XMLFileName;
+}
+
+// A file written aside that was neither kept nor discarded goes.
+void TKaXSDExporter::dropAside()
+{
+    const TKaString written = m_written;
+    const bool aside = !written.IsEmpty() && !(written == m_writtenFor);
+    m_written = TKaString();
+    m_writtenFor = TKaString();
+    if (!aside)
+        return;
+    try {
+        RemoveFile(written);
+    } catch (...) {
+    }
+}
+
+void TKaXSDExporter::KeepWrittenFile()
+{
+    const TKaString written = m_written, target = m_writtenFor;
+    m_written = TKaString();
+    m_writtenFor = TKaString();
+    if (written.IsEmpty() || written == target)
+        return;
+    try {
+        PlaceOutputFile(written, target);
+    } catch (...) {
+        try {
+            RemoveFile(written);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void TKaXSDExporter::DiscardWrittenFile()
+{
+    const TKaString written = m_written;
+    m_written = TKaString();
+    m_writtenFor = TKaString();
+    if (!written.IsEmpty())
+        RemoveFile(written);
 }
 
 bool TKaXSDExporter::ExportToXml(Element* root, TKaDataObject* data, bool writeFile)
@@ -239,6 +293,7 @@ bool TKaXSDExporter::ExportToXml(Element* root, TKaDataObject* data, bool writeF
     Log::ReInit();
 
     if (writeFile) {
+        dropAside();
         try {
             std::string bytes = GetXmlHeader().c_str();
             if (!failed && m_root) {
@@ -246,7 +301,7 @@ bool TKaXSDExporter::ExportToXml(Element* root, TKaDataObject* data, bool writeF
                 m_root->WriteTo(out);
                 bytes += out.Bytes();
             }
-            writeToFile(bytes);
+            writeExport(bytes);
         } catch (const Exception& e) {
             if (!failed)
                 report(TKaString(e.Message));

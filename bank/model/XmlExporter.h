@@ -88,6 +88,12 @@ public:
 
     // The output file.
     TKaString XMLFileName;
+    // When set, ExportToXml writes its file beside XMLFileName, which keeps
+    // what it held (an output the bank already has, say) until
+    // KeepWrittenFile puts the new file in its place; DiscardWrittenFile
+    // removes the new file alone. Unset, the file is written over
+    // XMLFileName at once.
+    bool WriteAside = false;
     // Encoding of the written file and its declaration.
     XSD::Encoding_t XMLFormat = XSD::UTF8;
     // When set, the wait window shows this text while ExportToXml runs.
@@ -115,6 +121,17 @@ public:
     TKaString GetWarnings() const;
     // The XML declaration of the output encoding, with CR LF.
     TKaString GetXmlHeader() const;
+    // The file the last ExportToXml wrote: written aside, it takes the
+    // place of the file it was written for (raises EFCreateError when it
+    // cannot; the new file is then gone); written over it, it stays.
+    void KeepWrittenFile();
+    // Removes the file the last ExportToXml wrote, never one it did not
+    // write (a former output beside which the new one was written, or one a
+    // failed write left as it was). Raises the system's error.
+    void DiscardWrittenFile();
+    // The file the last ExportToXml wrote, while it is neither kept nor
+    // discarded (beside XMLFileName when written aside); empty when none.
+    const TKaString& WrittenFileName() const { return m_written; }
     // Write the last tree again into XMLFileName, or into a new memory stream
     // handed to the caller (null on failure).
     bool GenerateFile();
@@ -157,8 +174,14 @@ private:
     void exportYear(XSD::Element* element, TKaDataObject* data);
     void exportCodeBook(XSD::Element* element, TKaDataObject* data, bool& found);
     void writeToFile(const std::string& bytes);
+    void writeExport(const std::string& bytes);
+    void dropAside();
 
     std::unique_ptr<XSD::Tree> m_root;
+    // The file the last export wrote and the one it was written for (the
+    // same unless it was written aside).
+    TKaString m_written;
+    TKaString m_writtenFor;
     XSD::Tree* m_current = nullptr;
     XSD::Tree* m_container = nullptr;
     IXsdExportUI* m_ui = nullptr;

@@ -416,6 +416,9 @@ void TFQZProtokolyItem::KaButton7Click(TObject*)
     events.ObjectMethodData = [review]() { return BuildingData(review); };
     events.Install(exporter);
     exporter.XMLFileName = xml;
+    // Written beside the protocol's former XML (one the bank may hold
+    // already), which it replaces only once it is to be sent.
+    exporter.WriteAside = true;
     bool exported = false;
     try {
         exported = exporter.ExportToXml(QZSchemaRoot(), e.get(), true);

@@ -8,14 +8,28 @@
 
 namespace {
 
-void discard(const TKaXSDExporter& exporter)
+// Only the file this export wrote goes: one written beside a former output
+// leaves that output as it was.
+void discard(TKaXSDExporter& exporter)
 {
-    if (exporter.XMLFileName.IsEmpty())
-        return;
     try {
-        RemoveFile(exporter.XMLFileName);
+        exporter.DiscardWrittenFile();
     } catch (const Exception& e) {
         KaMessageBox(TKaString(e.Message), "Upozornění", KaBox::Ok | KaBox::IconWarning);
+    }
+}
+
+// The file this export wrote takes its place (one written aside replaces
+// the former output only now); false after the box that says why it could
+// not.
+bool keep(TKaXSDExporter& exporter)
+{
+    try {
+        exporter.KeepWrittenFile();
+        return true;
+    } catch (const Exception& e) {
+        KaMessageBox(TKaString(e.Message), "Chyba", KaBox::Ok | KaBox::IconError);
+        return false;
     }
 }
 
@@ -42,6 +56,8 @@ TXmlExportOutcome FinishXmlExport(TKaXSDExporter& exporter, bool exported, const
             return outcome;
         }
     }
+    if (!keep(exporter))
+        return outcome;
     outcome.Kept = true;
     // The box names the file written: the estimate's XML, whichever of its
     // windows (a protocol's among them) was active.

@@ -3,7 +3,9 @@
 // shows the errors in the evaluation window and deletes the file; a
 // successful one shows its warnings with the question whether to keep the
 // output (the answer NE deletes the file), and otherwise, when asked to,
-// announces the success.
+// announces the success. Only the file the export wrote is deleted: an
+// export written aside (the exporter's WriteAside) leaves the former output
+// in place until it is kept.
 #pragma once
 
 #include "Kalix/core/Kastring.h"

@@ -107,6 +107,35 @@ std::string FaultPartText(const std::string& value)
 
 const char* const kBadReply = "Odpověď služby Dorvena nelze přečíst: ";
 
+// The first element of that local name at or below e, within a few levels
+// (a reply's element lies three or four deep in its envelope).
+net::XmlElement FirstElementNamed(const net::XmlElement& e, const std::string& localName, int depth)
+{
+    if (!e || depth < 0)
+        return net::XmlElement();
+    if (e.LocalName() == localName)
+        return e;
+    for (const net::XmlElement& child : e.Children(256))
+        if (const net::XmlElement found = FirstElementNamed(child, localName, depth - 1))
+            return found;
+    return net::XmlElement();
+}
+
+// The submission's state as the service names it, as the register keeps it:
+// the element's text read once (its entities and character references
+// decoded by the reader, never a second time), in the program's letters,
+// printable, on one line and cut as a fault's text is. Empty when the reply
+// is no readable document or names no state.
+std::string StateInReply(const std::string& reply)
+{
+    net::XmlReply xml;
+    std::string parseError;
+    if (!xml.Parse(reply, parseError))
+        return std::string();
+    const net::XmlElement state = FirstElementNamed(xml.Root(), "ID_PodaniStav", 8);
+    return state ? FaultPartText(state.Text(kMaxFaultBytes)) : std::string();
+}
+
 }  // namespace
 
 // -------------------------------------------------------------- messages
@@ -818,7 +847,7 @@ std::string TPodatelna::PodaniViewStav(int podaniId, std::string& error)
     AddPodaniViewStav(body, podaniId);
     EndSoapEnvelope(body);
     const std::string reply = SendSoapRequest(std::move(body), header, error);
-    return error.empty() ? TextBetween(reply, "<ID_PodaniStav>", "</ID_PodaniStav>") : std::string();
+    return error.empty() ? StateInReply(reply) : std::string();
 }
 
 std::string TPodatelna::PodaniEditOdeslano(int podaniId, std::string& error)

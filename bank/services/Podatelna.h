@@ -189,6 +189,8 @@ public:
     int PodaniNew(const std::string& predmet, const std::string& typeKey, std::string& error);
     int DokumentNewPodani(int podaniId, const std::string& displayName, const std::string& obsah,
                           const std::string& bytes, const std::string& documentType, std::string& error);
+    // The submission's state: the reply's text decoded once, in the
+    // program's letters, on one line and cut as a fault's text is.
     std::string PodaniViewStav(int podaniId, std::string& error);
     std::string PodaniEditOdeslano(int podaniId, std::string& error);
     bool PodaniFilterPodatelna(int podaniId, TSeznamFilterPodani& list, std::string& error);

@@ -908,6 +908,59 @@ void TCustomForm::ControlRemoving(TWinControl* Control) {
     FFocusedControl = Control->Parent();
 }
 
+namespace {
+
+// Whether the keyboard focus may be put back on w, a control of the form
+// whose peer is given: one still shown and enabled.
+bool TakesFocusIn(QWidget* peer, QWidget* w) {
+  return w && w != peer && peer->isAncestorOf(w) && w->isVisible() && w->isEnabled();
+}
+
+// The form a dialog was opened from is the active window again, with the
+// keyboard focus in it, once the dialog has gone, as the owner of a closed
+// dialog is on Windows: the focus goes back to the control that had it
+// (`before`), else to the form's own last or active control, else to the
+// first control of the form that takes it, else to the form itself; then the
+// form comes to the front (an MDI child in its client) and its window (an
+// MDI child's main window) is made the active one. The window system, left
+// to itself, activates the main window and gives the focus to the widget it
+// last had there or, where that one went while the dialog was open (a grid's
+// editor), to the next one in the window's chain, which may lie in another
+// document's child window and bring that document to the front.
+void ReturnToOpener(TCustomForm* opener, QWidget* before) {
+  QWidget* peer = opener->Peer();
+  if (!peer || !peer->isVisible()) {
+    opener->BringToFront();
+    return;
+  }
+  QWidget* target = TakesFocusIn(peer, before) ? before : nullptr;
+  if (!target && TakesFocusIn(peer, peer->focusWidget())) target = peer->focusWidget();
+  if (!target)
+    if (TWinControl* c = opener->ActiveControl(); c && TakesFocusIn(peer, c->Peer())) target = c->Peer();
+  if (!target)
+    if (TWinControl* c = opener->FindNextControl(nullptr, true, true, false); c && TakesFocusIn(peer, c->Peer()))
+      target = c->Peer();
+  if (!target) target = peer;
+  // Put now, the focus is the window's own until the window is active.
+  target->setFocus(Qt::ActiveWindowFocusReason);
+  // What the activation's handlers run may take any of them away.
+  QPointer<QWidget> form = peer, focus = target, top = peer->window();
+  opener->BringToFront();
+  if (!top || !top->isVisible() || vcl::DisplayLost() || Application->Terminated()) return;
+  if (QApplication::activeWindow() != top) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) top->raise();
+    top->activateWindow();
+    // Activation is synchronous, as on Windows.
+    if (top && QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+  }
+  // The toolkit's activation gave the focus to the window's last one.
+  if (top && form && focus && QApplication::activeWindow() == top && QApplication::focusWidget() != focus &&
+      (focus == form || TakesFocusIn(form, focus)) && !form->isAncestorOf(QApplication::focusWidget()))
+    focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+}  // namespace
+
 int TCustomForm::ShowModal() {
   if (FVisible || !FEnabled || FormState.Contains(fsModal) || FFormStyle == fsMDIChild)
     throw EInvalidOperation("Cannot make a visible window modal");
@@ -917,6 +970,8 @@ int TCustomForm::ShowModal() {
   if (opener && opener->FormStyle() == fsMDIForm && opener->ActiveMDIChild()) opener = opener->ActiveMDIChild();
   if (opener == this || (opener && !opener->Visible())) opener = nullptr;
   std::weak_ptr<int> openerAlive = opener ? opener->AliveToken() : std::weak_ptr<int>();
+  // The control of the opener that has the keyboard focus: it gets it back.
+  QPointer<QWidget> focusBefore = QApplication::focusWidget();
   FormState << fsModal;
   FModalResult = mrNone;
   std::weak_ptr<int> alive = AliveToken();
@@ -928,7 +983,7 @@ int TCustomForm::ShowModal() {
   }
   TModalResult result = mrCancel;
   auto backToOpener = [&] {
-    if (!openerAlive.expired() && opener->Visible()) opener->BringToFront();
+    if (!openerAlive.expired() && opener->Visible()) ReturnToOpener(opener, focusBefore.data());
   };
   try {
     Show();

@@ -933,6 +933,19 @@ int WriteFileThrough(const std::string& path, const std::function<bool(const std
   int fd = -1;
   int err = CreateTempBeside(path, modes.create, temp, fd);
   if (err) return err;
+  // The bits the file ends with: those of the file it replaces, or those a
+  // new file gets (its creation mode as the umask allowed).
+  mode_t finalMode = modes.final;
+  if (!modes.setFinal) {
+    struct stat made;
+    if (::fstat(fd, &made) != 0) {
+      err = errno;
+      CloseFd(fd);
+      ::unlink(temp.c_str());
+      return err;
+    }
+    finalMode = made.st_mode & 07777;
+  }
   bool written = false;
   try {
     written = write(temp);
@@ -942,16 +955,57 @@ int WriteFileThrough(const std::string& path, const std::function<bool(const std
     throw;
   }
   if (!written) err = EIO;
-  // The writer wrote through a descriptor of its own; this one names the
-  // same file, so its flush makes the writer's bytes durable too.
-  if (!err && modes.setFinal && ::fchmod(fd, modes.final) != 0) err = errno;
-  if (!err && ::fsync(fd) != 0) err = errno;
+  // The writer may have written the name through a file of its own, put
+  // there beside it and renamed in (as WriteFileAtomic does): the file the
+  // name holds now gets the bits and the flush, whichever file it is.
+  int named = -1;
+  if (!err) {
+    named = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (named < 0)
+      err = errno;
+    else if (::fstat(named, &st) != 0)
+      err = errno;
+    else if (!S_ISREG(st.st_mode))
+      err = EIO;
+    else if ((st.st_mode & 07777) != finalMode && ::fchmod(named, finalMode) != 0)
+      err = errno;
+  }
+  if (!err && ::fsync(named) != 0) err = errno;
+  CloseFd(named);
   int held = -1;
   if (int closeErr = CloseKeepingLock(fd, held); !err) err = closeErr;
   if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
   if (err) ::unlink(temp.c_str());
   CloseFd(held);
   if (err) return err;
+  SyncFolderOf(path);
+  return 0;
+}
+
+int WriteFileBeside(const std::string& path, const void* data, size_t size, std::string& written)
+{
+  written.clear();
+  const ReplacingModes modes = ModesReplacing(path, 0666, true);
+  std::string temp;
+  int fd = -1;
+  int err = CreateTempBeside(path, modes.create, temp, fd);
+  if (err) return err;
+  err = WriteAll(fd, data, size);
+  if (!err && modes.setFinal && ::fchmod(fd, modes.final) != 0) err = errno;
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (err) {
+    ::unlink(temp.c_str());
+    return err;
+  }
+  written = temp;
+  return 0;
+}
+
+int PlaceFileWrittenBeside(const std::string& written, const std::string& path)
+{
+  if (::rename(written.c_str(), path.c_str()) != 0) return errno;
   SyncFolderOf(path);
   return 0;
 }

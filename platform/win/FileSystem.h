@@ -157,9 +157,24 @@ int WriteFileAtomic(const std::string& path, const void* data, size_t size,
 // path holds the old file or the whole new one, whenever the process ends.
 // A writer that answers false (EIO) or throws leaves path as it was and its
 // temporary file removed (a temporary a killed process left is removed by
-// the next write of the same file).  Modes as WriteFileAtomic.
+// the next write of the same file).  Modes as WriteFileAtomic, whatever
+// file the writer leaves at the name (one it wrote beside and renamed in
+// too): a file written again keeps the bits it had.
 int WriteFileThrough(const std::string& path, const std::function<bool(const std::string& temporary)>& write,
                      mode_t mode = 0666, bool keepMode = true);
+
+// An output that takes its file's place only once it is accepted: the
+// whole bytes written and flushed into a new file beside path, named as
+// WriteFileAtomic names its temporary file (so that the next write of path
+// removes it once this process has ended), with the mode WriteFileAtomic
+// would give; path keeps what it held.  0 with the new file's name in
+// written, or the system's error (then nothing is left beside path).
+int WriteFileBeside(const std::string& path, const void* data, size_t size, std::string& written);
+
+// Puts a file WriteFileBeside wrote in path's place, replacing what path
+// held, and flushes the rename to the disk.  0, or the system's error (then
+// both files are as they were).
+int PlaceFileWrittenBeside(const std::string& written, const std::string& path);
 
 // WriteFileAtomic for a document whose every save moves the old file to its
 // backup: once the new contents are written whole beside the file, the file

@@ -1355,3 +1355,48 @@ TEST_F(EFiling, RequestLogIsRotatedAtItsLimit)
     EXPECT_NE(ReadAll(log).find("<ID>107</ID>"), std::string::npos);
     EXPECT_EQ(ReadAll(log).find("<ID>100</ID>"), std::string::npos);
 }
+
+// The state the service answers is what the register keeps and the window
+// shows: its text read once (an entity or a character reference becomes its
+// character, never decoded a second time), in the program's letters, on one
+// line and cut as a fault's text is, whether the filing asks for it or
+// "Aktualizovat" does.
+TEST_F(EFiling, TheRegisterTakesTheStateDecodedOnceOnOneLineAndCut)
+{
+    struct Case {
+        const char* what;
+        std::string reply;  // the element's text as the service writes it (UTF-8, escaped)
+        std::string state;  // what the register keeps (code page 1250)
+        unsigned icon;
+    } cases[] = {
+        {"an escaped tag", "Prevzato &lt;b&gt;dnes&lt;/b&gt;", "Prevzato <b>dnes</b>", 2},
+        {"a tab by its reference", "Prijato&#x9;5.3.2026", "Prijato 5.3.2026", 2},
+        {"an escaped ampersand, decoded once", "&amp;lt;b&amp;gt;", "&lt;b&gt;", 2},
+        {"the service's own letters", "P\xC5\x99" "evzato ok", "Převzato ok", 2},
+        {"blanks and line ends around", " \r\n Prevzato&#13;&#10; ", "Prevzato", 1},
+        {"a refusal in a CDATA section", "<![CDATA[Odmitnuto]]>", "Odmitnuto", 0},
+        {"200 000 characters", std::string(200000, 'x'), std::string(300, 'x') + "…", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FilingBoxes boxes;
+        fs::remove_all(base / "data");
+        LoadRegister();
+        service->SetReply("Podani_View_Stav",
+                          {200, fakedorvena::Envelope("<Podani_View_StavResponse><Podani_View_StavResult><ID_PodaniStav>" +
+                                                      c.reply +
+                                                      "</ID_PodaniStav></Podani_View_StavResult></Podani_View_StavResponse>")});
+        TFilingRequest r;
+        r.Main = {"Odhad 12.xml", "<Odhad/>", ""};
+        r.Number = "12/2026";
+        r.Orderer = "Jan Novák";
+        ASSERT_TRUE(FileSubmission(client, r, {}));
+        ASSERT_EQ(client.Register()->GetList("Podání")->GetSize(), 1);
+        EXPECT_EQ(std::string(Entry(client, 0)->GetString("Stav podání").c_str()), c.state);
+        EXPECT_EQ(Entry(client, 0)->GetDword("Ikona"), c.icon);
+        // "Aktualizovat" asks for the same state.
+        std::string error;
+        EXPECT_EQ(client.PodaniViewStav(static_cast<int>(Entry(client, 0)->GetDword("Id podání")), error), c.state);
+        EXPECT_EQ(error, "");
+    }
+}

@@ -46,6 +46,7 @@
 #include "shell/OptionGroupGuard.h"
 #include "shell/XmlOutput.h"
 #include "tests/bank/services/FakeDorvenaProgram.h"
+#include "support/TestFiles.h"
 #include "support/ScopedHook.h"
 #include "support/TestStrings.h"
 
@@ -692,6 +693,38 @@ TEST_F(EFilingWalk, ProtocolIsFiledThroughTheSlot)
                   .rfind("Protokol se nepodařilo odeslat na Vuvivir kvůli problémům s elektronickým podpisem.\n\n", 0),
               0u)
         << Boxes();
+    EXPECT_EQ(RegisterSize(), 1);
+}
+
+// "Odeslat na Vuvivir" again with an estimate whose XML the schema refuses
+// ("výstup bude vymazán"): only what this filing wrote goes, the XML filed
+// before stays beside the estimate as the bank has it, nothing of the new
+// one is left beside it, and nothing is signed.
+TEST_F(EFilingWalk, ARefusedXmlLeavesTheXmlFiledBefore)
+{
+    TKaReview* review = OpenEstimate();
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* data = review->GetReviewData();
+    data->SetByte("Typ odhadu", 1);
+    File();
+    ASSERT_EQ(service->GoodSignatures(), 1) << Boxes();
+    const std::string filed = vestora_test::WholeFile(dir / "dum.xml");
+    ASSERT_NE(filed.find("<?xml"), std::string::npos);
+
+    data->SetString("Číslo odhadu", "");
+    evaluation.clear();
+    platformBoxes.Boxes.clear();
+    File();
+    EXPECT_NE(evaluation.find(Cp1250ToUtf8("#Odhad č. -  Chybí vyplněna povinná položka")), std::string::npos)
+        << Boxes();
+    EXPECT_TRUE(vestora_test::WholeFile(dir / "dum.xml") == filed) << "the XML filed before was deleted or written over";
+    EXPECT_TRUE(fs::exists(dir / "dum.pdf"));
+    std::vector<std::string> aside;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".tmp") != std::string::npos)
+            aside.push_back(e.path().filename().string());
+    EXPECT_EQ(aside, std::vector<std::string>{});
+    EXPECT_EQ(service->GoodSignatures(), 1);
     EXPECT_EQ(RegisterSize(), 1);
 }
 

@@ -339,7 +339,7 @@ protected:
         const std::filesystem::path xml = dir / name, kept = dir / (std::string(name) + ".kept");
         XmlOutputServices().Finish = [this, kept](TKaXSDExporter& exporter, bool, const TKaString& checkText) {
             exportErrors = Utf8(exporter.GetErrors()) + Utf8(checkText);
-            std::filesystem::copy_file(Utf8(exporter.XMLFileName), kept,
+            std::filesystem::copy_file(Utf8(exporter.WrittenFileName()), kept,
                                        std::filesystem::copy_options::overwrite_existing);
             return true;
         };

@@ -10,6 +10,7 @@
 
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1529,6 +1530,78 @@ TEST_F(ProtocolOutputs, XmlWarningsAnsweredNoDeleteTheXml)
     EXPECT_NE(evalShown.find(Utf8("Předpokládané náklady stavby")), std::string::npos) << evalShown;
     EXPECT_TRUE(std::filesystem::exists(xml));
     EXPECT_EQ(g_filed.calls, 1) << AllBoxes();
+}
+
+// Sent again: the protocol's XML the bank received stays as it was until a
+// new one is to be sent. A new XML answered NE to "Chcete odeslat takto
+// vytvořený výstup?", or refused by the schema, goes alone and leaves nothing
+// beside it; the PDF written again keeps the mode it was first written with.
+TEST_F(ProtocolOutputs, ARefiledProtocolKeepsTheSentXmlUntilANewOneIsSent)
+{
+    const mode_t savedMask = ::umask(022);
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    const auto bytes = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const auto mode = [](const std::filesystem::path& f) {
+        struct stat st {};
+        EXPECT_EQ(::stat(f.c_str(), &st), 0) << f;
+        return st.st_mode & 07777;
+    };
+    // What lies beside the outputs besides the estimate's own files.
+    const auto leftovers = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().find(".tmp") != std::string::npos)
+                names.push_back(e.path().filename().string());
+        return names;
+    };
+    Send();
+    ASSERT_EQ(g_filed.calls, 1) << AllBoxes() << evalShown;
+    const std::string sent = bytes(xml);
+    ASSERT_NE(sent.find("<od:ExterniProtokol>"), std::string::npos) << sent.substr(0, 800);
+    ASSERT_NE(sent.find("4711"), std::string::npos);
+    EXPECT_EQ(mode(pdf), 0644u);
+
+    // Another client number and a cost the schema drops with a warning,
+    // answered NE.
+    p->SetString("Klientské číslo", "4712/2026");
+    const double cost = p->GetDouble("Náklady");
+    p->SetDouble("Náklady", -1.0);
+    boxes.answers = {KaBox::IdNo};
+    Send();
+    EXPECT_NE(evalShown.find(Utf8("Předpokládané náklady stavby")), std::string::npos) << evalShown;
+    EXPECT_EQ(g_filed.calls, 1);
+    EXPECT_TRUE(bytes(xml) == sent) << "the sent XML was deleted or written over";
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_EQ(mode(pdf), 0644u);
+
+    // Refused by the schema: the same.
+    evalShown.clear();
+    p->SetDouble("Náklady", cost);
+    p->SetByte("Stavba zapsána v KN", 0);
+    Send();
+    EXPECT_NE(evalShown.find(Utf8("Stavba je již zapsána v KN -  Chybí vyplněna povinná položka")), std::string::npos)
+        << evalShown;
+    EXPECT_EQ(g_filed.calls, 1);
+    EXPECT_TRUE(bytes(xml) == sent) << "the sent XML was deleted or written over";
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+
+    // Answered ANO, the new XML takes the sent one's place and is filed.
+    evalShown.clear();
+    p->SetByte("Stavba zapsána v KN", 2);
+    p->SetDouble("Náklady", -1.0);
+    evalAnswer = 1;
+    boxes.answers = {KaBox::IdNo};
+    Send();
+    EXPECT_NE(evalShown.find(Utf8("Předpokládané náklady stavby")), std::string::npos) << evalShown;
+    EXPECT_EQ(g_filed.calls, 2) << AllBoxes();
+    EXPECT_EQ(g_filed.xml, xml.string());
+    EXPECT_NE(bytes(xml).find("4712"), std::string::npos);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_EQ(mode(xml), 0644u);
+    ::umask(savedMask);
 }
 
 TEST_F(ProtocolOutputs, APdfThatCannotBeWrittenStopsBeforeTheXml)

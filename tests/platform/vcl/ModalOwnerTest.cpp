@@ -4,6 +4,7 @@
 // opened from is the active one again, whatever dialog or child came between.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QTimer>
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/Testing.h"
 #include "support/MainFormHook.h"
+#include "VclTestUtil.h"
 
 namespace {
 
@@ -88,6 +90,71 @@ TEST_F(ModalOwnerTest, ADialogWithoutOwnerBelongsToTheWindowItIsOpenedFrom)
     delete dialog;
     delete object;
     delete review;
+}
+
+// The next keystrokes after a dialog go into the window it was opened from,
+// whether it ended with OK or with Escape: with two documents' child windows
+// open, the one in hand stays in front with the focus in its control. Also
+// where the control that had the focus went while the dialog was open (a
+// grid's editor goes so), and once the window system has given the main
+// window its focus back, as it does when a dialog has gone: the focus the
+// window had last is gone, and the next control of the window's chain lies
+// in the other document's window.
+TEST_F(ModalOwnerTest, AfterADialogTheKeysGoToTheWindowItWasOpenedFrom)
+{
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "closed by Escape" : "closed by OK");
+        TForm* a = NewChild("Posudek - a.pos");
+        auto* aField = new TProbe(a);
+        aField->SetParent(a);
+        aField->SetBounds(10, 10, 80, 20);
+        TForm* b = NewChild("Posudek - b.pos");
+        auto* bField = new TProbe(b);
+        bField->SetParent(b);
+        bField->SetBounds(10, 10, 80, 20);
+        // Made last, it is the last control of the window's chain.
+        auto* bEditor = new TProbe(b);
+        bEditor->SetParent(b);
+        bEditor->SetBounds(10, 40, 80, 20);
+        VclTest::ProcessMessages();
+        ASSERT_EQ(client->ActiveChild(), b);
+        bEditor->SetFocus();
+        ASSERT_EQ(QApplication::focusWidget(), PeerWidget(bEditor));
+
+        TForm* dialog = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
+        dialog->SetCaption("Informace o jednotce");
+        dialog->SetBounds(0, 0, 300, 200);
+        dialog->KeyPreview = true;
+        dialog->OnKeyDown = [dialog](TObject*, Word& key, TShiftState) {
+            if (key == VK_ESCAPE)
+                dialog->SetModalResult(mrCancel);
+        };
+        QTimer::singleShot(0, [&] {
+            // The editor goes once the dialog has the focus.
+            bEditor->SetVisible(false);
+            if (byEscape)
+                VclTest::PressKey(VK_ESCAPE);
+            else
+                dialog->SetModalResult(mrOk);
+        });
+        EXPECT_EQ(dialog->ShowModal(), byEscape ? mrCancel : mrOk);
+        EXPECT_EQ(QApplication::activeWindow(), PeerWidget(main));
+        // The window system activates the window the dialog belonged to.
+        if (QApplication::activeWindow() != PeerWidget(main))
+            QApplication::setActiveWindow(PeerWidget(main));
+        VclTest::ProcessMessages();
+        EXPECT_EQ(client->ActiveChild(), b);
+        EXPECT_EQ(client->TopChild(), b);
+        aField->Log.clear();
+        bField->Log.clear();
+        VclTest::TypeText("xy");
+        EXPECT_EQ(bField->Chars(), "xy");
+        EXPECT_EQ(aField->Chars(), "");
+        delete dialog;
+        delete b;
+        delete a;
+        VclTest::ProcessMessages();
+    }
 }
 
 }  // namespace

@@ -299,6 +299,32 @@ TEST_F(FileSystemTest, WriteThroughReplacesOnlyWhatTheWriterFinished)
   EXPECT_EQ(platform::WriteFileThrough(P("missing/f"), fill("x", true)), ENOENT);
 }
 
+// A writer that writes the name it is given through a file of its own,
+// beside it and renamed in (the PDF writer does so): the output has the mode
+// a new file gets the first time and keeps it when written again, and keeps
+// bits the user gave it; the bytes are the writer's.
+TEST_F(FileSystemTest, WriteThroughAWriterThatReplacesItsFileKeepsTheMode)
+{
+  const mode_t saved = ::umask(022);
+  const auto replacing = [](const std::string& bytes) {
+    return [bytes](const std::string& temporary) {
+      return platform::WriteFileAtomic(temporary, bytes.data(), bytes.size()) == 0;
+    };
+  };
+  EXPECT_EQ(platform::WriteFileThrough(P("out.pdf"), replacing("first")), 0);
+  EXPECT_EQ(Get("out.pdf"), "first");
+  EXPECT_EQ(Mode("out.pdf"), 0644u);
+  EXPECT_EQ(platform::WriteFileThrough(P("out.pdf"), replacing("second")), 0);
+  EXPECT_EQ(Get("out.pdf"), "second");
+  EXPECT_EQ(Mode("out.pdf"), 0644u);
+  ASSERT_EQ(::chmod(P("out.pdf").c_str(), 0604), 0);
+  EXPECT_EQ(platform::WriteFileThrough(P("out.pdf"), replacing("third")), 0);
+  EXPECT_EQ(Get("out.pdf"), "third");
+  EXPECT_EQ(Mode("out.pdf"), 0604u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.pdf"});
+  ::umask(saved);
+}
+
 TEST_F(FileSystemTest, ReadWholeFileIsBounded)
 {
   Put("f", "0123456789");
