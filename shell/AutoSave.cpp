@@ -15,6 +15,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Loops.h"
 #include "platform/vcl/Threads.h"
 #include "platform/win/Codepage.h"
 #include "Kalix/lists/KaActiveControl.h"
@@ -283,8 +284,9 @@ void WaitForAutoSave()
 
 void RunAutoSave(TFMainWindow* main)
 {
-    // 1. A run (or its worker) is still going.
-    if (AutoSaveBusy)
+    // 1. A run (or its worker) is still going; or the display has gone:
+    // the work is kept once, when the toolkit finds it so.
+    if (AutoSaveBusy || vcl::DisplayLost())
         return;
     // 2. The last worker has ended: its results are taken over.
     WaitForAutoSave();
