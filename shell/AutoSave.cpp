@@ -208,8 +208,10 @@ void finishRun()
             job->document->RecoveryName = TKaString(Utf8ToCp1250(job->previousCopy).c_str());
         if (!job->ownFile || !job->carrier)
             continue;
-        if (job->written && IsOpenDocument(job->document) && job->document->FileName == job->fileName)
+        if (job->written && IsOpenDocument(job->document) && job->document->FileName == job->fileName) {
+            job->document->FileBaseTime = job->carrier->FileBaseTime;
             NoteOwnFileWritten(job->document);
+        }
         if (IsOpenDocument(job->document) && job->document->FileName == job->fileName && !job->document->LockStream &&
             job->carrier->LockStream)
             job->document->LockStream = std::move(job->carrier->LockStream);
@@ -247,8 +249,11 @@ TKaString RecoveryFileName(TKaDocument* doc, const TKaString& dir)
     if (!doc->FileName.IsEmpty()) {
         const TKaString file = GetName(doc->FileName);
         const TKaString ext = GetExtension(file);
-        char tag[40];
-        std::snprintf(tag, sizeof tag, "[%08X-%08X%s]", fnv1a(doc->FileName), it->second, readOnly);
+        // So does one based on an older version of its file than the file
+        // holds now, for as long as it is.
+        const char* olderBase = BasedOnOlderFile(doc) ? "-S" : "";
+        char tag[48];
+        std::snprintf(tag, sizeof tag, "[%08X-%08X%s%s]", fnv1a(doc->FileName), it->second, readOnly, olderBase);
         name += TrimExtension(file);
         name += tag;
         name += RecoveryMark(dir);

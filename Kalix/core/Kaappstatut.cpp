@@ -50,6 +50,13 @@ bool fileExists(const TKaString& path)
     return !path.IsEmpty() && platform::PathExists(native(path));
 }
 
+// The modification time of a document's file (nanoseconds), 0 when none.
+std::int64_t modifiedTime(const TKaString& path)
+{
+    const platform::FileInfo info = platform::Examine(native(path));
+    return info.exists ? static_cast<std::int64_t>(info.modifiedNs) : 0;
+}
+
 TKaString systemText(int err)
 {
     return TKaString(platform::SystemErrorText(err).c_str());
@@ -256,7 +263,8 @@ TKaDocument::TKaDocument(const TKaDocument& other)
       ReadOnly(other.ReadOnly),
       Backup(other.Backup),
       Saved(other.Saved),
-      FileNameConfirmed(other.FileNameConfirmed)
+      FileNameConfirmed(other.FileNameConfirmed),
+      FileBaseTime(other.FileBaseTime)
 {
 }
 
@@ -345,6 +353,7 @@ void TKaDocument::WriteToFile(const TKaString& name)
             std::unique_ptr<TFileStream> guard = guardAgainstOtherHolders(FileName, ownLock);
             commitDocumentFile(FileName, *body, Backup, false);
             Saved = true;
+            FileBaseTime = modifiedTime(FileName);
             guard.reset();
             TakeLock();
         },
@@ -394,6 +403,7 @@ void TKaDocument::ReadFromFile(const TKaString& name)
                 TMemoryStream body;
                 body.LoadFromStream(LockStream.get());
                 body.SetPosition(0);
+                FileBaseTime = modifiedTime(FileName);
                 Read(&body);
                 // What was just read is what the file holds.
                 Saved = true;
@@ -472,6 +482,7 @@ void TKaDocument::FlushAutoSaveStream()
                 // document that has none yet gets the replaced file as one.
                 commitDocumentFile(FileName, *snapshot, Backup, true);
                 Saved = true;
+                FileBaseTime = modifiedTime(FileName);
                 guard.reset();
                 TakeLock();
             },
