@@ -335,9 +335,11 @@ void RunAutoSave(TFMainWindow* main)
             if (!KalixBasedApplication || i >= KalixBasedApplication->GetDocumentCount())
                 break;
             TKaDocument* doc = KalixBasedApplication->GetDocument(i);
-            // A document open only for reading gets its copy too once it is
-            // edited (it is never written over its file).
-            if (!doc || (doc->ReadOnly && doc->Saved))
+            // A document its file holds as it is (only looked at, or saved
+            // since its last edit) needs neither a copy nor a write. One
+            // open only for reading gets its copy once it is edited (it is
+            // never written over its file).
+            if (!doc || doc->Saved)
                 continue;
             auto job = std::make_shared<TAutoSaveJob>();
             job->document = doc;

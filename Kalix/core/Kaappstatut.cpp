@@ -177,6 +177,11 @@ void commitDocumentFile(const TKaString& fileName, const TMemoryStream& bytes, b
 {
     const std::string path = native(fileName);
     removeLeftSaveCopiesBeside(fileName);
+    // The file holds these bytes already (saved again without a change, at
+    // an ending right after an auto-save): nothing is written, and the
+    // backup keeps the version it has.
+    if (platform::FileHolds(path, bytes.Memory(), bytes.Bytes().size()))
+        return;
     const std::string bak = keepBackup ? native(TKaDocument::BackupNameOf(fileName)) : std::string();
     const int err = platform::WriteFileMovingOldToBackup(path, bytes.Memory(), bytes.Bytes().size(), bak,
                                                   backupOnlyWhenMissing);

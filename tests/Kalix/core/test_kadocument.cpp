@@ -628,6 +628,34 @@ TEST_F(DocumentTest, BackupIsRotatedOnlyOnceTheNewFileIsComplete)
     EXPECT_EQ(readFile(N("Dum.bak")), "generation 2");
 }
 
+// A save of the bytes the file holds already writes nothing: the backup
+// keeps the version before the last change.
+TEST_F(DocumentTest, ASaveOfUnchangedBytesRotatesNoBackup)
+{
+    TKaTestDocument doc;
+    doc.Backup = true;
+    doc.Text = "generation 1";
+    doc.WriteToFile(P("Dum.pos"));
+    doc.Text = "generation 2";
+    doc.WriteToFile();
+    ASSERT_EQ(readFile(N("Dum.bak")), "generation 1");
+    struct stat before {};
+    ASSERT_EQ(::stat(N("Dum.pos").c_str(), &before), 0);
+    doc.Saved = false;
+    doc.WriteToFile();
+    EXPECT_TRUE(doc.Saved);
+    EXPECT_TRUE(doc.LockStream);
+    EXPECT_EQ(readFile(N("Dum.pos")), "generation 2");
+    EXPECT_EQ(readFile(N("Dum.bak")), "generation 1");
+    struct stat after {};
+    ASSERT_EQ(::stat(N("Dum.pos").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    // A change rotates as ever.
+    doc.Text = "generation 3";
+    doc.WriteToFile();
+    EXPECT_EQ(readFile(N("Dum.bak")), "generation 2");
+}
+
 // --- Copies a killed save left ------------------------------------------------
 
 // A process that has ended: its number is free (for a while) and names
