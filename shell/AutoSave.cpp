@@ -19,6 +19,7 @@
 #include "platform/vcl/Threads.h"
 #include "platform/win/Codepage.h"
 #include "Kalix/lists/KaActiveControl.h"
+#include "shell/Ending.h"
 #include "shell/FDBPorovTrhMsg.h"
 #include "shell/FMainWindow.h"
 #include "shell/RecoveryCopies.h"
@@ -290,8 +291,10 @@ void WaitForAutoSave()
 void RunAutoSave(TFMainWindow* main)
 {
     // 1. A run (or its worker) is still going; or the display has gone:
-    // the work is kept once, when the toolkit finds it so.
-    if (AutoSaveBusy || vcl::DisplayLost())
+    // the work is kept once, when the toolkit finds it so; or the program is
+    // ending: the ending has kept every document, and the recovery copies it
+    // wrote for the next start are this run's last.
+    if (AutoSaveBusy || vcl::DisplayLost() || EndingOnTerminationRequest())
         return;
     // 2. The last worker has ended: its results are taken over.
     WaitForAutoSave();

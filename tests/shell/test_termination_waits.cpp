@@ -385,8 +385,8 @@ TEST(ProgramDisplayGone, TheWorkIsKeptAsOnATermination)
 }
 
 // The display goes away while a save runs: the save runs to its end first
-// (the estimate's own file holds the edit), then the work is kept on the way
-// out.
+// (the estimate's own file holds the edit), then the work is kept when the
+// toolkit finds the display gone.
 TEST(ProgramDisplayGone, ASaveUnderWayRunsToItsEndFirst)
 {
     SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
@@ -423,8 +423,8 @@ TEST(ProgramDisplayGone, ASaveUnderWayRunsToItsEndFirst)
 }
 
 // The display goes away while "Editor profilů" holds an unsaved template
-// edit: the edit is saved on the way out, and the program ends without a
-// crash.
+// edit: the edit is saved when the toolkit finds the display gone, and the
+// program ends without a crash.
 TEST(ProgramDisplayGone, TheProfileEditorsUnsavedEditIsSaved)
 {
     ProgramWorld world;
