@@ -15,9 +15,11 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Loops.h"
 #include "platform/vcl/Threads.h"
 #include "platform/win/Codepage.h"
 #include "Kalix/lists/KaActiveControl.h"
+#include "shell/Ending.h"
 #include "shell/FDBPorovTrhMsg.h"
 #include "shell/FMainWindow.h"
 #include "shell/RecoveryCopies.h"
@@ -207,8 +209,10 @@ void finishRun()
             job->document->RecoveryName = TKaString(Utf8ToCp1250(job->previousCopy).c_str());
         if (!job->ownFile || !job->carrier)
             continue;
-        if (job->written && IsOpenDocument(job->document) && job->document->FileName == job->fileName)
+        if (job->written && IsOpenDocument(job->document) && job->document->FileName == job->fileName) {
+            job->document->FileBaseTime = job->carrier->FileBaseTime;
             NoteOwnFileWritten(job->document);
+        }
         if (IsOpenDocument(job->document) && job->document->FileName == job->fileName && !job->document->LockStream &&
             job->carrier->LockStream)
             job->document->LockStream = std::move(job->carrier->LockStream);
@@ -246,8 +250,11 @@ TKaString RecoveryFileName(TKaDocument* doc, const TKaString& dir)
     if (!doc->FileName.IsEmpty()) {
         const TKaString file = GetName(doc->FileName);
         const TKaString ext = GetExtension(file);
-        char tag[40];
-        std::snprintf(tag, sizeof tag, "[%08X-%08X%s]", fnv1a(doc->FileName), it->second, readOnly);
+        // So does one based on an older version of its file than the file
+        // holds now, for as long as it is.
+        const char* olderBase = BasedOnOlderFile(doc) ? "-S" : "";
+        char tag[48];
+        std::snprintf(tag, sizeof tag, "[%08X-%08X%s%s]", fnv1a(doc->FileName), it->second, readOnly, olderBase);
         name += TrimExtension(file);
         name += tag;
         name += RecoveryMark(dir);
@@ -283,8 +290,11 @@ void WaitForAutoSave()
 
 void RunAutoSave(TFMainWindow* main)
 {
-    // 1. A run (or its worker) is still going.
-    if (AutoSaveBusy)
+    // 1. A run (or its worker) is still going; or the display has gone:
+    // the work is kept once, when the toolkit finds it so; or the program is
+    // ending: the ending has kept every document, and the recovery copies it
+    // wrote for the next start are this run's last.
+    if (AutoSaveBusy || vcl::DisplayLost() || EndingOnTerminationRequest())
         return;
     // 2. The last worker has ended: its results are taken over.
     WaitForAutoSave();
@@ -328,9 +338,11 @@ void RunAutoSave(TFMainWindow* main)
             if (!KalixBasedApplication || i >= KalixBasedApplication->GetDocumentCount())
                 break;
             TKaDocument* doc = KalixBasedApplication->GetDocument(i);
-            // A document open only for reading gets its copy too once it is
-            // edited (it is never written over its file).
-            if (!doc || (doc->ReadOnly && doc->Saved))
+            // A document its file holds as it is (only looked at, or saved
+            // since its last edit) needs neither a copy nor a write. One
+            // open only for reading gets its copy once it is edited (it is
+            // never written over its file).
+            if (!doc || doc->Saved)
                 continue;
             auto job = std::make_shared<TAutoSaveJob>();
             job->document = doc;

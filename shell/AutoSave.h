@@ -36,7 +36,9 @@ void WaitForAutoSave();
 // hash of its full path and that number
 // ("posudek[1A2B3C4D-00000002]{…}.pos"), an unnamed one
 // "Nepojmenovaný[00000002]{…}.pos"; "-R" after the number when the
-// document is open only for reading or came back from the copy of one.
+// document is open only for reading or came back from the copy of one, then
+// "-S" while it is based on an older version of its file than the file
+// holds (BasedOnOlderFile).
 TKaString RecoveryFileName(TKaDocument* doc, const TKaString& dir);
 // Whether the wait window would be shown: the application is active, the
 // last run's main-thread part took more than 500 ms ("no value" counts as

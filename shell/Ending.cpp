@@ -35,8 +35,8 @@ struct TEnding {
 TEnding g_state;
 
 // The editors with work in progress, in the order they registered. Never
-// destroyed: the work is kept on the way out of exit too, after the static
-// objects made later than the exit hook are gone.
+// destroyed: an editor's destructor may run at any time of the process's
+// end.
 std::vector<TKeptAtEnd*>& Editors()
 {
     static auto* editors = new std::vector<TKeptAtEnd*>;
@@ -80,8 +80,8 @@ public:
         }
     }
 };
-// Made before the program runs, so that it is still there when the work is
-// kept on the way out of exit.
+// Made before the program runs, so that the boxes of an ending are answered
+// for as long as the process lives.
 TEndingMessageUI g_endingUI;
 
 // From now on the boxes are answered without anybody.
@@ -228,12 +228,15 @@ bool EndingOnTerminationRequest() { return g_state.ending; }
 
 namespace {
 
-// On the way out of exit (the display has gone): the work is kept as on a
-// termination request, with no window and no message handled any more.
-void KeepWorkOnTheWayOut()
+// The toolkit has found the display gone and ends the process as soon as
+// this returns: the work is kept here, once, as on a termination request,
+// with every object of the program still in place, no window touched and no
+// message handled any more. Nothing is kept on the way out of exit (its
+// handlers run after objects of the program are gone).
+void KeepWorkAtDisplayLoss()
 {
-    // Called on another thread, the main thread still runs: nothing of it
-    // is touched.
+    // Found on another thread (the X library's, while the main thread
+    // runs): nothing of the main thread is touched.
     if (!TThread::IsMainThread())
         return;
     vcl::ServeNoMoreMessages();
@@ -252,10 +255,10 @@ void KeepWorkOnTheWayOut()
 void KeepWorkAtAbruptEnd()
 {
     if (g_state.endInTime)
-        platform::KeepAtExit(&KeepWorkOnTheWayOut);
+        vcl::SetDisplayLossHandler(&KeepWorkAtDisplayLoss);
 }
 
-void StopKeepingWorkAtAbruptEnd() { platform::StopKeepingAtExit(); }
+void StopKeepingWorkAtAbruptEnd() { vcl::SetDisplayLossHandler(nullptr); }
 
 void InstallTerminationSignals()
 {

@@ -17,8 +17,9 @@
 //   (see EndingOnTerminationRequest), the waits and modal loops end, and the
 //   windows close from the application's own loop; a document changed by
 //   what returned meanwhile is kept again before they close. When the
-//   display is lost, the toolkit ends the process: the work is kept on the
-//   way out, and no window is touched.
+//   display is lost, the toolkit ends the process: the work is kept when
+//   the toolkit finds the display gone, before it ends the process, and no
+//   window is touched; no exit handler touches anything of it afterwards.
 #pragma once
 
 #include <functional>
@@ -46,14 +47,14 @@ void HandleTerminationRequest();
 void PollTermination();
 
 // From the call (start-up done, the options and stores loaded) until the
-// shut-down has written the stores: should the process be ended from inside
-// (the toolkit ends it when the display's connection breaks, at a log-out or
-// a dropped remote session that closes the display first), the work is kept
-// as on a termination request, on the way out, without a window: editors'
-// work, recovery copies, stores, options. Work that handles messages runs to
-// its end before that: once the display is lost it handles no more of them
-// (vcl::DisplayLost). The real program's entry only (after
-// InstallTerminationSignals).
+// shut-down has written the stores: should the display's connection break
+// (a log-out or a dropped remote session that closes the display first), the
+// work is kept as on a termination request, once, when the toolkit finds the
+// connection broken and before it ends the process (exit status 1), without
+// a window: editors' work, recovery copies, stores, options. Work that
+// handles messages runs to its end before that: once the display is lost it
+// handles no more of them (vcl::DisplayLost). The real program's entry only
+// (after InstallTerminationSignals).
 void KeepWorkAtAbruptEnd();
 void StopKeepingWorkAtAbruptEnd();
 

@@ -51,6 +51,9 @@ struct TRecovered {
     bool haveCopyTime = false;
     bool readOnly = false;  // the copy's document was open only for reading
     bool shared = false;    // another window came back with the same file
+    // The copy's document was based on an older version of the file than
+    // the one there when the copy was written (its name says so).
+    bool olderBase = false;
     // The file as this document last wrote it (shared only).
     bool wroteFile = false;
     platform::FileInfo written;
@@ -271,11 +274,38 @@ bool IsOwnRecoveryCopyName(const std::string& name)
     return !g_mark.empty() && lockFileMark(name).empty() && copyMark(name) == g_mark;
 }
 
-bool IsReadOnlyCopyName(const std::string& name)
+namespace {
+
+// Whether the copy's name carries the flag ("R", "S") after the document's
+// number: "posudek[1A2B3C4D-00000002-R-S]{…}.pos".
+bool copyNameFlag(const std::string& name, const char* flag)
 {
     const std::size_t at = markStart(name);
-    return at != std::string::npos && at >= 3 && name.compare(at - 3, 3, "-R]") == 0;
+    if (at == std::string::npos || at == 0 || name[at - 1] != ']')
+        return false;
+    const std::size_t open = name.rfind('[', at - 1);
+    if (open == std::string::npos)
+        return false;
+    const std::string inner = name.substr(open + 1, at - 1 - open - 1);
+    std::size_t from = 0;
+    for (int field = 0;; ++field) {
+        const std::size_t dash = inner.find('-', from);
+        const std::string part = inner.substr(from, dash == std::string::npos ? std::string::npos : dash - from);
+        // The hash and the number come first (the number alone for an
+        // unnamed document); flags are single letters.
+        if (field > 0 && part == flag)
+            return true;
+        if (dash == std::string::npos)
+            return false;
+        from = dash + 1;
+    }
 }
+
+}  // namespace
+
+bool IsReadOnlyCopyName(const std::string& name) { return copyNameFlag(name, "R"); }
+
+bool IsOlderBaseCopyName(const std::string& name) { return copyNameFlag(name, "S"); }
 
 std::vector<TKaString> TakeOverEndedRecoveryCopies()
 {
@@ -353,6 +383,7 @@ void NoteRecoveredFrom(TKaDocument* doc, const TKaString& path)
     recovered.window = doc->Window;
     recovered.file = doc->FileName;
     recovered.readOnly = IsReadOnlyCopyName(fs::path(native(path)).filename().string());
+    recovered.olderBase = IsOlderBaseCopyName(fs::path(native(path)).filename().string());
     {
         std::error_code ec;
         recovered.copyTime = fs::last_write_time(fs::path(native(path)), ec);
@@ -419,11 +450,13 @@ void TellRecoveredWindowsApart()
         if (TRecovered* recovered = recoveredOf(doc); recovered && !recovered->file.IsEmpty())
             byFile[std::string(recovered->file.c_str(), recovered->file.Length())].push_back(doc);
     for (auto& [file, group] : byFile) {
-        if (group.size() < 2)
+        // One window says so as well while its copy is of an older version
+        // of the file than the file holds now.
+        if (group.size() < 2 && !BasedOnOlderFile(group[0]))
             continue;
         for (TKaDocument* doc : group) {
             TRecovered& recovered = g_recovered[doc];
-            recovered.shared = true;
+            recovered.shared = group.size() > 1;
             if (!doc->Window)
                 continue;
             TKaString caption = doc->GetWindowCaption();
@@ -442,24 +475,55 @@ bool RecoveredFromReadOnlyCopy(TKaDocument* doc)
     return recovered && recovered->readOnly;
 }
 
+bool BasedOnOlderFile(TKaDocument* doc)
+{
+    if (!doc || doc->FileName.IsEmpty())
+        return false;
+    const platform::FileInfo file = platform::Examine(native(doc->FileName));
+    if (!file.exists)
+        return false;
+    if (const TRecovered* recovered = recoveredOf(doc)) {
+        // Written by the document itself: older once somebody wrote it since.
+        if (recovered->wroteFile)
+            return !sameFileState(recovered->written, file);
+        if (recovered->olderBase)
+            return true;
+        // The copy was of the file as it was then: the file written after
+        // the copy is newer than its base.
+        return recovered->haveCopyTime &&
+               static_cast<std::int64_t>(file.modifiedNs) >
+                   static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                 std::chrono::file_clock::to_sys(recovered->copyTime).time_since_epoch())
+                                                 .count());
+    }
+    return doc->FileBaseTime != 0 && static_cast<std::int64_t>(file.modifiedNs) > doc->FileBaseTime;
+}
+
 bool MayWriteOwnFileUnasked(TKaDocument* doc)
 {
     const TRecovered* recovered = recoveredOf(doc);
-    if (!recovered || !recovered->shared)
+    if (!recovered)
         return true;
+    if (!recovered->shared)
+        return !BasedOnOlderFile(doc);
     return recovered->wroteFile && sameFileState(recovered->written, platform::Examine(native(doc->FileName)));
 }
 
 bool ConfirmOwnFileOverwrite(TKaDocument* doc, const TKaString& path)
 {
     const TRecovered* recovered = doc ? recoveredOf(doc) : nullptr;
-    if (!recovered || !recovered->shared || path != doc->FileName)
+    if (!recovered || path != doc->FileName)
         return true;
     if (!MayWriteOwnFileUnasked(doc) && platform::Examine(native(path)).exists) {
         TKaString question;
-        question.PrintF("Soubor %s byl po havárii programu obnoven ve více oknech a mohl být mezitím uložen z "
-                        "jiného z nich. Chcete jej opravdu přepsat?",
-                        path.c_str());
+        if (recovered->shared)
+            question.PrintF("Soubor %s byl po havárii programu obnoven ve více oknech a mohl být mezitím uložen z "
+                            "jiného z nich. Chcete jej opravdu přepsat?",
+                            path.c_str());
+        else
+            question.PrintF("Obnovená kopie dokumentu vychází ze starší verze souboru %s, než jakou soubor nyní "
+                            "obsahuje. Chcete soubor opravdu přepsat?",
+                            path.c_str());
         if (KaMessageBox(question, "Upozornění", KaBox::YesNo | KaBox::IconQuestion) != KaBox::IdYes)
             return false;
     }
@@ -475,7 +539,7 @@ bool ConfirmOwnFileOverwrite(TKaDocument* doc, const TKaString& path)
 void NoteOwnFileWritten(TKaDocument* doc)
 {
     TRecovered* recovered = recoveredOf(doc);
-    if (!recovered || !recovered->shared)
+    if (!recovered)
         return;
     recovered->written = platform::Examine(native(doc->FileName));
     recovered->wroteFile = recovered->written.exists;

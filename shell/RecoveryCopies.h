@@ -33,6 +33,10 @@ bool IsOwnRecoveryCopyName(const std::string& name);
 // Whether the copy's native file name (without its folder) says that its
 // document was open only for reading ("posudek[1A2B3C4D-00000002-R]{…}.pos").
 bool IsReadOnlyCopyName(const std::string& name);
+// Whether it says that its document was based on an older version of the
+// file than the file held when the copy was written
+// ("posudek[1A2B3C4D-00000002-S]{…}.pos", "…-R-S]…").
+bool IsOlderBaseCopyName(const std::string& name);
 // Takes over the copies of the runs that have ended (their locks are held
 // from now on, so no other start offers them) and answers the paths of
 // those at the folder's top, by name.
@@ -51,10 +55,18 @@ void TellRecoveredWindowsApart();
 // Whether the document came back from a copy of a document open only for
 // reading (its own copies say so too).
 bool RecoveredFromReadOnlyCopy(TKaDocument* doc);
+// Whether the document is based on an older version of its file than the
+// file holds now: the file was written by another since the document read
+// or wrote it, or since the copy it came back from was written, or that
+// copy says so (its own copies say so too). While it is, the window that
+// came back from a copy says which copy it shows, and the document is not
+// written over the file without a question.
+bool BasedOnOlderFile(TKaDocument* doc);
 // Whether the document may be written over its own file without asking:
 // false for one of several windows of one file that came back after a crash
 // until it has written the file itself, and again once the file was written
-// by anybody else since.
+// by anybody else since; false for a single one while it is based on an
+// older version of the file (BasedOnOlderFile).
 bool MayWriteOwnFileUnasked(TKaDocument* doc);
 // A save of such a document over its own file (`path`): asks whether to
 // overwrite it ("Ano"/"Ne"), unless it may write it unasked; when it is to

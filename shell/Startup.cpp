@@ -779,8 +779,8 @@ int VestoraMain(int argc, char** argv)
             InstallOpenMessageHandler();
             ReportInstanceProblem();
             StartApplication(commandLine.c_str());
-            // Should the display go away from now on, the work is kept on
-            // the way out.
+            // Should the display go away from now on, the work is kept when
+            // the toolkit finds it gone.
             KeepWorkAtAbruptEnd();
             // The dictionary loads on a worker thread once the window has
             // come up and settled, while the user starts work.

@@ -50,6 +50,13 @@ bool fileExists(const TKaString& path)
     return !path.IsEmpty() && platform::PathExists(native(path));
 }
 
+// The modification time of a document's file (nanoseconds), 0 when none.
+std::int64_t modifiedTime(const TKaString& path)
+{
+    const platform::FileInfo info = platform::Examine(native(path));
+    return info.exists ? static_cast<std::int64_t>(info.modifiedNs) : 0;
+}
+
 TKaString systemText(int err)
 {
     return TKaString(platform::SystemErrorText(err).c_str());
@@ -99,6 +106,66 @@ void removeLeftSaveCopiesBeside(const TKaString& fileName)
         platform::RemoveLeftSaveCopies(nativeFolderOf(fileName));
 }
 
+// Whether the bytes are a whole document of the kind of `doc`: its reader
+// takes them to their last byte (a copy cut short while it was written
+// runs out before that).
+bool readsWhole(const TKaDocument& doc, const std::vector<unsigned char>& bytes)
+{
+    std::unique_ptr<TKaBasic> created(TKaClass(doc.GetName()).CreateInstance());
+    auto* scratch = dynamic_cast<TKaDocument*>(created.get());
+    if (!scratch || bytes.empty())
+        return false;
+    scratch->FileName = doc.FileName;
+    TMemoryStream body;
+    body.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    body.SetPosition(0);
+    try {
+        scratch->Read(&body);
+    } catch (...) {
+        return false;
+    }
+    return body.Position() == body.Size();
+}
+
+// A save of the document's file that a crash or a kill cut short once its
+// new version was written whole: the save is finished, so that the file
+// holds what the valuer saved and the version before it is the backup, as
+// the save would have left them. A copy the kind's reader cannot take to
+// its end (cut short while it was written), or older than the file (which
+// was written again since), is no such version; it goes. Nothing is done
+// while another program holds the file.
+void finishInterruptedSave(TKaDocument& doc)
+{
+    if (doc.FileName.IsEmpty())
+        return;
+    const std::string path = native(doc.FileName);
+    const std::vector<std::string> left = platform::LeftSaveCopiesOf(path);
+    if (left.empty())
+        return;
+    if (fileExists(doc.FileName)) {
+        try {
+            TFileStream probe(AnsiString(doc.FileName), TKaDocument::LockMode);
+        } catch (...) {
+            return;
+        }
+    }
+    const platform::FileInfo file = platform::Examine(path);
+    for (const std::string& copy : left) {
+        if (file.exists && platform::Examine(copy).modifiedNs < file.modifiedNs)
+            continue;
+        std::vector<unsigned char> bytes;
+        if (platform::ReadWholeFile(copy, bytes, static_cast<size_t>(1) << 31) != 0 || !readsWhole(doc, bytes))
+            continue;
+        if (!file.exists || !platform::FileHolds(path, bytes.data(), bytes.size()))
+            platform::FinishLeftSave(path, copy,
+                                     doc.Backup ? native(TKaDocument::BackupNameOf(doc.FileName)) : std::string());
+        break;
+    }
+    platform::RemoveLeftSaveCopiesOf(path);
+    if (doc.Backup)
+        platform::RemoveLeftSaveCopiesOf(native(TKaDocument::BackupNameOf(doc.FileName)));
+}
+
 // Writes `bytes` to the document file `fileName` through a file beside it
 // that is renamed into place. With `keepBackup` the file being replaced
 // becomes the backup (replacing an older backup) once the new file is
@@ -110,6 +177,11 @@ void commitDocumentFile(const TKaString& fileName, const TMemoryStream& bytes, b
 {
     const std::string path = native(fileName);
     removeLeftSaveCopiesBeside(fileName);
+    // The file holds these bytes already (saved again without a change, at
+    // an ending right after an auto-save): nothing is written, and the
+    // backup keeps the version it has.
+    if (platform::FileHolds(path, bytes.Memory(), bytes.Bytes().size()))
+        return;
     const std::string bak = keepBackup ? native(TKaDocument::BackupNameOf(fileName)) : std::string();
     const int err = platform::WriteFileMovingOldToBackup(path, bytes.Memory(), bytes.Bytes().size(), bak,
                                                   backupOnlyWhenMissing);
@@ -196,7 +268,8 @@ TKaDocument::TKaDocument(const TKaDocument& other)
       ReadOnly(other.ReadOnly),
       Backup(other.Backup),
       Saved(other.Saved),
-      FileNameConfirmed(other.FileNameConfirmed)
+      FileNameConfirmed(other.FileNameConfirmed),
+      FileBaseTime(other.FileBaseTime)
 {
 }
 
@@ -285,6 +358,7 @@ void TKaDocument::WriteToFile(const TKaString& name)
             std::unique_ptr<TFileStream> guard = guardAgainstOtherHolders(FileName, ownLock);
             commitDocumentFile(FileName, *body, Backup, false);
             Saved = true;
+            FileBaseTime = modifiedTime(FileName);
             guard.reset();
             TakeLock();
         },
@@ -311,6 +385,7 @@ void TKaDocument::ReadFromFile(const TKaString& name)
         }
     }
     WaitWindow wait("Probíhá načítání souboru ...");
+    finishInterruptedSave(*this);
     removeLeftSaveCopiesBeside(FileName);
     KaProtect(
         [&] {
@@ -333,6 +408,7 @@ void TKaDocument::ReadFromFile(const TKaString& name)
                 TMemoryStream body;
                 body.LoadFromStream(LockStream.get());
                 body.SetPosition(0);
+                FileBaseTime = modifiedTime(FileName);
                 Read(&body);
                 // What was just read is what the file holds.
                 Saved = true;
@@ -411,6 +487,7 @@ void TKaDocument::FlushAutoSaveStream()
                 // document that has none yet gets the replaced file as one.
                 commitDocumentFile(FileName, *snapshot, Backup, true);
                 Saved = true;
+                FileBaseTime = modifiedTime(FileName);
                 guard.reset();
                 TakeLock();
             },

@@ -149,6 +149,10 @@ public:
     bool Saved = false;
     TKaForm* Window = nullptr;
     bool FileNameConfirmed = true;
+    // The modification time (nanoseconds) of FileName as this document last
+    // read or wrote it; 0 when unknown. A file changed later than that holds
+    // a version this document is not based on.
+    std::int64_t FileBaseTime = 0;
 
     friend TKaDocument* OpenRecoveredDocument(const TKaString& path);
     // The lock modes of documents, for the document kinds and tests.

@@ -27,6 +27,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +155,30 @@ std::string NoDisplayMessage() {
          " se nelze připojit). Program spusťte v grafickém sezení.";
 }
 
+namespace {
+
+// The display's loss as the toolkit reports it: its X plug-in says "The X11
+// connection broke" in a warning and then calls exit(1) on the same thread
+// (when it reads the next message from the connection, or when the X
+// library meets the broken connection). The program's step runs between the
+// two, before any exit handler.
+std::atomic<void (*)()> g_displayLossHandler{nullptr};
+QtMessageHandler g_toolkitMessages = nullptr;
+
+void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (g_toolkitMessages) g_toolkitMessages(type, context, message);
+  if (message.startsWith(QLatin1String("The X11 connection broke")))
+    if (void (*handler)() = g_displayLossHandler.exchange(nullptr)) handler();
+}
+
+}  // namespace
+
+namespace vcl {
+
+void SetDisplayLossHandler(void (*handler)()) { g_displayLossHandler = handler; }
+
+}  // namespace vcl
+
 void EnsureQtApplication() {
   if (QCoreApplication::instance()) return;
   // Without a display nothing the program does could be seen (and the
@@ -165,6 +190,7 @@ void EnsureQtApplication() {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::exit(2);
   }
+  g_toolkitMessages = qInstallMessageHandler(OnToolkitMessage);
   auto* app = new QApplication(g_argc, g_argv);
   // Qt takes the user's locale for the C library; numbers the program
   // prints and reads keep the point as decimal separator.

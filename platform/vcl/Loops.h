@@ -65,8 +65,16 @@ bool WaitsEndedByProgramEnd();
 // The toolkit ends the process at the next message it reads from a broken
 // connection: work (ProcessMessages) then handles no more messages, so that
 // it runs to its end before that; a wait or the application's own loop
-// still reads them, and the program's exit hook keeps the work.
+// still reads them, and the program keeps the work when the toolkit finds
+// the connection broken (SetDisplayLossHandler).
 bool DisplayLost();
+
+// The program's own step when the toolkit finds the display's connection
+// broken (the X server went away): `handler` is called once, on the thread
+// that found it (the main thread, as it reads the next message), with every
+// object of the program still in place; the toolkit ends the process (exit
+// status 1) as soon as it returns. Null: nothing is called.
+void SetDisplayLossHandler(void (*handler)());
 
 // From now on no message is handled (ProcessMessages, HandleMessage and the
 // waits' Serve return at once): the display has gone, and what the program

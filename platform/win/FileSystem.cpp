@@ -372,8 +372,49 @@ bool RemoveIfLeft(int dirFd, const char* name, long pid)
   return taken;
 }
 
+// Whether the copy in folder fd was left behind (the rules of RemoveIfLeft),
+// without touching it.
+bool IsLeft(int dirFd, const char* name, long pid)
+{
+  struct stat st;
+  if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  if (pid <= 0) return false;
+  if (pid == static_cast<long>(::getpid())) {
+    struct timespec start = ProcessStart();
+    if (st.st_mtim.tv_sec >= start.tv_sec - 1) return false;
+  } else if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+    return false;
+  }
+  int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  const bool unheld = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+  ::close(fd);
+  return unheld;
+}
+
+// Whether the copy "<target>.tmp<pid>.<n>" in folder fd is the new content
+// of a save that had begun to put it in place when it was cut short: the
+// copy has no other name, while the file it replaces has a second one (its
+// backup-to-be beside it, or already its backup). The copy was written
+// whole and flushed before that began.
+bool IsPlacedSaveCopy(int dirFd, const std::string& name, const std::string& target)
+{
+  struct stat copy, file;
+  return ::fstatat(dirFd, name.c_str(), &copy, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(copy.st_mode) &&
+         copy.st_nlink == 1 && ::fstatat(dirFd, target.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISREG(file.st_mode) && file.st_nlink >= 2;
+}
+
 // Removes the copies of one name (or of every name when base is empty) that
-// an interrupted save left in folder.
+// an interrupted save left in folder. Of every name: the copies of a save
+// cut short while it put a whole new content in place (IsPlacedSaveCopy)
+// stay, with the other copies of its process, for the next open of that
+// file, which finishes the save.
 int RemoveStaleTemps(const std::string& folder, const std::string& base)
 {
   int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
@@ -383,7 +424,12 @@ int RemoveStaleTemps(const std::string& folder, const std::string& base)
     ::close(dfd);
     return 0;
   }
-  int removed = 0;
+  struct Left {
+    std::string name;
+    long pid;
+  };
+  std::vector<Left> left;
+  std::vector<long> placing;
   while (struct dirent* e = ::readdir(d)) {
     std::string name(e->d_name);
     long pid = -1;
@@ -393,12 +439,24 @@ int RemoveStaleTemps(const std::string& folder, const std::string& base)
       size_t at = name.rfind(".tmp");
       if (at == std::string::npos || at == 0) continue;
       pid = TempOwner(name, name.substr(0, at));
+      if (pid > 0 && IsPlacedSaveCopy(dfd, name, name.substr(0, at))) placing.push_back(pid);
     }
     if (pid < 0) continue;
-    if (RemoveIfLeft(dfd, e->d_name, pid)) ++removed;
+    left.push_back({name, pid});
   }
+  int removed = 0;
+  for (const Left& l : left)
+    if (std::find(placing.begin(), placing.end(), l.pid) == placing.end() && RemoveIfLeft(dfd, l.name.c_str(), l.pid))
+      ++removed;
   ::closedir(d);
   return removed;
+}
+
+// The name of path without its folder.
+std::string NameOf(const std::string& path)
+{
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::atomic<unsigned> g_copyCounter{0};
@@ -510,6 +568,36 @@ int CopyContents(int in, int out)
 int RemoveLeftSaveCopies(const std::string& folder)
 {
   return RemoveStaleTemps(folder, std::string());
+}
+
+int RemoveLeftSaveCopiesOf(const std::string& path)
+{
+  return RemoveStaleTemps(FolderOf(path), NameOf(path));
+}
+
+std::vector<std::string> LeftSaveCopiesOf(const std::string& path)
+{
+  const std::string folder = FolderOf(path), base = NameOf(path);
+  std::vector<std::pair<std::int64_t, std::string>> found;
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (dfd < 0) return {};
+  DIR* d = ::fdopendir(dfd);
+  if (!d) {
+    ::close(dfd);
+    return {};
+  }
+  while (struct dirent* e = ::readdir(d)) {
+    const long pid = TempOwner(e->d_name, base);
+    struct stat st;
+    if (pid < 0 || !IsLeft(dfd, e->d_name, pid) || ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    found.emplace_back(static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                       folder + "/" + e->d_name);
+  }
+  ::closedir(d);
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> out;
+  for (auto& f : found) out.push_back(std::move(f.second));
+  return out;
 }
 
 unsigned long CurrentUserId() { return static_cast<unsigned long>(::geteuid()); }
@@ -852,6 +940,8 @@ int WriteFileReplacing(const std::string& path, const void* data, size_t size, m
   int fd = -1;
   int err = CreateTempBeside(path, modes.create, temp, fd);
   if (err) return err;
+  // What earlier saves cut short left of the backup goes too.
+  if (!backupPath.empty()) RemoveStaleTemps(FolderOf(backupPath), NameOf(backupPath));
   err = WriteAll(fd, data, size);
   if (!err && modes.setFinal && ::fchmod(fd, modes.final) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
@@ -1017,6 +1107,44 @@ int WriteFileMovingOldToBackup(const std::string& path, const void* data, size_t
 }
 
 SaveStepHook SetSaveStepHook(SaveStepHook hook) { return g_saveStepHook.exchange(hook); }
+
+int FinishLeftSave(const std::string& path, const std::string& copy, const std::string& givenBackupPath)
+{
+  const long pid = TempOwner(NameOf(copy), NameOf(path));
+  if (pid < 0 || FolderOf(copy) != FolderOf(path)) return EINVAL;
+  const std::string backupPath =
+      !givenBackupPath.empty() && IsSameEntry(path, givenBackupPath) ? std::string() : givenBackupPath;
+  // The save's copies beside the backup: the file's second name while its
+  // move to the backup was not done yet, and the older backup's, which the
+  // save gives up once the new content is in place.
+  std::vector<std::string> older;
+  if (!backupPath.empty()) {
+    std::string toBackup;
+    const std::string folder = FolderOf(backupPath), base = NameOf(backupPath);
+    if (DIR* d = ::opendir(folder.c_str())) {
+      while (struct dirent* e = ::readdir(d)) {
+        if (TempOwner(e->d_name, base) != pid) continue;
+        const std::string name = folder + "/" + e->d_name;
+        if (toBackup.empty() && Exists(path) && SameFile(name, path))
+          toBackup = name;
+        else
+          older.push_back(name);
+      }
+      ::closedir(d);
+    }
+    // The file the new content replaces becomes the backup (where the save
+    // had made it so already, it is).
+    if (!toBackup.empty()) {
+      if (::rename(toBackup.c_str(), backupPath.c_str()) != 0) return errno;
+    } else if (Exists(path) && !SameFile(path, backupPath)) {
+      if (::rename(path.c_str(), backupPath.c_str()) != 0) return errno;
+    }
+  }
+  if (::rename(copy.c_str(), path.c_str()) != 0) return errno;
+  for (const std::string& name : older) ::unlink(name.c_str());
+  SyncFolderOf(path);
+  return 0;
+}
 
 int BackUpOncePerRun(const std::string& path, const std::string& backupPath, bool& backedUp)
 {

@@ -119,9 +119,30 @@ int SetMode(const std::string& path, mode_t mode);
 // a lock on its copy until the copy is in place, which a network file
 // system keeps for every computer of the folder: a copy somebody holds (the
 // save of another computer's program, whose number means nothing here)
-// stays.  Returns how many were removed.  A save removes those of its own
-// file by itself.
+// stays.  So do the copies of a save that was cut short while it put its
+// whole new content in place (the file it replaces had a second name
+// already: its backup-to-be, or its backup): the next open of that file
+// finishes the save (LeftSaveCopiesOf, FinishLeftSave).  Returns how many
+// were removed.  A save removes those of its own file and of its backup by
+// itself.
 int RemoveLeftSaveCopies(const std::string& folder);
+
+// The same for the copies of one file only, "<path>.tmp<process>.<n>",
+// whatever they are.
+int RemoveLeftSaveCopiesOf(const std::string& path);
+
+// The copies "<path>.tmp<process>.<n>" of the saves of path that ended
+// without putting them in place (the rules of RemoveLeftSaveCopies), the
+// newest first.  Whether one is whole is for its reader to say.
+std::vector<std::string> LeftSaveCopiesOf(const std::string& path);
+
+// Finishes the save of path that left `copy` (one of LeftSaveCopiesOf,
+// whole) as the save would have: with a backupPath, the file the copy
+// replaces becomes the backup (a save that had done so already is not
+// repeated) and the older backup the save had kept aside goes; then the
+// copy takes path's place.  Cut short again at any step, it can be
+// finished again.  0, or the system's error (what was done stays done).
+int FinishLeftSave(const std::string& path, const std::string& copy, const std::string& backupPath);
 
 // Removes from the temporary folder the private folders
 // "vestora-<process>-XXXXXX" of runs that ended without removing them (a

@@ -481,26 +481,6 @@ void ClearTerminationRequest() { g_terminationRequested = 0; }
 
 void RequestTermination() { g_terminationRequested = 1; }
 
-namespace {
-
-std::atomic<void (*)()> g_keepAtExit{nullptr};
-
-extern "C" void KeepOnTheWayOut()
-{
-  // Taken once: a second exit (from inside the keeping) finds nothing.
-  if (void (*keep)() = g_keepAtExit.exchange(nullptr)) keep();
-}
-
-}  // namespace
-
-void KeepAtExit(void (*keep)())
-{
-  static const bool registered = std::atexit(KeepOnTheWayOut) == 0;
-  if (registered) g_keepAtExit = keep;
-}
-
-void StopKeepingAtExit() { g_keepAtExit = nullptr; }
-
 void EndProcessAfter(std::chrono::milliseconds wait, int status)
 {
     std::thread([wait, status] {

@@ -145,15 +145,6 @@ void ClearTerminationRequest();
 // session manager (log-out).
 void RequestTermination();
 
-// Work to keep should a library end the process from inside (the display's
-// toolkit calls exit when its connection breaks: a log-out or a dropped
-// remote session that closes the display first). From the call on until
-// StopKeepingAtExit, `keep` runs once on the way out of exit, on the thread
-// that called exit, before the objects made before this call are destroyed.
-// The program's own end stops it first.
-void KeepAtExit(void (*keep)());
-void StopKeepingAtExit();
-
 // Ends the process with the status after the wait, whatever it is doing
 // then (a thread of its own sleeps and calls _exit).
 void EndProcessAfter(std::chrono::milliseconds wait, int status);

@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 #include "model/ReviewTypes.h"
+#include "platform/win/FileSystem.h"
 #include "shell/RecoveryCopies.h"
 
 using shelltest::Native;
@@ -59,6 +60,7 @@ TEST_F(AutoSaveTest, WithAutoSaveOnNamedDocumentsGoToTheirOwnFiles)
     const std::string namedFile = Native(named->FileName);
     const std::string backupBefore = bytesOf(Native(backup->FileName));
     named->GetReviewData()->SetString("Datum započtení", "9.9.2009");
+    named->Saved = false;  // (as an edit's hook marks it)
     Run();
     EXPECT_NE(bytesOf(namedFile).find("9.9.2009"), std::string::npos);
     // The lock is the document's again, on the new file.
@@ -91,6 +93,8 @@ TEST_F(AutoSaveTest, WithAutoSaveOffEveryDocumentGetsARecoveryFile)
     AddReview(nullptr, "4.4.2004");
     const std::string own = bytesOf(Native(a->FileName));
     a->GetReviewData()->SetString("Datum započtení", "9.9.2009");
+    b->GetReviewData()->SetString("Datum započtení", "8.8.2008");
+    a->Saved = b->Saved = false;  // (as an edit's hook marks them)
     // A stale copy this run wrote for a document closed since goes, once the
     // new ones are there.
     const TKaString mark = RecoveryMark(TKaString(KalixBasedApplication->GetRecoveryDir().c_str()));
@@ -119,6 +123,52 @@ TEST_F(AutoSaveTest, WithAutoSaveOffEveryDocumentGetsARecoveryFile)
     EXPECT_EQ(std::string(review->GetReviewData()->GetString("Datum započtení").c_str()), "9.9.2009");
 }
 
+// An estimate opened and only looked at: its file holds it as it is, so
+// auto-save makes no recovery copy of it ("Auto save" off) and does not
+// write its file again ("Auto save" on: the same file, no backup made).
+// Once it is edited, auto-save keeps the edit as before.
+TEST_F(AutoSaveTest, AnEstimateOnlyLookedAtIsNeitherCopiedNorWrittenAgain)
+{
+    for (const bool autoSave : {false, true}) {
+        SCOPED_TRACE(autoSave ? "auto save on" : "auto save off");
+        ShellMemoryOptions().SetBool("Program", "Auto save", autoSave);
+        const std::string stem = autoSave ? "prohlizeny2" : "prohlizeny1";
+        const TKaString file = folder->File((stem + ".pos").c_str());
+        {
+            TKaReview review(GetReviewTypeVyhlaska640());
+            review.WriteToFile(file);
+            review.CloseStream();
+        }
+        const platform::FileInfo before = platform::Examine(Native(file));
+        KalixBasedApplication->OpenDocument(file);
+        VclTest::ProcessMessages();
+        auto* doc = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
+        ASSERT_NE(doc, nullptr);
+        Run();
+        EXPECT_TRUE(RecoveryFiles().empty());
+        const platform::FileInfo after = platform::Examine(Native(file));
+        EXPECT_EQ(after.inode, before.inode);
+        EXPECT_EQ(after.modifiedNs, before.modifiedNs);
+        EXPECT_FALSE(std::filesystem::exists(Native(folder->File((stem + ".bak").c_str()))));
+
+        // Edited, as a page's field edits it.
+        doc->ReviewData.SetString("Číslo odhadu", "EDIT-AFTER-LOOKING");
+        Globals->OnControlDataChanged(main);
+        Run();
+        if (autoSave) {
+            EXPECT_NE(bytesOf(Native(file)).find("EDIT-AFTER-LOOKING"), std::string::npos);
+            EXPECT_TRUE(RecoveryFiles().empty());
+        } else {
+            ASSERT_EQ(RecoveryFiles().size(), 1u);
+            EXPECT_NE(bytesOf(RecoveryDir() + "/" + RecoveryFiles()[0]).find("EDIT-AFTER-LOOKING"), std::string::npos);
+        }
+        doc->Saved = true;
+        VclTest::CloseWindow(doc->Window);
+        VclTest::ProcessMessages();
+        Run();
+    }
+}
+
 TEST_F(AutoSaveTest, ARunWhileBusyDoesNothing)
 {
     ShellMemoryOptions().SetBool("Program", "Auto save", false);
@@ -138,6 +188,7 @@ TEST_F(AutoSaveTest, ClosingADocumentWhileTheWorkerWritesTouchesNothingFreed)
     for (int i = 0; i < 5; ++i) {
         TKaReview* r = AddReview(("d" + std::to_string(i) + ".pos").c_str(), "1.1.2001");
         r->GetReviewData()->SetString("Datum započtení", "5.5.2005");
+        r->Saved = false;  // (as an edit's hook marks it)
     }
     RunAutoSave(main);
     // Closed at once, while the worker may still write.

@@ -10,6 +10,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
+#include "support/TestPaths.h"
 #include "ProgramOptions.h"
 #include "test_startup_harness.h"
 
@@ -78,14 +79,17 @@ TEST(ProgramRecovery, AfterAKillTheNextStartReopensTheWork)
         unnamed.WriteToFileWH(TKaString(Utf8ToCp1250(recovery + "/Nepojmenovaný[00000001].pos").c_str()));
     }
 
+    // The program itself takes the user's steps: it opens the review as a
+    // later start hands it over, and edits it.
+    std::filesystem::remove(world.Executable());
+    std::filesystem::copy_file(std::string(::vestora_test::TestProgramsDir()) + "/vestora_driven", world.Executable());
+    world.extraEnv = {"VESTORA_DRIVE=edit", "VESTORA_DRIVE_FILE=" + doc};
+
     platform::StatusReceiver receiver;
     ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
     const auto firstStart = std::filesystem::file_time_type::clock::now();
     pid_t first = world.Start({});
     ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
-    // The user opens the review (handed over by a second start).
-    pid_t second = world.Start({"\"" + doc + "\""});
-    EXPECT_EQ(world.Wait(second, 30s), 0);
     // Auto-save keeps both.
     std::vector<std::string> kept = WaitForBoth(recovery, firstStart);
     ASSERT_TRUE(HasBoth(kept)) << kept.size();
@@ -93,6 +97,7 @@ TEST(ProgramRecovery, AfterAKillTheNextStartReopensTheWork)
     // The program is killed; the next start brings both back: its own
     // auto-save writes their recovery files anew.
     world.Kill(first);
+    world.extraEnv = {};
     std::this_thread::sleep_for(50ms);
     const auto restart = std::filesystem::file_time_type::clock::now();
     pid_t next = world.Start({});

@@ -197,3 +197,112 @@ TEST(ProgramRecovery, TwoWindowsOfOneFileKeepACopyEach)
     EXPECT_EQ(vestora_test::ReadText(doc).find("LV-"), std::string::npos);
     next.Kill(run4);
 }
+
+namespace {
+
+// The lines the driven program noted that begin with the text, the text
+// taken off.
+std::vector<std::string> OlderBaseNotedLines(const std::string& notes, const std::string& head)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : vestora_test::LogLines(notes))
+        if (line.rfind(head, 0) == 0)
+            out.push_back(line.substr(head.size()));
+    return out;
+}
+
+}  // namespace
+
+// An estimate open only for reading (another program holds it) is edited
+// while the other program saves the file: the run is ended (by the desktop,
+// or killed outright). At the next start and at the one after, the window
+// that comes back from the copy says that it is a copy of its time, made
+// open only for reading, and "Uložit" asks before it writes the copy over
+// the newer file ("Ne" keeps the file).
+TEST(ProgramRecovery, ACopyOfAnOlderVersionKeepsItsMarksAndTheQuestionAcrossRestarts)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    const struct {
+        const char* name;
+        int signal;
+    } cases[] = {{"ended by the desktop", SIGTERM}, {"killed outright", SIGKILL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramWorld world;
+        TwoWindowsPrepare(world, world.temp);
+        const std::string recovery = world.temp + "/Recovery-" + std::to_string(geteuid());
+        const std::string doc = world.root + "a.pos";
+        auto writeVersion = [&](const char* number) {
+            TKaReview review(GetReviewTypeVyhlaska640());
+            review.ReviewData.SetString("Číslo odhadu", number);
+            TMemoryStream ms;
+            review.Write(&ms);
+            vestora_test::WriteText(
+                doc, std::string(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size())));
+        };
+        writeVersion("SAVED-BEFORE");
+
+        // The run that opens it only for reading and edits it.
+        const std::string notes1 = world.root + "notes1.txt";
+        world.extraEnv = {"VESTORA_DRIVE=edit", "VESTORA_DRIVE_TEXT=EDIT-READ-ONLY", "VESTORA_DRIVE_NOTES=" + notes1};
+        pid_t run = 0;
+        {
+            TFileStream held(AnsiString(Utf8ToCp1250(doc).c_str()), TKaDocument::LockMode);
+            run = world.Start({doc});
+            ASSERT_TRUE(TwoWindowsNoted(notes1, "edited", 60s)) << vestora_test::ReadText(notes1);
+            ASSERT_NE(vestora_test::ReadText(world.boxes).find("bude otev\xC5\x99" "en pro \xC4\x8Dten\xC3\xAD"),
+                      std::string::npos);
+            // The other program saves its own edit meanwhile.
+            std::this_thread::sleep_for(50ms);
+            writeVersion("SAVED-ELSEWHERE");
+        }
+        const auto savedElsewhere = std::filesystem::last_write_time(doc);
+        if (c.signal == SIGKILL) {
+            // Killed once auto-save has kept the edit after the file's save.
+            ASSERT_TRUE(TwoWindowsWaitFor(
+                [&] {
+                    for (const std::string& name : TwoWindowsCopies(recovery))
+                        if (vestora_test::ReadText(recovery + "/" + name).find("EDIT-READ-ONLY") != std::string::npos &&
+                            std::filesystem::last_write_time(recovery + "/" + name) > savedElsewhere)
+                            return true;
+                    return false;
+                },
+                30s));
+            world.Kill(run);
+        } else {
+            EXPECT_EQ(world.Stop(run, 15s), 0);
+        }
+        ASSERT_EQ(TwoWindowsCopiesWith(recovery, "EDIT-READ-ONLY"), 1);
+
+        // Two starts in a row: each time the one window says what it is,
+        // "Uložit" asks, "Ne" keeps the file, and the desktop ends the run.
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            const std::string notes = world.root + "notes-next" + std::to_string(start) + ".txt";
+            world.extraEnv = {"VESTORA_DRIVE=save-ne", "VESTORA_DRIVE_NOTES=" + notes};
+            const pid_t next = world.Start({});
+            ASSERT_TRUE(TwoWindowsNoted(notes, "save ended", 60s)) << vestora_test::ReadText(notes);
+            const std::vector<std::string> captions = OlderBaseNotedLines(notes, "caption: ");
+            ASSERT_EQ(captions.size(), 1u) << vestora_test::ReadText(notes);
+            EXPECT_TRUE(std::regex_match(
+                captions[0], std::regex("Posudek - " + doc +
+                                        " - kopie z [0-9]{1,2}\\.[0-9]{1,2}\\.[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2}, "
+                                        "otev\xC5\x99" "en jen pro \xC4\x8Dten\xC3\xAD \\(obnoven\xC3\xBD\\)")))
+                << captions[0];
+            // The dialog offered the file itself; the question came, "Ne"
+            // wrote nothing (and the dialog, shown again, was cancelled).
+            EXPECT_EQ(OlderBaseNotedLines(notes, "save dialog: ").size(), 2u) << vestora_test::ReadText(notes);
+            EXPECT_EQ(OlderBaseNotedLines(notes, "answered Ne: "),
+                      std::vector<std::string>{"Obnoven\xC3\xA1 kopie dokumentu vych\xC3\xA1z\xC3\xAD ze star\xC5\xA1\xC3\xAD "
+                                               "verze souboru " + doc + ", ne\xC5\xBE jakou soubor nyn\xC3\xAD obsahuje. "
+                                               "Chcete soubor opravdu p\xC5\x99" "epsat?"})
+                << vestora_test::ReadText(notes);
+            const std::string file = vestora_test::ReadText(doc);
+            EXPECT_NE(file.find("SAVED-ELSEWHERE"), std::string::npos);
+            EXPECT_EQ(file.find("EDIT-READ-ONLY"), std::string::npos);
+            EXPECT_EQ(world.Stop(next, 15s), 0);
+            EXPECT_EQ(TwoWindowsCopiesWith(recovery, "EDIT-READ-ONLY"), 1);
+        }
+    }
+}

@@ -11,6 +11,8 @@
 #include "platform/lexicon/Lexikon.h"
 #include "platform/win/UserChannels.h"
 #include "shell/FPosudek.h"
+#include "platform/win/FileSystem.h"
+#include "shell/AutoSave.h"
 #include "shell/RecoveryCopies.h"
 #include "shell/Ending.h"
 #include "shell/SingleInstance.h"
@@ -140,6 +142,43 @@ TEST_F(TerminationTest, WorkIsSavedOrKeptForRecoveryWithoutAQuestion)
         std::filesystem::remove_all(Native(KalixBasedApplication->GetRecoveryDir().c_str()));
         KaMakePrivateFolder(TKaString(KalixBasedApplication->GetRecoveryDir().c_str()));
     }
+}
+
+// A termination right after auto-save wrote an estimate over its file (the
+// estimate not changed since): nothing is written again, and the backup
+// keeps the version from before this run of the program.
+TEST_F(TerminationTest, ATerminationRightAfterAnAutoSaveLeavesTheBackupAsItWas)
+{
+    ShellMemoryOptions().SetBool("Program", "Auto save", true);
+    const TKaString file = WriteReviewFile("dum.pos");
+    const TKaString bak = folder->File("dum.bak");
+    {
+        TKaReview before(GetReviewTypeVyhlaska640());
+        before.ReviewData.SetString("Číslo odhadu", "BEFORE-THIS-RUN");
+        TMemoryStream ms;
+        before.Write(&ms);
+        std::ofstream(Native(bak), std::ios::binary)
+            .write(static_cast<const char*>(ms.Memory()), static_cast<std::streamsize>(ms.Size()));
+    }
+    AnswerFileDialog(file, 1);
+    main->BOpen->Click();
+    Edit("EDIT-AUTO-SAVED");
+    RunAutoSave(main);
+    WaitForAutoSave();
+    ASSERT_NE(readTerminationBytes(Native(file)).find("EDIT-AUTO-SAVED"), std::string::npos);
+    ASSERT_NE(readTerminationBytes(Native(bak)).find("BEFORE-THIS-RUN"), std::string::npos);
+    const platform::FileInfo autoSaved = platform::Examine(Native(file));
+
+    SaveWorkForTermination();
+
+    EXPECT_NE(readTerminationBytes(Native(bak)).find("BEFORE-THIS-RUN"), std::string::npos);
+    EXPECT_NE(readTerminationBytes(Native(file)).find("EDIT-AUTO-SAVED"), std::string::npos);
+    EXPECT_EQ(platform::Examine(Native(file)).inode, autoSaved.inode);
+    EXPECT_TRUE(Active()->Saved);
+    bool can = false;
+    main->FormCloseQuery(main, can);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(DocumentCount(), 0);
 }
 
 // --- Squatted private folders ------------------------------------------------

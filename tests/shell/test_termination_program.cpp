@@ -121,6 +121,8 @@ TEST(ProgramTermination, ATerminationRequestKeepsTheWorkAndEnds)
         // No question about saving was put to anybody (the log is UTF-8).
         for (const std::string& line : vestora_test::LogLines(world.boxes))
             EXPECT_EQ(line.find("ulo\xC5\xBEit"), std::string::npos) << line;
+        // A termination is no crash: no report for the next start to offer.
+        EXPECT_FALSE(vestora_test::Exists(world.program + "Vestora.elf"));
     }
 }
 

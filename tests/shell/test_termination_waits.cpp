@@ -6,12 +6,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 #include "Kalix/core/Kadataobject.h"
+#include "bank/model/SuperData.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
 #include "platform/lexicon/Lexikon.h"
@@ -383,8 +385,8 @@ TEST(ProgramDisplayGone, TheWorkIsKeptAsOnATermination)
 }
 
 // The display goes away while a save runs: the save runs to its end first
-// (the estimate's own file holds the edit), then the work is kept on the way
-// out.
+// (the estimate's own file holds the edit), then the work is kept when the
+// toolkit finds the display gone.
 TEST(ProgramDisplayGone, ASaveUnderWayRunsToItsEndFirst)
 {
     SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
@@ -421,8 +423,8 @@ TEST(ProgramDisplayGone, ASaveUnderWayRunsToItsEndFirst)
 }
 
 // The display goes away while "Editor profilů" holds an unsaved template
-// edit: the edit is saved on the way out, and the program ends without a
-// crash.
+// edit: the edit is saved when the toolkit finds the display gone, and the
+// program ends without a crash.
 TEST(ProgramDisplayGone, TheProfileEditorsUnsavedEditIsSaved)
 {
     ProgramWorld world;
@@ -449,6 +451,117 @@ TEST(ProgramDisplayGone, TheProfileEditorsUnsavedEditIsSaved)
     EXPECT_LT(status, 128) << "ended by a signal\n" << vestora_test::ReadText(errors);
     EXPECT_NE(vestora_test::ReadText(world.program + "sysvar.rtf").find("PROFILPREDKONCEM"), std::string::npos)
         << vestora_test::ReadText(errors);
+}
+
+// The display goes away while an import plug-in blocks the program (its
+// record cannot be read yet), and the plug-in returns only once the next
+// auto-save has come due (the valuer had worked a while, auto-save had run):
+// the work is kept once, when the program finds the display gone, and the
+// process ends as on a display loss, without a crash on its way out (no exit
+// handler touches the documents afterwards).
+TEST(ProgramDisplayGone, AnImportThatBlockedThroughTheLossEndsWithTheWorkKeptAndNoCrash)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    ProgramWorld world;
+    // Auto-save every 1,2 s, into recovery copies.
+    WaitsWriteOptions(world, 0.02);
+    WaitsUseDrivenProgram(world);
+    const std::string doc = world.root + "odhad.pos";
+    {
+        // A large estimate: auto-save's worker takes a while to write it.
+        TKaReview review(GetReviewTypeVyhlaska640());
+        review.ReviewData.SetString("Číslo odhadu", "SAVED-BEFORE");
+        review.ReviewData.SetString("Číslo dokladu", std::string(40 << 20, 'x').c_str());
+        review.WriteToFile(TKaString(Utf8ToCp1250(doc).c_str()));
+        review.CloseStream();
+    }
+    // The installation's import plug-in; it reads its record from a FIFO
+    // that nobody writes yet.
+    const std::string plugins = world.root + "plugins";
+    ASSERT_EQ(mkdir(plugins.c_str(), 0755), 0);
+    chmod(plugins.c_str(), 0755);
+    const std::string plugin = plugins + "/import.so";
+    std::filesystem::copy_file(std::string(::vestora_test::TestProgramsDir()) + "/test_import_plugin.so", plugin);
+    chmod(plugin.c_str(), 0755);
+    std::filesystem::create_directories(world.root + "xdg/Tarnel-KVD");
+    vestora_test::WriteText(world.root + "xdg/Tarnel-KVD/machine.ini",
+                            "[Software\\TARNEL-KVD\\Filtry\\Teren]\r\nName=Import z terenu\r\nPath=" +
+                                plugin + "\r\n");
+    WaitsEnvScope dirs("XDG_CONFIG_DIRS", world.root + "xdg");
+    const std::string fifo = world.root + "record.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string bytes;
+    {
+        TKaDataClassObject data(&DC_SUPER_DATA);
+        data.SetString("LV", "1234");
+        TMemoryStream ms;
+        data.Write(&ms);
+        bytes.assign(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size()));
+    }
+    XServer x;
+    ASSERT_FALSE(x.Display().empty());
+    const std::string notes = world.root + "notes.txt";
+    const std::string errors = world.root + "stderr.txt";
+    // (The plug-in reads its settings from the environment the program
+    // gets from this process.)
+    WaitsEnvScope record("VESTORA_TEST_IMPORT_RECORD", fifo);
+    WaitsEnvScope result("VESTORA_TEST_IMPORT_RESULT", "0");
+    WaitsEnvScope mark("VESTORA_TEST_IMPORT_MARK", "");
+    world.extraEnv = {"VESTORA_DRIVE=import", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes,
+                      "VESTORA_DRIVE_AFTER_MS=2500"};
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t pid = StartOnDisplay(world, x.Display(), errors);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u) << vestora_test::ReadText(errors);
+    ASSERT_TRUE(WaitsNoted(notes, "import begins", 60s)) << vestora_test::ReadText(notes) << vestora_test::ReadText(errors);
+    // The plug-in waits for its record: the FIFO has its reader (opened for
+    // writing, it reads and waits for the bytes).
+    int fd = -1;
+    for (int i = 0; i < 3000 && fd < 0; ++i) {
+        fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_GE(fd, 0) << vestora_test::ReadText(notes) << vestora_test::ReadText(errors);
+
+    x.Kill();
+    // The plug-in returns after the next auto-save has come due.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    const int status = world.Wait(pid, 20s);
+    // Ended as on a display loss: the toolkit's exit status, no abort.
+    EXPECT_EQ(status, 1) << vestora_test::ReadText(errors);
+    EXPECT_TRUE(WaitsNoted(notes, "import ended", 0s)) << vestora_test::ReadText(notes);
+    // The edit is in its recovery copy for the next start; the file is as it
+    // was saved.
+    EXPECT_EQ(WaitsCopiesWith(RecoveryFolder(world), "EDIT-DRIVEN"), 1) << vestora_test::ReadText(errors);
+    EXPECT_EQ(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
+    // It said why it ended, once.
+    const std::string said = vestora_test::ReadText(errors);
+    const std::string keeping = "rozpracovan\xC3\xA1 pr\xC3\xA1" "ce se ukl\xC3\xA1" "d\xC3\xA1";
+    const std::size_t first = said.find(keeping);
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(keeping, first + 1), std::string::npos) << said;
+
+    // The next start brings the edit back and asks nothing about a crash;
+    // the desktop ends it, and the start after asks nothing either.
+    world.extraEnv = {"VESTORA_DRIVE=captions", "VESTORA_DRIVE_NOTES=" + notes};
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        vestora_test::WriteText(notes, "");
+        const pid_t next = world.Start({});
+        ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+        ASSERT_TRUE(WaitsNoted(notes, "captions noted", 60s)) << vestora_test::ReadText(notes);
+        EXPECT_NE(vestora_test::ReadText(notes).find("odhad.pos (obnoven\xC3\xBD)\n"), std::string::npos)
+            << vestora_test::ReadText(notes);
+        EXPECT_EQ(world.Stop(next), 0);
+    }
+    EXPECT_EQ(vestora_test::ReadText(world.boxes).find("do\xC5\xA1lo v programu k chyb\xC4\x9B"), std::string::npos)
+        << vestora_test::ReadText(world.boxes);
+    EXPECT_FALSE(vestora_test::Exists(world.program + "Vestora.elf"));
 }
 
 // "Editor profilů" holding an unsaved template edit when the desktop ends the

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -626,6 +628,34 @@ TEST_F(DocumentTest, BackupIsRotatedOnlyOnceTheNewFileIsComplete)
     EXPECT_EQ(readFile(N("Dum.bak")), "generation 2");
 }
 
+// A save of the bytes the file holds already writes nothing: the backup
+// keeps the version before the last change.
+TEST_F(DocumentTest, ASaveOfUnchangedBytesRotatesNoBackup)
+{
+    TKaTestDocument doc;
+    doc.Backup = true;
+    doc.Text = "generation 1";
+    doc.WriteToFile(P("Dum.pos"));
+    doc.Text = "generation 2";
+    doc.WriteToFile();
+    ASSERT_EQ(readFile(N("Dum.bak")), "generation 1");
+    struct stat before {};
+    ASSERT_EQ(::stat(N("Dum.pos").c_str(), &before), 0);
+    doc.Saved = false;
+    doc.WriteToFile();
+    EXPECT_TRUE(doc.Saved);
+    EXPECT_TRUE(doc.LockStream);
+    EXPECT_EQ(readFile(N("Dum.pos")), "generation 2");
+    EXPECT_EQ(readFile(N("Dum.bak")), "generation 1");
+    struct stat after {};
+    ASSERT_EQ(::stat(N("Dum.pos").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    // A change rotates as ever.
+    doc.Text = "generation 3";
+    doc.WriteToFile();
+    EXPECT_EQ(readFile(N("Dum.bak")), "generation 2");
+}
+
 // --- Copies a killed save left ------------------------------------------------
 
 // A process that has ended: its number is free (for a while) and names
@@ -707,6 +737,59 @@ TEST_F(DocumentTest, CopiesOfKilledSavesGoWhenAnyDocumentOfTheFolderIsSavedOrOpe
     reader.ReadFromFile(P("Druhy.pos"));
     EXPECT_FALSE(exists(more));
     EXPECT_TRUE(exists(dir + "Ziva.pos.tmp" + live + ".0"));
+}
+
+// A save killed between its two renames: the old file has become the
+// backup (a second name of it), the older backup is kept aside, and the new
+// version lies beside the file. Saving another document of the folder
+// leaves all of it; the next open of the document finishes the save when
+// the new version is whole and no older than the file, and otherwise
+// removes what the save left.
+TEST_F(DocumentTest, TheNextOpenFinishesASaveKilledBetweenItsRenames)
+{
+    struct Case {
+        const char* name;
+        const char* copy;  // what the save's new version holds
+        bool olderThanTheFile;
+        const char* opened;  // what the document then shows
+        const char* backup;
+    } cases[] = {
+        {"a whole new version", "generation 3", false, "generation 3", "generation 2"},
+        {"a version its reader cannot take whole", "FAIL", false, "generation 2", "generation 2"},
+        {"a version older than the file", "generation 3", true, "generation 2", "generation 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove(e.path());
+        const std::string writer = std::to_string(endedProcess());
+        writeFile(N("Dum.pos"), "generation 2");
+        ASSERT_EQ(::link(N("Dum.pos").c_str(), N("Dum.bak").c_str()), 0);
+        writeFile(N("Dum.bak.tmp") + writer + ".2", "generation 1");
+        const std::string copy = N("Dum.pos.tmp") + writer + ".0";
+        writeFile(copy, c.copy);
+        if (c.olderThanTheFile) {
+            const auto when = std::filesystem::last_write_time(N("Dum.pos"));
+            std::filesystem::last_write_time(copy, when - std::chrono::seconds(5));
+        }
+        TKaTestDocument other;
+        other.Text = "another";
+        other.WriteToFile(P("Druhy.pos"));
+        other.CloseStream();
+        EXPECT_TRUE(exists(copy)) << "removed with another document's save";
+
+        TKaTestDocument reader;
+        reader.Backup = true;
+        reader.ReadFromFile(P("Dum.pos"));
+        EXPECT_EQ(reader.Text, c.opened);
+        EXPECT_EQ(readFile(N("Dum.pos")), c.opened);
+        EXPECT_EQ(readFile(N("Dum.bak")), c.backup);
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Druhy.pos", "Dum.bak", "Dum.pos"}));
+    }
 }
 
 // --- Private folders that another user took -------------------------------------

@@ -404,6 +404,7 @@ TEST_F(ViewingWalk, AnAutoSaveTickWhileAnOutputWaitsWritesWhatASaveWrites)
             // Changed, as an edit leaves it.
             review->Saved = false;
             const auto before = fs::last_write_time(file);
+            const std::string original = ViewedFileBytes(file);
             std::string ticked;
             TickingBoxes ticking([&] {
                 main->Timer->OnTimer(main->Timer);
@@ -427,7 +428,8 @@ TEST_F(ViewingWalk, AnAutoSaveTickWhileAnOutputWaitsWritesWhatASaveWrites)
                 fs::remove(xml);
             }
             ASSERT_TRUE(ticking.Ticked()) << "the command waited on no box and no dialog";
-            ASSERT_NE(fs::last_write_time(file), before) << "the tick did not write the file";
+            // (Bytes the file holds already are not written again.)
+            ASSERT_TRUE(fs::last_write_time(file) != before || ticked == original) << "the tick did not write the file";
             ASSERT_FALSE(ticked.empty());
             review->Saved = false;
             Save(review);
@@ -678,7 +680,8 @@ TEST_F(ViewingWalk, ATypedJustificationIsSavedAgainAsTheFileHoldsIt)
     EXPECT_TRUE(input->GetRichText("KP.Zduvodneni")->GetPlainText() == TKaString("Poloha u nádraží"));
     const auto before = fs::last_write_time(file);
     Save(review);
-    ASSERT_NE(fs::last_write_time(file), before) << "Uložit wrote nothing";
+    // The file holds these bytes already: the save writes nothing.
+    EXPECT_EQ(fs::last_write_time(file), before) << "Uložit wrote the same bytes again";
     EXPECT_TRUE(ViewedFileBytes(file) == saved) << "saving the reopened review changed its file";
     End();
     ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);

@@ -849,6 +849,64 @@ TEST_F(FileSystemTest, ASaveKilledAtAnyStepLeavesTheBackupOfTheFileItLeft)
   }
 }
 
+// A save killed after its new content was written whole and flushed, at
+// any step before that content took the file's place: the copy it left is
+// found and the save finished as it would have ended (the file the new
+// content replaces becomes the backup, the older backup goes), and nothing
+// of the save is left beside the two. From the moment the save began to
+// move the file to its backup, a clean-up of the folder (another document
+// saved or opened) leaves its copies for that.
+TEST_F(FileSystemTest, ASaveKilledBeforeItsNewContentTookThePlaceIsFinishedFromItsCopy)
+{
+  const struct {
+    const char* what;
+    bool hadBackup;
+  } cases[] = {{"an older backup there", true}, {"no backup yet", false}};
+  for (const auto& c : cases) {
+    for (int step = 1; step <= 4; ++step) {
+      SCOPED_TRACE(std::string(c.what) + ", killed after step " + std::to_string(step));
+      for (const std::string& n : Names()) std::filesystem::remove(P(n));
+      if (c.hadBackup) Put("Dum.bak", "generation 1");
+      Put("Dum.pos", "generation 2");
+      pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        g_fsKillAtSaveStep = step;
+        platform::SetSaveStepHook(FsKillAtSaveStep);
+        platform::WriteFileMovingOldToBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false);
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(Get("Dum.pos"), "generation 2");
+      if (step >= 2) {
+        platform::RemoveLeftSaveCopies(dir_);
+        EXPECT_GT(Names().size(), 2u) << "the clean-up took what the save was putting in place";
+      }
+      const std::vector<std::string> left = platform::LeftSaveCopiesOf(P("Dum.pos"));
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(left[0].substr(0, P("Dum.pos.tmp").size()), P("Dum.pos.tmp"));
+      EXPECT_EQ(Get(left[0].substr(dir_.size() + 1)), "generation 3");
+      ASSERT_EQ(platform::FinishLeftSave(P("Dum.pos"), left[0], P("Dum.bak")), 0);
+      EXPECT_EQ(Get("Dum.pos"), "generation 3");
+      EXPECT_EQ(Get("Dum.bak"), "generation 2");
+      EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos"}));
+      EXPECT_TRUE(platform::LeftSaveCopiesOf(P("Dum.pos")).empty());
+    }
+  }
+  // Of a save that a file without a backup (a text document) loses to
+  // nothing but its own rename, the copy takes the file's place alone.
+  for (const std::string& n : Names()) std::filesystem::remove(P(n));
+  Put("zprava.rtf", "old");
+  Put("zprava.rtf.tmp" + std::to_string(EndedProcess()) + ".4", "new");
+  const std::vector<std::string> left = platform::LeftSaveCopiesOf(P("zprava.rtf"));
+  ASSERT_EQ(left.size(), 1u);
+  ASSERT_EQ(platform::FinishLeftSave(P("zprava.rtf"), left[0], std::string()), 0);
+  EXPECT_EQ(Get("zprava.rtf"), "new");
+  EXPECT_EQ(Names(), std::vector<std::string>{"zprava.rtf"});
+}
+
 // A new file gets the mode asked for as the umask allows, never more: a
 // report written for everybody to read is not everybody's to change.
 TEST_F(FileSystemTest, ANewFileGetsItsModeAsTheUmaskAllows)

@@ -26,10 +26,22 @@
 //   newdoc     a new text document with auto-save and names required: the
 //              name typed is that of a file in VESTORA_DRIVE_DIR;
 //   edit       (a start with the estimate on its command line) edits it;
+//              with VESTORA_DRIVE_FILE, edits the estimate handed over;
 //   captions   notes the caption of every document's window, one line
 //              each ("caption: …");
+//   save-killed  edits the estimate and saves it with F2; the process is
+//              killed (SIGKILL) right after the step VESTORA_DRIVE_SAVE_STEP
+//              of the file's writer (1: the new file written and flushed,
+//              4: the old file made the backup, 5: the new file in place);
 //   save-display  edits the estimate and saves it with F2; as the save
 //              begins, the X server VESTORA_DRIVE_XPID is killed;
+//   import     edits the estimate and, VESTORA_DRIVE_AFTER_MS later,
+//              chooses the first import plug-in of the menu "Soubor" →
+//              "Import" (the plug-in may block);
+//   save-ne    notes the captions as "captions" does, then "Uložit" (F2)
+//              on the active document: a save dialog takes the name it
+//              offers the first time and is cancelled after; every box
+//              is answered "Ne" and noted ("answered Ne: …");
 //   profile    opens "Editor profilů" and types into the first variant of
 //              the first template, unsaved;
 //   konec      a submission of this session waits in the e-filing register
@@ -41,6 +53,7 @@
 // can end the program while one waits. What happened is noted, one line each,
 // in VESTORA_DRIVE_NOTES. An edit writes VESTORA_DRIVE_TEXT ("EDIT-DRIVEN"
 // when none is given) into the estimate's number.
+#include <algorithm>
 #include <csignal>
 #include <chrono>
 #include <thread>
@@ -61,10 +74,12 @@
 #include "platform/richedit/WPRichText.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Loops.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TreeView.h"
 #include "platform/win/Codepage.h"
+#include "platform/win/FileSystem.h"
 #include "bank/services/FKatastr.h"
 #include "bank/services/KatastrVerify.h"
 #include "bank/services/Podatelna.h"
@@ -108,10 +123,19 @@ public:
     TMessageBoxUI* screen = nullptr;
     bool armed = false;
     bool watching = false;
+    bool answerNo = false;
     std::weak_ptr<int> window;
     int Show(const AnsiString& text, const AnsiString& caption, UINT flags) override
     {
         const int answer = log ? log->Show(text, caption, flags) : IDOK;
+        if (answerNo) {
+            std::string line = Cp1250ToUtf8(text.str());
+            for (char& c : line)
+                if (c == '\r' || c == '\n')
+                    c = ' ';
+            Note("answered Ne: " + line);
+            return IDNO;
+        }
         if (armed && screen && !EndingOnTerminationRequest()) {
             const int shown = screen->Show(text, caption, flags);
             // The code that asked goes on with its window: it must still be
@@ -171,6 +195,8 @@ void Step()
     if (!file.empty()) {
         OpenMessageHandler(TKaString(Utf8ToCp1250(file).c_str()));
         Note(ActiveReview() ? "opened" : "not opened");
+        if (TKaReview* review = ActiveReview())
+            Note("number: " + Cp1250ToUtf8(review->ReviewData.GetString("Číslo odhadu").c_str()));
     }
     g_ui.armed = true;
     if (what == "close") {
@@ -213,6 +239,18 @@ void Step()
         watch->SetEnabled(true);
         FMainWindow->BSave->Click();
         Note("saved");
+    } else if (what == "save-killed") {
+        if (!EditActive())
+            return Note("no edit");
+        static int killAt = 0;
+        killAt = std::atoi(Env("VESTORA_DRIVE_SAVE_STEP").c_str());
+        platform::SetSaveStepHook([](int step) {
+            if (step == killAt)
+                kill(getpid(), SIGKILL);
+        });
+        Note("save begins");
+        FMainWindow->BSave->Click();
+        Note("saved");
     } else if (what == "save-display") {
         if (!EditActive())
             return Note("no edit");
@@ -237,13 +275,45 @@ void Step()
         };
         FMainWindow->BSave->Click();
         Note("saved");
-    } else if (what == "captions") {
+    } else if (what == "edit") {
+        if (!file.empty())
+            Note(EditActive() ? "edited" : "no edit");
+    } else if (what == "import") {
+        if (!EditActive())
+            return Note("no edit");
+        // The valuer works on for a while (VESTORA_DRIVE_AFTER_MS) before
+        // choosing the import: auto-save has run meanwhile.
+        TTimer* import = new TTimer(Application);
+        import->SetInterval(std::max(1, std::atoi(Env("VESTORA_DRIVE_AFTER_MS").c_str())));
+        import->OnTimer = [import](TObject*) {
+            import->SetEnabled(false);
+            FMainWindow->MenuBar1->OpenMenu(FMainWindow->BSoubor);
+            if (!FMainWindow->BImportMain->Enabled || !FMainWindow->ImportItems[0] ||
+                !FMainWindow->ImportItems[0]->Enabled)
+                return Note("no import");
+            Note("import begins");
+            FMainWindow->ImportItems[0]->Click();
+            Note("import ended");
+        };
+        import->SetEnabled(true);
+    } else if (what == "captions" || what == "save-ne") {
         for (TKaDocument* doc : KalixBasedApplication->GetDocuments())
             if (doc->Window) {
                 const TKaString caption = KaGetWindowCaption(doc->Window);
                 Note("caption: " + Cp1250ToUtf8(std::string_view(caption.c_str(), caption.Length())));
             }
         Note("captions noted");
+        if (what == "save-ne") {
+            g_ui.answerNo = true;
+            SetFileDialogHandler([](TOpenDialog* dialog) {
+                static int shown = 0;
+                Note("save dialog: " + Cp1250ToUtf8(dialog->FileName.str()));
+                return ++shown == 1;
+            });
+            Note("save begins");
+            FMainWindow->BSave->Click();
+            Note("save ended");
+        }
     } else if (what == "profile") {
         TFProfil* editor = ShowProfileEditor();
         TTreeNodes* items = editor ? editor->KaTreeView1->Items() : nullptr;
@@ -504,6 +574,8 @@ void EditOnceRunning(TFMainWindow* main)
 
 int main(int argc, char** argv)
 {
+    // As the program: a crash leaves its report, which the next start offers.
+    InstallCrashReporter();
     WireProgram();
     driven::g_ready = StartupServices().ProgramReady;
     StartupServices().ProgramReady = &driven::Ready;

@@ -1,0 +1,113 @@
+// The program itself killed while it saves an estimate (a crash, kill -9, the
+// machine going down), stopped right after either rename of the file's
+// writer, and the next open of the estimate: the save the valuer asked for
+// is in the file, the version before it is the backup, and nothing of the
+// save is left beside them.
+#include <algorithm>
+#include <filesystem>
+
+#include "Kalix/core/Kadataobject.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypes.h"
+#include "platform/lexicon/Lexikon.h"
+#include "platform/vcl/Streams.h"
+#include "platform/win/Codepage.h"
+#include "ProgramOptions.h"
+#include "test_startup_harness.h"
+
+namespace {
+
+using std::chrono_literals::operator""s;
+using vestora_test::ProgramWorld;
+
+// The files of the folder, by name.
+std::vector<std::string> KilledSaveFiles(const std::string& dir)
+{
+    std::vector<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.is_regular_file())
+            out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// An estimate's file with the text in its number.
+void KilledSaveWriteVersion(const std::string& path, const char* number)
+{
+    TKaReview review(GetReviewTypeVyhlaska640());
+    review.ReviewData.SetString("Číslo odhadu", number);
+    TMemoryStream ms;
+    review.Write(&ms);
+    vestora_test::WriteText(path, std::string(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size())));
+}
+
+bool KilledSaveNoted(const std::string& notes, const std::string& line, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (vestora_test::ReadText(notes).find(line + "\n") != std::string::npos)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+}  // namespace
+
+TEST(ProgramKilledSave, TheNextOpenFinishesASaveKilledBetweenOrAfterItsRenames)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    const struct {
+        const char* name;
+        int step;
+    } cases[] = {
+        {"killed once the old file became the backup", 4},
+        {"killed once the new file took its place", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramWorld world;
+        vestora_test::WriteProgramOptions(world, false, 30);
+        std::filesystem::remove(world.Executable());
+        std::filesystem::copy_file(std::string(::vestora_test::TestProgramsDir()) + "/vestora_driven",
+                                   world.Executable());
+        const std::string folder = world.root + "posudky/";
+        std::filesystem::create_directories(folder);
+        const std::string doc = folder + "dum.pos";
+        KilledSaveWriteVersion(folder + "dum.bak", "BACKUP-BEFORE");
+        KilledSaveWriteVersion(doc, "SAVED-BEFORE");
+
+        const std::string notes = world.root + "notes.txt";
+        world.extraEnv = {"VESTORA_DRIVE=save-killed", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes,
+                          "VESTORA_DRIVE_SAVE_STEP=" + std::to_string(c.step)};
+        platform::StatusReceiver receiver;
+        ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+        const pid_t saving = world.Start({});
+        ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+        EXPECT_EQ(world.Wait(saving, 60s), 128 + SIGKILL) << vestora_test::ReadText(notes);
+        ASSERT_TRUE(KilledSaveNoted(notes, "save begins", 0s)) << vestora_test::ReadText(notes);
+        // (What the save left: the new version whole beside the file.)
+        ASSERT_GT(KilledSaveFiles(folder).size(), 2u);
+
+        // The next start opens the estimate: it shows the version saved.
+        const std::string notes2 = world.root + "notes2.txt";
+        world.extraEnv = {"VESTORA_DRIVE=captions", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes2};
+        const pid_t next = world.Start({});
+        ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+        ASSERT_TRUE(KilledSaveNoted(notes2, "captions noted", 60s)) << vestora_test::ReadText(notes2);
+        EXPECT_TRUE(KilledSaveNoted(notes2, "number: EDIT-DRIVEN", 0s)) << vestora_test::ReadText(notes2);
+        EXPECT_EQ(world.Stop(next), 0);
+        // The file holds the save, the backup the version before it; the
+        // save's files beside them are gone, as after a save that ran
+        // through.
+        EXPECT_NE(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
+        const std::string backup = vestora_test::ReadText(folder + "dum.bak");
+        EXPECT_NE(backup.find("SAVED-BEFORE"), std::string::npos);
+        EXPECT_EQ(backup.find("EDIT-DRIVEN"), std::string::npos);
+        EXPECT_EQ(KilledSaveFiles(folder), (std::vector<std::string>{"dum.bak", "dum.pos"}));
+        EXPECT_TRUE(vestora_test::UnexpectedBoxes(world.boxes).empty())
+            << vestora_test::ReadText(world.boxes);
+    }
+}
