@@ -182,13 +182,20 @@ TEST(TestXDisplays, ADisplayHeldWithItsSocketsCannotBeTaken)
         said += ch;
     ::close(ready[0]);
     // Ended as a server is asked to end: it takes its lock and socket files
-    // away.
+    // away. A server of another test running beside this one may take the
+    // freed number at once; the files there are then that server's, its
+    // lock naming it.
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
     ASSERT_FALSE(said.empty());
     EXPECT_NE(":" + said, none.Name());
-    EXPECT_FALSE(XDisplaysTestExists(vestora_test::XSocketPath(std::atoi(said.c_str()))));
-    EXPECT_FALSE(XDisplaysTestExists(vestora_test::XLockPath(std::atoi(said.c_str()))));
+    const int number = std::atoi(said.c_str());
+    const int holder = XDisplaysTestLockHolder(number);
+    EXPECT_NE(holder, pid);
+    if (holder == 0) {
+        EXPECT_FALSE(XDisplaysTestExists(vestora_test::XLockPath(number)));
+        EXPECT_FALSE(XDisplaysTestExists(vestora_test::XSocketPath(number)));
+    }
 }
 
 }  // namespace
