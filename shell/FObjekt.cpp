@@ -77,6 +77,32 @@ void drawSideBarImages(TImageList* list)
     }
 }
 
+// An object window's side bar on its left, with its pictures and
+// "OK-Zavřít" (tag 0) as the first item of its one group, which is given
+// back for the window's further items.
+TSideBarGroup* makeSideBar(TComponent* window, TWinControl* parent, TShellSideBar*& bar, TImageList*& images)
+{
+    images = new TImageList(window);
+    images->SetWidth(32);
+    images->SetHeight(32);
+    drawSideBarImages(images);
+    bar = new TShellSideBar(window);
+    bar->SetName("dxSideBar1");
+    bar->SetParent(parent);
+    bar->SetAlign(alLeft);
+    bar->SetWidth(96);
+    bar->ShowGroups = false;
+    bar->CanSelected = false;
+    bar->LargeImages = images;
+    bar->SmallImages = images;
+    TSideBarGroup* group = bar->AddGroup("");
+    TSideBarItem* close = group->Add();
+    close->Caption = "OK-Zavřít";
+    close->LargeImage = close->SmallImage = 0;
+    close->Tag = reinterpret_cast<void*>(0);
+    return group;
+}
+
 bool objectWindowObject(TComponent* component, TKaObject*& object)
 {
     auto* w = dynamic_cast<TObjectWindowBase*>(component);
@@ -429,25 +455,7 @@ TFObjekt::TFObjekt(TComponent* AOwner) : TObjectWindowBase(AOwner)
         FObject->GetData()->SetWord("Method index", 0);
     }
 
-    KaImageList1 = new TImageList(this);
-    KaImageList1->SetWidth(32);
-    KaImageList1->SetHeight(32);
-    drawSideBarImages(KaImageList1);
-
-    dxSideBar1 = new TShellSideBar(this);
-    dxSideBar1->SetName("dxSideBar1");
-    dxSideBar1->SetParent(this);
-    dxSideBar1->SetAlign(alLeft);
-    dxSideBar1->SetWidth(96);
-    dxSideBar1->ShowGroups = false;
-    dxSideBar1->CanSelected = false;
-    dxSideBar1->LargeImages = KaImageList1;
-    dxSideBar1->SmallImages = KaImageList1;
-    TSideBarGroup* group = dxSideBar1->AddGroup("");
-    TSideBarItem* close = group->Add();
-    close->Caption = "OK-Zavřít";
-    close->LargeImage = close->SmallImage = 0;
-    close->Tag = reinterpret_cast<void*>(0);
+    TSideBarGroup* group = makeSideBar(this, this, dxSideBar1, KaImageList1);
     TSideBarItem* value = group->Add();
     value->Caption = "Ocenit objekt";
     value->LargeImage = value->SmallImage = 1;
@@ -663,23 +671,7 @@ TFObjekt4Multi::TFObjekt4Multi(TComponent* AOwner) : TObjectWindowBase(AOwner)
         FMethod = FObject->GetMethod(0);
     ShowCaption(FObject ? FObject->GetData()->GetString("Name") : TKaString());
 
-    KaImageList1 = new TImageList(this);
-    KaImageList1->SetWidth(32);
-    KaImageList1->SetHeight(32);
-    drawSideBarImages(KaImageList1);
-    dxSideBar1 = new TShellSideBar(this);
-    dxSideBar1->SetName("dxSideBar1");
-    dxSideBar1->SetParent(this);
-    dxSideBar1->SetAlign(alLeft);
-    dxSideBar1->SetWidth(96);
-    dxSideBar1->ShowGroups = false;
-    dxSideBar1->CanSelected = false;
-    dxSideBar1->LargeImages = KaImageList1;
-    dxSideBar1->SmallImages = KaImageList1;
-    TSideBarItem* close = dxSideBar1->AddGroup("")->Add();
-    close->Caption = "OK-Zavřít";
-    close->LargeImage = close->SmallImage = 0;
-    close->Tag = reinterpret_cast<void*>(0);
+    makeSideBar(this, this, dxSideBar1, KaImageList1);
     dxSideBar1->OnItemClick = [this](TObject*, TSideBarItem* item) {
         if (item)
             QueryCloseForm();

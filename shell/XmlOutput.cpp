@@ -43,28 +43,6 @@ public:
     XmlWait& operator=(const XmlWait&) = delete;
 };
 
-// The written file in its place; false after the box that says why not.
-bool keepWritten(TKaXSDExporter& exporter)
-{
-    try {
-        exporter.KeepWrittenFile();
-        return true;
-    } catch (const Exception& e) {
-        KaMessageBox(TKaString(e.Message), "Chyba", KaBox::Ok | KaBox::IconError);
-        return false;
-    }
-}
-
-// The written file gone, and only that one.
-void discardWritten(TKaXSDExporter& exporter)
-{
-    try {
-        exporter.DiscardWrittenFile();
-    } catch (const Exception& e) {
-        KaMessageBox(TKaString(e.Message), "Upozornění", KaBox::Ok | KaBox::IconWarning);
-    }
-}
-
 }  // namespace
 
 TXmlOutput::TXmlOutput() : KaXSDExporter1(std::make_unique<TKaXSDExporter>(nullptr))
@@ -116,10 +94,10 @@ bool TXmlOutput::ExportReview(TReviewView&& given, const TKaString& fileName)
         // Whatever the outcome's window did with the file: a kept one is in
         // its place, another one gone, and a former file is touched by
         // neither.
-        return kept ? keepWritten(*KaXSDExporter1) : (discardWritten(*KaXSDExporter1), false);
+        return kept ? KaXSDExporter1->KeepWrittenFileTold() : (KaXSDExporter1->DiscardWrittenFileTold(), false);
     }
     if (exported && list.IsEmpty()) {
-        if (!keepWritten(*KaXSDExporter1))
+        if (!KaXSDExporter1->KeepWrittenFileTold())
             return false;
         KaMessageBox("Výstup do XML byl úspěšně dokončen", "Upozornění", KaBox::IconInformation);
         return true;
@@ -128,7 +106,7 @@ bool TXmlOutput::ExportReview(TReviewView&& given, const TKaString& fileName)
     if (!checkText.IsEmpty())
         text = text + "\r\n" + checkText;
     KaMessageBox(text, "Upozornění", KaBox::IconWarning);
-    discardWritten(*KaXSDExporter1);
+    KaXSDExporter1->DiscardWrittenFileTold();
     return false;
 }
 

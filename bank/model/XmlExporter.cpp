@@ -262,6 +262,26 @@ void TKaXSDExporter::DiscardWrittenFile()
         RemoveFile(written);
 }
 
+bool TKaXSDExporter::KeepWrittenFileTold()
+{
+    try {
+        KeepWrittenFile();
+        return true;
+    } catch (const Exception& e) {
+        KaMessageBox(TKaString(e.Message), "Chyba", KaBox::Ok | KaBox::IconError);
+        return false;
+    }
+}
+
+void TKaXSDExporter::DiscardWrittenFileTold()
+{
+    try {
+        DiscardWrittenFile();
+    } catch (const Exception& e) {
+        KaMessageBox(TKaString(e.Message), "Upozornění", KaBox::Ok | KaBox::IconWarning);
+    }
+}
+
 bool TKaXSDExporter::ExportToXml(Element* root, TKaDataObject* data, bool writeFile)
 {
     SetOutputEncoding(XMLFormat);

@@ -129,6 +129,10 @@ public:
     // write (a former output beside which the new one was written, or one a
     // failed write left as it was). Raises the system's error.
     void DiscardWrittenFile();
+    // The two above for a command: a failure is said in the system's box
+    // (KeepWrittenFileTold then answers false) instead of being raised.
+    bool KeepWrittenFileTold();
+    void DiscardWrittenFileTold();
     // The file the last ExportToXml wrote, while it is neither kept nor
     // discarded (beside XMLFileName when written aside); empty when none.
     const TKaString& WrittenFileName() const { return m_written; }

@@ -6,35 +6,6 @@
 #include "bank/model/XmlExporter.h"
 #include "bank/pages/FXSDEval.h"
 
-namespace {
-
-// Only the file this export wrote goes: one written beside a former output
-// leaves that output as it was.
-void discard(TKaXSDExporter& exporter)
-{
-    try {
-        exporter.DiscardWrittenFile();
-    } catch (const Exception& e) {
-        KaMessageBox(TKaString(e.Message), "Upozornění", KaBox::Ok | KaBox::IconWarning);
-    }
-}
-
-// The file this export wrote takes its place (one written aside replaces
-// the former output only now); false after the box that says why it could
-// not.
-bool keep(TKaXSDExporter& exporter)
-{
-    try {
-        exporter.KeepWrittenFile();
-        return true;
-    } catch (const Exception& e) {
-        KaMessageBox(TKaString(e.Message), "Chyba", KaBox::Ok | KaBox::IconError);
-        return false;
-    }
-}
-
-}  // namespace
-
 TXmlExportOutcome FinishXmlExport(TKaXSDExporter& exporter, bool exported, const TKaString& checkMessages,
                                   TFXSDEval& window, bool announceSuccess)
 {
@@ -45,18 +16,18 @@ TXmlExportOutcome FinishXmlExport(TKaXSDExporter& exporter, bool exported, const
         text += checkMessages;
         outcome.ErrorsShown = true;
         window.ShowErrors(AnsiString(text.c_str()));
-        discard(exporter);
+        exporter.DiscardWrittenFileTold();
         return outcome;
     }
     const TKaString warnings = exporter.GetWarnings();
     if (!warnings.IsEmpty()) {
         outcome.WarningsShown = true;
         if (window.ShowWarnings(AnsiString(warnings.c_str())) != 1) {
-            discard(exporter);
+            exporter.DiscardWrittenFileTold();
             return outcome;
         }
     }
-    if (!keep(exporter))
+    if (!exporter.KeepWrittenFileTold())
         return outcome;
     outcome.Kept = true;
     // The box names the file written: the estimate's XML, whichever of its

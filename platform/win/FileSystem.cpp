@@ -331,14 +331,10 @@ long TempOwner(const std::string& name, const std::string& target)
   return pid;
 }
 
-// Removes the copy in folder fd when it was left behind: a regular file of
-// this user (a link is never followed) whose writer has ended.  The writer
-// of a copy holds a lock on it from its first byte until the copy is in
-// place, which a network file system keeps for every computer that uses
-// the folder; a number in the name that no process here has may be of
-// another computer's program, so only a copy that nobody holds is removed,
-// and it is held while it is removed.
-bool RemoveIfLeft(int dirFd, const char* name, long pid)
+// Whether the copy in folder fd may have been left behind: a regular file
+// of this user (a link is never followed) whose writer, the process of its
+// number, has ended (or is this process, and wrote it before this run).
+bool WriterEnded(int dirFd, const char* name, long pid)
 {
   struct stat st;
   if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
@@ -350,6 +346,29 @@ bool RemoveIfLeft(int dirFd, const char* name, long pid)
   } else if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
     return false;  // still running here
   }
+  return true;
+}
+
+// Whether no process holds a lock on the open file.
+bool NobodyHolds(int fd)
+{
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+}
+
+// Removes the copy in folder fd when it was left behind: a regular file of
+// this user (a link is never followed) whose writer has ended.  The writer
+// of a copy holds a lock on it from its first byte until the copy is in
+// place, which a network file system keeps for every computer that uses
+// the folder; a number in the name that no process here has may be of
+// another computer's program, so only a copy that nobody holds is removed,
+// and it is held while it is removed.
+bool RemoveIfLeft(int dirFd, const char* name, long pid)
+{
+  if (!WriterEnded(dirFd, name, pid)) return false;
   int fd = ::openat(dirFd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd >= 0) {
     const bool taken = LockWholeFile(fd, F_WRLCK) == 0 && StillNamed(dirFd, name, fd) &&
@@ -362,12 +381,7 @@ bool RemoveIfLeft(int dirFd, const char* name, long pid)
   // its lock): asked whether anybody holds it.
   fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct flock fl;
-  std::memset(&fl, 0, sizeof fl);
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  const bool taken = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK && StillNamed(dirFd, name, fd) &&
-                     ::unlinkat(dirFd, name, 0) == 0;
+  const bool taken = NobodyHolds(fd) && StillNamed(dirFd, name, fd) && ::unlinkat(dirFd, name, 0) == 0;
   ::close(fd);
   return taken;
 }
@@ -376,23 +390,10 @@ bool RemoveIfLeft(int dirFd, const char* name, long pid)
 // without touching it.
 bool IsLeft(int dirFd, const char* name, long pid)
 {
-  struct stat st;
-  if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
-  if (pid <= 0) return false;
-  if (pid == static_cast<long>(::getpid())) {
-    struct timespec start = ProcessStart();
-    if (st.st_mtim.tv_sec >= start.tv_sec - 1) return false;
-  } else if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
-    return false;
-  }
+  if (!WriterEnded(dirFd, name, pid)) return false;
   int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct flock fl;
-  std::memset(&fl, 0, sizeof fl);
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  const bool unheld = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+  const bool unheld = NobodyHolds(fd);
   ::close(fd);
   return unheld;
 }

@@ -5,6 +5,7 @@
 // files, message boxes recorded, and "Otevřít" of a file.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -495,6 +496,25 @@ protected:
             if (auto* r = dynamic_cast<TKaReview*>(*d))
                 return r;
         return nullptr;
+    }
+    // The bank documents of the test data ("qz_*.pos"), in the order of
+    // their names.
+    static std::vector<std::filesystem::path> BankDocuments()
+    {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(VESTORA_TEST_DATA_DIR "/pos"))
+            if (entry.path().filename().string().rfind("qz_", 0) == 0)
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    // A copy of a stored document in the walk's folder, opened through the
+    // main window (the stored one is never written).
+    TKaReview* OpenCopy(const std::filesystem::path& source)
+    {
+        const std::filesystem::path file = dir / source.filename();
+        std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
+        return Open(file.string());
     }
 
     shelltest::ScriptedBoxes boxes;

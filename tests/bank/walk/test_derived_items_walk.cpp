@@ -53,22 +53,6 @@ protected:
         InstallMainWindowHooks();
         ShellMemoryOptions().SetBool("Program", "Auto save", false);
     }
-    // The bank documents of the test data.
-    static std::vector<fs::path> BankDocuments()
-    {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(VESTORA_TEST_DATA_DIR "/pos"))
-            if (entry.path().filename().string().rfind("qz_", 0) == 0)
-                files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-    TKaReview* OpenCopy(const fs::path& source)
-    {
-        const fs::path file = dir / source.filename();
-        fs::copy_file(source, file, fs::copy_options::overwrite_existing);
-        return Open(file.string());
-    }
     void Close(TKaReview* review)
     {
         review->Window->CloseForm();

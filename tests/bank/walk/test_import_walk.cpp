@@ -233,9 +233,9 @@ std::string ImportWalkRecordWithRooms()
     return std::string(out.Bytes().begin(), out.Bytes().end());
 }
 
-// The record whose house states a wear its method and ages contradict:
-// 20 % by "Lineární metoda" at 25 years of a life of 100.
-std::string ImportWalkRecordWithInconsistentWear()
+// The record whose house is worn by the method of the record's kind, stating
+// the wear given, at 25 years of a life of 100.
+std::string ImportWalkRecordWithWear(unsigned char kind, double wear)
 {
     TMemoryStream in;
     const std::string bytes = ImportWalkRecord();
@@ -245,8 +245,8 @@ std::string ImportWalkRecordWithInconsistentWear()
     if (!record)
         return bytes;
     TKaDataObject* house = record->GetList("Objects")->GetItem(0)->GetInternalData();
-    house->SetByte("Opotrebeni typ", 0);
-    house->SetDouble("Opotrebeni", 20.0);
+    house->SetByte("Opotrebeni typ", kind);
+    house->SetDouble("Opotrebeni", wear);
     house->SetWord("Stari", 25);
     house->SetWord("Celkova zivotnost", 100);
     TMemoryStream out;
@@ -254,26 +254,13 @@ std::string ImportWalkRecordWithInconsistentWear()
     return std::string(out.Bytes().begin(), out.Bytes().end());
 }
 
+// The record whose house states a wear its method and ages contradict:
+// 20 % by "Lineární metoda" at 25 years of a life of 100.
+std::string ImportWalkRecordWithInconsistentWear() { return ImportWalkRecordWithWear(0, 20.0); }
+
 // The record whose house is worn by "Semikvadratická metoda": 25 years of
 // a life of 100.
-std::string ImportWalkRecordSemiQuadratic()
-{
-    TMemoryStream in;
-    const std::string bytes = ImportWalkRecord();
-    in.Write(bytes.data(), static_cast<int>(bytes.size()));
-    in.SetPosition(0);
-    std::unique_ptr<TKaDataClassObject> record = ReadSuperData(&in);
-    if (!record)
-        return bytes;
-    TKaDataObject* house = record->GetList("Objects")->GetItem(0)->GetInternalData();
-    house->SetByte("Opotrebeni typ", 3);
-    house->SetDouble("Opotrebeni", 15.625);
-    house->SetWord("Stari", 25);
-    house->SetWord("Celkova zivotnost", 100);
-    TMemoryStream out;
-    record->Write(&out);
-    return std::string(out.Bytes().begin(), out.Bytes().end());
-}
+std::string ImportWalkRecordSemiQuadratic() { return ImportWalkRecordWithWear(3, 15.625); }
 
 class ImportWalk : public bankwalk::MainWindowWalk {
 protected:

@@ -138,21 +138,6 @@ protected:
     // The fields' refusals (a number out of a field's range) are boxes of
     // the window layer: answered Ok.
     vestora_test::Boxes refusals{vestora_test::Boxes::kYesToYesNo, true};
-    static std::vector<fs::path> BankDocuments()
-    {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(VESTORA_TEST_DATA_DIR "/pos"))
-            if (entry.path().filename().string().rfind("qz_", 0) == 0)
-                files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-    TKaReview* OpenCopy(const fs::path& source)
-    {
-        const fs::path file = dir / source.filename();
-        fs::copy_file(source, file, fs::copy_options::overwrite_existing);
-        return Open(file.string());
-    }
     // What the window shows equals what the estimate holds: every field
     // reads its item to the same text, every wear frame's label shows the
     // stored wear; a second computation changes nothing.
