@@ -11,6 +11,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPageControl.h"
 #include "Kalix/lists/KaGrid.h"
 #include "Kalix/lists/KaSheet.h"
 #include "frames/buildings/FBytPodlaziFrame.h"

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -23,6 +24,7 @@
 #include "bank/model/QZVazby.h"
 #include "StoredItems.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kadataobject.h"
@@ -145,58 +147,66 @@ std::string ImportWalkRecord()
     return std::string(ms.Bytes().begin(), ms.Bytes().end());
 }
 
-// The record with more of what a survey brings: the house's three floors
-// (their built-up and usable areas and heights) and a yield (the rents of
-// two flats, capitalised at 5 %).
-std::string ImportWalkRecordWithFloorsAndYield()
+// A record read back, edited on its house (the first object) and written
+// again; the bytes as they were if they cannot be read.
+std::string EditedImportRecord(const std::string& bytes,
+                               const std::function<void(TKaDataClassObject& record, TKaDataObject& house)>& edit)
 {
     TMemoryStream in;
-    const std::string bytes = ImportWalkRecord();
     in.Write(bytes.data(), static_cast<int>(bytes.size()));
     in.SetPosition(0);
     std::unique_ptr<TKaDataClassObject> record = ReadSuperData(&in);
     if (!record)
         return bytes;
-    TKaDataObject* house = record->GetList("Objects")->GetItem(0)->GetInternalData();
-    const struct {
-        unsigned char type;
-        const char* name;
-        const char* area;
-        const char* usable;
-        double height;
-    } floors[] = {{2, "1. PP", "10*8", "64,5", 2.8}, {0, "1. NP", "10*12", "98,2", 3.0},
-                  {1, "podkroví", "10*12", "71,3", 2.5}};
-    unsigned char idx = 0;
-    for (const auto& f : floors) {
-        auto* row = new TKaDataClassObject(&DC_SUPER_PODLAZI);
-        row->SetByte("Typ", f.type);
-        row->SetByte("Idx", idx++);
-        row->SetString("Nazev", f.name);
-        row->SetExpression("Plocha", TKaExpression(f.area));
-        row->SetExpression("Uzitna_plocha", TKaExpression(f.usable));
-        row->SetDouble("Vyska", f.height);
-        house->GetList("Podlazi")->Insert(row);
-    }
-    auto* yield = new TKaDataClassObject(&DC_SUPER_OBJECT);
-    yield->SetByte("Typ", 4);
-    const struct {
-        const char* name;
-        double area, rent;
-    } rents[] = {{"Byt 1", 98.2, 15000.0}, {"Byt 2", 71.3, 11000.0}};
-    for (const auto& r : rents) {
-        auto* row = new TKaDataClassObject(&DC_SUPER_VYNOS_ITEM);
-        row->SetString("Nazev", r.name);
-        row->SetDouble("Vymera", r.area);
-        row->SetDouble("Najem", r.rent);
-        row->SetDouble("Hodnota", r.rent * 12.0);
-        yield->GetList("Seznam vynos")->Insert(row);
-    }
-    yield->SetDouble("Procento pronajmuti", 100.0);
-    yield->SetDouble("Urok", 5.0);
-    record->GetList("Objects")->Insert(yield);
+    edit(*record, *record->GetList("Objects")->GetItem(0)->GetInternalData());
     TMemoryStream out;
     record->Write(&out);
     return std::string(out.Bytes().begin(), out.Bytes().end());
+}
+
+// The record with more of what a survey brings: the house's three floors
+// (their built-up and usable areas and heights) and a yield (the rents of
+// two flats, capitalised at 5 %).
+std::string ImportWalkRecordWithFloorsAndYield()
+{
+    return EditedImportRecord(ImportWalkRecord(), [](TKaDataClassObject& record, TKaDataObject& house) {
+        const struct {
+            unsigned char type;
+            const char* name;
+            const char* area;
+            const char* usable;
+            double height;
+        } floors[] = {{2, "1. PP", "10*8", "64,5", 2.8}, {0, "1. NP", "10*12", "98,2", 3.0},
+                      {1, "podkroví", "10*12", "71,3", 2.5}};
+        unsigned char idx = 0;
+        for (const auto& f : floors) {
+            auto* row = new TKaDataClassObject(&DC_SUPER_PODLAZI);
+            row->SetByte("Typ", f.type);
+            row->SetByte("Idx", idx++);
+            row->SetString("Nazev", f.name);
+            row->SetExpression("Plocha", TKaExpression(f.area));
+            row->SetExpression("Uzitna_plocha", TKaExpression(f.usable));
+            row->SetDouble("Vyska", f.height);
+            house.GetList("Podlazi")->Insert(row);
+        }
+        auto* yield = new TKaDataClassObject(&DC_SUPER_OBJECT);
+        yield->SetByte("Typ", 4);
+        const struct {
+            const char* name;
+            double area, rent;
+        } rents[] = {{"Byt 1", 98.2, 15000.0}, {"Byt 2", 71.3, 11000.0}};
+        for (const auto& r : rents) {
+            auto* row = new TKaDataClassObject(&DC_SUPER_VYNOS_ITEM);
+            row->SetString("Nazev", r.name);
+            row->SetDouble("Vymera", r.area);
+            row->SetDouble("Najem", r.rent);
+            row->SetDouble("Hodnota", r.rent * 12.0);
+            yield->GetList("Seznam vynos")->Insert(row);
+        }
+        yield->SetDouble("Procento pronajmuti", 100.0);
+        yield->SetDouble("Urok", 5.0);
+        record.GetList("Objects")->Insert(yield);
+    });
 }
 
 // The record whose house's floors list the rooms the survey measured, nine
@@ -205,53 +215,35 @@ std::string ImportWalkRecordWithFloorsAndYield()
 // one of them of a kind (77) no room list of the cost page offers.
 std::string ImportWalkRecordWithRooms()
 {
-    TMemoryStream in;
-    const std::string bytes = ImportWalkRecordWithFloorsAndYield();
-    in.Write(bytes.data(), static_cast<int>(bytes.size()));
-    in.SetPosition(0);
-    std::unique_ptr<TKaDataClassObject> record = ReadSuperData(&in);
-    if (!record)
-        return bytes;
-    TKaDataObject* house = record->GetList("Objects")->GetItem(0)->GetInternalData();
-    const struct {
-        unsigned short floor;
-        unsigned char type;
-        const char* name;
-        const char* area;
-    } rooms[] = {{0, 9, "sklep", "20,5"},        {0, 9, "kotelna", "8"},     {1, 4, "obývací pokoj", "32,4"},
-                 {1, 4, "kuchyň", "14,6"},       {1, 9, "koupelna", "7"},    {1, 4, "chodba", "9,5"},
-                 {2, 4, "ložnice", "18"},        {2, 4, "pokoj", "15,5"},    {2, 77, "půda", "20"}};
-    for (const auto& r : rooms) {
-        auto* row = new TKaDataClassObject(&DC_SUPER_JEDNOTKA);
-        row->SetByte("Typ", r.type);
-        row->SetString("Nazev", r.name);
-        row->SetExpression("Plocha", TKaExpression(r.area));
-        house->GetList("Podlazi")->GetItem(r.floor)->GetInternalData()->GetList("Jednotky")->Insert(row);
-    }
-    TMemoryStream out;
-    record->Write(&out);
-    return std::string(out.Bytes().begin(), out.Bytes().end());
+    return EditedImportRecord(ImportWalkRecordWithFloorsAndYield(), [](TKaDataClassObject&, TKaDataObject& house) {
+        const struct {
+            unsigned short floor;
+            unsigned char type;
+            const char* name;
+            const char* area;
+        } rooms[] = {{0, 9, "sklep", "20,5"},        {0, 9, "kotelna", "8"},     {1, 4, "obývací pokoj", "32,4"},
+                     {1, 4, "kuchyň", "14,6"},       {1, 9, "koupelna", "7"},    {1, 4, "chodba", "9,5"},
+                     {2, 4, "ložnice", "18"},        {2, 4, "pokoj", "15,5"},    {2, 77, "půda", "20"}};
+        for (const auto& r : rooms) {
+            auto* row = new TKaDataClassObject(&DC_SUPER_JEDNOTKA);
+            row->SetByte("Typ", r.type);
+            row->SetString("Nazev", r.name);
+            row->SetExpression("Plocha", TKaExpression(r.area));
+            house.GetList("Podlazi")->GetItem(r.floor)->GetInternalData()->GetList("Jednotky")->Insert(row);
+        }
+    });
 }
 
 // The record whose house is worn by the method of the record's kind, stating
 // the wear given, at 25 years of a life of 100.
 std::string ImportWalkRecordWithWear(unsigned char kind, double wear)
 {
-    TMemoryStream in;
-    const std::string bytes = ImportWalkRecord();
-    in.Write(bytes.data(), static_cast<int>(bytes.size()));
-    in.SetPosition(0);
-    std::unique_ptr<TKaDataClassObject> record = ReadSuperData(&in);
-    if (!record)
-        return bytes;
-    TKaDataObject* house = record->GetList("Objects")->GetItem(0)->GetInternalData();
-    house->SetByte("Opotrebeni typ", kind);
-    house->SetDouble("Opotrebeni", wear);
-    house->SetWord("Stari", 25);
-    house->SetWord("Celkova zivotnost", 100);
-    TMemoryStream out;
-    record->Write(&out);
-    return std::string(out.Bytes().begin(), out.Bytes().end());
+    return EditedImportRecord(ImportWalkRecord(), [&](TKaDataClassObject&, TKaDataObject& house) {
+        house.SetByte("Opotrebeni typ", kind);
+        house.SetDouble("Opotrebeni", wear);
+        house.SetWord("Stari", 25);
+        house.SetWord("Celkova zivotnost", 100);
+    });
 }
 
 // The record whose house states a wear its method and ages contradict:
