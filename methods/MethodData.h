@@ -99,6 +99,16 @@ inline TKaString ListedName(TKaDataObject* row, TKaDataObject* objectData, unsig
     return TKaString(open) + name + close;
 }
 
+// An object's name in Czech quotes as the notes and reports name it
+// ("„Zahrada“"), "„bez názvu“" when it has none.
+inline TKaString QuotedName(TKaDataObject* objectData)
+{
+    TKaString name = objectData ? objectData->GetString("Name") : TKaString();
+    if (name.IsEmpty())
+        name = "bez názvu";
+    return TKaString("„") + name + "“";
+}
+
 }  // namespace methods
 
 // The entry that ends an item table.

@@ -21,6 +21,7 @@
 #include "model/Posudek.h"
 
 using methods::ListOf;
+using methods::QuotedName;
 using methods::NoneDouble;
 using methods::Row;
 using methods::RowCount;
@@ -186,25 +187,37 @@ unsigned locationOf(TKaMethod* method, TKaDataObject* input)
 
 // The flat's share of the land, "Podil 1" / "Podil 2" of "SPodil" (a zero
 // denominator counts as 1); 0 while the share is not ticked.
+// The parts of a share as it counts: a missing numerator as 0, a zero or
+// missing denominator as 1 (no share object: the whole, 1/1).
+struct ShareParts {
+    unsigned numerator = 1, denominator = 1;
+};
+
+ShareParts sharePartsOf(TKaDataObject* share)
+{
+    ShareParts parts;
+    if (!share)
+        return parts;
+    const std::uint32_t p1 = share->GetDword("Podil 1");
+    const std::uint32_t p2 = share->GetDword("Podil 2");
+    parts.numerator = p1 == 0xFFFFFFFFu ? 0u : unsigned(p1);
+    parts.denominator = p2 == 0 || p2 == 0xFFFFFFFFu ? 1u : unsigned(p2);
+    return parts;
+}
+
 double landShareFraction(TKaDataObject* input)
 {
     if (!ComparisonLandShareTicked(input))
         return 0.0;
-    TKaDataObject* share = SubObject(input, "SPodil");
-    const std::uint32_t p1 = share ? share->GetDword("Podil 1") : 1;
-    const std::uint32_t p2 = share ? share->GetDword("Podil 2") : 1;
-    const double numerator = p1 == 0xFFFFFFFFu ? 0.0 : double(p1);
-    const double denominator = p2 == 0 || p2 == 0xFFFFFFFFu ? 1.0 : double(p2);
-    return numerator / denominator;
+    const ShareParts parts = sharePartsOf(SubObject(input, "SPodil"));
+    return double(parts.numerator) / double(parts.denominator);
 }
 
-// A share as the report writes it ("45/1000"), a zero denominator as 1.
+// A share as the report writes it ("45/1000").
 TKaString fractionText(TKaDataObject* share)
 {
-    const std::uint32_t p1 = share ? share->GetDword("Podil 1") : 1;
-    const std::uint32_t p2 = share ? share->GetDword("Podil 2") : 1;
-    return TKaString().PrintF("%u/%u", p1 == 0xFFFFFFFFu ? 0u : unsigned(p1),
-                              p2 == 0 || p2 == 0xFFFFFFFFu ? 1u : unsigned(p2));
+    const ShareParts parts = sharePartsOf(share);
+    return TKaString().PrintF("%u/%u", parts.numerator, parts.denominator);
 }
 
 // The part of a land object the land valuation counts: its own ownership
@@ -219,13 +232,7 @@ double countedFraction(TKaDataObject* land)
     return IsApplicableShare(p1, p2) ? double(p1) / double(p2) : 1.0;
 }
 
-TKaString quoted(TKaObject* object)
-{
-    TKaString name = object && object->GetData() ? object->GetData()->GetString("Name") : TKaString();
-    if (name.IsEmpty())
-        name = "bez názvu";
-    return TKaString("„") + name + "“";
-}
+TKaString quoted(TKaObject* object) { return QuotedName(object ? object->GetData() : nullptr); }
 
 // The land a flat takes its share of: every land valued in the flat's
 // alternative, each at the price of the whole parcel (before the land's own

@@ -19,6 +19,7 @@
 
 using methods::IsZeroOrNone;
 using methods::ListOf;
+using methods::QuotedName;
 using methods::NoneDouble;
 using methods::Row;
 using methods::RowCount;
@@ -289,10 +290,9 @@ TIncomeLandFacts IncomeLandOfValuation(TKaMethod* method)
                             facts.area += area;
                     }
             }
-            const TKaString name = object->GetData()->GetString("Name");
             if (!facts.names.IsEmpty())
                 facts.names += ", ";
-            facts.names += TKaString("„") + (name.IsEmpty() ? TKaString("bez názvu") : name) + "“";
+            facts.names += QuotedName(object->GetData());
             break;
         }
     }

@@ -874,9 +874,7 @@ bool MakeBackupCopy(const std::string& path, const std::string& backupPath, std:
 bool IsSameEntry(const std::string& path, const std::string& backupPath)
 {
   if (path == backupPath) return true;
-  const size_t a = path.rfind('/'), b = backupPath.rfind('/');
-  const std::string nameA = a == std::string::npos ? path : path.substr(a + 1);
-  const std::string nameB = b == std::string::npos ? backupPath : backupPath.substr(b + 1);
+  const std::string nameA = NameOf(path), nameB = NameOf(backupPath);
   if (nameA.size() != nameB.size()) return false;
   const std::string folderA = FolderOf(path), folderB = FolderOf(backupPath);
   if (folderA != folderB && !SameFile(folderA, folderB)) return false;
@@ -886,6 +884,14 @@ bool IsSameEntry(const std::string& path, const std::string& backupPath)
     if (std::tolower(static_cast<unsigned char>(nameA[i])) != std::tolower(static_cast<unsigned char>(nameB[i])))
       return false;
   return SameFile(path, backupPath);
+}
+
+// The backup a save of path keeps: none when the given one is the very
+// entry path names (a file that is its own backup keeps none: the new bytes
+// are what it holds afterwards, never the old ones moved back over them).
+std::string BackupKeptFor(const std::string& path, const std::string& givenBackupPath)
+{
+  return !givenBackupPath.empty() && IsSameEntry(path, givenBackupPath) ? std::string() : givenBackupPath;
 }
 
 std::atomic<SaveStepHook> g_saveStepHook{nullptr};
@@ -931,10 +937,7 @@ void SyncFolderOf(const std::string& path)
 int WriteFileReplacing(const std::string& path, const void* data, size_t size, mode_t mode, bool keepMode,
                        const std::string& givenBackupPath, bool backupOnlyWhenMissing)
 {
-  // A file that is its own backup keeps none: the new bytes are what it
-  // holds afterwards, never the old ones moved back over them.
-  const std::string backupPath =
-      !givenBackupPath.empty() && IsSameEntry(path, givenBackupPath) ? std::string() : givenBackupPath;
+  const std::string backupPath = BackupKeptFor(path, givenBackupPath);
   // The file being replaced keeps its permission bits.
   const ReplacingModes modes = ModesReplacing(path, mode, keepMode);
   std::string temp;
@@ -1113,8 +1116,7 @@ int FinishLeftSave(const std::string& path, const std::string& copy, const std::
 {
   const long pid = TempOwner(NameOf(copy), NameOf(path));
   if (pid < 0 || FolderOf(copy) != FolderOf(path)) return EINVAL;
-  const std::string backupPath =
-      !givenBackupPath.empty() && IsSameEntry(path, givenBackupPath) ? std::string() : givenBackupPath;
+  const std::string backupPath = BackupKeptFor(path, givenBackupPath);
   // The save's copies beside the backup: the file's second name while its
   // move to the backup was not done yet, and the older backup's, which the
   // save gives up once the new content is in place.
