@@ -168,9 +168,12 @@ TStatusPanel* addPanel(TStatusBar* bar, const AnsiString& text, int width, TAlig
 }
 
 // Every text panel gets the room its text needs (the bar draws a text 3
-// pixels in from either edge of its panel): what that adds beyond the bar's
+// pixels in from either edge of its panel, inside its 1-pixel bevel): what
+// that adds beyond the bar's
 // width comes out of the other panels' room to spare, never out of their
 // own texts, so that no figure (least of all the price at the end) is cut.
+constexpr int kPanelTextMargin = 8;
+
 void fitPanelTexts(TStatusBar* bar, int client)
 {
     TStatusPanels* panels = bar->Panels();
@@ -182,7 +185,7 @@ void fitPanelTexts(TStatusBar* bar, int client)
     for (int i = 0; i < count; ++i) {
         TStatusPanel* p = panels->Items(i);
         if (p->Style != psOwnerDraw && !p->Text().IsEmpty())
-            need[static_cast<std::size_t>(i)] = canvas->TextWidth(p->Text()) + 10;
+            need[static_cast<std::size_t>(i)] = canvas->TextWidth(p->Text()) + kPanelTextMargin;
         if (p->Width() < need[static_cast<std::size_t>(i)])
             p->SetWidth(need[static_cast<std::size_t>(i)]);
         total += p->Width();
@@ -191,7 +194,7 @@ void fitPanelTexts(TStatusBar* bar, int client)
         TStatusPanel* p = panels->Items(i);
         if (p->Style == psOwnerDraw)
             continue;
-        const int spare = p->Width() - std::max(need[static_cast<std::size_t>(i)], 1);
+        const int spare = p->Width() - std::max(need[static_cast<std::size_t>(i)], kPanelTextMargin);
         const int take = std::min(spare, total - client);
         if (take > 0) {
             p->SetWidth(p->Width() - take);
