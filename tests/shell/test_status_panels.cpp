@@ -184,6 +184,9 @@ TEST_F(BarFixture, TheBuildingsPriceShowsWholeAtFourteenHundredPixels)
     ASSERT_EQ(p.size(), 12u);
     EXPECT_EQ(p.back().first, "CC = 653 848,80 Kč");
     ExpectWholeTextsWithin(1400);
+    form->SetClientHeight(40);
+    VclTest::ProcessMessages();
+    shelltest::Screenshot(form, "status_bar_building_1400");
 }
 
 TEST_F(BarFixture, OnlyTheTotalFitsTakesTheSpecialLayout)
