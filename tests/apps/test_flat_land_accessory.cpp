@@ -23,13 +23,6 @@ namespace {
 
 class FlatLandAccessoryTest : public ValueWalkTest {
 protected:
-    std::string BoxTexts() const
-    {
-        std::string all;
-        for (const std::string& t : boxes.texts)
-            all += t + "\n";
-        return all;
-    }
     // A building land of 1 000 m² at 1 000 Kč/m² (1 000 000 Kč) on the
     // parcel 125/3.
     static void Parcel(TKaMethod* land)

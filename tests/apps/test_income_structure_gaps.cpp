@@ -19,23 +19,8 @@ using valuetest::ValueWalkTest;
 
 namespace {
 
-std::size_t TimesIn(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++n;
-    return n;
-}
-
 class IncomeStructureGapsTest : public ValueWalkTest {
 protected:
-    std::string BoxTexts() const
-    {
-        std::string all;
-        for (const std::string& t : boxes.texts)
-            all += t + "\n";
-        return all;
-    }
     // The income under the decree: a rent of 120 000 Kč a year, a block of
     // flats, the land rent of another owner, the costs from the structure
     // below over 30 years.
@@ -140,9 +125,9 @@ TEST_F(IncomeStructureGapsTest, TheReportNamesTheStandInsTheStructuresPriceRests
                                    " Sb. chybí řádek druhu „J. domy vícebytové (typové)“, použity podíly druhu „A. zdravotní péče“.";
         const std::string kp = prefix + "Koeficient prodejnosti KP: obec s kódem 110050 chybí v tabulce vyhlášky " +
                                std::string(c.number) + " Sb., použito KP = 1,000.";
-        EXPECT_EQ(TimesIn(p.text, shares), 1u) << U(p.text);
-        EXPECT_EQ(TimesIn(p.text, kp), c.kpGap ? 1u : 0u) << U(p.text);
-        EXPECT_EQ(TimesIn(p.text, prefix), c.kpGap ? 2u : 1u) << U(p.text);
+        EXPECT_EQ(p.Count(shares), 1u) << U(p.text);
+        EXPECT_EQ(p.Count(kp), c.kpGap ? 1u : 0u) << U(p.text);
+        EXPECT_EQ(p.Count(prefix), c.kpGap ? 2u : 1u) << U(p.text);
         // Under the income's figures, before its value.
         EXPECT_LT(p.text.find("Míra kapitalizace"), p.text.find(shares)) << U(p.text);
         EXPECT_LT(p.text.find(shares), p.text.find("Výnosová hodnota")) << U(p.text);

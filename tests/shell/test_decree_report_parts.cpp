@@ -12,7 +12,6 @@
 #include "shell/ReportBuild.h"
 
 using decreereport::DecreeReportFixture;
-using decreereport::DumpReport;
 using vestora_test::Utf8;
 
 namespace {
@@ -108,23 +107,7 @@ protected:
         const TKaString stored(Utf8ToCp1250(target).c_str());
         made->WriteToFile(stored);
         made->CloseStream();
-        AnswerFileDialog(stored);
-        main->BOpen->Click();
-        VclTest::ProcessMessages();
-        fileDialogs.Restore();
-        for (TKaDocument* d : KalixBasedApplication->GetDocuments())
-            if (auto* r = dynamic_cast<TKaReview*>(d))
-                if (Utf8(r->GetFileName()) == target)
-                    return r;
-        return nullptr;
-    }
-    std::string ReportOf(TKaReview* review)
-    {
-        main->KaReporter1->ClearDiagnostics();
-        TKaRichText* text = BuildReportText(main, TReviewView::Of(*review));
-        for (const TKaString& diag : main->KaReporter1->Diagnostics())
-            ADD_FAILURE() << Cp1250ToUtf8(diag.c_str());
-        return text ? DumpReport(text->Document()) : std::string();
+        return OpenFile(target);
     }
     static TKaObject* Named(TKaReview* review, const char* name)
     {
