@@ -236,12 +236,13 @@ double countedFraction(TKaDataObject* land)
 TKaString quoted(TKaObject* object) { return QuotedName(object ? object->GetData() : nullptr); }
 
 // The land a flat takes its share of: every land valued in the flat's
-// alternative and part of the review, each at the price of the whole parcel (before the land's own
-// ownership share); a land refused by its check gives nothing. The land
-// valuation counts its land at its own share (or whole), so a flat's share
-// of a land counts no part of it twice only while the land's counted part
-// and the shares of the flats that take of it stay within the whole
-// parcel; where they do not, the check and the report say so.
+// alternative and part of the review, each at the price of the whole parcel
+// (before the land's own ownership share); a land refused by its check
+// gives nothing. The land valuation counts its land at its own share (or
+// whole), so a flat's share of a land counts no part of it twice only while
+// the land's counted part and the shares of the flats that take of it stay
+// within the whole parcel; where they do not, the check and the report say
+// so.
 struct LandPrices {
     double total = 0.0;
     double totalWithoutKP = 0.0;
