@@ -132,6 +132,7 @@ DataItem DC_BUDOVA_A_HALA_V_items[] = {
     {"SPodil U cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Prisl obj", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Prisl poz", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Prisl poz nazvy", DT_STRING, 0, 0, 0, 0, nullptr},  // the land accessories counted, named
     {"Prisl por", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Prisl brem", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Prisl sum", DT_DOUBLE, 0, 0, 0, 0, nullptr},

@@ -17,6 +17,7 @@
 #include "methods/MethodData.h"
 #include "methods/MonumentAdjustment.h"
 #include "methods/OwnershipShare.h"
+#include "methods/PorovnavaciMetoda.h"
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
@@ -87,6 +88,8 @@ struct AccessorySums {
     double afterRadonWithoutKP = 0.0;
     double beforeDepreciationWithoutKP = 0.0;
     bool any = false;
+    // The names of the land counted ("„Zahrada“, „Dvůr“"), for the report.
+    TKaString landNames;
 };
 
 void addIfFinite(double& sum, double value)
@@ -134,17 +137,10 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
                 noteAccessoryLeftOut(l, row, object, i, "ocenění není úplné (viz jeho kontrolu).");
                 continue;
             }
-            MethodPriceResult record;
-            std::vector<TTableNote> accessoryNotes;
-            {
-                TTableNotes notes(false);
-                method->Calculate(record);
-                accessoryNotes = notes.Notes();
-            }
             // The accessory's table fall-backs count for the flat, named as
             // its accessory's as the check names them.
-            for (const TTableNote& note : accessoryNotes)
-                TTableNotes::Note(TKaString(kAccessoryPrefixes[l]) + note.Text, note.Kind);
+            MethodPriceResult record;
+            CalculateNested(method, record, kAccessoryPrefixes[l]);
             if (!std::isfinite(record.TotalPrice)) {
                 noteAccessoryLeftOut(l, row, object, i, "cenu nelze určit.");
                 continue;
@@ -153,6 +149,11 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
             // building valued in parts do).
             if (row)
                 row->SetDouble("Cena", record.TotalPrice);
+            if (l == falPozemky) {
+                if (!sums.landNames.IsEmpty())
+                    sums.landNames += ", ";
+                sums.landNames += methods::ListedName(row, object ? object->GetData() : nullptr, i, "„", "“");
+            }
             sums.list[l] += record.TotalPrice;
             sums.total += record.TotalPrice;
             addIfFinite(sums.beforeDepreciation, record.PriceBeforeDepreciation);
@@ -311,10 +312,16 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
 
     // Accessories, in proportion to the co-ownership share.
     AccessorySums acc;
-    if (!hall)
+    if (!hall) {
         acc = priceAccessories(method, input);
-    else
+        // A land accessory whose parcel the valuation counts elsewhere too
+        // is told when the parts counted exceed the whole parcel.
+        if (acc.list[falPozemky] != 0.0 && TTableNotes::Active())
+            for (const TKaString& text : CostFlatLandBeyondWhole(method))
+                TTableNotes::Note(text, cikOrdinary);
+    } else {
         noteHallAccessories(input);
+    }
     const double u = RoundHundredths(coOwnedPart(acc.total, input));
     state.price = RoundHundredths(state.price + u);
     const double newPrice = state.price;
@@ -371,6 +378,7 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
                 sum += acc.list[l];
             }
             result->SetDouble("Prisl sum", sum);
+            result->SetString("Prisl poz nazvy", acc.landNames);
             result->SetBool("Is prislusenstvi", acc.any);
         }
         result->SetBool("Is vetsi K4", above);

@@ -10,6 +10,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "methods/BuildingElements.h"
+#include "methods/BytyVBudovach.h"
 #include "methods/CadastralAreaTables.h"
 #include "methods/MethodData.h"
 #include "methods/OwnershipShare.h"
@@ -235,12 +236,13 @@ double countedFraction(TKaDataObject* land)
 TKaString quoted(TKaObject* object) { return QuotedName(object ? object->GetData() : nullptr); }
 
 // The land a flat takes its share of: every land valued in the flat's
-// alternative, each at the price of the whole parcel (before the land's own
-// ownership share); a land refused by its check gives nothing. The land
-// valuation counts its land at its own share (or whole), so a flat's share
-// of a land counts no part of it twice only while the land's counted part
-// and the shares of the flats that take of it stay within the whole
-// parcel; where they do not, the check and the report say so.
+// alternative and part of the review, each at the price of the whole parcel
+// (before the land's own ownership share); a land refused by its check
+// gives nothing. The land valuation counts its land at its own share (or
+// whole), so a flat's share of a land counts no part of it twice only while
+// the land's counted part and the shares of the flats that take of it stay
+// within the whole parcel; where they do not, the check and the report say
+// so.
 struct LandPrices {
     double total = 0.0;
     double totalWithoutKP = 0.0;
@@ -251,6 +253,9 @@ struct LandPrices {
     std::vector<TKaString> twice;
 };
 
+// The objects of the flat's alternative that belong to its part of the
+// review (all of them in a review not divided into parts): the land of
+// another part, which may lie in another municipality, is not the flat's.
 std::vector<TKaObject*> alternativeObjects(TKaMethod* flat)
 {
     std::vector<TKaObject*> objects;
@@ -258,11 +263,124 @@ std::vector<TKaObject*> alternativeObjects(TKaMethod* flat)
     TKaAlternative* alternative = object ? object->GetAlternative() : nullptr;
     if (alternative) {
         for (unsigned short i = 0; i < alternative->GetObjectCount(); ++i)
-            objects.push_back(alternative->GetObject(i));
+            if (InMethodsPart(flat, alternative->GetObject(i)))
+                objects.push_back(alternative->GetObject(i));
     } else if (object) {
         objects.push_back(object);
     }
     return objects;
+}
+
+// The parcel numbers of a land valuation's rows.
+std::vector<TKaString> parcelsOf(TKaDataObject* landInput)
+{
+    static const char* const kLists[] = {"Stav1", "Stav2", "Stav3", "Les", "Zem", "Jine", "Vodni"};
+    std::vector<TKaString> parcels;
+    for (const char* name : kLists) {
+        TKaList* rows = landInput && landInput->TestData(name) == DT_LIST ? landInput->GetList(name) : nullptr;
+        for (unsigned short i = 0; i < RowCount(rows); ++i)
+            if (TKaDataObject* row = Row(rows, i))
+                if (row->TestData("Parcela") == DT_STRING && !row->GetString("Parcela").IsEmpty())
+                    parcels.push_back(row->GetString("Parcela"));
+    }
+    return parcels;
+}
+
+// The parcels a flat valued by its costs holds among its land accessories.
+std::vector<TKaString> accessoryParcelsOf(TKaDataObject* flatInput)
+{
+    std::vector<TKaString> parcels;
+    TKaList* rows = flatInput && flatInput->TestData("Prislusenstvi pozemky") == DT_LIST
+                        ? flatInput->GetList("Prislusenstvi pozemky")
+                        : nullptr;
+    for (unsigned short i = 0; i < RowCount(rows); ++i) {
+        TKaObject* accessory = NestedObject(Row(rows, i));
+        TKaMethod* m = accessory && accessory->GetMethodCount() > 0 ? accessory->GetMethod(0) : nullptr;
+        if (!m)
+            continue;
+        for (const TKaString& parcel : parcelsOf(m->GetInputData()))
+            parcels.push_back(parcel);
+    }
+    return parcels;
+}
+
+bool shareAParcel(const std::vector<TKaString>& a, const std::vector<TKaString>& b)
+{
+    for (const TKaString& x : a)
+        for (const TKaString& y : b)
+            if (x == y)
+                return true;
+    return false;
+}
+
+// The shares of the common parts that the flats valued by their costs take
+// of a land through land accessories holding one of its parcels, and their
+// texts ("600/1000 bytu „Byt A“").
+double costFlatSharesOf(const std::vector<TKaObject*>& objects, TKaDataObject* landInput, TKaString& texts)
+{
+    const std::vector<TKaString> parcels = parcelsOf(landInput);
+    double shares = 0.0;
+    for (TKaObject* o : objects)
+        for (unsigned short j = 0; o && j < o->GetMethodCount(); ++j) {
+            TKaMethod* m = o->GetMethod(j);
+            TKaDataObject* in = m && m->IsUsed() ? m->GetInputData() : nullptr;
+            if (!in || in->TestData("Prislusenstvi pozemky") != DT_LIST || in->TestData("SPodil 1") != DT_DWORD ||
+                !shareAParcel(parcels, accessoryParcelsOf(in)))
+                continue;
+            const std::uint32_t a = in->GetDword("SPodil 1");
+            const std::uint32_t b = in->GetDword("SPodil 2");
+            if (a == NaN_DWORD || a == 0)
+                continue;
+            const std::uint32_t d = b == 0 || b == NaN_DWORD ? 1u : b;
+            shares += double(a) / double(d);
+            if (!texts.IsEmpty())
+                texts += " + ";
+            texts += TKaString().PrintF("%u/%u bytu ", unsigned(a), unsigned(d)) + quoted(o);
+        }
+    return shares;
+}
+
+// The shares the flats valued by comparison take of every land of their
+// part, and their texts ("45/1000 + 30/1000").
+double comparisonFlatShares(const std::vector<TKaObject*>& objects, TKaString& texts)
+{
+    double shares = 0.0;
+    for (TKaObject* o : objects)
+        for (unsigned short j = 0; o && j < o->GetMethodCount(); ++j) {
+            TKaMethod* m = o->GetMethod(j);
+            TKaMVariant* v = m ? m->GetVariant() : nullptr;
+            if (!v || v->Kind != KIND_POROV_BYT || !m->IsUsed() || !ComparisonLandShareTicked(m->GetInputData()))
+                continue;
+            shares += landShareFraction(m->GetInputData());
+            if (!texts.IsEmpty())
+                texts += " + ";
+            texts += fractionText(SubObject(m->GetInputData(), "SPodil"));
+        }
+    return shares;
+}
+
+// The note on a land whose counted part and the flats' shares of it exceed
+// the whole parcel; empty while they do not.
+TKaString landBeyondWholeText(TKaObject* land, TKaDataObject* landInput, double flatShares,
+                              const TKaString& flatShareTexts, double costShares, const TKaString& costShareTexts)
+{
+    const double counted = countedFraction(landInput);
+    if (counted + flatShares + costShares <= 1.0 + 1e-9)
+        return TKaString();
+    const TKaString counting = counted >= 1.0 ? TKaString("celý")
+                                              : TKaString("podílem ") + fractionText(SubObject(landInput, "VPodil"));
+    if (costShares == 0.0)
+        return TKaString("Pozemek ") + quoted(land) + " se počítá dvakrát: v ocenění pozemků je " + "započten " +
+               counting + " a k cenám bytů se připočítávají podíly na něm (" + flatShareTexts +
+               "). Upravte vlastnický podíl pozemku nebo podíl bytu na pozemku.";
+    TKaString shares = flatShareTexts;
+    if (!shares.IsEmpty())
+        shares += " + ";
+    shares += costShareTexts;
+    return TKaString("Pozemek ") + quoted(land) + " se počítá víc než celý: v ocenění pozemků je započten " +
+           counting + " a k cenám bytů se připočítávají podíly na něm (" + shares +
+           " jako příslušenství), dohromady víc než celý pozemek. Upravte vlastnický podíl pozemku nebo podíly "
+           "bytů.";
 }
 
 LandPrices landPricesOf(TKaMethod* flat)
@@ -271,19 +389,8 @@ LandPrices landPricesOf(TKaMethod* flat)
     const std::vector<TKaObject*> objects = alternativeObjects(flat);
     // The shares the flats of the alternative take of each land, as the
     // land check counts them.
-    double flatShares = 0.0;
     TKaString flatShareTexts;
-    for (TKaObject* o : objects)
-        for (unsigned short j = 0; o && j < o->GetMethodCount(); ++j) {
-            TKaMethod* m = o->GetMethod(j);
-            TKaMVariant* v = m ? m->GetVariant() : nullptr;
-            if (!v || v->Kind != KIND_POROV_BYT || !m->IsUsed() || !ComparisonLandShareTicked(m->GetInputData()))
-                continue;
-            flatShares += landShareFraction(m->GetInputData());
-            if (!flatShareTexts.IsEmpty())
-                flatShareTexts += " + ";
-            flatShareTexts += fractionText(SubObject(m->GetInputData(), "SPodil"));
-        }
+    const double flatShares = comparisonFlatShares(objects, flatShareTexts);
     for (TKaObject* o : objects) {
         for (unsigned short j = 0; o && j < o->GetMethodCount(); ++j) {
             TKaMethod* m = o->GetMethod(j);
@@ -311,21 +418,43 @@ LandPrices landPricesOf(TKaMethod* flat)
             if (!l.names.IsEmpty())
                 l.names += ", ";
             l.names += quoted(o);
-            const double counted = countedFraction(m->GetInputData());
-            if (r.CoefficientPrice != 0.0 && counted + flatShares > 1.0 + 1e-9) {
-                const TKaString counting = counted >= 1.0 ? TKaString("celý")
-                                                          : TKaString("podílem ") +
-                                                                fractionText(SubObject(m->GetInputData(), "VPodil"));
-                l.twice.push_back(TKaString("Pozemek ") + quoted(o) + " se počítá dvakrát: v ocenění pozemků je " +
-                                  "započten " + counting + " a k cenám bytů se připočítávají podíly na něm (" +
-                                  flatShareTexts + "). Upravte vlastnický podíl pozemku nebo podíl bytu na pozemku.");
-            }
+            TKaString costShareTexts;
+            const double costShares = costFlatSharesOf(objects, m->GetInputData(), costShareTexts);
+            const TKaString beyond =
+                landBeyondWholeText(o, m->GetInputData(), flatShares, flatShareTexts, costShares, costShareTexts);
+            if (r.CoefficientPrice != 0.0 && !beyond.IsEmpty())
+                l.twice.push_back(beyond);
         }
     }
     return l;
 }
 
 }  // namespace
+
+std::vector<TKaString> CostFlatLandBeyondWhole(TKaMethod* flat)
+{
+    std::vector<TKaString> texts;
+    const std::vector<TKaString> held = accessoryParcelsOf(flat ? flat->GetInputData() : nullptr);
+    if (held.empty())
+        return texts;
+    const std::vector<TKaObject*> objects = alternativeObjects(flat);
+    TKaString flatShareTexts;
+    const double flatShares = comparisonFlatShares(objects, flatShareTexts);
+    for (TKaObject* o : objects)
+        for (unsigned short j = 0; o && j < o->GetMethodCount(); ++j) {
+            TKaMethod* m = o->GetMethod(j);
+            TKaMVariant* v = m ? m->GetVariant() : nullptr;
+            if (!v || m == flat || v->Kind != kLandKind || !m->IsUsed() || !shareAParcel(held, parcelsOf(m->GetInputData())))
+                continue;
+            TKaString costShareTexts;
+            const double costShares = costFlatSharesOf(objects, m->GetInputData(), costShareTexts);
+            const TKaString beyond =
+                landBeyondWholeText(o, m->GetInputData(), flatShares, flatShareTexts, costShares, costShareTexts);
+            if (!beyond.IsEmpty())
+                texts.push_back(beyond);
+        }
+    return texts;
+}
 
 TKaDataClass DC_POROV_ADMIN_ITEM("DC_POROV_ADMIN_ITEM", 0, DC_POROV_ADMIN_ITEM_items, 0, PorovAdminItemDefaults,
                                  nullptr, true);

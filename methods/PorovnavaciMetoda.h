@@ -6,6 +6,8 @@
 // (540/2002), the land share of a flat and the ownership share.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 #include "Kalix/core/Kaconsistlist.h"
@@ -41,6 +43,14 @@ unsigned ComparisonKind(TKaMethod* method, unsigned char* decreeIndex = nullptr)
 // Whether a flat's share of the land is ticked: the item its window's box
 // writes, "SPodil.Is vpodil"; a stored "Is SPodil" counts as ticked too.
 bool ComparisonLandShareTicked(TKaDataObject* input);
+
+// What the valuation counts of the land that a flat valued by its costs
+// holds among its accessories: for every land object of the flat's part
+// that holds one of the accessories' parcels (by the parcel's number), a
+// text when the land's own counted part, the shares the flats valued by
+// comparison take of it and the shares of the common parts of the flats
+// whose accessories hold its parcels add up to more than the whole parcel.
+std::vector<TKaString> CostFlatLandBeyondWhole(TKaMethod* flat);
 
 // The criteria of the method's kind and decree, by position n (0-based).
 const char* ComparisonCriterionName(TKaMethod* method, unsigned n);

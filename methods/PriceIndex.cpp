@@ -197,6 +197,16 @@ TKaDataObject* MethodLocalityData(TKaMethod* method)
     return part ? part->GetData() : data;
 }
 
+bool InMethodsPart(TKaMethod* method, TKaObject* other)
+{
+    TKaReview* review = method ? method->GetReview() : nullptr;
+    TKaObject* own = method ? method->GetObject() : nullptr;
+    TKaDataObject* data = review ? review->GetReviewData() : nullptr;
+    if (!data || !own || !other || data->TestData("Druh casti") != DT_BYTE || data->GetByte("Druh casti") == 0)
+        return true;
+    return (own->GetData()->GetWord("Part index") & 0xFF) == (other->GetData()->GetWord("Part index") & 0xFF);
+}
+
 double ReviewCoefficientK5(TKaMethod* method)
 {
     TKaDataObject* data = MethodLocalityData(method);

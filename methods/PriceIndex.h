@@ -11,6 +11,7 @@
 #include "methods/KITables.h"
 
 class TKaMethod;
+class TKaObject;
 
 // The decree code of the method's variant (index in bits 0-6, a flag in bit
 // 7); 16 (no decree) without a variant.
@@ -62,6 +63,13 @@ inline double PriceIndexOfKind(TKaMethod* method, unsigned kind, unsigned key1, 
 // the method's object (the review data when there is no such part). None
 // without a review.
 TKaDataObject* MethodLocalityData(TKaMethod* method);
+
+// Whether `other` belongs to the same part of the review as the method's
+// object: always while the review is not divided into parts (its data's
+// "Druh casti" is 0), else when the low bytes of their "Part index" agree.
+// A valuation that takes figures of other objects (land for a flat's share
+// or an income's costs, structures for a KP) keeps to its own part.
+bool InMethodsPart(TKaMethod* method, TKaObject* other);
 
 // "Koeficient K5" of the method's locality data; 1.0 without one. A K5 of
 // 0 is noted to the table-notes collector (the check warns, the report

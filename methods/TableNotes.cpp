@@ -83,6 +83,24 @@ unsigned CountErrors(const TKaConsistList& list)
     return n;
 }
 
+double CalculateNested(TKaMethod* method, MethodPriceResult& record, const TKaString& prefix)
+{
+    if (!method)
+        return 0.0;
+    if (!TTableNotes::Active())
+        return method->Calculate(record);
+    std::vector<TTableNote> held;
+    double price = 0.0;
+    {
+        TTableNotes notes(false);
+        price = method->Calculate(record);
+        held = notes.Notes();
+    }
+    for (const TTableNote& note : held)
+        TTableNotes::Note(prefix + note.Text, note.Kind);
+    return price;
+}
+
 void AddTableFallbackWarnings(TKaMethod* method, TKaConsistList& list, unsigned errorsBefore)
 {
     if (!method || CountErrors(list) > errorsBefore)

@@ -17,6 +17,7 @@
 #include "Kalix/core/Kastring.h"
 
 class TKaMethod;
+struct MethodPriceResult;
 
 // One note and its kind: a table gap (a row the decree's annex has and the
 // program's tables lack) or an ordinary warning the valuer can mend (an
@@ -103,6 +104,14 @@ private:
     TTableNotes m_notes;
     TKaDataObject* m_result;
 };
+
+// Prices the method of a nested object (a structure the costs of an income
+// rest on, an accessory of a flat) for the method that holds it: what its
+// look-ups note goes on to the enclosing collector, each note led by
+// `prefix` (the words the holder's check puts before the nested object's
+// findings), so that the holder's report prints what the nested price rests
+// on as the nested object's own report would.
+double CalculateNested(TKaMethod* method, MethodPriceResult& record, const TKaString& prefix);
 
 // Runs the method's calculation (without result data) under a collector and
 // adds a warning for every table fall-back it used. The checks call it last,

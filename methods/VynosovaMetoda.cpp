@@ -14,6 +14,7 @@
 #include "methods/Pozemky.h"
 #include "methods/PriceIndex.h"
 #include "methods/Rounding.h"
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -115,6 +116,7 @@ DataItem DC_VYNOSOVA_V_items[] = {
     {"Opravy V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Is stavby", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"Stavby", DT_LIST, &DC_VYNOS_STAVBA_V, 0, 0, 0, nullptr},
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the structures' fall-backs, for the report
     METHODS_ITEMS_END,
 };
 
@@ -250,18 +252,18 @@ TIncomeLandFacts IncomeLandOfValuation(TKaMethod* method)
     TKaReview* review = method ? method->GetReview() : nullptr;
     if (!alternative || !review)
         return facts;
-    const bool partsMode = review->GetReviewData()->GetByte("Druh casti") != 0;
-    const unsigned part = own->GetData()->GetWord("Part index") & 0xFF;
     TNestedValuationGuard guard;
     if (!guard.Enter())
         return facts;
+    // The land's own findings belong to its valuation, not to the income's.
+    TTableNotes quiet(false);
     for (unsigned short i = 0; i < alternative->GetObjectCount(); ++i) {
         TKaObject* object = alternative->GetObject(i);
         if (!object || object == own)
             continue;
         if (!object->IsOfGroup("SG_POZEMKY"))
             continue;
-        if (partsMode && (object->GetData()->GetWord("Part index") & 0xFF) != part)
+        if (!InMethodsPart(method, object))
             continue;
         for (unsigned short k = 0; k < object->GetMethodCount(); ++k) {
             TKaMethod* land = object->GetMethod(k);
@@ -382,6 +384,7 @@ int CheckIncomeAdmin(TKaMethod* method, TKaConsistList& list)
 
 double CalcIncomeAdmin(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0.0;
@@ -463,8 +466,10 @@ double CalcIncomeAdmin(TKaMethod* method, MethodPriceResult& record, TKaDataObje
                         counted.push_back(c);
                         continue;
                     }
+                    // What the structure's price rests on is printed with
+                    // the income, as the check names it.
                     MethodPriceResult scratchRecord;
-                    structure->Calculate(scratchRecord);
+                    CalculateNested(structure, scratchRecord, "Nákladové ocenění - stavby - ");
                     c.cost = valueOr0(scratchRecord.TotalPriceWithoutKP);
                     c.costBeforeDepreciation = valueOr0(scratchRecord.PriceBeforeDepreciationWithoutKP);
                     cost += c.cost;

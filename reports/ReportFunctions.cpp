@@ -587,6 +587,7 @@ std::vector<TReportFceEntry> ReportFunctionTable()
         Func("RekapitulaceSetCC", RekapitulaceSetCCFce),
         Func("RekapitulaceResetSection", RekapitulaceResetSectionFce),
         Func("RekapitulaceAddItem", RekapitulaceAddItemFce),
+        Func("RekapitulaceCast", RekapitulaceCastFce),
         Func("KontrolaMetody", KontrolaMetodyFce),
         Func("Nemovitost informace", NemovitostInformaceFce),
         Cond("IsPorovPresent", IsPorovPresentCond),

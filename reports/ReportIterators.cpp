@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "model/Posudek.h"
 #include "reports/ReportContext.h"
@@ -373,10 +374,40 @@ void* ObjectForFce(TForFceMode mode, TForItem* loop, char* name, unsigned char& 
             return AnswerBasic(o, type);
         if (Is(name, "OBJECT_NAME"))
             return o ? AnswerText(NameOf(o->GetData()), type) : nullptr;
+        if (Is(name, "OBJECT_PART"))
+            return o ? AnswerText(ReportObjectPartText(o), type) : nullptr;
         return AnswerStandard(loop, name, type);
     }
     }
     return nullptr;
+}
+
+bool ReportReviewInParts(TKaReview* review)
+{
+    TKaDataClassObject* data = review ? review->GetReviewData() : nullptr;
+    return data && data->TestData("Druh casti") == DT_BYTE && data->GetByte("Druh casti") != 0 &&
+           review->GetPartCount() > 1;
+}
+
+int ReportObjectPartIndex(TKaObject* object)
+{
+    TKaReview* review = object ? object->GetReview() : nullptr;
+    if (!ReportReviewInParts(review))
+        return -1;
+    const int index = object->GetData()->GetWord("Part index") & 0xFF;
+    return index < review->GetPartCount() ? index : -1;
+}
+
+TKaString ReportObjectPartText(TKaObject* object)
+{
+    const int index = ReportObjectPartIndex(object);
+    if (index < 0)
+        return TKaString();
+    TKaDataClassObject* part = object->GetReview()->GetPart(static_cast<unsigned short>(index))->GetData();
+    TKaString text = TKaString("Část ") + TKaString(std::to_string(index + 1).c_str());
+    if (part->TestData("Název") == DT_STRING && !part->GetString("Název").IsEmpty())
+        text += TKaString(": ") + part->GetString("Název");
+    return text;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 // elsewhere the review's first.
 #pragma once
 
+#include "Kalix/core/Kastring.h"
 #include "Kalix/richtext/KaReportData.h"
 
 void* VariantForFce(TForFceMode mode, TForItem* loop, char* name, unsigned char& type, TDataStack* stack);
@@ -25,6 +26,17 @@ void* ObjectFArealForFce(TForFceMode mode, TForItem* loop, char* name, unsigned 
 void* PartForFce(TForFceMode mode, TForItem* loop, char* name, unsigned char& type, TDataStack* stack);
 
 class TKaAlternative;
+class TKaObject;
+class TKaReview;
+// Whether the review is divided into parts: its data's "Druh casti" is not
+// 0 and it has more than one part.
+bool ReportReviewInParts(TKaReview* review);
+// The part of a review divided into parts that an object belongs to, as the
+// report names it ("Část 2: Byt v Brně", numbered as chapter I numbers its
+// parts), and its index; empty and -1 while the review is not divided into
+// parts (its data's "Druh casti" 0, or one part only).
+TKaString ReportObjectPartText(TKaObject* object);
+int ReportObjectPartIndex(TKaObject* object);
 // The alternative SECTION and OBJECT walk: the one of the innermost VARIANT
 // loop on the stack, else the review's first; none without a review.
 TKaAlternative* ReportCurrentAlternative(TDataStack* stack);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Kalix/core/Kaconsistlist.h"
 #include "methods/BuildingLandPrice.h"
@@ -13,6 +14,7 @@
 #include "model/Posudek.h"
 #include "platform/lexicon/Lexikon.h"
 #include "reports/ReportContext.h"
+#include "reports/ReportIterators.h"
 
 namespace {
 
@@ -41,6 +43,9 @@ DataItem DC_REKAPITULACE_items[] = {
     {"IsNeoceneno", DT_BOOL, 0, 0, 0, 0, "Rekapitulace obsahuje položku, kterou nelze ocenit"},
     {"IsSectionNeoceneno", DT_BOOL, 0, 0, 0, 0, "Žádnou položku skupiny nelze ocenit"},
     {"IsSectionOceneno", DT_BOOL, 0, 0, 0, 0, "Skupina má oceněnou položku"},
+    {"IsCasti", DT_BOOL, 0, 0, 0, 0, "Posudek je rozdělen na části, rekapitulace sčítá každou zvlášť"},
+    {"CenaCast", DT_DOUBLE, 0, 0, 0, 0, "Cena objektů části"},
+    {"IsCastNeoceneno", DT_BOOL, 0, 0, 0, 0, "Část obsahuje položku, kterou nelze ocenit"},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
@@ -82,14 +87,44 @@ const char* const kHeadings[6] = {
     "Rekapitulace nákladových cen (bez koeficientu Kp)",
 };
 
+// What the recapitulation in progress counted of each part of a review
+// divided into parts (by the part's index): the sum and whether an item of
+// the part could not be valued.
+struct TPartSum {
+    double price = 0.0;
+    bool refused = false;
+};
+
+std::vector<TPartSum>& PartSums()
+{
+    static std::vector<TPartSum> sums;
+    return sums;
+}
+
+TPartSum* PartSumOf(TKaMethod* method)
+{
+    const int index = ReportObjectPartIndex(method ? method->GetObject() : nullptr);
+    if (index < 0)
+        return nullptr;
+    std::vector<TPartSum>& sums = PartSums();
+    if (sums.size() <= static_cast<std::size_t>(index))
+        sums.resize(static_cast<std::size_t>(index) + 1);
+    return &sums[static_cast<std::size_t>(index)];
+}
+
 void SetRounded(TKaDataClassObject* r)
 {
     r->SetDouble("CenaCelkemZaokr", RoundToMultiple(r->GetDouble("CenaCelkem"), ReportRecapitulationRoundingStep()));
 }
 
-TKaDataObject* SetKind(unsigned char kind)
+TKaDataObject* SetKind(TDataStack* stack, unsigned char kind)
 {
     TKaDataClassObject* r = SharedRecapitulation();
+    PartSums().clear();
+    TKaReview* review = StackReview(stack);
+    r->SetBool("IsCasti", ReportReviewInParts(review));
+    r->SetDouble("CenaCast", 0.0);
+    r->SetBool("IsCastNeoceneno", false);
     r->SetString("Nadpis", TKaString(kHeadings[kind]));
     r->SetString("Popisek", TKaString("Cena celkem"));
     r->SetByte("Typ", kind);
@@ -262,12 +297,12 @@ TKaDataObject* RekapitulaceInitFce(TDataStack*)
     return r;
 }
 
-TKaDataObject* RekapitulaceSetCMFce(TDataStack*) { return SetKind(REKAP_CM); }
-TKaDataObject* RekapitulaceSetCMNFce(TDataStack*) { return SetKind(REKAP_CMN); }
-TKaDataObject* RekapitulaceSetCOFce(TDataStack*) { return SetKind(REKAP_CO); }
-TKaDataObject* RekapitulaceSetCONFce(TDataStack*) { return SetKind(REKAP_CON); }
-TKaDataObject* RekapitulaceSetCNFce(TDataStack*) { return SetKind(REKAP_CN); }
-TKaDataObject* RekapitulaceSetCCFce(TDataStack*) { return SetKind(REKAP_CC); }
+TKaDataObject* RekapitulaceSetCMFce(TDataStack* stack) { return SetKind(stack, REKAP_CM); }
+TKaDataObject* RekapitulaceSetCMNFce(TDataStack* stack) { return SetKind(stack, REKAP_CMN); }
+TKaDataObject* RekapitulaceSetCOFce(TDataStack* stack) { return SetKind(stack, REKAP_CO); }
+TKaDataObject* RekapitulaceSetCONFce(TDataStack* stack) { return SetKind(stack, REKAP_CON); }
+TKaDataObject* RekapitulaceSetCNFce(TDataStack* stack) { return SetKind(stack, REKAP_CN); }
+TKaDataObject* RekapitulaceSetCCFce(TDataStack* stack) { return SetKind(stack, REKAP_CC); }
 
 TKaDataObject* RekapitulaceResetSectionFce(TDataStack*)
 {
@@ -292,7 +327,10 @@ TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack)
     r->SetBool("IsSectionNeoceneno", refused && !r->GetBool("IsSectionOceneno"));
     if (!refused)
         r->SetBool("IsSectionOceneno", true);
+    TPartSum* part = PartSumOf(method);
     if (refused) {
+        if (part)
+            part->refused = true;
         r->SetBool("IsNeoceneno", true);
         r->SetDouble("CenaItem", 0.0);
         r->SetDouble("CenaBO", 0.0);
@@ -309,6 +347,8 @@ TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack)
     r->SetDouble("CenaItem", p);
     add("CenaSection", p);
     add("CenaCelkem", p);
+    if (part)
+        part->price += p;
     r->SetDouble("CenaBO", record.PriceBeforeDepreciation);
     r->SetDouble("CenaVO", record.TotalPrice);
     add("CenaCBO", record.PriceBeforeDepreciation);
@@ -319,6 +359,17 @@ TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack)
     if (flat)
         r->SetBool("IsByty", true);
     SetRounded(r);
+    return nullptr;
+}
+
+TKaDataObject* RekapitulaceCastFce(TDataStack* stack)
+{
+    TKaDataClassObject* r = SharedRecapitulation();
+    std::int64_t n = 0;
+    const std::vector<TPartSum>& sums = PartSums();
+    const std::size_t index = StackNumber(stack, "p", n) && n > 0 ? static_cast<std::size_t>(n - 1) : sums.size();
+    r->SetDouble("CenaCast", index < sums.size() ? sums[index].price : 0.0);
+    r->SetBool("IsCastNeoceneno", index < sums.size() && sums[index].refused);
     return nullptr;
 }
 

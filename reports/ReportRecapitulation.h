@@ -54,6 +54,10 @@ TKaDataObject* RekapitulaceSetCNFce(TDataStack* stack);
 TKaDataObject* RekapitulaceSetCCFce(TDataStack* stack);
 TKaDataObject* RekapitulaceResetSectionFce(TDataStack* stack);
 TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack);
+// "RekapitulaceCast": in a loop over the parts (loop variable "p") of a
+// review divided into parts, "CenaCast" := what the recapitulation counted
+// of the part's objects, "IsCastNeoceneno" whether one could not be valued.
+TKaDataObject* RekapitulaceCastFce(TDataStack* stack);
 
 // "Nemovitost informace": a new DC_NEMOVITOST_INF object (owned by the run),
 // or none without "Posudek".

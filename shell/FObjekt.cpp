@@ -9,6 +9,7 @@
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kaconsistlist.h"
@@ -16,6 +17,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaDataSeq.h"
+#include "Kalix/lists/KaGrid.h"
 #include "Kalix/lists/KaListView.h"
 #include "methods/BudovyRamce.h"
 #include "methods/BytyVBudovach.h"
@@ -23,6 +25,8 @@
 #include "model/MethodPriceResult.h"
 #include "model/Posudek.h"
 #include "model/ReviewView.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/ListView.h"
@@ -281,6 +285,61 @@ TKaConsistList mendableFindings(const TKaConsistList& list)
     return mendable;
 }
 
+// The reference a control edits, empty for one that edits none (and for a
+// grid's pattern control, which only stands for a cell).
+AnsiString editedReference(TControl* control)
+{
+    if (auto* k = dynamic_cast<TKaWinControl*>(control))
+        return k->ControlFunction() == cfGridPattern ? AnsiString() : k->Reference();
+    if (auto* g = dynamic_cast<TKaGrid*>(control))
+        return g->Reference();
+    if (auto* l = dynamic_cast<TKaListView*>(control))
+        return l->Reference;
+    return AnsiString();
+}
+
+TWinControl* controlOfReference(TWinControl* parent, const AnsiString& reference)
+{
+    for (int i = 0; parent && i < parent->ControlCount(); ++i) {
+        auto* w = dynamic_cast<TWinControl*>(parent->Controls(i));
+        if (!w)
+            continue;
+        if (editedReference(w) == reference)
+            return w;
+        if (TWinControl* inner = controlOfReference(w, reference))
+            return inner;
+    }
+    return nullptr;
+}
+
+// After "Ano" in a box about what the window can mend: the focus goes to
+// the field of the first finding (an error before a warning) that names
+// one, its tab shown and the field scrolled into view, so that the next key
+// mends it.
+void focusFinding(TWinControl* window, const TKaConsistList& findings)
+{
+    TWinControl* target = nullptr;
+    for (int pass = 0; pass < 2 && !target; ++pass)
+        for (const TKaConsistItem& item : findings.Items) {
+            if (item.Type != (pass == 0 ? ciError : ciWarning) || item.Reference.IsEmpty())
+                continue;
+            target = controlOfReference(window, AnsiString(item.Reference.c_str()));
+            if (target)
+                break;
+        }
+    if (!target)
+        return;
+    for (TWinControl* p = target->Parent(); p && p != window; p = p->Parent())
+        if (auto* sheet = dynamic_cast<TTabSheet*>(p))
+            if (sheet->PageControl())
+                sheet->PageControl()->SetActivePage(sheet);
+    for (TWinControl* p = target->Parent(); p && p != window; p = p->Parent())
+        if (auto* box = dynamic_cast<TScrollingWinControl*>(p))
+            box->ScrollInView(target);
+    if (target->CanFocus())
+        target->SetFocus();
+}
+
 // How "Konec" names an object window: by its caption, the object's name; an
 // object not named yet by what its method values.
 TKaString windowNameAtEnd(TKaForm* window, TKaMethod* method)
@@ -303,6 +362,7 @@ bool AskAboutObjectWindowsAtEnd()
     TKaString text;
     bool error = false;
     TKaForm* first = nullptr;
+    TKaConsistList firstFindings;
     for (int i = 0; i < Screen->FormCount(); ++i) {
         auto* window = dynamic_cast<TKaForm*>(Screen->Forms(i));
         if (!window || !window->Visible())
@@ -320,8 +380,10 @@ bool AskAboutObjectWindowsAtEnd()
         if (mendable.IsEmpty())
             continue;
         error = error || mendable.IsError();
-        if (!first)
+        if (!first) {
             first = window;
+            firstFindings = mendable;
+        }
         text += windowNameAtEnd(window, method) + ":\r\n";
         text += mendable.AsText();
         text += "\r\n\r\n";
@@ -335,6 +397,7 @@ bool AskAboutObjectWindowsAtEnd()
     if (KalixBasedApplication)
         KalixBasedApplication->ChangeActiveWnd(first);
     first->BringToFront();
+    focusFinding(first, firstFindings);
     return false;
 }
 
@@ -624,12 +687,14 @@ void TFObjekt::FormCloseQuery(TObject*, bool& CanClose)
     // error no window of this edition can mend (the municipality's prices,
     // say) stays in the check and the report; it is no reason to ask on
     // every closing either, nor a line beside what is asked about.
-    TKaString text = mendableFindings(list).AsText();
+    const TKaConsistList mendable = mendableFindings(list);
+    TKaString text = mendable.AsText();
     if (list.IsErrorToCorrect()) {
         text += "\r\n";
         text += "Chcete chybu hned napravit?";
         if (KaMessageBox(text, "Chyba", KaBox::YesNo | KaBox::IconWarning) == KaBox::IdYes) {
             CanClose = false;
+            focusFinding(this, mendable);
             return;
         }
     }
@@ -639,8 +704,10 @@ void TFObjekt::FormCloseQuery(TObject*, bool& CanClose)
     if (list.IsWarningToCorrect()) {
         text += "\r\n";
         text += "Chcete toto upravit?";
-        if (KaMessageBox(text, "Upozornění", KaBox::YesNo | KaBox::IconInformation) == KaBox::IdYes)
+        if (KaMessageBox(text, "Upozornění", KaBox::YesNo | KaBox::IconInformation) == KaBox::IdYes) {
             CanClose = false;
+            focusFinding(this, mendable);
+        }
     }
 }
 
@@ -851,11 +918,13 @@ void TFObjekt4Multi::FormCloseQuery(TObject*, bool& CanClose)
         // finding beyond the window (a table gap, a value no window enters)
         // still marks the row.
         if ((list.IsErrorToCorrect() || list.IsWarningToCorrect()) && !TObjectWindowsAsked::Active()) {
-            TKaString text = mendableFindings(list).AsText();
+            const TKaConsistList mendable = mendableFindings(list);
+            TKaString text = mendable.AsText();
             text += "\r\n";
             text += "Chcete chybu hned napravit?";
             if (KaMessageBox(text, "Upozornění", KaBox::YesNo | KaBox::IconInformation) == KaBox::IdYes) {
                 CanClose = false;
+                focusFinding(this, mendable);
                 return;
             }
         }

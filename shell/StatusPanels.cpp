@@ -1,17 +1,20 @@
 // The status bar panels of the main window.
 #include "shell/StatusPanels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaUndoStack.h"
 #include "Kalix/core/Kacomdef.h"
 #include "shell/ShellIcons.h"
 #include "shell/ShellOptions.h"
+#include "platform/vcl/Graphics.h"
 
 MethodPriceResult StatusRecord;
 
@@ -162,6 +165,42 @@ TStatusPanel* addPanel(TStatusBar* bar, const AnsiString& text, int width, TAlig
     if (ownerDraw)
         p->Style = psOwnerDraw;
     return p;
+}
+
+// Every text panel gets the room its text needs (the bar draws a text 3
+// pixels in from either edge of its panel, inside its 1-pixel bevel): what
+// that adds beyond the bar's
+// width comes out of the other panels' room to spare, never out of their
+// own texts, so that no figure (least of all the price at the end) is cut.
+constexpr int kPanelTextMargin = 8;
+
+void fitPanelTexts(TStatusBar* bar, int client)
+{
+    TStatusPanels* panels = bar->Panels();
+    TCanvas* canvas = bar->Canvas();
+    canvas->SetFont(bar->Font());
+    const int count = panels->Count();
+    std::vector<int> need(static_cast<std::size_t>(count), 0);
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+        TStatusPanel* p = panels->Items(i);
+        if (p->Style != psOwnerDraw && !p->Text().IsEmpty())
+            need[static_cast<std::size_t>(i)] = canvas->TextWidth(p->Text()) + kPanelTextMargin;
+        if (p->Width() < need[static_cast<std::size_t>(i)])
+            p->SetWidth(need[static_cast<std::size_t>(i)]);
+        total += p->Width();
+    }
+    for (int i = 0; i < count && total > client; ++i) {
+        TStatusPanel* p = panels->Items(i);
+        if (p->Style == psOwnerDraw)
+            continue;
+        const int spare = p->Width() - std::max(need[static_cast<std::size_t>(i)], kPanelTextMargin);
+        const int take = std::min(spare, total - client);
+        if (take > 0) {
+            p->SetWidth(p->Width() - take);
+            total -= take;
+        }
+    }
 }
 
 // Digits grouped by three with blanks.
@@ -339,6 +378,7 @@ void ShowStatusPanels(TStatusBar* bar, MethodPriceResult& record)
         if (record.SecondValues && s.secondLabel)
             addPanel(bar, StatusPanelText(record, s.item, true), share + 110, taCenter, false);
     }
+    fitPanelTexts(bar, client);
 }
 
 void DrawStatusPanel(TStatusBar* bar, TStatusPanel* panel, TWinControl* richText)

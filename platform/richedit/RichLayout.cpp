@@ -696,6 +696,11 @@ void TRichLayout::Paginate(const std::vector<TBlock>& blocks) {
     y = 0;
   };
   auto pageEmpty = [&] { return pages_.back().pars.empty(); };
+  // The last block of a run of paragraphs kept each with the next whose
+  // start found room for the whole run: its other paragraphs follow it
+  // without a page check of their own.
+  size_t keptUntil = 0;
+  bool inKeptRun = false;
   for (size_t bi = 0; bi < blocks.size(); ++bi) {
     const TBlock& b = blocks[bi];
     if (!b.row) {
@@ -704,14 +709,38 @@ void TRichLayout::Paginate(const std::vector<TBlock>& blocks) {
       const TParLayout& pl = pars_[pi];
       if (par.fmt.Has(paprNewPage) && !pageEmpty()) newPage(true);
       else if (par.fmt.Has(paprNewPage) && pages_.size() > 1) pages_.back().manualBreak = true;
+      if (inKeptRun && bi > keptUntil) inKeptRun = false;
       double need = pl.height;
-      if (par.fmt.Has(paprKeepN) && bi + 1 < blocks.size() && !blocks[bi + 1].row) {
-        const TParLayout& nx = pars_[static_cast<size_t>(blocks[bi + 1].first)];
-        if (!nx.lines.empty()) need += nx.textTop + nx.lines.front().height;
-      }
-      if ((par.fmt.Has(paprKeep) || par.fmt.Has(paprKeepN)) && !pageEmpty() && y + need > bodyH &&
-          need <= bodyH)
+      if (par.fmt.Has(paprKeepN) && !inKeptRun) {
+        // A run of paragraphs kept each with the next goes to a new page as
+        // one, with the first line of the paragraph after it (so that the
+        // last line of a table is not left behind by the line it is kept
+        // with); a run taller than a page keeps only each paragraph with the
+        // next line.
+        double run = 0;
+        size_t k = bi;
+        for (; k < blocks.size() && !blocks[k].row; ++k) {
+          const TParagraph& pk = doc_->Par(static_cast<size_t>(blocks[k].first));
+          const TParLayout& lk = pars_[static_cast<size_t>(blocks[k].first)];
+          if (k > bi && pk.fmt.Has(paprNewPage)) break;
+          if (k > bi && !pk.fmt.Has(paprKeepN)) {
+            if (!lk.lines.empty()) run += lk.textTop + lk.lines.front().height;
+            break;
+          }
+          run += lk.height;
+        }
+        if (k > bi + 1 && run <= bodyH) {
+          need = run;
+          keptUntil = k - 1;
+          inKeptRun = true;
+        } else if (bi + 1 < blocks.size() && !blocks[bi + 1].row) {
+          const TParLayout& nx = pars_[static_cast<size_t>(blocks[bi + 1].first)];
+          if (!nx.lines.empty()) need += nx.textTop + nx.lines.front().height;
+        }
+        if (!pageEmpty() && y + need > bodyH && need <= bodyH) newPage(false);
+      } else if (par.fmt.Has(paprKeep) && !pageEmpty() && y + need > bodyH && need <= bodyH) {
         newPage(false);
+      }
       TPlacedPar pp;
       pp.par = static_cast<int>(pi);
       pp.firstLine = 0;

@@ -34,6 +34,14 @@
 @tabs
 {endfor}
 {endfor}
+; A review divided into parts sums each part, then the whole.
+{if(IsCasti)}
+@tabs 9600r
+{for(p, PART, Casti)}{func(RekapitulaceCast)}
+//Část [p]: [PART_NAME]{if(IsCastNeoceneno)} (bez objektů, které nelze ocenit){endif}//\t//[CenaCast|-] Kč//
+{endfor}
+@tabs
+{endif}
 @tabs 9600r
 **[Popisek]**\t**[CenaCelkem|-] Kč**
 @tabs

@@ -4,7 +4,7 @@
 @tabs 600 6400 9600r
 @hang 6400
 \tCena celé věci:\t[Podil V cena|-] Kč
-\tSpoluvlastnický podíl:\t[VPodil.Podil 1]/[VPodil.Podil 2]
+\tSpoluvlastnický podíl:\t[VPodil.Podil 1|t]/[VPodil.Podil 2|t]
 \tCena podílu:\t[Podil U cena|-] Kč
 @tabs
 {endtemplate}

@@ -94,6 +94,10 @@ Vlastníci:
 @h2 {if(IsNAN(First num))}{[^s]}{else}{if(First num)}[s].{else}{[^s]}{endif}{endif} [SECTION_NAME]
 {for(o, OBJECT, Objekty)}
 @h3 {if(First num)}{[^s,o]}{else}[o].{endif} [OBJECT_NAME]
+; In a review divided into parts, the part the object belongs to.
+{if(OBJECT_PART)}
+//[OBJECT_PART]//
+{endif}
 {if(Description)}
 [Description]
 {endif}

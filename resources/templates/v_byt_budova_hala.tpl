@@ -57,7 +57,7 @@ Byt v domě vícebytovém (typ J nebo K) se podle této vyhlášky oceňuje poro
 \tStavby:\t[Prisl obj|-] Kč
 {endif}
 {if(Prisl poz)}
-\tPozemky:\t[Prisl poz|-] Kč
+\tPozemky{if(Prisl poz nazvy)} ([Prisl poz nazvy]){endif}:\t[Prisl poz|-] Kč
 {endif}
 {if(Prisl por)}
 \tTrvalé porosty:\t[Prisl por|-] Kč
@@ -66,7 +66,7 @@ Byt v domě vícebytovém (typ J nebo K) se podle této vyhlášky oceňuje poro
 \tVěcná břemena:\t[Prisl brem|-] Kč
 {endif}
 \tPříslušenství celkem:\t[SPodil V cena|-] Kč
-\tSpoluvlastnický podíl na společných částech:\t[SPodil 1]/[SPodil 2]
+\tSpoluvlastnický podíl na společných částech:\t[SPodil 1|t]/[SPodil 2|t]
 \tPodíl na příslušenství:\t[SPodil U cena|-] Kč
 \tCena bytu s příslušenstvím:\t[Nova cena|-] Kč
 @tabs
@@ -78,6 +78,7 @@ Byt v domě vícebytovém (typ J nebo K) se podle této vyhlášky oceňuje poro
 {endif}
 @tabs 600 6400 9600r
 @hang 6400
+@keep
 \t**Cena zjištěná:**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

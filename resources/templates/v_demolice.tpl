@@ -14,6 +14,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 @tabs 600 6400 9600r
 @hang 6400
+@keep
 \t**Cena zjištěná:**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

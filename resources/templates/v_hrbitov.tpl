@@ -42,6 +42,7 @@ Konstrukce a vybavení:
 {endif}
 @tabs 600 6400 9600r
 @hang 6400
+@keep
 \t**Cena zjištěná:**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

@@ -15,6 +15,7 @@ Stavba je oceněna po částech podle {include(Vyhlaska predpis)}
 {endfor}
 @tabs 600 6400 9600r
 @hang 6400
+@keep
 \t**Cena stavby celkem (součet částí):**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

@@ -30,9 +30,9 @@ Zdůvodnění korekce koeficientu Kp:
 **Ovocné dřeviny** (§ [Par ovocne]):
 {for(oidx, Ovocne)}{func(OvocneItemFce)}
 {if(Is intenzivni)}
-\t[Nazev]{if(Is uprava)}, úprava [Sign][Uprava] %{endif}{if(Is min cena)}, minimální cena{endif}, [Mnozstvi|2] ks × [JCena|2] Kč\t\t[Cena|-] Kč
+\t[Nazev]{if(Is uprava)}, úprava [Sign][Uprava] % z [ZCena|2] Kč{endif}{if(Is min cena)}, minimální cena{endif}, [Mnozstvi|2] ks × [JCena|2] Kč\t\t[Cena|-] Kč
 {else}
-\t[Nazev]{if(Is uprava)}, srážka [Uprava] %{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|0] ks{endif} × [ZCena|2] Kč\t\t[Cena|-] Kč
+\t[Nazev]{if(Is uprava)}, srážka [Uprava] % z [JCena|2] Kč{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|0] ks{endif} × [ZCena|2] Kč\t\t[Cena|-] Kč
 {endif}
 {endfor}
 \tSoučet\t\t[Cena ovocne|-] Kč
@@ -45,7 +45,7 @@ Zdůvodnění korekce koeficientu Kp:
 @keep
 **Extenzivní ovocné sady** (§ [Par ovocne]):
 {for(oidx, Ovocne2)}{func(OvocneExtItemFce)}
-\t[Nazev]{if(Is uprava)}, úprava [Sign][Uprava] %{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|2] ks{endif} × [JCena|2] Kč\t\t[Cena|-] Kč
+\t[Nazev]{if(Is uprava)}, úprava [Sign][Uprava] % z [ZCena|2] Kč{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|2] ks{endif} × [JCena|2] Kč\t\t[Cena|-] Kč
 {endfor}
 \tSoučet\t\t[Cena ovocne2|-] Kč
 {if(Is KKP)}
@@ -57,7 +57,7 @@ Zdůvodnění korekce koeficientu Kp:
 @keep
 **Vinice** (§ [Par vinice]):
 {for(vidx, Vinice)}{func(ViniceItemFce)}
-\t[Nazev]{if(Is uprava)}, úprava [Uprava|s][Uprava|a] %{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is kusy)}[Mnozstvi|0] ks{else}[Mnozstvi|0jm2]{endif} × [UCena|2] Kč\t\t[Cena|-] Kč
+\t[Nazev]{if(Is uprava)}, úprava [Uprava|s][Uprava|a] % z [JCena|2] Kč{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is kusy)}[Mnozstvi|0] ks{else}[Mnozstvi|0jm2]{endif} × [UCena|2] Kč\t\t[Cena|-] Kč
 {endfor}
 \tSoučet\t\t[Cena vinice|-] Kč
 {if(Is KKP)}
@@ -69,7 +69,7 @@ Zdůvodnění korekce koeficientu Kp:
 @keep
 **Chmelnice** (§ [Par chmelnice]):
 {for(chidx, Chmelnice)}{func(ChmelniceItemFce)}
-\t[Nazev]{if(Is srazka)}, srážka [Uprava|a] %{endif}{if(Is mincena)}, minimální cena{endif}, [Mnozstvi|2jm2] × [JCena|2] Kč\t\t[Cena|-] Kč
+\t[Nazev]{if(Is srazka)}, srážka [Uprava|a] % z [ZCena|2] Kč{endif}{if(Is mincena)}, minimální cena{endif}, [Mnozstvi|2jm2] × [JCena|2] Kč\t\t[Cena|-] Kč
 {endfor}
 \tSoučet\t\t[Cena chmelnice|-] Kč
 {if(Is KKP)}
@@ -152,6 +152,7 @@ Zdůvodnění korekce koeficientu Kp:
 @tabs
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {if(Upozorneni)}
+@keep
 //[Upozorneni]//
 {endif}
 {endtemplate}

@@ -173,6 +173,7 @@ Ocenění pozemků podle {include(Vyhlaska predpis)}
 {endif}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {if(Upozorneni)}
+@keep
 //[Upozorneni]//
 {endif}
 {endtemplate}

@@ -65,6 +65,9 @@ Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}
 \tMíra kapitalizace ([Druh kap]):\t[Kapitalizace|2] %
 @tabs
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
+{if(Upozorneni)}
+//[Upozorneni]//
+{endif}
 @tabs 600 6400 9600r
 @hang 6400
 @keep

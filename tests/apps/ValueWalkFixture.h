@@ -24,6 +24,14 @@ namespace valuetest {
 struct Printed {
     std::string text;
     bool Has(const std::string& part) const { return text.find(part) != std::string::npos; }
+    // How many times the text holds `part`.
+    std::size_t Count(const std::string& part) const
+    {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++n;
+        return n;
+    }
     // The amount of a line "label:\t1 234,56 Kč" (the grouping blanks taken
     // out); NaN when the line is missing.
     double Amount(const std::string& label) const
@@ -144,6 +152,14 @@ protected:
         VclTest::ContextMenu(f->AMOGrid1, cell.left + 5, cell.top + 5);
         Settle();
         return chosen != nullptr;
+    }
+    // The texts of the boxes shown, one a line.
+    std::string BoxTexts() const
+    {
+        std::string all;
+        for (const std::string& t : boxes.texts)
+            all += t + "\n";
+        return all;
     }
     // F9 in the object window: the report it shows (a box fails the test
     // unless `boxesAllowed`; the texts of the boxes are kept in `boxes`).

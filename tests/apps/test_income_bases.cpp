@@ -35,14 +35,6 @@ namespace {
 
 class IncomeBasesTest : public ValueWalkTest {
 protected:
-    // The texts of the boxes shown, one a line.
-    std::string BoxTexts() const
-    {
-        std::string all;
-        for (const std::string& t : boxes.texts)
-            all += t + "\n";
-        return all;
-    }
     void TearDown() override
     {
         while (TFObjekt4Multi* d = IncomeDialog()) {

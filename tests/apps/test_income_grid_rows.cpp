@@ -21,14 +21,6 @@ namespace {
 
 class IncomeGridRowsTest : public ValueWalkTest {
 protected:
-    // The texts of the boxes shown, one a line.
-    std::string BoxTexts() const
-    {
-        std::string all;
-        for (const std::string& t : boxes.texts)
-            all += t + "\n";
-        return all;
-    }
     // A click into a cell of the grid.
     void ClickCell(TKaGrid* g, int col, int row)
     {

@@ -224,6 +224,28 @@ TEST_F(ValueGrowthTest, HopGardenOf338)
     EXPECT_NE(text.find("Celkem chmelnice\t\t5 100,- Kč"), std::string::npos) << U(text);
 }
 
+// 640/2004: a hop garden of the first kind, three years old, 1 000 m² with
+// a deduction of 10 % typed in its row: the table's 42,50 Kč/m² less 10 %
+// is 38,25 Kč/m², 38 250 Kč. The row prints the table price the deduction
+// was taken from, so that a reader can check 42,50 × 0,90 = 38,25.
+TEST_F(ValueGrowthTest, AHopGardensDeductionPrintsTheTablePriceItCuts)
+{
+    auto* f = Open<TFPorosty3Frame>(10);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    f->KaPageControl1->SetActivePage(f->TabSheet7);
+    ASSERT_TRUE(Choose(f->KaGrid3, 0, 0, 0));
+    ASSERT_TRUE(Type(f->KaGrid3, 3, 0, "1000"));
+    ASSERT_TRUE(Type(f->KaGrid3, 6, 0, "3"));
+    ASSERT_TRUE(Type(f->KaGrid3, 8, 0, "10"));
+    const std::string text = ValueAndRead("value_growth_hop_deduction_report");
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 38250.0);
+    EXPECT_NE(text.find("Neozdravená sadba na tradiční konstrukci s tažným železným drátem, srážka 10 % z 42,50 Kč, "
+                        "1 000,00 m2 × 38,25 Kč\t\t38 250,- Kč"),
+              std::string::npos)
+        << U(text);
+}
+
 // 540/2002: three apple trees of one year (3 × 1 726 = 5 178 Kč), a hop
 // garden of 100 m² (× 61 = 6 100 Kč), a rock garden of 2 m² (× 520 × 0,75 =
 // 780 Kč) and a larch stand the tables cannot price; then a correction of KP

@@ -130,7 +130,7 @@ inline const std::map<std::string, std::vector<std::string>>& IteratorNames()
 {
     static const std::map<std::string, std::vector<std::string>> names = {
         {"VARIANT", {"Variant", "VARIANT_NAME"}}, {"SECTION", {"Section", "SECTION_NAME"}},
-        {"OBJECT", {"Object", "OBJECT_NAME"}},    {"METHOD", {"Method", "METHOD_NAME"}},
+        {"OBJECT", {"Object", "OBJECT_NAME", "OBJECT_PART"}}, {"METHOD", {"Method", "METHOD_NAME"}},
         {"PART", {"Part", "PART_NAME"}},          {"OBJECTAREAL", {"Object", "OBJECT_NAME"}},
         {"OBJECTFAREAL", {"Object", "OBJECT_NAME"}},
     };

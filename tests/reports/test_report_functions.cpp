@@ -211,6 +211,7 @@ TEST_F(Functions, RegistrationKeepsTheOrderAndThePlaceOfTheCostBlock)
         "ViniceItemFce", "OkrasneItemFce", "LesniItemFce", "MaleLesniItemFce", "PrepareMultiItemFce",
         "RekapitulaceInit", "RekapitulaceSetCM", "RekapitulaceSetCMN", "RekapitulaceSetCO", "RekapitulaceSetCON",
         "RekapitulaceSetCN", "RekapitulaceSetCC", "RekapitulaceResetSection", "RekapitulaceAddItem",
+        "RekapitulaceCast",
         "KontrolaMetody", "Nemovitost informace", "IsPorovPresent", "FirstPorovData", "FirstPorovOutput", "QZSupervizeFce",
         "ZnalecFce", "VARIANT", "SECTION", "OBJECT", "METHOD", "OBJECTAREAL", "OBJECTFAREAL", "PART"};
     std::vector<TReportFceEntry> table = ReportFunctionTable();

@@ -18,10 +18,12 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
+#include "model/ReviewView.h"
 #include "platform/richedit/RichDocument.h"
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
 #include "shell/PageFields.h"
+#include "shell/ReportBuild.h"
 #include "shell/StartupMainWindow.h"
 #include "support/ReportDump.h"
 #include "support/TestStrings.h"
@@ -317,6 +319,29 @@ protected:
         UninstallPageFieldHook();
         ShellFixture::TearDown();
         FreeOptions();
+    }
+    // "Otevřít" of a review file (a name in UTF-8): the review opened.
+    TKaReview* OpenFile(const std::string& target)
+    {
+        AnswerFileDialog(TKaString(Utf8ToCp1250(target).c_str()));
+        main->BOpen->Click();
+        VclTest::ProcessMessages();
+        fileDialogs.Restore();
+        for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+            if (auto* r = dynamic_cast<TKaReview*>(d))
+                if (Utf8(r->GetFileName()) == target)
+                    return r;
+        return nullptr;
+    }
+    // The report the main window builds of the review, dumped as the
+    // goldens hold it; every diagnostic of the engine fails the test.
+    std::string ReportOf(TKaReview* review)
+    {
+        main->KaReporter1->ClearDiagnostics();
+        TKaRichText* text = BuildReportText(main, TReviewView::Of(*review));
+        for (const TKaString& diag : main->KaReporter1->Diagnostics())
+            ADD_FAILURE() << Cp1250ToUtf8(diag.c_str());
+        return text ? DumpReport(text->Document()) : std::string();
     }
 };
 

@@ -327,23 +327,7 @@ protected:
     {
         const std::string target = Utf8(folder->Path()) + std::filesystem::path(stored).filename().string();
         std::filesystem::copy_file(stored, target, std::filesystem::copy_options::overwrite_existing);
-        AnswerFileDialog(TKaString(Utf8ToCp1250(target).c_str()));
-        main->BOpen->Click();
-        VclTest::ProcessMessages();
-        fileDialogs.Restore();
-        for (TKaDocument* d : KalixBasedApplication->GetDocuments())
-            if (auto* r = dynamic_cast<TKaReview*>(d))
-                if (Utf8(r->GetFileName()) == target)
-                    return r;
-        return nullptr;
-    }
-    std::string ReportOf(TKaReview* review)
-    {
-        main->KaReporter1->ClearDiagnostics();
-        TKaRichText* text = BuildReportText(main, TReviewView::Of(*review));
-        for (const TKaString& diag : main->KaReporter1->Diagnostics())
-            ADD_FAILURE() << Cp1250ToUtf8(diag.c_str());
-        return text ? DumpReport(text->Document()) : std::string();
+        return OpenFile(target);
     }
 };
 

@@ -1,10 +1,12 @@
 // The status bar panels: fitting, layout, texts, pictures and clicks.
 #include <cmath>
+#include <string>
 
 #include "Kalix/controls/KaBars.h"
 #include "ShellFixture.h"
 #include "shell/ShellIcons.h"
 #include "shell/StatusPanels.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 
@@ -38,6 +40,23 @@ struct BarFixture : ::testing::Test {
         for (int i = 0; i < bar->Panels()->Count(); ++i)
             out.emplace_back(std::string(bar->Panels()->Items(i)->Text().c_str()), bar->Panels()->Items(i)->Width());
         return out;
+    }
+    // The width a panel needs to show the whole text: the text as the bar's
+    // font draws it, 3 pixels in from either edge inside a 1-pixel bevel.
+    int Need(const std::string& text) const
+    {
+        bar->Canvas()->SetFont(bar->Font());
+        return bar->Canvas()->TextWidth(AnsiString(text.c_str())) + 8;
+    }
+    // Every panel shows its whole text and the panels fit the bar.
+    void ExpectWholeTextsWithin(int width)
+    {
+        int total = 0;
+        for (const auto& [text, w] : Panels()) {
+            EXPECT_GE(w, Need(text)) << text;
+            total += w;
+        }
+        EXPECT_LE(total, width);
     }
     TForm* form = nullptr;
     TKaStatusBar* bar = nullptr;
@@ -129,9 +148,45 @@ TEST_F(BarFixture, ThreeHundredPixelsWithCcOlJc)
     ShowStatusPanels(bar, r);
     auto p = Panels();
     ASSERT_EQ(p.size(), 3u);
-    EXPECT_EQ(p[0], std::make_pair(std::string("JC = 1 500 Kč"), 90));
-    EXPECT_EQ(p[1], std::make_pair(std::string("OL = 10,00 %"), 80));
+    EXPECT_EQ(p[0].first, "JC = 1 500 Kč");
+    EXPECT_EQ(p[1].first, "OL = 10,00 %");
     EXPECT_EQ(p[2], std::make_pair(std::string("CC = 120 000 Kč"), 120));
+    // The share of the spare room (300 - 270 = 30, 10 a panel); a text
+    // wider than its panel widens it while the bar has room.
+    EXPECT_EQ(p[0].second, 90);
+    EXPECT_GE(p[1].second, 80);
+    ExpectWholeTextsWithin(300);
+}
+
+// A building's figures at 1 400 pixels: twelve panels whose widths with the
+// share of the spare room come to 1 448 pixels. The price at the end shows
+// whole ("CC = 653 848,80 Kč"), the other panels giving up the 48 pixels
+// of their spare room.
+TEST_F(BarFixture, TheBuildingsPriceShowsWholeAtFourteenHundredPixels)
+{
+    SetWidth(1400);
+    MethodPriceResult r;
+    r.Mask = bits({0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12});
+    r.BasePrice = 2807;
+    r.AdjustedBasePrice = 2945.3;
+    r.Quantity = 300;
+    r.DepreciationRate = 20;
+    r.TotalPrice = 653848.8;
+    r.K1 = 0.939;
+    r.K2 = 0.986;
+    r.K3 = 1.1333;
+    r.K4 = 1.0;
+    r.K5 = 1.0;
+    r.KI = 1.0;
+    r.KP = 1.0;
+    ShowStatusPanels(bar, r);
+    auto p = Panels();
+    ASSERT_EQ(p.size(), 12u);
+    EXPECT_EQ(p.back().first, "CC = 653 848,80 Kč");
+    ExpectWholeTextsWithin(1400);
+    form->SetClientHeight(40);
+    VclTest::ProcessMessages();
+    shelltest::Screenshot(form, "status_bar_building_1400");
 }
 
 TEST_F(BarFixture, OnlyTheTotalFitsTakesTheSpecialLayout)
@@ -182,13 +237,15 @@ TEST_F(BarFixture, SecondValuesWithTheBsFlag)
     EXPECT_EQ(p[1].first, "VH stav. BS = 2 Kč");
     EXPECT_EQ(p[2].first, "PH = 3 Kč");
     EXPECT_EQ(p[3].first, "PH = 4 Kč");
-    // share = (800 - 240) / 2 = 280
-    EXPECT_EQ(p[0].second, 390);
-    EXPECT_EQ(p[1].second, 390);
+    // share = (800 - 240) / 2 = 280: four panels of 390 would take 1 560
+    // pixels; they give up their spare room down to their texts.
+    ExpectWholeTextsWithin(800);
     // A NaN value keeps its panel, without text.
     r.ValueBuildings = std::nan("");
     ShowStatusPanels(bar, r);
-    EXPECT_EQ(Panels()[0], std::make_pair(std::string(""), 390));
+    EXPECT_EQ(Panels()[0].first, "");
+    EXPECT_EQ(Panels().size(), 4u);
+    ExpectWholeTextsWithin(800);
 }
 
 TEST_F(BarFixture, SpecialPanelsAndTheirClicks)

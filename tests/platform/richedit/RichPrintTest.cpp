@@ -184,6 +184,34 @@ TEST_F(RichPrintTest, PageBreaksKeepWithNextAndPageStarts) {
   EXPECT_EQ(lk.PageOfPos(kn.ParStart(static_cast<size_t>(found) + 1)), 1);
 }
 
+// A run of paragraphs each kept with the next (a table's last line, the
+// object's closing line, the next object's heading) moves to a new page as
+// one: the closing line never stands on a page without the line above it,
+// wherever the page ends.
+TEST_F(RichPrintTest, AKeptRunMovesToTheNextPageWhole) {
+  auto build = [](int lines) {
+    TRichDocument kn;
+    TAttr a = kn.GetAttr(0);
+    for (int i = 0; i < lines; ++i) kn.InsertText(kn.CharCount(true) - 1, "radek\r", a);
+    kn.InsertText(kn.CharCount(true) - 1, "Cena porostu celkem\rCena Chmelnice\rDalsi objekt\rText pod nadpisem", a);
+    for (int k = 0; k < 3; ++k) kn.ParMutable(static_cast<size_t>(lines + k)).fmt.Set(paprKeepN, true);
+    return kn;
+  };
+  int moved = 0;
+  for (int lines = 20; lines < 80; ++lines) {
+    TRichDocument kn = build(lines);
+    TRichLayout lk(&kn);
+    lk.Update();
+    const size_t total = static_cast<size_t>(lines);
+    const int page = lk.PageOfPos(kn.ParStart(total));
+    for (size_t k = 1; k <= 3; ++k)
+      EXPECT_EQ(lk.PageOfPos(kn.ParStart(total + k)), page) << lines << " lines, paragraph " << k;
+    if (page == 1 && lk.PageOfPos(kn.ParStart(total - 1)) == 0) ++moved;
+  }
+  // The run was moved at least once, with the line before it left behind.
+  EXPECT_GE(moved, 1);
+}
+
 TEST_F(RichPrintTest, PdfShowsHeadersAndPageFieldsAndCarriesDocumentInformation) {
   TRichDocument d = PagedDocument(3);
   TPdfInfo info;
