@@ -493,7 +493,10 @@ TEST_F(ObjectWindowsAtEnd, APondWhoseLandCannotBePricedIsNotValued)
     boxes.Clear();
     valuetest::PressF9(window);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], "Nelze zobrazit výpočet objektu. Chyba: Chybí zadat cenu stavebního pozemku obce")
+    // The message says why no entry of this edition mends it.
+    EXPECT_EQ(boxes.texts[0], "Nelze zobrazit výpočet objektu. Chyba: Rybník nelze ocenit: od vyhlášky 338/2001 Sb. "
+                              "se jeho pozemek oceňuje z ceny stavebního pozemku obce, kterou tato verze programu "
+                              "nezadává")
         << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
     EXPECT_EQ(boxes.captions[0], "Chyba");
     EXPECT_EQ(valuetest::ActiveTextWindow(), nullptr);
@@ -514,6 +517,7 @@ TEST_F(ObjectWindowsAtEnd, APondWhoseLandCannotBePricedIsNotValued)
     ASSERT_GE(boxes.texts.size(), 1u);
     EXPECT_NE(boxes.texts[0].find("Chyba: Chybí zadat cenu stavebního pozemku obce"), std::string::npos)
         << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
+    EXPECT_NE(boxes.texts[0].find("Chyba: Rybník nelze ocenit: od vyhlášky 338/2001 Sb."), std::string::npos);
     auto* preview = dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
     ASSERT_NE(preview, nullptr);
     const std::string text =
@@ -521,7 +525,10 @@ TEST_F(ObjectWindowsAtEnd, APondWhoseLandCannotBePricedIsNotValued)
     // Paragraphs end with "\r\n" in the text.
     const std::string refusal = "Objekt nelze ocenit, jeho cena se do ocenění nezapočítává:\r\n"
                                 "Chyba: Chybí zadat cenu stavebního pozemku obce\r\n";
-    EXPECT_NE(text.find("a) Rybník\r\n" + refusal + "D. Ocenění trvalých porostů"), std::string::npos)
+    const std::string pondRefusal = "Objekt nelze ocenit, jeho cena se do ocenění nezapočítává:\r\n"
+                                    "Chyba: Rybník nelze ocenit: od vyhlášky 338/2001 Sb. se jeho pozemek oceňuje "
+                                    "z ceny stavebního pozemku obce, kterou tato verze programu nezadává\r\n";
+    EXPECT_NE(text.find("a) Rybník\r\n" + pondRefusal + "D. Ocenění trvalých porostů"), std::string::npos)
         << vestora_test::Utf8(TKaString(text.c_str()));
     EXPECT_NE(text.find("a) Zahrada\r\n" + refusal + "C. Ocenění rybníků"), std::string::npos);
     for (const char* never : {"Cena pozemku pod vodní plochou", "Cena rybníka celkem", "Cena Rybník",
@@ -677,7 +684,8 @@ TEST_F(ObjectWindowsAtEnd, ASectionWhoseObjectsAreAllRefusedSaysSoInTheRecapitul
     const auto [box, text] = Preview(review);
     const std::string missing = "Chyba: Chybí zadat cenu stavebního pozemku obce";
     EXPECT_NE(box.find("Objekt „Zahrada“:\r\n" + missing), std::string::npos) << vestora_test::Utf8(box.c_str());
-    EXPECT_NE(box.find("Objekt „Rybník“:\r\n" + missing), std::string::npos) << vestora_test::Utf8(box.c_str());
+    EXPECT_NE(box.find("Objekt „Rybník“:\r\nChyba: Rybník nelze ocenit: od vyhlášky 338/2001 Sb."), std::string::npos)
+        << vestora_test::Utf8(box.c_str());
     const std::string before = "Rekapitulace cen bez odpočtu opotřebení\r\n"
                                "A. Stavby oceněné nákladovým a výnosovým oceněním\t3 442 632,- Kč\r\n"
                                "B. Ocenění pozemků\tnelze ocenit\r\n"
