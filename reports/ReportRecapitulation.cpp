@@ -41,6 +41,9 @@ DataItem DC_REKAPITULACE_items[] = {
     {"IsNeoceneno", DT_BOOL, 0, 0, 0, 0, "Rekapitulace obsahuje položku, kterou nelze ocenit"},
     {"IsSectionNeoceneno", DT_BOOL, 0, 0, 0, 0, "Žádnou položku skupiny nelze ocenit"},
     {"IsSectionOceneno", DT_BOOL, 0, 0, 0, 0, "Skupina má oceněnou položku"},
+    {"IsItemSamostatne", DT_BOOL, 0, 0, 0, 0, "Položka je oceněna samostatně, do součtů se nezapočítává"},
+    {"IsSamostatne", DT_BOOL, 0, 0, 0, 0, "Rekapitulace obsahuje položku oceněnou samostatně"},
+    {"IsSectionSamostatne", DT_BOOL, 0, 0, 0, 0, "Všechny oceněné položky skupiny jsou oceněny samostatně"},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
@@ -101,6 +104,9 @@ TKaDataObject* SetKind(unsigned char kind)
     r->SetBool("IsNeoceneno", false);
     r->SetBool("IsSectionNeoceneno", false);
     r->SetBool("IsSectionOceneno", false);
+    r->SetBool("IsItemSamostatne", false);
+    r->SetBool("IsSamostatne", false);
+    r->SetBool("IsSectionSamostatne", false);
     // The cost recapitulation without adjustments keeps the sums before and
     // after the wear deduction of the recapitulation before it.
     if (kind != REKAP_CMN)
@@ -256,6 +262,9 @@ TKaDataObject* RekapitulaceInitFce(TDataStack*)
     r->SetBool("IsNeoceneno", false);
     r->SetBool("IsSectionNeoceneno", false);
     r->SetBool("IsSectionOceneno", false);
+    r->SetBool("IsItemSamostatne", false);
+    r->SetBool("IsSamostatne", false);
+    r->SetBool("IsSectionSamostatne", false);
     for (const char* item : {"CenaBO", "CenaVO", "CenaCBO", "CenaCVO"})
         r->SetDouble(item, 0.0);
     SetRounded(r);
@@ -275,6 +284,7 @@ TKaDataObject* RekapitulaceResetSectionFce(TDataStack*)
     r->SetDouble("CenaSection", 0.0);
     r->SetBool("IsSectionNeoceneno", false);
     r->SetBool("IsSectionOceneno", false);
+    r->SetBool("IsSectionSamostatne", false);
     return nullptr;
 }
 
@@ -288,10 +298,10 @@ TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack)
     // and so does the recapitulation under its total.
     const bool refused = !RefusedValuationText(method).IsEmpty();
     r->SetBool("IsItemNeoceneno", refused);
+    r->SetBool("IsItemSamostatne", false);
     // A section whose every item is refused says so in place of its sum.
-    r->SetBool("IsSectionNeoceneno", refused && !r->GetBool("IsSectionOceneno"));
-    if (!refused)
-        r->SetBool("IsSectionOceneno", true);
+    r->SetBool("IsSectionNeoceneno",
+               refused && !r->GetBool("IsSectionOceneno") && !r->GetBool("IsSectionSamostatne"));
     if (refused) {
         r->SetBool("IsNeoceneno", true);
         r->SetDouble("CenaItem", 0.0);
@@ -307,6 +317,22 @@ TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack)
     const double p = MethodPriceStage(record, r->GetByte("Typ"));
     auto add = [&](const char* item, double value) { r->SetDouble(item, r->GetDouble(item) + value); };
     r->SetDouble("CenaItem", p);
+    // A price that stands on its own is printed on its line and counted in
+    // no sum; a section of such prices alone says so in place of its sum.
+    if (record.StandsAlone) {
+        r->SetBool("IsItemSamostatne", true);
+        r->SetBool("IsSamostatne", true);
+        r->SetBool("IsSectionSamostatne", !r->GetBool("IsSectionOceneno"));
+        r->SetBool("IsSectionNeoceneno", false);
+        r->SetDouble("CenaBO", record.PriceBeforeDepreciation);
+        r->SetDouble("CenaVO", record.TotalPrice);
+        r->SetBool("IsItemByt", false);
+        r->SetBool("IsItemVynos", false);
+        SetRounded(r);
+        return nullptr;
+    }
+    r->SetBool("IsSectionOceneno", true);
+    r->SetBool("IsSectionSamostatne", false);
     add("CenaSection", p);
     add("CenaCelkem", p);
     r->SetDouble("CenaBO", record.PriceBeforeDepreciation);
