@@ -5,6 +5,7 @@
 // (at most 5), indefinite 5 times; both reports print what was counted, the
 // years entered beside the multiplier they give.
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "Kalix/controls/KaDoubleEdit.h"
@@ -206,8 +207,12 @@ TEST_F(ValueEasementDurationTest, AnEasementValuedOnItsOwnStandsBesideTheTotal)
                   c.alone)
             << U(reviewText);
         EXPECT_EQ(reviewText.find("oceněno samostatně") != std::string::npos, c.alone) << U(reviewText);
-        if (c.alone)
+        if (c.alone) {
             Screenshot(window, "value_easement_alone");
+            // Kept in the build folder to be walked in the program.
+            std::filesystem::create_directories(VESTORA_PROGRAM_DIR "/../walks");
+            review->WriteToFile(TKaString(VESTORA_PROGRAM_DIR "/../walks/bremeno452.pos"));
+        }
         CloseWindow();
         review.reset();
     }

@@ -3,6 +3,7 @@
 // choice only, the saleability by main structure or accessory, and the
 // price the method computes from what was edited.
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,10 @@ TEST_F(IngFrameTest, ARoadWithoutItsObjectsSaysItsKiAndUnitAreStandIns)
     EXPECT_EQ(Raw(result->GetString("Jednotka")), "m.j.");
     EXPECT_NE(Raw(result->GetString("Upozorneni")).find(ki), std::string::npos);
     Screenshot(window, "structure_ing_540_road");
+    // Kept in the build folder to be walked in the program.
+    object->GetData()->SetString("Name", "Komunikace");
+    std::filesystem::create_directories(VESTORA_PROGRAM_DIR "/../walks");
+    review->WriteToFile(TKaString(VESTORA_PROGRAM_DIR "/../walks/silnice540.pos"));
 }
 
 // A chosen kind whose objects the tables hold, with none chosen yet: the

@@ -2,6 +2,7 @@
 // classification buttons, grids read as sentences, the BPEJ and SLT
 // look-ups, the adjustment limits and the decree-dependent changes.
 #include <cmath>
+#include <filesystem>
 #include <typeinfo>
 
 #include "Kalix/controls/KaButton.h"
@@ -353,6 +354,9 @@ TEST_F(LandFrameTest, ForestCodeRetypedAfterACodeNotFoundTakesItsOwnPrice)
     MethodPriceResult record;
     EXPECT_DOUBLE_EQ(method->Calculate(record), 780.0);
     Screenshot(window, "land_frame_slt_retyped");
+    // Kept in the build folder to be walked in the program.
+    std::filesystem::create_directories(VESTORA_PROGRAM_DIR "/../walks");
+    review->WriteToFile(TKaString(VESTORA_PROGRAM_DIR "/../walks/les452.pos"));
 }
 
 TEST_F(LandFrameTest, WaterPlotsGoToTheirOwnList)
