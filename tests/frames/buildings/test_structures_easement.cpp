@@ -5,6 +5,7 @@
 #include "KindsFixture.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaMemo.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
