@@ -16,8 +16,8 @@ constexpr std::int32_t kEnd = static_cast<std::int32_t>(SEL_END);
 #define OU_END {kEnd, 0, nullptr, 0, 0, 0, 0}
 // The cesspit (code 20) of every table, reworded by the later decrees. Its
 // price and usual lifetime are not transcribed yet: unit price 0, which the
-// check asks for, and the neutral lifetime of 0 to 100 years.
-#define OU_CESSPIT(text) {20, 2, text, ouVolume, 0, 0, 100}
+// check asks for, and no lifetime (0 to 0), which the window says it lacks.
+#define OU_CESSPIT(text) {20, 2, text, ouVolume, 0, 0, 0}
 #define OU_OTHERS(group)                                       \
     {OUTDOOR_OTHER_COUNT, group, "Jiné - počet", ouUserCount, 0, 0, 0}, \
         {OUTDOOR_OTHER_AREA, group, "Jiné - výměra", ouUserArea, 0, 0, 0}

@@ -321,6 +321,7 @@ TEST_F(OutdoorFrameTest, AGroupWithoutRowsSaysWhereItsImprovementsAreEntered)
     EXPECT_EQ(Raw(f->VymeraLabel->Caption()), "Výměra:");
     EXPECT_EQ(Raw(f->JCLabel->Caption()), "Kč/m3");
     EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 0.0);
+    EXPECT_EQ(Raw(f->StariLabel->Caption()), "není v tabulkách programu");
     TKaConsistList list;
     object->GetMethod(0)->CheckConsistency(list);
     bool asked = false;
