@@ -32,6 +32,14 @@ namespace {
 
 using IngFrameTest = KindFrameTest;
 
+// The structure's wear estimated at 0 %, so that its check asks for no age.
+void WithoutWear(TKaDataObject* in)
+{
+    in->SetByte("Opotrebeni.Opotrebeni typ", 1);
+    in->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
+    in->SetDouble("Opotrebeni.Opotrebeni", 0.0);
+}
+
 TEST_F(IngFrameTest, KindTakesCaptionsListsAndTheFirstPrice)
 {
     auto* f = Open<TFIngFrame>("Ing stavba ", 10);
@@ -162,9 +170,7 @@ TEST_F(IngFrameTest, TheMethodPricesWhatWasEdited)
     double price = 1000.0;
     f->IngCena->SetData(&price, sopWrite);
     f->KaExpEdit9->SetData(const_cast<char*>("40+60"), sopWrite);
-    Input()->SetByte("Opotrebeni.Opotrebeni typ", 1);
-    Input()->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
-    Input()->SetDouble("Opotrebeni.Opotrebeni", 0.0);
+    WithoutWear(Input());
     EXPECT_DOUBLE_EQ(Input()->GetExpression("Mnozstvi").Evaluate(), 100.0);
     EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 1000.0);
     TKaConsistList findings;
@@ -193,9 +199,7 @@ TEST_F(IngFrameTest, ARoadWithoutItsObjectsSaysItsKiAndUnitAreStandIns)
     double price = 1200.0;
     f->IngCena->SetData(&price, sopWrite);
     f->KaExpEdit9->SetData(const_cast<char*>("500"), sopWrite);
-    Input()->SetByte("Opotrebeni.Opotrebeni typ", 1);
-    Input()->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
-    Input()->SetDouble("Opotrebeni.Opotrebeni", 0.0);
+    WithoutWear(Input());
     TKaConsistList findings;
     object->GetMethod(0)->CheckConsistency(findings);
     std::vector<std::string> warnings;
@@ -236,9 +240,7 @@ TEST_F(IngFrameTest, AWaterMainWithoutItsProfileAsksForIt)
     int kind = 11;
     f->IngSelection1->SetData(&kind, sopWrite);
     f->KaExpEdit9->SetData(const_cast<char*>("10"), sopWrite);
-    Input()->SetByte("Opotrebeni.Opotrebeni typ", 1);
-    Input()->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
-    Input()->SetDouble("Opotrebeni.Opotrebeni", 0.0);
+    WithoutWear(Input());
     TKaConsistList findings;
     object->GetMethod(0)->CheckConsistency(findings);
     bool asked = false;
