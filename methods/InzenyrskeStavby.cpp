@@ -89,6 +89,25 @@ constexpr unsigned kEngineeringMapKind = 5;
 
 TKaString text(const char* t) { return TKaString(t ? t : ""); }
 
+// A kind's name without the blanks that align its number in the lists.
+TKaString trimmedKindName(unsigned char code, unsigned kind)
+{
+    std::string name = EngineeringKindName(code, kind) ? EngineeringKindName(code, kind) : "";
+    const std::size_t first = name.find_first_not_of(' ');
+    name = first == std::string::npos ? std::string() : name.substr(first);
+    std::string shown;
+    for (char ch : name)
+        if (ch != ' ' || shown.empty() || shown.back() != ' ')
+            shown += ch;
+    return TKaString(shown.c_str());
+}
+
+bool kindListsObjects(unsigned char code, unsigned kind)
+{
+    const EngineeringKindRow* row = EngineeringKind(code, kind);
+    return row && row->objects && row->objects[0].key != SEL_END;
+}
+
 }  // namespace
 
 TKaDataClass DC_ING_STAVBA("DC_ING_STAVBA", 0, DC_ING_STAVBA_items, 0, IngStavbaDefaults, nullptr, true);
@@ -100,7 +119,9 @@ void IngStavbaDefaults(TKaDataClassObject* object)
     object->SetByte("MainTyp", 0);
     object->SetByte("Typ", 1);
     object->SetByte("Objekt", 0);
-    object->SetDouble("Jed cena", 3476.0);
+    // No price until the structure's kind, object and construction give
+    // one from the decree's table, or the valuer types it.
+    object->SetDouble("Jed cena", NoneDouble());
     for (const char* sub : {"KP", "Pamatka", "Opotrebeni", "Radon", "VPodil"})
         object->CreateDataObject(sub);
 }
@@ -156,6 +177,32 @@ double CalcEngineeringStructure(TKaMethod* method, MethodPriceResult& record, TK
     const unsigned c = input->GetByte("Konstrukce");
     // Kinds and objects are 1-based; the classification maps take them from 0.
     const bool classified = t >= 1 && o >= 1;
+    // Where no object is chosen the classification, and so the KI, is not
+    // known: KI 1,000 stands in, with a word of why (the tables lack the
+    // kind's objects, or the valuer has not chosen one).
+    auto noteUnclassified = [&](double usedKI) {
+        if (classified || !TTableNotes::Active())
+            return;
+        const TKaString kind = trimmedKindName(code, t);
+        const TKaString used = TKaString(", použito KI = ") + NoteNumber(usedKI) + ".";
+        if (kindListsObjects(code, t))
+            TTableNotes::Note(TKaString("Index ceny KI: není určen objekt stavby druhu „") + kind +
+                                  "“, zatřídění a jeho KI proto nejsou známy" + used + " Vyberte objekt stavby.",
+                              cikOrdinary);
+        else
+            TTableNotes::Note(TKaString("Index ceny KI: objekty stavby druhu „") + kind +
+                                  "“ nejsou v tabulkách programu, zatřídění a jeho KI proto nejsou známy" + used,
+                              cikTableGap);
+    };
+    // A kind whose unit the tables do not hold is priced and printed in the
+    // unit of the decree's annex, named as such.
+    bool unitStandIn = false;
+    const char* unit = EngineeringKindShownUnit(code, t, unitStandIn);
+    if (unitStandIn && t >= 1 && TTableNotes::Active())
+        TTableNotes::Note(TKaString("Měrná jednotka druhu stavby „") + trimmedKindName(code, t) +
+                              "“ není v tabulkách programu: jednotková cena a množství jsou v měrné jednotce "
+                              "přílohy vyhlášky (m.j.).",
+                          cikTableGap);
 
     double unitPrice = input->GetDouble("Jed cena");
     if (!std::isfinite(unitPrice) || unitPrice < 0.0)
@@ -173,12 +220,14 @@ double CalcEngineeringStructure(TKaMethod* method, MethodPriceResult& record, TK
     bool kpApplies = false;
     if (flagged) {
         ki = classified ? MethodEffectivePriceIndexForKind(method, kEngineeringMapKind, t - 1, o - 1) : 1.0;
+        noteUnclassified(ki);
         record.Mask |= MPR_K5 | MPR_KI;
         record.Count += 2;
     }
     k5 = ReviewCoefficientK5(method);
     if (d >= 3 && !flagged) {
         ki = classified ? MethodPriceIndexForKind(method, kEngineeringMapKind, t - 1, o - 1) : 1.0;
+        noteUnclassified(ki);
         TKaDataObject* kpData = SubObject(input, "KP");
         if (input->GetByte("MainTyp") == 1) {
             kp = MethodKP(method, okp, isKKP);
@@ -262,8 +311,8 @@ double CalcEngineeringStructure(TKaMethod* method, MethodPriceResult& record, TK
         title += ":";
         result->SetString("Nazev titulek2", title);
         result->SetString("Nazev spec", text(EngineeringConstructionName(code, t, c)));
-        result->SetString("Jednotka ex", text(EngineeringKindLongUnit(code, t)));
-        result->SetString("Jednotka", text(EngineeringKindShortUnit(code, t)));
+        result->SetString("Jednotka ex", text(EngineeringKindShownLongUnit(code, t)));
+        result->SetString("Jednotka", text(unit));
         result->SetString("Kod SKP",
                           classified ? ClassificationCodeText(method, kEngineeringMapKind, t - 1, o - 1) : TKaString(""));
         result->SetDouble("Jed cena", unitPrice);

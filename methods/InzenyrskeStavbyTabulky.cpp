@@ -312,6 +312,19 @@ const char* EngineeringKindLongUnit(unsigned char decree, std::int64_t kind)
     return row ? row->longUnit : nullptr;
 }
 
+const char* EngineeringKindShownUnit(unsigned char decree, std::int64_t kind, bool& standIn)
+{
+    const char* unit = EngineeringKindShortUnit(decree, kind);
+    standIn = !unit || !*unit;
+    return standIn ? "m.j." : unit;
+}
+
+const char* EngineeringKindShownLongUnit(unsigned char decree, std::int64_t kind)
+{
+    const char* unit = EngineeringKindLongUnit(decree, kind);
+    return unit && *unit ? unit : "m.j. (měrná jednotka přílohy vyhlášky)";
+}
+
 const char* EngineeringKindObjectCaption(unsigned char decree, std::int64_t kind)
 {
     const EngineeringKindRow* row = EngineeringKind(decree, kind);

@@ -65,6 +65,11 @@ const char* EngineeringKindShortUnit(unsigned char decree, std::int64_t kind);
 const char* EngineeringKindLongUnit(unsigned char decree, std::int64_t kind);
 const char* EngineeringKindObjectCaption(unsigned char decree, std::int64_t kind);
 const char* EngineeringKindConstructionTitle(unsigned char decree, std::int64_t kind);
+// The units a window and a report show: the kind's own, or, for a kind
+// whose unit the tables do not hold, the stand-in "m.j." ("m.j. (měrná
+// jednotka přílohy vyhlášky)" long); `standIn` tells which.
+const char* EngineeringKindShownUnit(unsigned char decree, std::int64_t kind, bool& standIn);
+const char* EngineeringKindShownLongUnit(unsigned char decree, std::int64_t kind);
 // The name of an object or construction key of the kind; none when absent.
 const char* EngineeringObjectName(unsigned char decree, std::int64_t kind, std::int64_t object);
 const char* EngineeringConstructionName(unsigned char decree, std::int64_t kind, std::int64_t construction);

@@ -24,6 +24,9 @@ using methods::SubObject;
 
 const char* const kMissingBuildingLandPrice = "Chybí zadat cenu stavebního pozemku obce";
 const char* const kMissingAgriculturalLandPrice = "Chybí zadat cenu zemědělského pozemku obce";
+const char* const kPondWithoutBuildingLandPrice =
+    "Rybník nelze ocenit: od vyhlášky 338/2001 Sb. se jeho pozemek oceňuje z ceny stavebního pozemku obce, "
+    "kterou tato verze programu nezadává";
 
 namespace {
 

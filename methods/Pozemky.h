@@ -109,3 +109,6 @@ double VodniBasePrice(TKaMethod* method, unsigned key, double& k);
 // that rows need is missing.
 extern const char* const kMissingBuildingLandPrice;
 extern const char* const kMissingAgriculturalLandPrice;
+// A pond valued from 338/2001 on whose municipality has no building-land
+// price: no entry of this edition gives it, and the message says so.
+extern const char* const kPondWithoutBuildingLandPrice;

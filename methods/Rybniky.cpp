@@ -339,11 +339,12 @@ int CheckPond(TKaMethod* method, TKaConsistList& list)
     }
     // From 338/2001 the land is priced from the municipality's building-land
     // price, which no window of this edition enters: the pond is not valued
-    // without it, and closing its window does not offer to mend it.
+    // without it, closing its window does not offer to mend it, and the
+    // message says that no entry of this edition gives the price.
     if (d >= 6 && d <= 10) {
         const double ps = BuildingLandPriceOfObject(method);
         if (std::isnan(ps) || ps <= 0.005)
-            list.AddError(kMissingBuildingLandPrice, "Cena SPoz", cikNotMendable);
+            list.AddError(kPondWithoutBuildingLandPrice, "Cena SPoz", cikNotMendable);
     }
     return 0;
 }

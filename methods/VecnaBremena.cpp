@@ -69,6 +69,7 @@ DataItem DC_VECNA_BREMENA_V_items[] = {
     {"Doba trvani bremene", DT_BYTE, 0, 0, 0, 0, nullptr},
     {"Orig cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Is negative", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Is samostatne", DT_BOOL, 0, 0, 0, 0, "Břemeno oceněné samostatně, do ceny celkem se nezapočítává"},
     {"SO cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"SS cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Rocni uzitek", DT_DOUBLE, 0, 0, 0, 0, nullptr},
@@ -306,6 +307,10 @@ double CalcEasement(TKaMethod* method, MethodPriceResult& record, TKaDataObject*
     if (negative)
         p = -p;
 
+    // "Věcné břemeno ocenit samostatně": the easement's value stands on its
+    // own, beside the valuation; no total counts it.
+    const bool alone = input->GetByte("Typ") == 0;
+    record.StandsAlone = alone;
     record.Mask |= MPR_CC;
     record.TotalPrice = p;
     record.TotalPriceWithoutKP = p;
@@ -334,6 +339,7 @@ double CalcEasement(TKaMethod* method, MethodPriceResult& record, TKaDataObject*
         result->SetByte("Doba trvani bremene", static_cast<unsigned char>(n));
         result->SetDouble("Orig cena", original);
         result->SetBool("Is negative", negative);
+        result->SetBool("Is samostatne", alone);
         result->SetDouble("SO cena", o);
         result->SetDouble("SS cena", s);
         result->SetDouble("Rocni uzitek", u);

@@ -1,5 +1,9 @@
 #include "methods/VenkovniUpravyTabulky.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr std::int32_t kGroup = static_cast<std::int32_t>(SEL_GROUP);
@@ -10,6 +14,10 @@ constexpr std::int32_t kEnd = static_cast<std::int32_t>(SEL_END);
 #define OU_CLOSE {kGroupEnd, 0, nullptr, 0, 0, 0, 0}
 #define OU_EMPTY(group, text) OU_HEAD(group, text), OU_CLOSE
 #define OU_END {kEnd, 0, nullptr, 0, 0, 0, 0}
+// The cesspit (code 20) of every table, reworded by the later decrees. Its
+// price and usual lifetime are not transcribed yet: unit price 0, which the
+// check asks for, and no lifetime (0 to 0), which the window says it lacks.
+#define OU_CESSPIT(text) {20, 2, text, ouVolume, 0, 0, 0}
 #define OU_OTHERS(group)                                       \
     {OUTDOOR_OTHER_COUNT, group, "Jiné - počet", ouUserCount, 0, 0, 0}, \
         {OUTDOOR_OTHER_AREA, group, "Jiné - výměra", ouUserArea, 0, 0, 0}
@@ -42,6 +50,7 @@ const OutdoorItemRow kOutdoorTable1[] = {
     OU_CLOSE,
     OU_HEAD(2, "2. Kanalizace"),
     {8, 2, "2.1.1. Přípojka kanalizace DN 150 mm", ouLength, 1180, 80, 100},
+    OU_CESSPIT("2.3. Žumpa z monolitického i montovaného betonu"),
     OU_CLOSE,
     OU_HEAD(3, "3. Elektrická síť"),
     {30, 3, "3.2.1. Stožárová trafostanice 110 kVA", ouPieces, 150000, 20, 40},
@@ -65,7 +74,9 @@ const OutdoorItemRow kOutdoorTable1[] = {
 // 279/1997.
 const OutdoorItemRow kOutdoorTable2[] = {
     OU_EMPTY(1, "1. Vodovody"),
-    OU_EMPTY(2, "2. Kanalizace"),
+    OU_HEAD(2, "2. Kanalizace"),
+    OU_CESSPIT("2.3. Žumpa z monolitického i montovaného betonu"),
+    OU_CLOSE,
     OU_EMPTY(3, "3. Elektrická síť"),
     OU_GROUPS_4_12,
     OU_EMPTY(13, "13. Ploty"),
@@ -80,7 +91,9 @@ const OutdoorItemRow kOutdoorTable2[] = {
 
 // 127/1999 to 325/2002 and 540/2002 to 640/2004 share their layout.
 #define OU_TABLE_3_4                                                                                         \
-    OU_EMPTY(1, "1. Vodovody"), OU_EMPTY(2, "2. Kanalizace"), OU_EMPTY(3, "3. Elektrická síť"), OU_GROUPS_4_12, \
+    OU_EMPTY(1, "1. Vodovody"), OU_HEAD(2, "2. Kanalizace"),                                                  \
+        OU_CESSPIT("2.3.1. Žumpa z monolitického i montovaného betonu"), OU_CLOSE,                              \
+        OU_EMPTY(3, "3. Elektrická síť"), OU_GROUPS_4_12,                                                      \
         OU_EMPTY(13, "13. Ploty"), OU_GROUPS_14_18, OU_EMPTY(19, "19. Skleníky a fóliovníky"), OU_GROUPS_20_29, \
         OU_EMPTY(32, "32. Pergola"), OU_EMPTY(33, "33. Rampy"), OU_EMPTY(34, "34. Terasy venkovní"),           \
         OU_HEAD(35, "35. Jiné"), OU_OTHERS(35), OU_CLOSE, OU_END
@@ -94,6 +107,7 @@ const OutdoorItemRow kOutdoorTable4[] = {OU_TABLE_3_4};
 #undef OU_GROUPS_20_29
 #undef OU_OTHERS
 #undef OU_END
+#undef OU_CESSPIT
 #undef OU_EMPTY
 #undef OU_CLOSE
 #undef OU_HEAD
@@ -126,18 +140,47 @@ const OutdoorItemRow* OutdoorItemTable(unsigned char d)
     }
 }
 
+const char* OutdoorEmptyGroupNote(unsigned char d)
+{
+    static std::string notes[4];
+    const unsigned number = OutdoorItemTableNumber(d);
+    const OutdoorItemRow* table = OutdoorItemTable(d);
+    if (!number || !table)
+        return nullptr;
+    std::string& note = notes[number - 1];
+    if (note.empty()) {
+        // The heading of the group that holds the "other" improvements.
+        const OutdoorItemRow* other = OutdoorItemFind(d, OUTDOOR_OTHER_COUNT);
+        const char* heading = nullptr;
+        for (const OutdoorItemRow* r = table; other && r->code != kEnd; ++r)
+            if (r->code == kGroup && r->group == other->group)
+                heading = r->text;
+        note = std::string("Položky skupiny nejsou v tabulkách programu: oceňte je ve skupině „") +
+               (heading ? heading : "Jiné") +
+               "“ jako „Jiné - počet“ nebo „Jiné - výměra“ s jednotkovou cenou z přílohy vyhlášky";
+    }
+    return note.c_str();
+}
+
 std::unique_ptr<SelItem[]> OutdoorItemChoiceList(unsigned char d)
 {
     const OutdoorItemRow* table = OutdoorItemTable(d);
     if (!table)
         return nullptr;
-    std::size_t n = 0;
-    while (table[n].code != kEnd)
-        ++n;
-    std::unique_ptr<SelItem[]> list(new SelItem[n + 1]);
-    for (std::size_t i = 0; i <= n; ++i)
-        list[i] = SelItem{static_cast<std::uint32_t>(table[i].code), table[i].text, nullptr, 0};
-    return list;
+    // A group the tables hold no row of shows, in place of its rows, where
+    // its improvements are entered.
+    const char* note = OutdoorEmptyGroupNote(d);
+    std::vector<SelItem> list;
+    for (std::size_t i = 0;; ++i) {
+        list.push_back(SelItem{static_cast<std::uint32_t>(table[i].code), table[i].text, nullptr, 0});
+        if (table[i].code == kEnd)
+            break;
+        if (table[i].code == kGroup && table[i + 1].code == kGroupEnd)
+            list.push_back(SelItem{SEL_NOTE, note, nullptr, 0});
+    }
+    std::unique_ptr<SelItem[]> copy(new SelItem[list.size()]);
+    std::copy(list.begin(), list.end(), copy.get());
+    return copy;
 }
 
 const OutdoorItemRow* OutdoorItemFind(unsigned char d, std::int32_t c)

@@ -51,9 +51,12 @@ const OutdoorItemRow* OutdoorItemTable(unsigned char d);
 unsigned OutdoorItemTableNumber(unsigned char d);
 
 // A new choice array, one entry per table row including the markers and the
-// end row (key = code or marker, text, no second text, value 0); none when d
-// selects no table.
+// end row (key = code or marker, text, no second text, value 0), and in each
+// group the table holds no row of a note (SEL_NOTE) that names where its
+// improvements are entered; none when d selects no table.
 std::unique_ptr<SelItem[]> OutdoorItemChoiceList(unsigned char d);
+// The text of that note for the table of d; none when d selects no table.
+const char* OutdoorEmptyGroupNote(unsigned char d);
 
 // The row of code c in the table of d; none when absent.
 const OutdoorItemRow* OutdoorItemFind(unsigned char d, std::int32_t c);

@@ -120,6 +120,11 @@ struct MethodPriceResult {
     double DepreciationRate = 0.0;   // OA, OL or AM, per cent
     double UnfinishedPercent = 0.0;  // "Rozest.", per cent
     double TotalPrice = 0.0;         // CC, the method's final price
+    // The price stands on its own (an easement valued "samostatně"): it is
+    // the method's and its object's, and no total of an alternative, a
+    // section or a recapitulation counts it. Only the easement's
+    // calculation sets it; the sums read it from a record of their own.
+    bool StandsAlone = false;
 
     // Stage prices (no bit of their own).
     double PriceBeforeDepreciation = 0.0;

@@ -1228,6 +1228,21 @@ double TKaObject::GetPrice(MethodPriceResult& record)
     return sum;
 }
 
+double TKaObject::GetPriceInTotal()
+{
+    double sum = 0.0;
+    for (unsigned short i = 0; i < Methods.GetSize(); ++i) {
+        TKaMethod* m = GetMethod(i);
+        if (!m || !m->Used)
+            continue;
+        MethodPriceResult record;
+        const double price = m->Calculate(record);
+        if (!record.StandsAlone)
+            sum += price;
+    }
+    return sum;
+}
+
 void TKaObject::SetMethodUsed(TKaMethodDesc* descriptor, bool used)
 {
     for (unsigned short i = 0; i < Methods.GetSize(); ++i) {
@@ -1343,11 +1358,10 @@ void TKaAlternative::AttachObjects()
 
 double TKaAlternative::GetPrice()
 {
-    MethodPriceResult scratch;
     double sum = 0.0;
     for (unsigned short i = 0; i < Objects.GetSize(); ++i)
         if (TKaObject* o = GetObject(i))
-            sum += o->GetPrice(scratch);
+            sum += o->GetPriceInTotal();
     return sum;
 }
 

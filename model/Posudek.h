@@ -396,6 +396,9 @@ public:
     void CopyFrom(TKaObject* other);
     // The sum of the prices of the used methods.
     double GetPrice(MethodPriceResult& record);
+    // The sum of the used methods' prices that a total counts: a price that
+    // stands on its own (MethodPriceResult::StandsAlone) is left out.
+    double GetPriceInTotal();
     void SetMethodUsed(TKaMethodDesc* descriptor, bool used);
 
     TKaMethod* GetMethod(unsigned short index) const;

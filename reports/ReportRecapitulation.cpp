@@ -46,6 +46,9 @@ DataItem DC_REKAPITULACE_items[] = {
     {"IsCasti", DT_BOOL, 0, 0, 0, 0, "Posudek je rozdělen na části, rekapitulace sčítá každou zvlášť"},
     {"CenaCast", DT_DOUBLE, 0, 0, 0, 0, "Cena objektů části"},
     {"IsCastNeoceneno", DT_BOOL, 0, 0, 0, 0, "Část obsahuje položku, kterou nelze ocenit"},
+    {"IsItemSamostatne", DT_BOOL, 0, 0, 0, 0, "Položka je oceněna samostatně, do součtů se nezapočítává"},
+    {"IsSamostatne", DT_BOOL, 0, 0, 0, 0, "Rekapitulace obsahuje položku oceněnou samostatně"},
+    {"IsSectionSamostatne", DT_BOOL, 0, 0, 0, 0, "Všechny oceněné položky skupiny jsou oceněny samostatně"},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
@@ -136,6 +139,9 @@ TKaDataObject* SetKind(TDataStack* stack, unsigned char kind)
     r->SetBool("IsNeoceneno", false);
     r->SetBool("IsSectionNeoceneno", false);
     r->SetBool("IsSectionOceneno", false);
+    r->SetBool("IsItemSamostatne", false);
+    r->SetBool("IsSamostatne", false);
+    r->SetBool("IsSectionSamostatne", false);
     // The cost recapitulation without adjustments keeps the sums before and
     // after the wear deduction of the recapitulation before it.
     if (kind != REKAP_CMN)
@@ -291,6 +297,9 @@ TKaDataObject* RekapitulaceInitFce(TDataStack*)
     r->SetBool("IsNeoceneno", false);
     r->SetBool("IsSectionNeoceneno", false);
     r->SetBool("IsSectionOceneno", false);
+    r->SetBool("IsItemSamostatne", false);
+    r->SetBool("IsSamostatne", false);
+    r->SetBool("IsSectionSamostatne", false);
     for (const char* item : {"CenaBO", "CenaVO", "CenaCBO", "CenaCVO"})
         r->SetDouble(item, 0.0);
     SetRounded(r);
@@ -310,6 +319,7 @@ TKaDataObject* RekapitulaceResetSectionFce(TDataStack*)
     r->SetDouble("CenaSection", 0.0);
     r->SetBool("IsSectionNeoceneno", false);
     r->SetBool("IsSectionOceneno", false);
+    r->SetBool("IsSectionSamostatne", false);
     return nullptr;
 }
 
@@ -323,10 +333,10 @@ TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack)
     // and so does the recapitulation under its total.
     const bool refused = !RefusedValuationText(method).IsEmpty();
     r->SetBool("IsItemNeoceneno", refused);
+    r->SetBool("IsItemSamostatne", false);
     // A section whose every item is refused says so in place of its sum.
-    r->SetBool("IsSectionNeoceneno", refused && !r->GetBool("IsSectionOceneno"));
-    if (!refused)
-        r->SetBool("IsSectionOceneno", true);
+    r->SetBool("IsSectionNeoceneno",
+               refused && !r->GetBool("IsSectionOceneno") && !r->GetBool("IsSectionSamostatne"));
     TPartSum* part = PartSumOf(method);
     if (refused) {
         if (part)
@@ -345,6 +355,22 @@ TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack)
     const double p = MethodPriceStage(record, r->GetByte("Typ"));
     auto add = [&](const char* item, double value) { r->SetDouble(item, r->GetDouble(item) + value); };
     r->SetDouble("CenaItem", p);
+    // A price that stands on its own is printed on its line and counted in
+    // no sum; a section of such prices alone says so in place of its sum.
+    if (record.StandsAlone) {
+        r->SetBool("IsItemSamostatne", true);
+        r->SetBool("IsSamostatne", true);
+        r->SetBool("IsSectionSamostatne", !r->GetBool("IsSectionOceneno"));
+        r->SetBool("IsSectionNeoceneno", false);
+        r->SetDouble("CenaBO", record.PriceBeforeDepreciation);
+        r->SetDouble("CenaVO", record.TotalPrice);
+        r->SetBool("IsItemByt", false);
+        r->SetBool("IsItemVynos", false);
+        SetRounded(r);
+        return nullptr;
+    }
+    r->SetBool("IsSectionOceneno", true);
+    r->SetBool("IsSectionSamostatne", false);
     add("CenaSection", p);
     add("CenaCelkem", p);
     if (part)

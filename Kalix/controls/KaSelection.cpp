@@ -204,7 +204,7 @@ int TKaSelection::GetFirstId()
     if (IntType == itBookCode) return 0;
     if (!FTable) return -1;
     for (const SelItem* e = FTable;; ++e)
-        if (e->key != SEL_GROUP && e->key != SEL_GROUP_END) return static_cast<int>(e->key);
+        if (e->key != SEL_GROUP && e->key != SEL_GROUP_END && e->key != SEL_NOTE) return static_cast<int>(e->key);
 }
 
 void TKaSelection::SetFirst(bool Keep)
@@ -421,6 +421,16 @@ void TKaSelection::BuildLevel(TMenuItem* parent, const SelItem* t, unsigned& ind
             level->Add(more);
             level = more;
             pos = 0;
+            continue;
+        }
+        if (e.key == SEL_NOTE) {
+            // Shown greyed, for reading only: no choice.
+            auto* note = new TMenuItem(FMenu);
+            note->Caption = e.text ? e.text : "";
+            note->Enabled = false;
+            level->Add(note);
+            ++index;
+            ++pos;
             continue;
         }
         auto* item = new TMenuItem(FMenu);

@@ -166,6 +166,9 @@ struct SelItem {
 constexpr std::uint32_t SEL_GROUP = 0xFFFF0000u;      // opens a group (its header)
 constexpr std::uint32_t SEL_GROUP_END = 0xFFFF0001u;  // closes the innermost group
 constexpr std::uint32_t SEL_END = 0xFFFF0002u;        // ends the table
+// An entry that only informs (why a group is empty, where to enter what it
+// lacks): a selection's menu shows it greyed, and it is never chosen.
+constexpr std::uint32_t SEL_NOTE = 0xFFFF0003u;
 constexpr std::uint32_t SEL_NO_IMAGE = 0xFFFF;        // the value of an entry without an image
 
 // The first entry before the end entry whose key equals key; none for a null

@@ -157,14 +157,14 @@ TFBremenaFrame::TFBremenaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner
     Label(this, UzitekPanel, "KaLabel4", "Roční užitek:", 8, 6, 250);
     KaDoubleEdit4 = DoubleEdit(this, UzitekPanel, "KaDoubleEdit4", "Uzitek", 2, 260, 4, 120);
     Label(this, UzitekPanel, "KaLabel5", "Kč", 384, 6, 20);
-    Label(this, UzitekPanel, "KaLabel6", "Stupeň omezení vlastnického práva:", 8, 32, 250);
+    OmezeniLabel = Label(this, UzitekPanel, "KaLabel6", "Stupeň omezení vlastnického práva:", 8, 32, 250);
     KaIntEdit1 = IntEdit(this, UzitekPanel, "KaIntEdit1", "Omezeni", itByte, 260, 30, 60);
     KaIntEdit1->OnValidate = [](TObject*, int v, TKaString& m, bool& r) {
         r = v >= 0 && v <= 100;
         if (!r)
             m = "Stupeň omezení může být nejvýše 100 %.";
     };
-    Label(this, UzitekPanel, "KaLabel7", "%", 324, 32, 20);
+    OmezeniUnit = Label(this, UzitekPanel, "KaLabel7", "%", 324, 32, 20);
     KaGroupBox1 = new TKaGroupBox(this);
     KaGroupBox1->SetName("KaGroupBox1");
     KaGroupBox1->SetParent(UzitekPanel);
@@ -215,6 +215,12 @@ void TFBremenaFrame::KaSelection1ChangeData(TObject*, int Value, bool)
     SNajemPanel->SetVisible(Value <= 1);
     UzitekPanel->SetVisible(Value <= 2);
     KaDoubleEdit4->SetEnabled(Value == 2);
+    // The degree of the restriction scales the rent the benefit comes from;
+    // a yearly benefit is entered as the restriction gives it, so the degree
+    // is not offered there.
+    for (TControl* c : {static_cast<TControl*>(OmezeniLabel), static_cast<TControl*>(KaIntEdit1),
+                        static_cast<TControl*>(OmezeniUnit)})
+        c->SetVisible(Value <= 1);
     Restack();
 }
 

@@ -26,7 +26,9 @@ public:
     TKaGrid* KaGrid3 = nullptr;
     TKaPanel* UzitekPanel = nullptr;
     TKaDoubleEdit* KaDoubleEdit4 = nullptr;
+    TKaLabel* OmezeniLabel = nullptr;  // "Stupeň omezení vlastnického práva:", rents and prices only
     TKaIntEdit* KaIntEdit1 = nullptr;
+    TKaLabel* OmezeniUnit = nullptr;
     TKaGroupBox* KaGroupBox1 = nullptr;
     TKaLabel* LetLabel = nullptr;
     TKaIntEdit* KaIntEdit2 = nullptr;

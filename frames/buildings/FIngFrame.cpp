@@ -238,7 +238,7 @@ void TFIngFrame::IngSelection1ChangeData(TObject*, int Value, bool FromLoaded)
     if (!FromLoaded)
         TakeUnitPrice();
     IngCena->GetData();
-    IngLabel->SetUnitText(EngineeringKindLongUnit(d, Value));
+    IngLabel->SetUnitText(EngineeringKindShownLongUnit(d, Value));
     Restack();
 }
 

@@ -41,7 +41,10 @@ void TFMultistavbaFrame::UpdateFrame(Byte)
 {
     const unsigned char d = GetDecreeIndexOfControl(this);
     FDecree = d;
-    FKorekceKPFrame1->UpdateFrame(d <= 5 ? 0 : d <= 7 ? 1 : d <= 9 ? 2 : 3, -1);
+    // The building's price is the sum of its parts' prices, each part with
+    // its own KP and its own correction; nothing reads a correction of the
+    // whole, so none is offered (a stored one is kept, and counts nowhere).
+    FKorekceKPFrame1->UpdateFrame(0, -1);
     Restack();
 }
 

@@ -133,9 +133,12 @@ void TFUpravaFrame::KaSelection1ChangeData(TObject*, int Value, bool FromLoaded)
     VymeraExpEdit->GetData();
     unsigned from = 0, to = 100;
     OutdoorItemByteParams(d, Value, from, to);
-    // The items "other" have no life in the decree's table.
+    // The items "other" have no life in the decree's table; a row whose
+    // life the program's tables do not hold yet says so.
     if (from == 0 && to == 0)
-        StariLabel->SetCaption("vyhláškou neurčena");
+        StariLabel->SetCaption(Value == OUTDOOR_OTHER_COUNT || Value == OUTDOOR_OTHER_AREA
+                                   ? "vyhláškou neurčena"
+                                   : "není v tabulkách programu");
     else
         StariLabel->SetCaption(AnsiString(static_cast<int>(from)) + " až " + AnsiString(static_cast<int>(to)) +
                                " let");

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
@@ -846,10 +847,17 @@ void TFPozemkyFrameBase::GridDataChanged(TKaGrid* grid, int Col, int Row)
             message = BpejPrice(Decree(), e->GetDword("Kod BPEJ"), price);
         else
             message = ForestSiteCoefficient(e->GetString("Kod SLT").c_str(), price, Decree());
-        if (message)
+        if (message) {
+            // A forest code not found leaves no price of an earlier code
+            // behind: the check asks for the unit price until a code is
+            // found or the price is typed. (A BPEJ code not found leaves
+            // the price: the row falls back to the municipality's price.)
+            if (grid == KaGrid15)
+                e->SetDouble("Jedn cena", std::numeric_limits<double>::quiet_NaN());
             KaMessageBox(message, "Upozornění", KaBox::IconWarning);
-        else
+        } else {
             e->SetDouble("Jedn cena", price);
+        }
     }
     // A changed row (its kind, its code, a new row) is priced anew: its
     // price cell shows what the calculation makes of it.

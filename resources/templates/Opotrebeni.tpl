@@ -36,10 +36,18 @@ Opotřebení je stanoveno odborným odhadem.
 {endif}
 {endif}
 {endif}
+; The percentage the deduction is counted with, with the decimals it has:
+; the constructions' weighted sum has four, the other methods three. A
+; linear wear above its cap prints what the age gives and what counts.
 {if(Is analyticka)}
-\tOpotřebení:\t[Procento|3] %
+\tOpotřebení:\t[Procento|4] %
 {else}
-\tOpotřebení:\t[Opotrebeni.Opotrebeni|2] %
+{if(Is omezeno)}
+\tOpotřebení podle stáří:\t[Opotrebeni.Opotrebeni|3] %
+\tZapočtené opotřebení:\t[Procento|3] %
+{else}
+\tOpotřebení:\t[Procento|3] %
+{endif}
 {endif}
 \tCena před odpočtem opotřebení:\t[Opotrebeni.Vychozi cena|-] Kč
 \tOdpočet opotřebení:\t{if(Is odpocet)}-{endif}[Uprava ceny|-] Kč

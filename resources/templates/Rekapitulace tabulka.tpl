@@ -4,7 +4,8 @@
 ; 2 every object and the section's subtotal; an object valued by its income
 ; follows "Vynos kind" instead. "All flats in words" adds each flat's price
 ; in words. A section none of whose objects can be valued says "nelze ocenit"
-; in place of its sum.
+; in place of its sum, one whose valued objects all stand on their own
+; "oceněno samostatně".
 @h2 [Nadpis]
 {for(a, VARIANT, Varianty)}
 {if(not(IS_ONLY_ONE))}
@@ -22,13 +23,21 @@
 {if(IsSectionNeoceneno)}
 \t//Mezisoučet [SECTION_NAME]//\t//nelze ocenit//
 {else}
+{if(IsSectionSamostatne)}
+\t//Mezisoučet [SECTION_NAME]//\t//oceněno samostatně//
+{else}
 \t//Mezisoučet [SECTION_NAME]//\t//[CenaSection|-] Kč//
+{endif}
 {endif}
 {endif}{if(not(Typ rekapitulace))}
 {if(IsSectionNeoceneno)}
 {if(IsNAN(First num))}{[^s]}{else}{if(First num)}[s].{else}{[^s]}{endif}{endif} [SECTION_NAME]\tnelze ocenit
 {else}
+{if(IsSectionSamostatne)}
+{if(IsNAN(First num))}{[^s]}{else}{if(First num)}[s].{else}{[^s]}{endif}{endif} [SECTION_NAME]\toceněno samostatně
+{else}
 {if(IsNAN(First num))}{[^s]}{else}{if(First num)}[s].{else}{[^s]}{endif}{endif} [SECTION_NAME]\t[CenaSection|-] Kč
+{endif}
 {endif}
 {endif}
 @tabs
@@ -47,5 +56,8 @@
 @tabs
 {if(IsNeoceneno)}
 //Objekty, které nelze ocenit, nejsou v ceně celkem započteny.//
+{endif}
+{if(IsSamostatne)}
+//Věcná břemena oceněná samostatně nejsou v ceně celkem započtena.//
 {endif}
 {endtemplate}

@@ -28,7 +28,11 @@
 {if(Is neurcito)}
 \tDoba trvání:\tna neurčito, násobek [Doba trvani bremene]
 {else}
-\tDoba trvání:\t[Doba trvani bremene] [Doba trvani bremene|rok,roky,let]{if(Is max)} (nejvýše 5 let){endif}
+; The years entered, and the multiplier they give where the cap cuts them.
+\tDoba trvání:\t[Počet let] [Počet let|rok,roky,let]
+{if(Is max)}
+\tNásobek ročního užitku:\t[Doba trvani bremene] (počítá se nejvýše 5 let)
+{endif}
 {endif}
 {endif}
 \tRoční užitek:\t[Rocni uzitek|-] Kč
@@ -40,6 +44,9 @@
 @hang 6400
 {if(Is negative)}
 \tBřemeno snižuje cenu zatížené nemovitosti.
+{endif}
+{if(Is samostatne)}
+\tBřemeno je oceněno samostatně, do ceny celkem se nezapočítává.
 {endif}
 @keep
 \t**Cena věcného břemene**\t**[Cena|-] Kč**

@@ -2,8 +2,10 @@
 // duration chosen with the frame's radio buttons decides the multiplier the
 // calculation, its check, the report F9 shows and the review's total use —
 // the life of a person 10 times the benefit, a number of years that number
-// (at most 5), indefinite 5 times; both reports print what was counted.
+// (at most 5), indefinite 5 times; both reports print what was counted, the
+// years entered beside the multiplier they give.
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "Kalix/controls/KaDoubleEdit.h"
@@ -105,7 +107,7 @@ protected:
         std::string digits;
         for (std::size_t i = at + label.size(); i < reviewText.size() && reviewText[i] != '\n' && reviewText[i] != 'K';
              ++i)
-            if (reviewText[i] >= '0' && reviewText[i] <= '9')
+            if ((reviewText[i] >= '0' && reviewText[i] <= '9') || reviewText[i] == '-')
                 digits += reviewText[i];
             else if (reviewText[i] == ',')
                 digits += '.';
@@ -127,8 +129,11 @@ TEST_F(ValueEasementDurationTest, TheDurationChosenIsTheMultiplierPrintedAndCoun
         const char* line;   // the report's line of the duration
         const char* notLine;
         double price;
+        const char* line2 = nullptr;  // a second line printed, when given
     } cases[] = {
-        {"Na konkrétní počet let", 1, "8", "Doba trvání:\t5 let (nejvýše 5 let)", "dožití", 60000.0},
+        // The years entered and the multiplier they give, two figures.
+        {"Na konkrétní počet let", 1, "10", "Doba trvání:\t10 let", "dožití", 60000.0,
+         "Násobek ročního užitku:\t5 (počítá se nejvýše 5 let)"},
         {"Na dobu dožití konkrétní osoby", 0, nullptr,
          "Břemeno je zřízeno na dobu dožití oprávněného (násobek 10).", "Doba trvání:", 120000.0},
         // No years entered: what was counted is printed, not years.
@@ -139,6 +144,8 @@ TEST_F(ValueEasementDurationTest, TheDurationChosenIsTheMultiplierPrintedAndCoun
         TFBremenaFrame* f = OpenEasement();
         ASSERT_NE(f, nullptr);
         YearlyBenefit(f);
+        // Added to the valuation: the review's total counts it.
+        Choose(f, f->KaSelection3, "Věcné břemeno přičíst k ocenění");
         Duration(f, c.radio);
         EXPECT_EQ(Input()->GetByte("Doba trvání"), c.stored);
         // The years are asked for that duration only.
@@ -149,6 +156,10 @@ TEST_F(ValueEasementDurationTest, TheDurationChosenIsTheMultiplierPrintedAndCoun
         }
         const Printed report = Value();
         EXPECT_TRUE(report.Has(c.line)) << U(report.text);
+        if (c.line2)
+            EXPECT_TRUE(report.Has(c.line2)) << U(report.text);
+        else
+            EXPECT_FALSE(report.Has("Násobek ročního užitku")) << U(report.text);
         EXPECT_FALSE(report.Has(c.notLine)) << U(report.text);
         EXPECT_EQ(report.Has("dožití"), c.stored == edLifelong) << U(report.text);
         EXPECT_DOUBLE_EQ(report.Amount("Roční užitek"), 12000.0) << U(report.text);
@@ -156,6 +167,52 @@ TEST_F(ValueEasementDurationTest, TheDurationChosenIsTheMultiplierPrintedAndCoun
         EXPECT_DOUBLE_EQ(ReviewTotal(), c.price) << U(reviewText);
         // The review's report prints the same line.
         EXPECT_NE(reviewText.find(c.line), std::string::npos) << U(reviewText);
+        if (c.line2)
+            EXPECT_NE(reviewText.find(c.line2), std::string::npos) << U(reviewText);
+        CloseWindow();
+        review.reset();
+    }
+}
+
+// How the easement counts, chosen in its window: valued on its own, its
+// price stands beside the total (the review's total, of the easement alone,
+// is 0 and its recapitulation says why); added, the total is its price;
+// deducted, the total is less by it. 5 x 12 000 = 60 000 Kč in each case.
+TEST_F(ValueEasementDurationTest, AnEasementValuedOnItsOwnStandsBesideTheTotal)
+{
+    struct Case {
+        const char* counting;
+        double total;
+        bool alone;
+    } cases[] = {
+        {"Věcné břemeno ocenit samostatně", 0.0, true},
+        {"Věcné břemeno přičíst k ocenění", 60000.0, false},
+        {"Věcné břemeno odečíst od ocenění", -60000.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counting);
+        TFBremenaFrame* f = OpenEasement();
+        ASSERT_NE(f, nullptr);
+        YearlyBenefit(f);
+        Duration(f, "Na neurčito");
+        Choose(f, f->KaSelection3, c.counting);
+        const Printed report = Value();
+        EXPECT_EQ(report.Has("Břemeno je oceněno samostatně, do ceny celkem se nezapočítává."), c.alone)
+            << U(report.text);
+        EXPECT_DOUBLE_EQ(report.Amount("Cena břemene"), 60000.0) << U(report.text);
+        EXPECT_DOUBLE_EQ(ReviewTotal(), c.total) << U(reviewText);
+        EXPECT_DOUBLE_EQ(review->GetAlternative(0)->GetPrice(), c.total);
+        EXPECT_EQ(reviewText.find("Věcná břemena oceněná samostatně nejsou v ceně celkem započtena.") !=
+                      std::string::npos,
+                  c.alone)
+            << U(reviewText);
+        EXPECT_EQ(reviewText.find("oceněno samostatně") != std::string::npos, c.alone) << U(reviewText);
+        if (c.alone) {
+            Screenshot(window, "value_easement_alone");
+            // Kept in the build folder to be walked in the program.
+            std::filesystem::create_directories(VESTORA_PROGRAM_DIR "/../walks");
+            review->WriteToFile(TKaString(VESTORA_PROGRAM_DIR "/../walks/bremeno452.pos"));
+        }
         CloseWindow();
         review.reset();
     }

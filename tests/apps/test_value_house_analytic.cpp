@@ -135,7 +135,7 @@ TEST_F(ValueHouseAnalyticTest, ANewHouseIsValuedByTheAnalyticMethodAlone)
     const Printed p = Value();
     // 26 constructions of the standard shares, 30 years old, of the average
     // lives of the house's table: 45,420 % of 336 m3 × 12 637,90 Kč/m3.
-    ExpectAnalyticReport(p, "45,420");
+    ExpectAnalyticReport(p, "45,4200");
     EXPECT_NEAR(p.Amount("Cena před odpočtem opotřebení"), 4246334.40, 0.001);
     EXPECT_NEAR(p.Amount("Odpočet opotřebení"), -1928685.08, 0.001);
     EXPECT_NEAR(p.Amount("Cena zjištěná"), 2317649.32, 0.001);
@@ -203,7 +203,7 @@ TEST_F(ValueHouseAnalyticTest, AWearTypedAsZeroIsTheRowsWear)
     }
     EXPECT_EQ(Raw(g->Cells(9, 0)), "0,00");
     const Printed p = Value();
-    ExpectAnalyticReport(p, "18,360");
+    ExpectAnalyticReport(p, "18,3600");
     EXPECT_NEAR(p.Amount("Cena před odpočtem opotřebení"), 4246334.40, 0.001);
     EXPECT_NEAR(p.Amount("Odpočet opotřebení"), -779627.00, 0.001);
     EXPECT_NEAR(p.Amount("Cena zjištěná"), 3466707.40, 0.001);
@@ -216,7 +216,7 @@ TEST_F(ValueHouseAnalyticTest, SplitsLeaveThePercentageAndThePrice)
     ASSERT_NE(f, nullptr);
     AnalyticWithAges(f, "30");
     const Printed whole = Value();
-    ExpectAnalyticReport(whole, "45,420");
+    ExpectAnalyticReport(whole, "45,4200");
     const double price = whole.Amount("Cena zjištěná");
     // 45,420 % of 396 m3 × 12 637,90 Kč/m3; normalising each part on its
     // own made it 45,4199 % and 2 731 520,27 Kč after the splits.
@@ -232,7 +232,7 @@ TEST_F(ValueHouseAnalyticTest, SplitsLeaveThePercentageAndThePrice)
         SCOPED_TRACE(c.command);
         ASSERT_TRUE(SplitFromMenu(f, c.row, c.command));
         const Printed split = Value();
-        ExpectAnalyticReport(split, "45,420");
+        ExpectAnalyticReport(split, "45,4200");
         EXPECT_DOUBLE_EQ(split.Amount("Cena zjištěná"), price);
         f->PageControl1->SetActivePageIndex(2);
         Settle();

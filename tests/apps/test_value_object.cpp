@@ -130,7 +130,7 @@ TEST_F(ValueObjectTest, F9ShowsTheHousesReportWithItsPrice)
     // the 20 % deducted, and nothing of the review's report.
     EXPECT_NE(text.find("1 145 000"), std::string::npos) << U(text);
     EXPECT_NE(text.find("\t-229 000"), std::string::npos) << U(text);
-    EXPECT_NE(text.find("20,00 %"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("20,000 %"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Obestavěný prostor"), std::string::npos) << U(text);
     EXPECT_EQ(text.find("Rekapitulace"), std::string::npos);
     // The window holds a copy: the main window's text is the built report.

@@ -40,7 +40,9 @@ TEST(EngineeringData, DefaultsAndVariants)
     EXPECT_EQ(in.GetByte("Objekt"), 0);
     EXPECT_EQ(in.GetByte("Konstrukce"), 0);
     EXPECT_EQ(in.GetByte("MainTyp"), 0);
-    EXPECT_DOUBLE_EQ(in.GetDouble("Jed cena"), 3476.0);
+    // No price until the kind, object and construction give one or the
+    // valuer types it: the check asks for it.
+    EXPECT_TRUE(std::isnan(in.GetDouble("Jed cena")));
     for (const char* sub : {"KP", "Pamatka", "Opotrebeni", "Radon", "VPodil"})
         EXPECT_NE(in.GetDataObject(sub), nullptr) << sub;
     EXPECT_EQ(dynamic_cast<TKaDataClassObject*>(in.GetDataObject("Opotrebeni"))->GetDataClass(), &DC_OPOTREBENI_BASE);

@@ -1,6 +1,8 @@
 // Outdoor-improvement tables.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "methods/VenkovniUpravyTabulky.h"
 
 namespace {
@@ -88,31 +90,75 @@ TEST(OutdoorTables, AbsentCodes)
     EXPECT_EQ(OutdoorItemUnit(1, 0), 0u);
 }
 
+// The list is the table, row for row, with one note (SEL_NOTE) in each group
+// the table holds no row of, that says where such improvements are entered.
 TEST(OutdoorTables, ChoiceListMirrorsTheTable)
 {
     EXPECT_EQ(OutdoorItemChoiceList(16), nullptr);
+    const std::string expectedNote[5] = {
+        "",
+        "Položky skupiny nejsou v tabulkách programu: oceňte je ve skupině „33. Jiné“ jako „Jiné - počet“ nebo "
+        "„Jiné - výměra“ s jednotkovou cenou z přílohy vyhlášky",
+        "Položky skupiny nejsou v tabulkách programu: oceňte je ve skupině „33. Jiné“ jako „Jiné - počet“ nebo "
+        "„Jiné - výměra“ s jednotkovou cenou z přílohy vyhlášky",
+        "Položky skupiny nejsou v tabulkách programu: oceňte je ve skupině „35. Jiné“ jako „Jiné - počet“ nebo "
+        "„Jiné - výměra“ s jednotkovou cenou z přílohy vyhlášky",
+        "Položky skupiny nejsou v tabulkách programu: oceňte je ve skupině „35. Jiné“ jako „Jiné - počet“ nebo "
+        "„Jiné - výměra“ s jednotkovou cenou z přílohy vyhlášky",
+    };
     for (unsigned char d = 1; d <= 10; ++d) {
+        SCOPED_TRACE(int(d));
         auto list = OutdoorItemChoiceList(d);
         ASSERT_NE(list, nullptr);
         const OutdoorItemRow* table = OutdoorItemTable(d);
-        std::size_t i = 0;
+        std::size_t i = 0, j = 0;
         int depth = 0;
-        for (; table[i].code != static_cast<std::int32_t>(SEL_END); ++i) {
-            EXPECT_EQ(list[i].key, static_cast<std::uint32_t>(table[i].code));
-            EXPECT_EQ(list[i].text, table[i].text);
-            EXPECT_EQ(list[i].value, 0u);
-            if (list[i].key == SEL_GROUP)
+        unsigned notes = 0;
+        for (; table[i].code != static_cast<std::int32_t>(SEL_END); ++i, ++j) {
+            if (list[j].key == SEL_NOTE) {
+                // Only right after the header of a group whose end follows.
+                ASSERT_GT(i, 0u);
+                EXPECT_EQ(table[i - 1].code, static_cast<std::int32_t>(SEL_GROUP));
+                EXPECT_EQ(table[i].code, static_cast<std::int32_t>(SEL_GROUP_END));
+                EXPECT_EQ(std::string(list[j].text), expectedNote[OutdoorItemTableNumber(d)]);
+                ++notes;
+                ++j;
+            } else if (i > 0 && table[i - 1].code == static_cast<std::int32_t>(SEL_GROUP)) {
+                EXPECT_NE(table[i].code, static_cast<std::int32_t>(SEL_GROUP_END)) << "an empty group without its note";
+            }
+            EXPECT_EQ(list[j].key, static_cast<std::uint32_t>(table[i].code));
+            EXPECT_EQ(list[j].text, table[i].text);
+            EXPECT_EQ(list[j].value, 0u);
+            if (list[j].key == SEL_GROUP)
                 ++depth;
-            if (list[i].key == SEL_GROUP_END)
+            if (list[j].key == SEL_GROUP_END)
                 --depth;
             EXPECT_GE(depth, 0);
         }
-        EXPECT_EQ(depth, 0) << int(d);
-        EXPECT_EQ(list[i].key, SEL_END);
+        EXPECT_EQ(depth, 0);
+        EXPECT_EQ(list[j].key, SEL_END);
+        EXPECT_GT(notes, 0u);
     }
     auto list = OutdoorItemChoiceList(1);
     EXPECT_EQ(list[0].key, SEL_GROUP);
     EXPECT_STREQ(list[0].text, "1. Vodovody");
+}
+
+}  // namespace
+
+namespace {
+
+// The cesspit keeps code 20 in every table, reworded from 127/1999 on; its
+// price is not transcribed, so the frame proposes none and the check asks.
+TEST(OutdoorTables, TheCesspitHasItsCodeAndWordingInEveryTable)
+{
+    for (unsigned char d = 1; d <= 10; ++d) {
+        SCOPED_TRACE(int(d));
+        EXPECT_STREQ(OutdoorItemText(d, 20), d <= 3 ? "2.3. Žumpa z monolitického i montovaného betonu"
+                                                    : "2.3.1. Žumpa z monolitického i montovaného betonu");
+        EXPECT_EQ(OutdoorItemGroup(d, 20), 2u);
+        EXPECT_EQ(OutdoorItemUnitPrice(d, 20), 0.0);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "Kalix/core/Kaexpression.h"
 #include "methods/Pozemky.h"
@@ -104,7 +105,19 @@ TEST_F(PondTest, CheckByKind)
     m->CheckConsistency(list3);
     EXPECT_EQ(list3.Count(), 1u);
 
-    // From 338/2001 the land needs the municipality's building-land price.
+    // From 338/2001 the land needs the municipality's building-land price;
+    // the message says that this edition does not enter it.
+    for (unsigned char d : {6, 9, 10}) {
+        TKaMethod* without = Pond(d, 0, std::nan(""));
+        TKaConsistList found;
+        without->CheckConsistency(found);
+        bool said = false;
+        for (unsigned i = 0; i < found.Count(); ++i)
+            said = said || std::string(found.GetItem(i).Message.c_str()) ==
+                               "Rybník nelze ocenit: od vyhlášky 338/2001 Sb. se jeho pozemek oceňuje z ceny "
+                               "stavebního pozemku obce, kterou tato verze programu nezadává";
+        EXPECT_TRUE(said) << int(d);
+    }
     TKaMethod* noPrice = Pond(6, 2, std::nan(""));
     TKaConsistList list4;
     noPrice->CheckConsistency(list4);

@@ -32,6 +32,7 @@
 #include "methods/Rybniky.h"
 #include "methods/Studny.h"
 #include "methods/VecnaBremena.h"
+#include "methods/JineStavby.h"
 #include "methods/VenkovniUpravy.h"
 #include "methods/VenkovniUpravyTabulky.h"
 #include "methods/VynosovaMetoda.h"
@@ -478,6 +479,9 @@ void FillPricedStructure(TKaDataObject* in, const char* templateName)
         row = new TKaDataClassObject(&DC_VECNA_BREMENA_ITEM);
         row->SetDouble("KCena", 12000.0);
         in->GetList("S Najem")->Insert(row);
+        // Added to the valuation, so that the total counts it (one valued
+        // on its own stands beside the total).
+        in->SetByte("Typ", 1);
     }
 }
 
@@ -578,11 +582,14 @@ protected:
                         row->SetExpression("Mnozstvi", TKaExpression("2"));
                         in->GetList("H konstrukce")->Insert(row);
                     }
-                    // A dug well 7 m deep; 10 units of an engineering structure.
+                    // A dug well 7 m deep; 10 units of an engineering structure
+                    // at the 3 476 Kč the valuer types (a new one has no price).
                     if (in->GetDataClass() == &DC_STUDNA)
                         in->SetDouble("Hloubka", 7.0);
-                    if (in->GetDataClass() == &DC_ING_STAVBA)
+                    if (in->GetDataClass() == &DC_ING_STAVBA) {
                         in->SetExpression("Mnozstvi", TKaExpression("10"));
+                        in->SetDouble("Jed cena", 3476.0);
+                    }
                     FillPricedStructure(in, v->TemplateName);
                     if (in->TestData("Vychozi cena") == DT_DOUBLE)
                         in->SetDouble("Vychozi cena", 123456.7);
@@ -872,6 +879,44 @@ TEST_F(DecreeReportBase, APartWithAnErrorIsNamedAsLeftOut)
     // Parts without an error print no such line.
     MakeReview(10);
     EXPECT_EQ(reptests::Plain(Run(diagnostics)).find("nezapočít"), std::string::npos);
+}
+
+// A linear wear of 10 years in 30 is 33,333 %: the report prints it with the
+// three decimals it is counted with, so that the deduction printed below it
+// multiplies out: 22 848 x 33,333 % = 7 615,92 (the price after it,
+// 22 848 x 66,667 % = 15 232,08, rounded to the haléř).
+TEST_F(DecreeReportBase, ARepeatingWearIsPrintedWithTheDecimalsItIsCountedWith)
+{
+    ASSERT_GT(MakeReview(10), 5);
+    TKaAlternative* alt = review->GetAlternative(0);
+    TKaObject* other = nullptr;
+    for (unsigned short i = 0; i < alt->GetObjectCount() && !other; ++i)
+        if (alt->GetObject(i)->GetMethod(0)->GetInputData()->GetDataClass() == &DC_JINA_STAVBA)
+            other = alt->GetObject(i);
+    ASSERT_NE(other, nullptr);
+    TKaDataClassObject* in = other->GetMethod(0)->GetInputData();
+    in->SetDouble("Vychozi cena", 22848.0);
+    TKaDataObject* wear = in->GetDataObject("Opotrebeni");
+    wear->SetByte("Opotrebeni typ", 0);
+    wear->SetByte("Opotrebeni met", 0);
+    wear->SetWord("Stari", 10);
+    wear->SetWord("Dalsi zivotnost", 20);
+    wear->SetWord("Celkova zivotnost", 30);
+    MethodPriceResult record;
+    EXPECT_DOUBLE_EQ(other->GetMethod(0)->Calculate(record), 15232.08);
+    std::vector<std::string> diagnostics;
+    const std::string text = reptests::Plain(Run(diagnostics));
+    EXPECT_TRUE(diagnostics.empty());
+    const std::string name = other->GetData()->GetString("Name").c_str();
+    const std::size_t start = text.find(") " + name + "|");
+    ASSERT_NE(start, std::string::npos) << Utf8(text.c_str());
+    const std::size_t end = text.find("Cena " + name + "\t", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string section = text.substr(start, end - start);
+    for (const char* line : {"\tOpotřebení:\t33,333 %|", "\tCena před odpočtem opotřebení:\t22 848 Kč|",
+                             "\tOdpočet opotřebení:\t-7 615,92 Kč|", "\tCena zjištěná:\t15 232,08 Kč|"})
+        EXPECT_NE(section.find(line), std::string::npos) << Utf8(line) << "\n" << Utf8(section.c_str());
+    EXPECT_EQ(section.find("33,33 %"), std::string::npos);
 }
 
 // A method's own report (the method window's print): its variant's template

@@ -161,13 +161,18 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
     ASSERT_FALSE(golden.empty()) << path;
     EXPECT_EQ(dump, golden);
 
-    // Every object's printed price is its calculation; the total as well.
+    // Every object's printed price is its calculation; the total as well,
+    // but for an easement valued on its own ("Typ" 0, "ocenit samostatně"),
+    // which stands beside the total.
     TKaAlternative* alt = review->GetAlternative(0);
     double total = 0.0;
     for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
         TKaObject* o = alt->GetObject(i);
         const double price = ObjectPrice(o);
-        total += price;
+        TKaDataClassObject* in = o->GetMethod(0)->GetInputData();
+        const bool alone = std::string(in->GetDataClass()->GetName()) == "DC_VECNA_BREMENA" && in->GetByte("Typ") == 0;
+        if (!alone)
+            total += price;
         const std::string line = Utf8("Cena ") + Utf8(o->GetData()->GetString("Name")) + "\\t" + money(price) + Utf8(" Kč");
         EXPECT_NE(dump.find(line), std::string::npos) << line;
     }

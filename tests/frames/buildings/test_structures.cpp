@@ -144,6 +144,12 @@ TEST_F(StructureFrameTest, SubFramesByDecree)
 #include "frames/buildings/FUpravaFrame.h"
 #include "shell/FHeaderFrame.h"
 #include "methods/VenkovniUpravyTabulky.h"
+#include "Kalix/core/Kaconsistlist.h"
+#include "Kalix/controls/KaSelection.h"
+#include "platform/vcl/Menus.h"
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -239,6 +245,90 @@ TEST_F(OutdoorFrameTest, AnOtherItemShowsTheValuersUnitAndNoLifeOfZero)
     ASSERT_TRUE(f->KaStringEdit1->SetData(const_cast<char*>(""), sopWrite));
     EXPECT_EQ(Raw(f->VymeraExpEdit->ResultLabel()->Text()), "= 40,00 jednotek");
     EXPECT_EQ(Raw(f->JCLabel->Caption()), "Kč/jedn.");
+}
+
+// 640/2004: the kind's menu holds every row the tables have (the cesspit
+// among the sewers) and, in each group they hold no row of, a greyed line
+// that says where such an improvement is entered; picking that line changes
+// nothing. The cesspit shows its unit, and the check asks for its price.
+TEST_F(OutdoorFrameTest, AGroupWithoutRowsSaysWhereItsImprovementsAreEntered)
+{
+    auto* f = Open<TFUpravaFrame>("Uprava ", 10);
+    ASSERT_NE(f, nullptr);
+    const std::string note = "Položky skupiny nejsou v tabulkách programu: oceňte je ve skupině „35. Jiné“ jako "
+                             "„Jiné - počet“ nebo „Jiné - výměra“ s jednotkovou cenou z přílohy vyhlášky";
+    const std::uint16_t before = Input()->GetWord("Druh");
+    auto submenu = [](TMenuItem* items, const char* caption) -> TMenuItem* {
+        for (int i = 0; i < items->Count(); ++i)
+            if (Raw(items->Items(i)->Caption) == caption)
+                return items->Items(i);
+        return nullptr;
+    };
+    struct Seen {
+        int count = -1;
+        std::string caption;
+        bool enabled = true;
+    };
+    std::map<std::string, Seen> seen;
+    bool sewerHoldsTheCesspit = false, cesspitEnabled = false;
+    {
+        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
+            for (const char* group : {"1. Vodovody", "8. Zpevněné plochy mimo silnice a letiště", "13. Ploty",
+                                      "34. Terasy venkovní"}) {
+                TMenuItem* g = submenu(m->Items(), group);
+                if (!g)
+                    continue;
+                Seen& s = seen[group];
+                s.count = g->Count();
+                if (g->Count() > 0) {
+                    s.caption = Raw(g->Items(0)->Caption);
+                    s.enabled = g->Items(0)->Enabled;
+                }
+            }
+            if (TMenuItem* sewers = submenu(m->Items(), "2. Kanalizace"))
+                if (TMenuItem* cesspit = submenu(sewers, "2.3.1. Žumpa z monolitického i montovaného betonu")) {
+                    sewerHoldsTheCesspit = true;
+                    cesspitEnabled = cesspit->Enabled;
+                }
+            // The valuer clicks the fences' line.
+            TMenuItem* fences = submenu(m->Items(), "13. Ploty");
+            return fences && fences->Count() > 0 ? fences->Items(0) : nullptr;
+        });
+        VclTest::Click(f->KaSelection1, 5, 5);
+        VclTest::ProcessMessages();
+    }
+    for (const char* group : {"1. Vodovody", "8. Zpevněné plochy mimo silnice a letiště", "13. Ploty",
+                              "34. Terasy venkovní"}) {
+        SCOPED_TRACE(group);
+        ASSERT_EQ(seen[group].count, 1);
+        EXPECT_EQ(seen[group].caption, note);
+        EXPECT_FALSE(seen[group].enabled);
+    }
+    EXPECT_TRUE(sewerHoldsTheCesspit);
+    EXPECT_TRUE(cesspitEnabled);
+    EXPECT_EQ(Input()->GetWord("Druh"), before);
+
+    // The cesspit: its unit, and no price the tables do not hold.
+    {
+        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
+            TMenuItem* sewers = submenu(m->Items(), "2. Kanalizace");
+            return sewers ? submenu(sewers, "2.3.1. Žumpa z monolitického i montovaného betonu") : nullptr;
+        });
+        VclTest::Click(f->KaSelection1, 5, 5);
+        VclTest::ProcessMessages();
+    }
+    EXPECT_EQ(Input()->GetWord("Druh"), 20);
+    EXPECT_EQ(Raw(f->VymeraLabel->Caption()), "Výměra:");
+    EXPECT_EQ(Raw(f->JCLabel->Caption()), "Kč/m3");
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 0.0);
+    EXPECT_EQ(Raw(f->StariLabel->Caption()), "není v tabulkách programu");
+    TKaConsistList list;
+    object->GetMethod(0)->CheckConsistency(list);
+    bool asked = false;
+    for (unsigned i = 0; i < list.Count(); ++i)
+        asked = asked || Raw(list.GetItem(i).Message) == "Chybí jednotková cena.";
+    EXPECT_TRUE(asked);
+    Screenshot(window, "structure_uprava_640_cesspit");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "KindsFixture.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaMemo.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
@@ -80,12 +81,14 @@ TEST_F(EasementFrameTest, RowsKeepAreaPriceAndTotalConsistent)
 
 TEST_F(EasementFrameTest, VariantShowsItsLists)
 {
+    // The degree of the restriction scales a rent or an interest; a yearly
+    // benefit is taken as entered, so its variant does not offer the degree.
     struct Case {
         int v;
-        bool rent, price, agreed, benefit;
+        bool rent, price, agreed, benefit, degree;
     };
-    for (const Case& c : {Case{0, true, false, true, true}, Case{1, false, true, true, true},
-                          Case{2, false, false, false, true}, Case{3, false, false, false, false}}) {
+    for (const Case& c : {Case{0, true, false, true, true, true}, Case{1, false, true, true, true, true},
+                          Case{2, false, false, false, true, false}, Case{3, false, false, false, false, false}}) {
         int v = c.v;
         f->KaSelection1->SetData(&v, sopWrite);
         EXPECT_EQ(f->NajemPanel->Visible(), c.rent) << c.v;
@@ -93,8 +96,15 @@ TEST_F(EasementFrameTest, VariantShowsItsLists)
         EXPECT_EQ(f->LegendPanel->Visible(), c.price) << c.v;
         EXPECT_EQ(f->SNajemPanel->Visible(), c.agreed) << c.v;
         EXPECT_EQ(f->UzitekPanel->Visible(), c.benefit) << c.v;
+        if (c.benefit) {
+            EXPECT_EQ(f->KaIntEdit1->Visible(), c.degree) << c.v;
+            EXPECT_EQ(f->OmezeniLabel->Visible(), c.degree) << c.v;
+            EXPECT_EQ(f->OmezeniUnit->Visible(), c.degree) << c.v;
+        }
         if (c.v == 1)
             kindstest::Screenshot(f, "structure_bremena");
+        if (c.v == 2)
+            kindstest::Screenshot(f, "structure_bremena_yearly_benefit");
     }
 }
 

@@ -2,6 +2,9 @@
 // construction from the decree's table, the unit price taken on the user's
 // choice only, the saleability by main structure or accessory, and the
 // price the method computes from what was edited.
+#include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "KindsFixture.h"
@@ -12,6 +15,7 @@
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kaconsistlist.h"
 #include "frames/buildings/FIngFrame.h"
 #include "frames/buildings/FKPFrame.h"
 #include "frames/buildings/FKorekceKPFrame.h"
@@ -27,6 +31,14 @@ using vestora_test::Screenshot;
 namespace {
 
 using IngFrameTest = KindFrameTest;
+
+// The structure's wear estimated at 0 %, so that its check asks for no age.
+void WithoutWear(TKaDataObject* in)
+{
+    in->SetByte("Opotrebeni.Opotrebeni typ", 1);
+    in->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
+    in->SetDouble("Opotrebeni.Opotrebeni", 0.0);
+}
 
 TEST_F(IngFrameTest, KindTakesCaptionsListsAndTheFirstPrice)
 {
@@ -158,9 +170,7 @@ TEST_F(IngFrameTest, TheMethodPricesWhatWasEdited)
     double price = 1000.0;
     f->IngCena->SetData(&price, sopWrite);
     f->KaExpEdit9->SetData(const_cast<char*>("40+60"), sopWrite);
-    Input()->SetByte("Opotrebeni.Opotrebeni typ", 1);
-    Input()->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
-    Input()->SetDouble("Opotrebeni.Opotrebeni", 0.0);
+    WithoutWear(Input());
     EXPECT_DOUBLE_EQ(Input()->GetExpression("Mnozstvi").Evaluate(), 100.0);
     EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 1000.0);
     TKaConsistList findings;
@@ -169,6 +179,75 @@ TEST_F(IngFrameTest, TheMethodPricesWhatWasEdited)
         ADD_FAILURE() << Raw(i.Message) << " " << Raw(i.Reference);
     MethodPriceResult r;
     EXPECT_DOUBLE_EQ(object->GetMethod(0)->Calculate(r), 100000.0);
+}
+
+// 540/2002, "4. Komunikace pozemní": a new structure starts without a unit
+// price; the kind's objects and unit are not in the tables, so its KI of
+// 1,000 and its unit are stand-ins the check names, and the report's unit is
+// the stand-in's, never empty.
+TEST_F(IngFrameTest, ARoadWithoutItsObjectsSaysItsKiAndUnitAreStandIns)
+{
+    auto* f = Open<TFIngFrame>("Ing stavba ", 8);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(std::isnan(Input()->GetDouble("Jed cena")));
+    EXPECT_EQ(Raw(f->IngCena->Text()), "");
+    int kind = 4;
+    f->IngSelection1->SetData(&kind, sopWrite);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Input()->GetByte("Objekt"), 0);
+    EXPECT_EQ(Raw(f->IngLabel->Caption()), "m.j. (měrná jednotka přílohy vyhlášky)");
+    double price = 1200.0;
+    f->IngCena->SetData(&price, sopWrite);
+    f->KaExpEdit9->SetData(const_cast<char*>("500"), sopWrite);
+    WithoutWear(Input());
+    TKaConsistList findings;
+    object->GetMethod(0)->CheckConsistency(findings);
+    std::vector<std::string> warnings;
+    for (const TKaConsistItem& i : findings.Items) {
+        EXPECT_NE(i.Type, ciError) << Raw(i.Message);
+        warnings.push_back(Raw(i.Message));
+    }
+    const std::string ki = "Index ceny KI: objekty stavby druhu „4. Komunikace pozemní“ nejsou v tabulkách "
+                           "programu, zatřídění a jeho KI proto nejsou známy, použito KI = 1,000.";
+    const std::string unit = "Měrná jednotka druhu stavby „4. Komunikace pozemní“ není v tabulkách programu: "
+                             "jednotková cena a množství jsou v měrné jednotce přílohy vyhlášky (m.j.).";
+    bool kiSaid = false, unitSaid = false;
+    for (const std::string& w : warnings) {
+        kiSaid = kiSaid || w.find(ki) != std::string::npos;
+        unitSaid = unitSaid || w.find(unit) != std::string::npos;
+    }
+    EXPECT_TRUE(kiSaid);
+    EXPECT_TRUE(unitSaid);
+    // 500 m.j. x 1 200 Kc (K5, KI and KP 1,000) = 600 000 Kc.
+    MethodPriceResult r;
+    EXPECT_DOUBLE_EQ(object->GetMethod(0)->Calculate(r), 600000.0);
+    TKaDataObject* result = object->GetMethod(0)->GetResultData();
+    EXPECT_EQ(Raw(result->GetString("Jednotka")), "m.j.");
+    EXPECT_NE(Raw(result->GetString("Upozorneni")).find(ki), std::string::npos);
+    Screenshot(window, "structure_ing_540_road");
+    // Kept in the build folder to be walked in the program.
+    object->GetData()->SetString("Name", "Komunikace");
+    std::filesystem::create_directories(VESTORA_PROGRAM_DIR "/../walks");
+    review->WriteToFile(TKaString(VESTORA_PROGRAM_DIR "/../walks/silnice540.pos"));
+}
+
+// A chosen kind whose objects the tables hold, with none chosen yet: the
+// check asks for the object.
+TEST_F(IngFrameTest, AWaterMainWithoutItsProfileAsksForIt)
+{
+    auto* f = Open<TFIngFrame>("Ing stavba ", 10);
+    ASSERT_NE(f, nullptr);
+    int kind = 11;
+    f->IngSelection1->SetData(&kind, sopWrite);
+    f->KaExpEdit9->SetData(const_cast<char*>("10"), sopWrite);
+    WithoutWear(Input());
+    TKaConsistList findings;
+    object->GetMethod(0)->CheckConsistency(findings);
+    bool asked = false;
+    for (const TKaConsistItem& i : findings.Items)
+        asked = asked || Raw(i.Message).find("Index ceny KI: není určen objekt stavby druhu „11. Vodovody trubní“, "
+                                             "zatřídění a jeho KI proto nejsou známy, použito KI = ") == 0;
+    EXPECT_TRUE(asked);
 }
 
 TEST(UnitLabelText, SuperscriptsAreRaisedNotShownAsCodes)

@@ -10,6 +10,8 @@
 #include "frames/buildings/FBytBudovaFrame.h"
 #include "frames/buildings/FKorekceKPFrame.h"
 #include "frames/buildings/FMultistavbaFrame.h"
+
+#include <string>
 #include "methods/BytyVBudovach.h"
 #include "methods/Multistavba.h"
 #include "platform/vcl/ComCtrls.h"
@@ -62,7 +64,7 @@ TEST_F(NestedListTest, NewPartOpensOnItsDecreesMethod)
 {
     auto* f = Open<TFMultistavbaFrame>("Stavba z více konstrukčních systémů ", 10);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->FKorekceKPFrame1->Mode(), 3);
+    EXPECT_EQ(f->FKorekceKPFrame1->Mode(), 0);
     Screenshot(window, "structure_multistavba_640");
     TFObjekt4Multi* dialog = AddThroughTheAddLine(f->KaListView1);
     TKaList* parts = Input()->GetList("Seznam");
@@ -83,14 +85,22 @@ TEST_F(NestedListTest, NewPartOpensOnItsDecreesMethod)
     EXPECT_EQ(Raw(row->GetString("Nazev")), "Sklad");
 }
 
-TEST_F(NestedListTest, KpCorrectionOfTheMultiBuildingByDecree)
+// The building's price is the sum of its parts', each part with its own KP:
+// no correction of the whole is offered under any decree, for either kind.
+TEST_F(NestedListTest, TheMultiBuildingOffersNoKpCorrectionOfTheWhole)
 {
-    for (unsigned char d : {1, 5, 6, 8, 9}) {
-        auto* f = Open<TFMultistavbaFrame>("Stavba z více konstrukčních systémů ", d);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->FKorekceKPFrame1->Mode(), d <= 5 ? 0 : d <= 7 ? 1 : 2) << int(d);
-        CloseWindow();
-    }
+    for (const char* kind : {"Stavba z více konstrukčních systémů ", "Stavba s víceúčelovým užitím "})
+        for (unsigned char d : {1, 5, 6, 8, 9, 10}) {
+            if (d < 3 && std::string(kind).find("víceúčel") != std::string::npos)
+                continue;
+            auto* f = Open<TFMultistavbaFrame>(kind, d);
+            ASSERT_NE(f, nullptr) << int(d);
+            EXPECT_EQ(f->FKorekceKPFrame1->Mode(), 0) << int(d);
+            EXPECT_FALSE(f->FKorekceKPFrame1->Visible()) << int(d);
+            if (d == 10)
+                Screenshot(window, "structure_multistavba_no_kp_correction");
+            CloseWindow();
+        }
 }
 
 TEST_F(NestedListTest, FlatAccessoryRowIsAValuedObject)

@@ -2,6 +2,7 @@
 // classification buttons, grids read as sentences, the BPEJ and SLT
 // look-ups, the adjustment limits and the decree-dependent changes.
 #include <cmath>
+#include <filesystem>
 #include <typeinfo>
 
 #include "Kalix/controls/KaButton.h"
@@ -26,6 +27,8 @@
 #include "platform/vcl/Forms.h"
 #include "methods/BPEJTables.h"
 #include "methods/Pozemky.h"
+#include "Kalix/core/Kaconsistlist.h"
+#include "model/MethodPriceResult.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Streams.h"
 #include "LandFixture.h"
@@ -296,18 +299,64 @@ TEST_F(LandFrameTest, SltCodeIsPricedByItsFirstTwoCharacters)
     EXPECT_EQ(Raw(row->GetString("Kod SLT").c_str()), "8S12");
     EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 1.93);
     EXPECT_EQ(Raw(g->Cells(10, 0)), "1,93");
-    // An unknown code: the message, the price kept, the code stored.
+    // An unknown code: the message, the code stored, and no price left of
+    // the code before it.
     boxes.boxes.clear();
     TypeIntoCell(g, 8, 0, "QQ");
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(Raw(boxes.boxes[0].Text), "kód SLT nenalezen");
     EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění");
-    EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 1.93);
+    EXPECT_TRUE(std::isnan(row->GetDouble("Jedn cena")));
+    EXPECT_EQ(Raw(g->Cells(10, 0)), "");
     EXPECT_EQ(Raw(row->GetString("Kod SLT").c_str()), "QQ");
     // The forest price can be typed over.
     EXPECT_EQ(Rule(g, 10, 0), ecEditable);
     TypeIntoCell(g, 10, 0, "2,5");
     EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 2.5);
+}
+
+// 452/2003: a code retyped after one that was not found is looked up like
+// any other, and the stored row keeps the price of the code it holds.
+TEST_F(LandFrameTest, ForestCodeRetypedAfterACodeNotFoundTakesItsOwnPrice)
+{
+    TFPozemkyFrameBase* f = Open(9);
+    ASSERT_NE(f, nullptr);
+    f->ShowTab(5);
+    TKaGrid* g = f->KaGrid15;
+    TypeIntoCell(g, 5, 0, "1000");
+    TypeIntoCell(g, 8, 0, "0G");
+    ASSERT_EQ(Count("Les"), 1);
+    TKaDataObject* row = Row("Les", 0);
+    EXPECT_DOUBLE_EQ(row->GetDouble("Rozloha"), 1000.0);
+    EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 2.56);
+    EXPECT_EQ(Raw(g->Cells(10, 0)), "2,56");
+
+    boxes.boxes.clear();
+    TypeIntoCell(g, 8, 0, "3K");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(Raw(boxes.boxes[0].Text), "kód SLT nenalezen");
+    EXPECT_TRUE(std::isnan(row->GetDouble("Jedn cena")));
+    // The check asks for the price the code did not give.
+    TKaConsistList list;
+    CheckLand(method, list);
+    bool asked = false;
+    for (unsigned i = 0; i < list.Count(); ++i)
+        asked = asked || Raw(list.GetItem(i).Message.c_str()) == "Chybí zadat jedn. cenu pozemku";
+    EXPECT_TRUE(asked);
+
+    boxes.boxes.clear();
+    TypeIntoCell(g, 8, 0, "9Z");
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(Raw(row->GetString("Kod SLT").c_str()), "9Z");
+    EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 0.78);
+    EXPECT_EQ(Raw(g->Cells(10, 0)), "0,78");
+    // Priced: 1 000 m2 x 0,78 (KP 1,000 under 452/2003).
+    MethodPriceResult record;
+    EXPECT_DOUBLE_EQ(method->Calculate(record), 780.0);
+    Screenshot(window, "land_frame_slt_retyped");
+    // Kept in the build folder to be walked in the program.
+    std::filesystem::create_directories(VESTORA_PROGRAM_DIR "/../walks");
+    review->WriteToFile(TKaString(VESTORA_PROGRAM_DIR "/../walks/les452.pos"));
 }
 
 TEST_F(LandFrameTest, WaterPlotsGoToTheirOwnList)
