@@ -391,14 +391,20 @@ QString ToolErrors(const QString& program, const QStringList& args) {
   return QString::fromUtf8(p.readAllStandardError());
 }
 
-TEST_F(RichPrintTest, PicturesGoIntoThePdfAsJpegOfTheChosenQuality) {
+// A 300 × 200 colour picture with detail everywhere, so that the encoder
+// has work to do.
+QImage NoisyPicture(uint32_t seed) {
   QImage img(300, 200, QImage::Format_RGB32);
-  uint32_t seed = 3;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 300; ++x) {
       seed = seed * 1103515245u + 12345u;
       img.setPixel(x, y, qRgb((x + (seed >> 16)) & 255, (y * 3 + (seed >> 8)) & 255, (x * y) & 255));
     }
+  return img;
+}
+
+TEST_F(RichPrintTest, PicturesGoIntoThePdfAsJpegOfTheChosenQuality) {
+  QImage img = NoisyPicture(3);
   QByteArray png;
   QBuffer buf(&png);
   buf.open(QIODevice::WriteOnly);
@@ -460,13 +466,7 @@ QByteArray WithoutCreationTimes(QByteArray pdf) {
 // and a picture with transparency, which the PDF writer keeps as it does.
 // The same text written twice gives the same bytes but for the creation time.
 TEST_F(RichPrintTest, EachPictureIsStoredOnceAsTheJpegOfItsImage) {
-  QImage colour(300, 200, QImage::Format_RGB32);
-  uint32_t seed = 7;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 300; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      colour.setPixel(x, y, qRgb((x + (seed >> 16)) & 255, (y * 3) & 255, (x * y) & 255));
-    }
+  const QImage colour = NoisyPicture(7);
   QImage grey(120, 90, QImage::Format_Grayscale8);
   for (int y = 0; y < 90; ++y)
     for (int x = 0; x < 120; ++x) grey.setPixel(x, y, qRgb((x * 2 + y) & 255, (x * 2 + y) & 255, (x * 2 + y) & 255));
