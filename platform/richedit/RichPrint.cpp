@@ -84,19 +84,32 @@ bool DictNumber(const QByteArray& dict, const char* key, long long& value, bool*
   return true;
 }
 
+// Whether every pixel of the image is opaque (a picture stored with an
+// alpha channel it does not use is).
+bool Opaque(const QImage& image) {
+  if (!image.hasAlphaChannel()) return true;
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < argb.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x)
+      if (qAlpha(row[x]) != 255) return false;
+  }
+  return true;
+}
+
 // The pictures of an exported PDF, each stored once as its JPEG of the chosen
 // quality: the pages draw a small stand-in image of the picture's own in its
 // place (one pixel wide, a height that names the picture), and once the
 // pages are written each stand-in's image object gets the picture's bytes as
 // its stream, passed through (DCTDecode). A picture is decoded once and
-// encoded once; one drawn twice is stored once. A picture with transparency
-// is left to the PDF writer.
+// encoded once; one drawn twice is stored once. A picture with transparent
+// pixels is left to the PDF writer.
 class TPdfPictures {
 public:
   explicit TPdfPictures(int quality) : quality_(quality) {}
 
   QImage StandIn(const TRichObject& picture, const QImage& image) {
-    if (image.hasAlphaChannel() || !picture.data) return QImage();
+    if (!Opaque(image) || !picture.data) return QImage();
     auto at = byData_.find(picture.data.get());
     if (at != byData_.end()) return stored_[at->second].standIn;
     TStored s;
@@ -118,8 +131,9 @@ public:
 
   bool Empty() const { return stored_.empty(); }
 
-  // The PDF with each stand-in's image object holding its picture; false
-  // when the PDF is not one this understands or a stand-in is missing.
+  // The PDF with each stand-in's image object holding its picture (a
+  // stand-in the writer left out, drawn nowhere, has none); false when the
+  // PDF is not one this understands.
   bool Store(QByteArray& data) const;
 
 private:
@@ -170,7 +184,6 @@ bool TPdfPictures::Store(QByteArray& data) const {
     long long from = order[k].first, to = k + 1 < order.size() ? order[k + 1].first : xrefPos;
     body[static_cast<size_t>(order[k].second)] = data.mid(from, to - from);
   }
-  std::vector<bool> placed(stored_.size(), false);
   for (int i = 1; i < count; ++i) {
     QByteArray& obj = body[static_cast<size_t>(i)];
     qsizetype dictEnd = obj.indexOf("stream");
@@ -197,9 +210,7 @@ bool TPdfPictures::Store(QByteArray& data) const {
     if (indirect && length > 0 && length < count && !body[static_cast<size_t>(length)].isEmpty())
       body[static_cast<size_t>(length)] = QByteArray::number(length) + " 0 obj\n" +
                                           QByteArray::number(s.jpeg.size()) + "\nendobj\n";
-    placed[nr] = true;
   }
-  if (std::find(placed.begin(), placed.end(), false) != placed.end()) return false;
   QByteArray out = data.left(order.front().first);
   std::vector<long long> fresh(static_cast<size_t>(count), -1);
   for (const auto& [off, nr] : order) {

@@ -463,7 +463,8 @@ QByteArray WithoutCreationTimes(QByteArray pdf) {
 
 // Each picture goes into the PDF once, as the JPEG of the chosen quality its
 // image gives, passed through: a colour photograph drawn twice, a grey one,
-// and a picture with transparency, which the PDF writer keeps as it does.
+// one with an alpha channel it leaves opaque, and a picture with
+// transparency, which the PDF writer keeps as it does.
 // The same text written twice gives the same bytes but for the creation time.
 TEST_F(RichPrintTest, EachPictureIsStoredOnceAsTheJpegOfItsImage) {
   const QImage colour = NoisyPicture(7);
@@ -472,7 +473,10 @@ TEST_F(RichPrintTest, EachPictureIsStoredOnceAsTheJpegOfItsImage) {
     for (int x = 0; x < 120; ++x) grey.setPixel(x, y, qRgb((x * 2 + y) & 255, (x * 2 + y) & 255, (x * 2 + y) & 255));
   QImage clear(40, 30, QImage::Format_ARGB32);
   clear.fill(qRgba(200, 0, 0, 100));
-  const TEncoded photo = Encoded(colour, "JPEG"), scan = Encoded(grey, "PNG"), mark = Encoded(clear, "PNG");
+  QImage opaque(60, 40, QImage::Format_ARGB32);
+  opaque.fill(qRgba(10, 120, 30, 255));
+  const TEncoded photo = Encoded(colour, "JPEG"), scan = Encoded(grey, "PNG"), mark = Encoded(clear, "PNG"),
+                 logo = Encoded(opaque, "PNG");
 
   TRichDocument d;
   d.InsertText(0, "A B C D", d.GetAttr(0));
@@ -481,6 +485,7 @@ TEST_F(RichPrintTest, EachPictureIsStoredOnceAsTheJpegOfItsImage) {
   photoPic.heightTw = 2000;
   TRichObject scanPic = MakePicture(scan.file);
   TRichObject markPic = MakePicture(mark.file);
+  d.InsertPicture(7, MakePicture(logo.file), d.GetAttr(0));
   d.InsertPicture(7, markPic, d.GetAttr(0));
   d.InsertPicture(5, scanPic, d.GetAttr(0));
   d.InsertPicture(3, photoPic, d.GetAttr(0));
@@ -496,6 +501,7 @@ TEST_F(RichPrintTest, EachPictureIsStoredOnceAsTheJpegOfItsImage) {
 
   EXPECT_EQ(pdf.count(photo.jpeg75), 1) << "the photograph once, drawn twice";
   EXPECT_EQ(pdf.count(scan.jpeg75), 1);
+  EXPECT_EQ(pdf.count(logo.jpeg75), 1) << "an alpha channel every pixel leaves opaque";
   EXPECT_EQ(pdf.count("/Filter /DCTDecode\n/Length " + QByteArray::number(photo.jpeg75.size())), 1);
   EXPECT_EQ(pdf.count("/ColorSpace /DeviceGray\n/Filter /DCTDecode\n/Length " + QByteArray::number(scan.jpeg75.size())),
             1);
@@ -505,9 +511,11 @@ TEST_F(RichPrintTest, EachPictureIsStoredOnceAsTheJpegOfItsImage) {
   const QString list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), a});
   static const QRegularExpression photoRow(QStringLiteral("image +300 +200 +rgb +3 +8 +jpeg"));
   static const QRegularExpression scanRow(QStringLiteral("image +120 +90 +gray +1 +8 +jpeg"));
+  static const QRegularExpression logoRow(QStringLiteral("image +60 +40 +rgb +3 +8 +jpeg"));
   static const QRegularExpression maskRow(QStringLiteral("smask +40 +30 "));
   EXPECT_EQ(list.count(photoRow), 2) << list.toStdString();
   EXPECT_EQ(list.count(scanRow), 1) << list.toStdString();
+  EXPECT_EQ(list.count(logoRow), 1) << list.toStdString();
   EXPECT_EQ(list.count(maskRow), 1) << list.toStdString();
   EXPECT_TRUE(PageText(a, 1).contains(QStringLiteral("A")));
 
