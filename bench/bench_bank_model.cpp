@@ -2,11 +2,13 @@
 // buildings and 100 units on its title deed, in its land valuation and its
 // units overview, with a link per building, saved (the .pos body) and opened
 // again. Goal: saving and reopening under 50 ms.
+// goal: BM_BankEstimateSaveAndReopen under 50 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "BenchReviews.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZReviewType.h"
 #include "bank/model/QZDataClasses.h"
@@ -19,19 +21,13 @@
 
 namespace {
 
-LexResult CreateEmptyLexikon(std::shared_ptr<ILexikon>& out)
-{
-    out = std::make_shared<FixedLexikon>();
-    return LEX_OK;
-}
-
 void setUp()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    SetReviewLexikonFactory(CreateEmptyLexikon);
+    SetReviewLexikonFactory(benchsupport::CreateEmptyLexikon);
     RegisterReviewTypes();
     RegisterQuorviaReviewType();
 }

@@ -4,11 +4,19 @@
 // buildings and sixty units each, a unit table of 300 rows, two cost-value
 // objects with twenty constructions and eight photo sheets of four
 // photographs. Goals: the report under 0.5 s, report and PDF under 1.5 s;
-// the inspection protocol's text ("QZ Protokol") under 100 ms.
+// the inspection protocol's text ("QZ Protokol") under 100 ms. The PDF of
+// the built report alone (BM_BankPdf): each picture is decoded and encoded
+// once, its JPEG passed through ("pictures" stored, the file's "kB").
+// goal: BM_BankReport under 500 ms
+// goal: BM_BankReportAndPdf under 1.5 s
+// goal: BM_BankPdf under 1 s
+// goal: BM_ProtocolText under 100 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -206,6 +214,24 @@ void BM_BankReportAndPdf(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BankReportAndPdf)->Unit(benchmark::kMillisecond);
+
+void BM_BankPdf(benchmark::State& state)
+{
+    Setup& s = S();
+    const std::filesystem::path file = s.dir / "odhad-pdf.pdf";
+    TKaRichText* report = BuildReportText(s.main, TReviewView::Of(*s.review));
+    for (auto _ : state)
+        if (!report || !WriteReportPdf(report, TKaString(file.string().c_str())))
+            state.SkipWithError("no PDF written");
+    std::ifstream in(file, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int pictures = 0;
+    for (std::size_t at = pdf.find("/DCTDecode"); at != std::string::npos; at = pdf.find("/DCTDecode", at + 1))
+        ++pictures;
+    state.counters["pictures"] = pictures;
+    state.counters["kB"] = static_cast<double>(pdf.size()) / 1024.0;
+}
+BENCHMARK(BM_BankPdf)->Unit(benchmark::kMillisecond);
 
 void BM_ProtocolText(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // Speed of the building frames: opening a building's object window (the
 // cost-method frame with its storeys, adjustment, income and description
 // sub-frames) under each decree. Goal: under 100 ms.
+// goal: BM_OpenBuildingFrame under 100 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // The building-cost catalogues: loading an ÚRS database of 20,000 records
 // from its file and building its tree (goal: under 300 ms), and reading one
 // record on demand.
+// goal: BM_LoadUrsAndBuildTree under 300 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,7 +17,10 @@
 
 namespace {
 
-using namespace catalogue_fixture;
+using catalogue_fixture::Save;
+using catalogue_fixture::UrsFile;
+using catalogue_fixture::UrsRecord;
+using catalogue_fixture::WriteUrs;
 
 // A folder holding "URS.dat" with 20,000 records over every group and
 // subgroup, written once.

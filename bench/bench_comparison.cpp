@@ -2,6 +2,7 @@
 // 12 coefficients, recalculated after an edit (a price changed, the total
 // coefficient of the edited comparable brought up to date, the method
 // calculated). Goal: under 1 ms.
+// goal: BM_RecalculateComparison under 1 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,4 +1,8 @@
 // Data objects: item access by path, and writing and reading the stream form.
+// goal: BM_PathAccess under 1 us
+// goal: BM_PathAccessIndexArgument under 1 us
+// goal: BM_SimpleItemAccess under 500 ns
+// goal: BM_WriteAndRead10000x20 under 100 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -2,6 +2,9 @@
 // 150 ms), and the same with its log entry, written only when the request
 // log is switched on; the reading of a list of 200,000 submission types and
 // of 200,000 submissions (goal: under 1 s each, linear in the reply).
+// goal: BM_DocumentRequest20MBRequest under 150 ms
+// goal: BM_ParseTypes200k under 1 s
+// goal: BM_ParseSubmissions200k under 1 s
 #include <benchmark/benchmark.h>
 
 #include <string>

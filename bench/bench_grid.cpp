@@ -1,5 +1,6 @@
 // A full repaint of a data-bound grid over 10,000 rows, drawn offscreen into
 // a bitmap, with the view scrolled through the list.
+// goal: BM_GridFullRepaint under 20 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>

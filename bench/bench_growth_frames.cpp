@@ -1,5 +1,6 @@
 // Creating each growth frame on a shown form over a growths method with 200
 // rows in every list: the frame is built, bound and every grid filled.
+// goal: BM_GrowthFrame under 100 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -2,6 +2,7 @@
 // picture view, as opening a picture document does. Goal: the picture
 // window shows such a photograph fitted in under 400 ms
 // (BM_OpenJpegInPictureWindow).
+// goal: BM_OpenJpegInPictureWindow under 400 ms
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -2,6 +2,7 @@
 // between them, 3 buildings and their parts, and a valued building with its
 // floor areas, read from the plug-in's stream and turned into a new bank
 // estimate. Goal: under 50 ms.
+// goal: BM_ImportEstimate under 50 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,5 +1,6 @@
 // Building, loading (every bound control reads its item) and showing a form
 // of 300 data-bound controls, offscreen.
+// goal: BM_BuildLoadShowForm under 100 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

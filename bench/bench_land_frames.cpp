@@ -1,6 +1,8 @@
 // Speed of the land frames: opening the object window of a land method with
 // its frame built and its grids filled, for each frame's decree (goal under
 // 100 ms), and filling a land grid of 200 plots (under 10 ms).
+// goal: BM_LandFrameInObjectWindow under 100 ms
+// goal: BM_LandGridOf200Plots under 10 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,5 +1,7 @@
 // Filling an owner-drawn list box with 10,000 texts and repainting it
 // scrolled to the middle, offscreen.
+// goal: BM_ListBoxFill under 100 ms
+// goal: BM_ListBoxRepaint under 20 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>

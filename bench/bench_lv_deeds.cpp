@@ -1,6 +1,14 @@
-// Title deeds: the checks and the copy over 20 deeds of 50 items (goal: under
-// 50 ms each), and the reading of a 1 MB cadastre reply of 2,000 parcels
-// (goal: under 50 ms).
+// Title deeds: the checks over 20 deeds of 50 items, the copy of the deeds'
+// items into the estimate (land rows, other structures, units table) and the
+// whole computation an edit runs, each over 1, 10 and 50 such deeds, and the
+// reading of a 1 MB cadastre reply of 2,000 parcels. The copy's cost grows
+// with the deeds, no faster: its time per deed ("per_deed") stays alike from
+// 1 to 50 deeds, and a line through the three (the "_BigO" line, N) fits
+// them closely (its "_RMS" small).
+// goal: BM_CheckLVDeeds under 50 ms
+// goal: BM_RebuildAllFromLV/50 under 50 ms
+// goal: BM_ComputeEstimate/50 under 100 ms
+// goal: BM_ReadParcelReply under 50 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,15 +27,15 @@
 
 namespace {
 
-// 20 deeds, each with 5 owners, 15 buildings, 25 parcels and 5 units, all
+// Deeds, each with 5 owners, 15 buildings, 25 parcels and 5 units, all
 // entered by hand (nothing goes to the cadastre), the buildings linked.
-std::unique_ptr<TKaReview> Deeds()
+std::unique_ptr<TKaReview> Deeds(int count = 20)
 {
     benchsupport::SetUpQuorviaReviews([] {});
     auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
     review->GetReviewData()->SetByte("Multi LV", 1);
     std::uint32_t index = 1;
-    for (int d = 0; d < 20; ++d) {
+    for (int d = 0; d < count; ++d) {
         TKaDataObject* deed = review->AddPart()->GetData();
         deed->SetString("Název", std::to_string(100 + d).c_str());
         deed->SetDword("KU", 727181);
@@ -79,13 +87,34 @@ void BM_CheckLVDeeds(benchmark::State& state)
 }
 BENCHMARK(BM_CheckLVDeeds)->Unit(benchmark::kMillisecond);
 
+// The time per deed, beside the time of the whole run.
+void PerDeed(benchmark::State& state)
+{
+    state.SetComplexityN(state.range(0));
+    state.counters["per_deed"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
 void BM_RebuildAllFromLV(benchmark::State& state)
 {
-    auto review = Deeds();
+    auto review = Deeds(static_cast<int>(state.range(0)));
     for (auto _ : state)
         RebuildAllFromLV(review.get());
+    PerDeed(state);
 }
-BENCHMARK(BM_RebuildAllFromLV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildAllFromLV)->Arg(1)->Arg(10)->Arg(50)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// One edit's computation: the routine the review runs after every edit.
+void BM_ComputeEstimate(benchmark::State& state)
+{
+    auto review = Deeds(static_cast<int>(state.range(0)));
+    review->ComputeDerived();
+    for (auto _ : state)
+        review->ComputeDerived();
+    PerDeed(state);
+}
+BENCHMARK(BM_ComputeEstimate)->Arg(1)->Arg(10)->Arg(50)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 void BM_ReadParcelReply(benchmark::State& state)
 {

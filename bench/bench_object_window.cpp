@@ -4,6 +4,8 @@
 //   and back on alternate runs);
 // - creating and filling each building kind's frame with its sub-frames in
 //   a new object's window, for every decree that has the kind.
+// goal: BM_OpenBuildingWindowAndSwitchVariant under 100 ms
+// goal: BM_NewBuildingKindFrame under 100 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -2,6 +2,8 @@
 // sheet's field (10 x 8 cm at 300 dpi: 1181 x 944 points) against read
 // whole: the time and the most memory one reading takes ("peak_MB", the
 // growth of the resident set's peak).
+// goal: BM_Jpeg36MpToSheetField under 500 ms
+// goal: BM_Png36MpToSheetField under 1.5 s
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>

@@ -5,6 +5,15 @@
 // contrast each under 150 ms; a fill of a 4-megapixel region under 200 ms
 // (BM_Fill4Megapixels); undo and redo in the editor under 20 ms each
 // (BM_UndoRedo, per step).
+// goal: BM_ResizeLanczosHalf under 300 ms
+// goal: BM_Crop under 150 ms
+// goal: BM_Rotate90 under 150 ms
+// goal: BM_Grey under 150 ms
+// goal: BM_Gamma under 150 ms
+// goal: BM_Brightness under 150 ms
+// goal: BM_Contrast under 150 ms
+// goal: BM_Fill4Megapixels under 200 ms
+// goal: BM_UndoRedo under 20 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -3,6 +3,7 @@
 // field's open command does it: decoded, converted, reduced with Lanczos-3
 // to 8 × 11 cm at 150 DPI and encoded as the embedded JPEG. Goal: under
 // 600 ms (BM_PlaceIntoFourPhotoSheet).
+// goal: BM_PlaceIntoFourPhotoSheet under 600 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 // Speed of the .pos body: a review of 1,000 objects with 3,000 methods
 // written and read back through the document layer (atomic save with backup
 // and lock, open with lock) and in memory. Goal: open plus save under 50 ms.
+// goal: BM_PosOpenAndSave under 50 ms
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ Catalogue& BenchCatalogue()
     return c;
 }
 
-std::unique_ptr<TKaReview> BuildReview(int objects) { return benchsupport::BuildReview(BenchCatalogue(), objects); }
+std::unique_ptr<TKaReview> BenchReview(int objects) { return benchsupport::BuildReview(BenchCatalogue(), objects); }
 
 std::string BenchFolder()
 {
@@ -44,7 +45,7 @@ TKaString BenchFile() { return TKaString(Utf8ToCp1250(BenchFolder() + "Velky pos
 
 void BM_PosSave(benchmark::State& state)
 {
-    std::unique_ptr<TKaReview> review = BuildReview(1000);
+    std::unique_ptr<TKaReview> review = BenchReview(1000);
     const TKaString path = BenchFile();
     for (auto _ : state)
         review->WriteToFile(path);
@@ -55,7 +56,7 @@ BENCHMARK(BM_PosSave)->Unit(benchmark::kMillisecond);
 void BM_PosOpen(benchmark::State& state)
 {
     {
-        std::unique_ptr<TKaReview> review = BuildReview(1000);
+        std::unique_ptr<TKaReview> review = BenchReview(1000);
         review->WriteToFile(BenchFile());
     }
     for (auto _ : state) {
@@ -70,7 +71,7 @@ BENCHMARK(BM_PosOpen)->Unit(benchmark::kMillisecond);
 void BM_PosOpenAndSave(benchmark::State& state)
 {
     {
-        std::unique_ptr<TKaReview> review = BuildReview(1000);
+        std::unique_ptr<TKaReview> review = BenchReview(1000);
         review->WriteToFile(BenchFile());
     }
     for (auto _ : state) {
@@ -83,7 +84,7 @@ BENCHMARK(BM_PosOpenAndSave)->Unit(benchmark::kMillisecond);
 
 void BM_PosWriteMemory(benchmark::State& state)
 {
-    std::unique_ptr<TKaReview> review = BuildReview(1000);
+    std::unique_ptr<TKaReview> review = BenchReview(1000);
     for (auto _ : state) {
         TMemoryStream s;
         review->Write(&s);
@@ -94,7 +95,7 @@ BENCHMARK(BM_PosWriteMemory)->Unit(benchmark::kMillisecond);
 
 void BM_PosReadMemory(benchmark::State& state)
 {
-    std::unique_ptr<TKaReview> review = BuildReview(1000);
+    std::unique_ptr<TKaReview> review = BenchReview(1000);
     TMemoryStream s;
     review->Write(&s);
     for (auto _ : state) {

@@ -1,6 +1,8 @@
 // The profile editor: opening it on a store of 200 templates with 600
 // variants (goal: under 300 ms) and switching the editor to another
 // variant's body (goal: under 50 ms).
+// goal: BM_OpenProfileEditor under 300 ms
+// goal: BM_SwitchVariant under 50 ms
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

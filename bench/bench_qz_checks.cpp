@@ -3,6 +3,8 @@
 // constructions, 6 floors with 8 rooms and 6 rows of built-up volume), 200
 // parcels and 50 other structures. Goals: recapitulation under 2 ms,
 // consistency check under 20 ms.
+// goal: BM_RecalculateRecapitulation under 2 ms
+// goal: BM_CheckQZReviewConsistency under 20 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>

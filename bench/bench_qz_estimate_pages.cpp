@@ -3,6 +3,7 @@
 // (goal: under 300 ms), for a set of flats and for a family house, both with
 // their future state. A page the property type hides (the units overview of
 // a house) is not in the side bar and is not visited.
+// goal: BM_OpenEstimateAndVisitEveryPage under 300 ms
 #include <benchmark/benchmark.h>
 
 #include <string>

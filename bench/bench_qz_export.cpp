@@ -1,6 +1,7 @@
 // Speed of the bank's XML export: an estimate with 200 parcels, 50
 // buildings and 300 units (six per building) exported along the bank schema
 // into memory, the file bytes included. Goal: under 200 ms.
+// goal: BM_ExportEstimate under 200 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -2,6 +2,8 @@
 // 100 owners, 100 buildings, 100 parcels and 100 units (goal: under 100 ms),
 // and a change of region running the cascade through the town lexicon to the
 // first district, municipality and cadastral area (goal: under 30 ms).
+// goal: BM_OpenTitleDeedPage under 100 ms
+// goal: BM_RegionCascade under 30 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

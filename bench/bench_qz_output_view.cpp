@@ -2,6 +2,7 @@
 // deeds with 200 parcels, 20 buildings and 300 units (each paired with a row
 // of the unit table, with rooms), owners on every deed and every parcel
 // linked to a building. Goal: one run of the view under 50 ms.
+// goal: BM_OutputView under 50 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -2,6 +2,7 @@
 // (400 x 300 pixels each) built from the shipped template "QZ Protokol" as the
 // editor's "Prohlédnout/Upravit protokol" builds it, and written as PDF beside
 // the estimate as the sending does. Goal: text and PDF together under 1 s.
+// goal: BM_ProtocolTextAndPdf under 1 s
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

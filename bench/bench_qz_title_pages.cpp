@@ -3,6 +3,8 @@
 // three pages (goal: under 300 ms together with the other pages), and one
 // edit of the title page that recalculates through the data-changed hook
 // (goal: under 20 ms).
+// goal: BM_OpenEstimateAndVisitPages under 300 ms
+// goal: BM_TitlePageEdit under 20 ms
 #include <benchmark/benchmark.h>
 
 #include <string>

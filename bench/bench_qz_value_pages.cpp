@@ -3,6 +3,9 @@
 // rent) and the recapitulation page (the outdoor-works rate of the price
 // indicators), each in the estimate's window with the main window's
 // data-changed hook running (goal under 20 ms per edit).
+// goal: BM_LandAccessoryWearEdit under 20 ms
+// goal: BM_YieldRentEdit under 20 ms
+// goal: BM_RecapOutdoorRateEdit under 20 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // A report of about 30 pages from a warm template cache: a title page, a
 // loop over 50 valued objects with a description, a table of values and a
 // picture for 20 of them, and a summary table.
+// goal: BM_Report30Pages under 100 ms
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"

@@ -1,5 +1,7 @@
 // A 30-page valuation built into the main window's report text and written
 // as PDF beside its file, as "Výstup do P&DF ..." does.
+// goal: BM_BuildReport30Pages under 100 ms
+// goal: BM_BuildAndWritePdf30Pages under 500 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,11 +1,26 @@
 // Reading and writing a report-sized RTF (about 1 MB): paragraphs of Czech
 // text with formatting runs, hidden commands, tables and a few pictures.
+// goal: BM_RtfRead under 100 ms
+// goal: BM_RtfWrite under 100 ms
+// goal: BM_AppendRange under 50 ms
 #include "platform/richedit/RtfReader.h"
 #include "platform/richedit/RtfWriter.h"
 
 #include <benchmark/benchmark.h>
 
-using namespace richedit;
+using richedit::paJustify;
+using richedit::afsBold;
+using richedit::afsHidden;
+using richedit::MakePicture;
+using richedit::paprKeepN;
+using richedit::TAttr;
+using richedit::TCopyState;
+using richedit::TParFormat;
+using richedit::TRichDocument;
+using richedit::TRichObject;
+using richedit::TRtfReader;
+using richedit::TRtfReadResult;
+using richedit::TRtfWriter;
 
 namespace {
 

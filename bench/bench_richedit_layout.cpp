@@ -1,6 +1,10 @@
 // The rich-text editor's paged layout on a 30-page report with tables and
 // pictures: paginating it, repainting one A4 page at 100 %, one keystroke
 // (only the touched paragraph is laid out again) and its PDF.
+// goal: BM_Paginate30Pages under 200 ms
+// goal: BM_RepaintA4PageAt100Percent under 20 ms
+// goal: BM_KeystrokeIn30Pages under 20 ms
+// goal: BM_Pdf30Pages under 1 s
 #include "platform/richedit/RichLayout.h"
 #include "platform/richedit/RichPrint.h"
 #include "platform/richedit/WPRichText.h"
@@ -15,7 +19,19 @@
 
 #include <cstdlib>
 
-using namespace richedit;
+using richedit::paJustify;
+using richedit::afsBold;
+using richedit::afsHidden;
+using richedit::ExportRichPdf;
+using richedit::MakePicture;
+using richedit::paprKeepN;
+using richedit::TAttr;
+using richedit::TPaintOptions;
+using richedit::TPdfInfo;
+using richedit::TRichDocument;
+using richedit::TRichLayout;
+using richedit::TRichObject;
+using richedit::TWPRichText;
 
 namespace {
 

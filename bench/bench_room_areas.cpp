@@ -2,6 +2,8 @@
 // balconies sharing the 20 % allowance, galleries) recomputed (goal under
 // 5 ms), and one edit of a room's area in the flat's rooms frame with the
 // row, the totals and the repaint of the changed cells (under 20 ms).
+// goal: BM_FlatOf60RoomsRecomputed under 5 ms
+// goal: BM_EditOfARoomsAreaInTheFrame under 20 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

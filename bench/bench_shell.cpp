@@ -2,6 +2,9 @@
 // under 1 ms), opening a review of 1,000 objects into its window (under
 // 200 ms) and auto-save's main-thread part for that review (under 50 ms;
 // the writing runs on the worker).
+// goal: BM_StatusBarRebuild under 1 ms
+// goal: BM_OpenReviewIntoItsWindow under 200 ms
+// goal: BM_AutoSaveMainThreadPart under 50 ms
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -55,7 +58,7 @@ Catalogue& BenchCatalogue()
     return c;
 }
 
-std::unique_ptr<TKaReview> BuildReview(int objects) { return benchsupport::BuildReview(BenchCatalogue(), objects); }
+std::unique_ptr<TKaReview> BenchReview(int objects) { return benchsupport::BuildReview(BenchCatalogue(), objects); }
 
 std::string BenchFolder()
 {
@@ -99,7 +102,7 @@ void BM_OpenReviewIntoItsWindow(benchmark::State& state)
     BenchMainWindow();
     const TKaString file(Utf8ToCp1250(BenchFolder() + "Velky posudek.pos").c_str());
     {
-        std::unique_ptr<TKaReview> review = BuildReview(1000);
+        std::unique_ptr<TKaReview> review = BenchReview(1000);
         review->WriteToFile(file);
     }
     for (auto _ : state) {
@@ -120,7 +123,7 @@ void BM_AutoSaveMainThreadPart(benchmark::State& state)
 {
     TFMainWindow* main = BenchMainWindow();
     ShellMemoryOptions().SetBool("Program", "Auto save", false);
-    std::unique_ptr<TKaReview> owned = BuildReview(1000);
+    std::unique_ptr<TKaReview> owned = BenchReview(1000);
     TKaReview* review = owned.release();
     KalixBasedApplication->InsertDocWnd(nullptr, review);
     for (auto _ : state) {

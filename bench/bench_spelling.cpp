@@ -1,6 +1,7 @@
 // Spelling a long report: every word of a 30-page text through the speller
 // (main dictionary, then the word lists), as the editor does when it checks
 // a whole text.
+// goal: BM_SpellThirtyPages under 200 ms
 #include <benchmark/benchmark.h>
 
 #include <sstream>

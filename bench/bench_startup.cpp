@@ -6,6 +6,7 @@
 // is idle once it answers a hand-over (taken on the main thread's message
 // loop, after the main window is shown).  The bare window sends its datagram
 // from the first pass of its event loop after showing.
+// goal: BM_VestoraStartToIdle under 1 s
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,7 +25,7 @@
 
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""s;
 
 struct World {
     World()

@@ -2,6 +2,8 @@
 // store editor's tree over 5,000 entries (bodies in memory) and the
 // equipment editor's tab over 5,000 texts of one group. Each fill runs in
 // one go, without giving the event loop a turn, so it has to stay short.
+// goal: BM_FillTextStoreEditor under 100 ms
+// goal: BM_FillEquipmentEditor under 100 ms
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

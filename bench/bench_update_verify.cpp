@@ -1,6 +1,7 @@
 // The starter's check of a downloaded installer: the SHA-512 digest of a
 // 100 MB "Update.exe" streamed from disk and its Ed25519 signature verified
 // (goal: under 500 ms, the hashing most of it, memory flat while it runs).
+// goal: BM_VerifyInstaller100MB under 500 ms
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
 // The user stores at start-up: the text store reads only the directory of
 // "Zasobnik.dat" (goal: 5,000 entries under 20 ms), and the equipment
 // store reads "Evyb_usr.dat" whole.
+// goal: BM_TextStoreLoad5000 under 20 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,6 +1,8 @@
 // The bank's building cost frame: built over an input of 30 constructions,
 // 10 floors and 60 rooms, and one edit of a floor's area with the totals,
 // the grid and the method's calculation that follow it.
+// goal: BM_VecnaFrameBuild under 100 ms
+// goal: BM_VecnaFrameEditFloor under 20 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // Speed of the bank's cost value: an estimate with 20 buildings valued by
 // price indicators, each with 30 constructions, 10 floors and 10 rows of
 // built-up volume, all calculated. Goal: under 5 ms.
+// goal: BM_CalculateVecnaTHU under 5 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,6 +1,7 @@
 // Speed of the XML exporter: a list of 1,000 items of five checked elements
 // each (5,000 elements: text, price, date, whole number, year) exported along
 // a schema table and written as UTF-8. Goal: under 100 ms.
+// goal: BM_ExportFiveThousandElementsToUtf8 under 100 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,7 +10,24 @@
 #include "Kalix/core/Kalist.h"
 #include "bank/model/XmlExporter.h"
 
-using namespace XSD;
+using XSD::Element;
+using XSD::fracDigits;
+using XSD::maxTextLen;
+using XSD::minIncl;
+using XSD::minLen;
+using XSD::noRestr;
+using XSD::pPosInt;
+using XSD::totalDgts;
+using XSD::EndElement;
+using XSD::Restriction;
+using XSD::UTF8;
+using XSD::kComplex;
+using XSD::kDate;
+using XSD::kInteger;
+using XSD::kList;
+using XSD::kNumber;
+using XSD::kText;
+using XSD::kYear;
 
 namespace {
 

@@ -19,8 +19,10 @@ if [ ${#VESTORA_LAUNCHER[@]} -gt 0 ]; then
   ccache -z >/dev/null
   trap 'echo "Compiler cache:"; ccache -s || true' EXIT
 fi
+# The benchmarks are built with the rest, and CTest holds each to its
+# goals (bench/CMakeLists.txt).
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTORA_BUILD_TESTS=ON \
-  "${VESTORA_LAUNCHER[@]}"
+  -DVESTORA_BUILD_BENCH=ON "${VESTORA_LAUNCHER[@]}"
 # The files of one library or test program (every target CMake knows, read
 # from its code model) share no private name, leave no macro defined and
 # hold no using-directive outside a function, so that any grouping into
@@ -43,10 +45,15 @@ cd "$build"
 # one that passed only then is listed as flaky (scripts/run-ctest.sh). The
 # test run_fuzz builds the fuzz targets among the tests.
 tests=0
+rm -rf "$build/Testing/bench"
 "$here/scripts/run-ctest.sh" "$build" "$jobs" || tests=$?
 alone_status=0
 wait "$alone" || alone_status=$?
 cat "$alone_log"
+# Each benchmark's figures beside the goals its file states, as its CTest
+# entry found them.
+echo "Benchmarks against their goals (failing at ten times a goal):"
+cat "$build"/Testing/bench/*.txt 2>/dev/null || true
 [ "$tests" -eq 0 ] || exit "$tests"
 [ "$alone_status" -eq 0 ] || exit "$alone_status"
 "$here/scripts/run-fuzz.sh"

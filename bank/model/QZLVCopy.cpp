@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "Kalix/core/Kalist.h"
@@ -48,8 +49,12 @@ class RowArranger {
 public:
     explicit RowArranger(TKaList* list) : list_(list)
     {
-        for (unsigned short i = 0; list && i < list->GetSize(); ++i)
-            rows_.push_back({dynamic_cast<TKaDataObject*>(list->GetItem(i)), false});
+        for (unsigned short i = 0; list && i < list->GetSize(); ++i) {
+            auto* row = dynamic_cast<TKaDataObject*>(list->GetItem(i));
+            if (row)
+                byIndex_[row->GetDword("Index")].push_back(rows_.size());
+            rows_.push_back({row, false});
+        }
     }
     RowArranger(const RowArranger&) = delete;
     RowArranger& operator=(const RowArranger&) = delete;
@@ -70,9 +75,22 @@ public:
             }
         return nullptr;
     }
+    // The first row not taken yet whose "Index" is the index, now taken;
+    // none. Found through the rows' indexes as they were at the start.
     TKaDataObject* TakeIndex(std::uint32_t index)
     {
-        return Take([index](TKaDataObject* r) { return r->GetDword("Index") == index; });
+        const auto at = byIndex_.find(index);
+        if (at == byIndex_.end())
+            return nullptr;
+        for (std::size_t k : at->second) {
+            Row& r = rows_[k];
+            if (!r.taken && r.row->GetDword("Index") == index) {
+                r.taken = true;
+                wanted_.push_back(r.row);
+                return r.row;
+            }
+        }
+        return nullptr;
     }
     // A new row of the class, placed next.
     TKaDataObject* New(TKaDataClass* cls)
@@ -120,6 +138,7 @@ private:
     };
     TKaList* list_;
     std::vector<Row> rows_;
+    std::unordered_map<std::uint32_t, std::vector<std::size_t>> byIndex_;
     std::vector<TKaBasic*> wanted_;
     std::vector<TKaBasic*> made_;
 };
@@ -323,16 +342,13 @@ bool sameParcelNumber(TKaDataObject* row, TKaDataObject* parcel)
     return stored == text;
 }
 
-}  // namespace
-
-void RebuildLandValuationFromLV(TKaReview* review)
+void RebuildLandValuation(TKaReview* review, const TLVDeedIndex& deeds)
 {
-    if (!review)
-        return;
     TKaDataObject* data = review->GetReviewData();
     RowArranger rows(data->GetList("Ocenění pozemku.Pozemky"));
     const std::uint32_t valued = MainLVIndex(review);
     const bool units = IsUnitValuation(TypeOf(review));
+    TKaDataObject* valuedUnit = units ? deeds.Unit(valued) : nullptr;
     std::uint32_t total = 0;
     for (TKaDataObject* deed : CountedTitleDeeds(review)) {
         // The area's name as the deed holds it; a deed stored without it
@@ -372,10 +388,9 @@ void RebuildLandValuationFromLV(TKaReview* review)
                 SetDoubleIfDiffers(entry, "Rozloha", 0.0);
             const double rowArea = entry->GetDouble("Rozloha");
             total += area != NaN_DWORD ? area : static_cast<std::uint32_t>(rowArea > 0 ? rowArea : 0);
-            const int linked = BuildingOfParcel(review, index);
+            const int linked = deeds.BuildingOfParcel(index);
             if (units) {
-                TKaString message;
-                if (TKaDataObject* unit = FindLVUnit(review, valued, message)) {
+                if (TKaDataObject* unit = valuedUnit) {
                     if (linked != -1)
                         SetBoolIfDiffers(entry, "Zastavěno",
                                          unit->GetDword("StavbaIdx") == static_cast<std::uint32_t>(linked));
@@ -402,10 +417,8 @@ void RebuildLandValuationFromLV(TKaReview* review)
     rows.Finish(noIndex);
 }
 
-void RebuildObjectsFromLV(TKaReview* review)
+void RebuildObjects(TKaReview* review, const TLVDeedIndex& deeds)
 {
-    if (!review)
-        return;
     TKaDataObject* data = review->GetReviewData();
     RowArranger rows(data->GetList("Ocenění pozemku.Příslušenství"));
     const std::uint32_t valued = ValuedLVIndex(review);
@@ -416,7 +429,7 @@ void RebuildObjectsFromLV(TKaReview* review)
     // The deed's item's structure, or a new one; what the valuer entered in
     // it stays.
     auto entryOf = [&rows](std::uint32_t index) {
-        TKaDataObject* entry = rows.Take([index](TKaDataObject* r) { return r->GetDword("Index") == index; });
+        TKaDataObject* entry = rows.TakeIndex(index);
         if (!entry) {
             entry = rows.New(&DC_QZ_PRISLUSENSTVI_ITEM);
             entry->SetBool("IsKN", true);
@@ -437,8 +450,7 @@ void RebuildObjectsFromLV(TKaReview* review)
                 SetStringIfDiffers(entry, "IdJedKN", unit->GetString("Id"));
                 SetStringIfDiffers(entry, "CisloStavby", unit->GetString("CisloStavby"));
                 SetStringIfDiffers(entry, "CisloJednotky", unit->GetString("CisloJednotky"));
-                TKaString message;
-                TKaDataObject* building = FindLVBuilding(review, unit->GetDword("StavbaIdx"), message);
+                TKaDataObject* building = deeds.Building(unit->GetDword("StavbaIdx"));
                 TKaString ident = "LV ";
                 ident += deedName;
                 ident += ", ";
@@ -453,17 +465,16 @@ void RebuildObjectsFromLV(TKaReview* review)
                 }
                 SetStringIfDiffers(entry, "Identifikace", ident);
                 SetStringIfDiffers(entry, "Parcelní číslo",
-                                   LVParcelNumbersOfBuilding(review, unit->GetDword("StavbaIdx")));
+                                   deeds.ParcelNumbersOfBuilding(unit->GetDword("StavbaIdx")));
                 SetDwordIfDiffers(entry, "DruhOstatniStavby", 3);
             });
         EachLVItem(deed, "Stavby", [&](TKaDataObject* building) {
             const std::uint32_t index = building->GetDword("Index");
             if (!building->GetBool("IsUsed") || !(land || index != valued))
                 return;
-            TKaString message;
             if (group == 15 && ValuedByAnObject(review, index))
                 return;
-            if ((group == 10 || group == 11) && FindLVUnitOfBuilding(review, index, message))
+            if ((group == 10 || group == 11) && deeds.UnitOfBuilding(index))
                 return;
             TKaDataObject* entry = entryOf(index);
             SetDwordIfDiffers(entry, "StavbaIdx", index);
@@ -474,12 +485,26 @@ void RebuildObjectsFromLV(TKaReview* review)
             ident += ", ";
             ident += BuildingNumberText(building);
             SetStringIfDiffers(entry, "Identifikace", ident);
-            SetStringIfDiffers(entry, "Parcelní číslo", LVParcelNumbersOfBuilding(review, index));
+            SetStringIfDiffers(entry, "Parcelní číslo", deeds.ParcelNumbersOfBuilding(index));
             SetDwordIfDiffers(entry, "DruhOstatniStavby", 1);
         });
     }
     // Structures the valuer added by hand follow, in their order.
     rows.Finish([](TKaDataObject* r) { return !r->GetBool("IsKN"); });
+}
+
+}  // namespace
+
+void RebuildLandValuationFromLV(TKaReview* review)
+{
+    if (review)
+        RebuildLandValuation(review, TLVDeedIndex(review));
+}
+
+void RebuildObjectsFromLV(TKaReview* review)
+{
+    if (review)
+        RebuildObjects(review, TLVDeedIndex(review));
 }
 
 void RebuildUnitTableFromLV(TKaReview* review)
@@ -549,7 +574,12 @@ TUnitRowsDropped UnitRowsDroppedByType(TKaReview* review, unsigned type)
 void RebuildAllFromLV(TKaReview* review)
 {
     UpdateObjectLVBuilding(review);
-    RebuildLandValuationFromLV(review);
-    RebuildObjectsFromLV(review);
+    if (review) {
+        // The deeds stay as they are while their copies are rebuilt: one
+        // index of their items serves both.
+        const TLVDeedIndex deeds(review);
+        RebuildLandValuation(review, deeds);
+        RebuildObjects(review, deeds);
+    }
     RebuildUnitTableFromLV(review);
 }

@@ -179,27 +179,7 @@ TKaString LVParcelNumbersOfBuilding(TKaReview* review, std::uint32_t buildingInd
 {
     // The parcels in the order the deeds list them; a parcel's part number
     // is not named here.
-    TKaString text;
-    for (TKaDataObject* deed : CountedTitleDeeds(review)) {
-        TKaList* parcels = deed->TestData("Pozemky") == DT_LIST ? deed->GetList("Pozemky") : nullptr;
-        for (unsigned short i = 0; parcels && i < parcels->GetSize(); ++i) {
-            auto* parcel = dynamic_cast<TKaDataObject*>(parcels->GetItem(i));
-            if (!parcel)
-                continue;
-            const int building = BuildingOfParcel(review, parcel->GetDword("Index"));
-            if (building == -1 || static_cast<std::uint32_t>(building) != buildingIndex)
-                continue;
-            if (!text.IsEmpty())
-                text += ", ";
-            text += parcel->GetString("PCKmen");
-            const TKaString subdivision = parcel->GetString("PCPoddeleni");
-            if (!subdivision.IsEmpty()) {
-                text += "/";
-                text += subdivision;
-            }
-        }
-    }
-    return text;
+    return TLVDeedIndex(review).ParcelNumbersOfBuilding(buildingIndex);
 }
 
 bool ResetDeedValidation(TKaDataObject* deed, bool alsoManual)

@@ -141,6 +141,78 @@ std::vector<QZLinkedParcel> LinkedParcels(TKaReview* review, std::uint32_t build
     return out;
 }
 
+TLVDeedIndex::TLVDeedIndex(TKaReview* review)
+{
+    const std::vector<TKaDataObject*> deeds = CountedTitleDeeds(review);
+    for (TKaDataObject* deed : deeds) {
+        EachLVItem(deed, "Stavby",
+                   [this](TKaDataObject* building) { buildings_.try_emplace(building->GetDword("Index"), building); });
+        EachLVItem(deed, "Jednotky", [this](TKaDataObject* unit) {
+            units_.try_emplace(unit->GetDword("Index"), unit);
+            unitsOfBuilding_.try_emplace(unit->GetDword("StavbaIdx"), unit);
+        });
+    }
+    // A parcel's building is that of its first link whose building is on a
+    // counted deed.
+    TKaList* list = links(review);
+    for (unsigned short i = 0; list && i < list->GetSize(); ++i) {
+        TKaDataObject* link = linkAt(list, i);
+        if (!link)
+            continue;
+        const std::uint32_t building = link->GetDword("IdxStavba");
+        if (buildings_.count(building))
+            buildingOfParcel_.try_emplace(link->GetDword("IdxParcela"), building);
+    }
+    // The parcel numbers of each building, in the order the deeds list the
+    // parcels.
+    for (TKaDataObject* deed : deeds)
+        EachLVItem(deed, "Pozemky", [this](TKaDataObject* parcel) {
+            const int building = BuildingOfParcel(parcel->GetDword("Index"));
+            if (building == -1)
+                return;
+            TKaString& text = parcelNumbers_[static_cast<std::uint32_t>(building)];
+            if (!text.IsEmpty())
+                text += ", ";
+            text += parcel->GetString("PCKmen");
+            const TKaString subdivision = parcel->GetString("PCPoddeleni");
+            if (!subdivision.IsEmpty()) {
+                text += "/";
+                text += subdivision;
+            }
+        });
+}
+
+namespace {
+
+template <class Map>
+auto foundIn(const Map& map, std::uint32_t key) -> typename Map::mapped_type
+{
+    const auto at = map.find(key);
+    return at == map.end() ? typename Map::mapped_type() : at->second;
+}
+
+}  // namespace
+
+TKaDataObject* TLVDeedIndex::Building(std::uint32_t index) const { return foundIn(buildings_, index); }
+
+TKaDataObject* TLVDeedIndex::Unit(std::uint32_t index) const { return foundIn(units_, index); }
+
+TKaDataObject* TLVDeedIndex::UnitOfBuilding(std::uint32_t buildingIndex) const
+{
+    return foundIn(unitsOfBuilding_, buildingIndex);
+}
+
+int TLVDeedIndex::BuildingOfParcel(std::uint32_t parcelIdx) const
+{
+    const auto at = buildingOfParcel_.find(parcelIdx);
+    return at == buildingOfParcel_.end() ? -1 : static_cast<int>(at->second);
+}
+
+TKaString TLVDeedIndex::ParcelNumbersOfBuilding(std::uint32_t buildingIndex) const
+{
+    return foundIn(parcelNumbers_, buildingIndex);
+}
+
 void FillLinkedParcelsList(TKaReview* review, TQZParcelListSink& listView, std::uint32_t buildingIdx)
 {
     listView.Clear();

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "Kalix/core/Kastring.h"
 
+class TKaDataObject;
 class TKaReview;
 
 // Records that the parcel stands on the building. A link of the parcel to
@@ -22,6 +24,29 @@ int BuildingOfParcel(TKaReview* review, std::uint32_t parcelIdx);
 // The parcel of the building's first link that exists on the counted title
 // deeds; -1 when none.
 int ParcelOfBuilding(TKaReview* review, std::uint32_t buildingIdx);
+
+// The counted title deeds' items by their indexes and their parcel-building
+// links, read once: a rebuild of the estimate from many deeds asks each of
+// these in constant time, where the look-ups above each walk every deed.
+// Good while the deeds and the links stay as they were when it was made.
+class TLVDeedIndex {
+public:
+    explicit TLVDeedIndex(TKaReview* review);
+    // As FindLVBuilding, FindLVUnit and FindLVUnitOfBuilding, without the
+    // message: the first such item of the counted deeds; none.
+    TKaDataObject* Building(std::uint32_t index) const;
+    TKaDataObject* Unit(std::uint32_t index) const;
+    TKaDataObject* UnitOfBuilding(std::uint32_t buildingIndex) const;
+    // As BuildingOfParcel: -1 when none.
+    int BuildingOfParcel(std::uint32_t parcelIdx) const;
+    // As LVParcelNumbersOfBuilding.
+    TKaString ParcelNumbersOfBuilding(std::uint32_t buildingIndex) const;
+
+private:
+    std::unordered_map<std::uint32_t, TKaDataObject*> buildings_, units_, unitsOfBuilding_;
+    std::unordered_map<std::uint32_t, std::uint32_t> buildingOfParcel_;
+    std::unordered_map<std::uint32_t, TKaString> parcelNumbers_;
+};
 
 // One line of the list of parcels linked to a building.
 struct QZLinkedParcel {

@@ -1143,6 +1143,10 @@ void TRichLayout::PaintPar(QPainter& p, const TPlacedPar& pp, const TParLayout& 
     double base = pp.y + pl->lines[static_cast<size_t>(li)].y + pl->lines[static_cast<size_t>(li)].ascent;
     QRectF r(x, base - h, w, h);
     QImage img = o.jpegQuality > 0 ? JpegImage(*obj, o.jpegQuality) : PictureImage(*obj);
+    if (o.pictureStandIn && !img.isNull()) {
+      QImage standIn = o.pictureStandIn(*obj, img);
+      if (!standIn.isNull()) img = standIn;
+    }
     if (img.isNull()) {
       p.setPen(QPen(Qt::gray, 10));
       p.drawRect(r);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QFont;
+class QImage;
 class QPainter;
 class QPointF;
 class QRectF;
@@ -132,6 +133,10 @@ struct TPaintOptions {
   uint32_t highlightTextRgb = 0xFFFFFF;
   bool bodyOnly = false;        // only the body area (normal layout)
   int jpegQuality = 0;          // > 0: pictures drawn from a JPEG encoding of this quality (PDF)
+  // When set, what a picture is drawn as, given the picture and its image: a
+  // PDF that stores each picture's bytes itself draws a stand-in in its
+  // place. A null image: the picture's image.
+  std::function<QImage(const TRichObject& picture, const QImage& image)> pictureStandIn;
   // Words (code page 1250) to mark as misspelled with a red wavy line.
   std::function<bool(const std::string& word)> misspelled;
 };

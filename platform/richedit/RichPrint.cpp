@@ -14,6 +14,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/richedit/RichLayout.h"
 #include "platform/vcl/QtBridge.h"
@@ -47,24 +51,204 @@ QString PdfString(const std::string& ansi) {
 
 }  // namespace
 
-void PaintRichPage(QPainter& p, const TRichLayout& layout, int page, double dpi, int jpegQuality) {
+namespace {
+
+void PaintPage(QPainter& p, const TRichLayout& layout, int page, double dpi, const TPaintOptions& o) {
   p.save();
   p.scale(dpi / 1440.0, dpi / 1440.0);
-  TPaintOptions o;
-  o.headers = true;
-  o.jpegQuality = jpegQuality;
   layout.PaintPage(p, page, o);
   p.restore();
 }
+
+}  // namespace
+
+void PaintRichPage(QPainter& p, const TRichLayout& layout, int page, double dpi, int jpegQuality) {
+  TPaintOptions o;
+  o.headers = true;
+  o.jpegQuality = jpegQuality;
+  PaintPage(p, layout, page, dpi, o);
+}
+
+namespace {
+
+// The number after a key in a dictionary ("/Length 8 0 R" gives 8 and sets
+// *indirect).
+bool DictNumber(const QByteArray& dict, const char* key, long long& value, bool* indirect) {
+  qsizetype at = dict.indexOf(key);
+  if (at < 0) return false;
+  QRegularExpression re(QStringLiteral("^\\s*(\\d+)(\\s+(\\d+)\\s+R)?"));
+  auto m = re.match(QString::fromLatin1(dict.mid(at + static_cast<qsizetype>(std::strlen(key)), 40)));
+  if (!m.hasMatch()) return false;
+  value = m.captured(1).toLongLong();
+  if (indirect) *indirect = m.capturedLength(2) > 0;
+  return true;
+}
+
+// Whether every pixel of the image is opaque (a picture stored with an
+// alpha channel it does not use is).
+bool Opaque(const QImage& image) {
+  if (!image.hasAlphaChannel()) return true;
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < argb.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x)
+      if (qAlpha(row[x]) != 255) return false;
+  }
+  return true;
+}
+
+// The pictures of an exported PDF, each stored once as its JPEG of the chosen
+// quality: the pages draw a small stand-in image of the picture's own in its
+// place (one pixel wide, a height that names the picture), and once the
+// pages are written each stand-in's image object gets the picture's bytes as
+// its stream, passed through (DCTDecode). A picture is decoded once and
+// encoded once; one drawn twice is stored once. A picture with transparent
+// pixels is left to the PDF writer.
+class TPdfPictures {
+public:
+  explicit TPdfPictures(int quality) : quality_(quality) {}
+
+  QImage StandIn(const TRichObject& picture, const QImage& image) {
+    if (!Opaque(image) || !picture.data) return QImage();
+    auto at = byData_.find(picture.data.get());
+    if (at != byData_.end()) return stored_[at->second].standIn;
+    TStored s;
+    s.gray = image.format() == QImage::Format_Grayscale8;
+    s.width = image.width();
+    s.height = image.height();
+    QBuffer buf(&s.jpeg);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter w(&buf, "jpeg");
+    w.setQuality(quality_);
+    if (!w.write(s.gray ? image : image.convertToFormat(QImage::Format_RGB32)) || s.jpeg.isEmpty())
+      return QImage();
+    s.standIn = QImage(1, kFirstHeight + static_cast<int>(stored_.size()), QImage::Format_RGB32);
+    s.standIn.fill(Qt::white);
+    byData_.emplace(picture.data.get(), stored_.size());
+    stored_.push_back(std::move(s));
+    return stored_.back().standIn;
+  }
+
+  bool Empty() const { return stored_.empty(); }
+
+  // The PDF with each stand-in's image object holding its picture (a
+  // stand-in the writer left out, drawn nowhere, has none); false when the
+  // PDF is not one this understands.
+  bool Store(QByteArray& data) const;
+
+private:
+  static constexpr int kFirstHeight = 7001;
+  struct TStored {
+    QByteArray jpeg;
+    int width = 0, height = 0;
+    bool gray = false;
+    QImage standIn;
+  };
+  int quality_;
+  std::map<const std::string*, size_t> byData_;
+  std::vector<TStored> stored_;
+};
+
+bool TPdfPictures::Store(QByteArray& data) const {
+  // The cross-reference table.
+  qsizetype sx = data.lastIndexOf("startxref");
+  if (sx < 0) return false;
+  bool ok = false;
+  qlonglong xrefPos = data.mid(sx + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+  if (!ok || xrefPos <= 0 || xrefPos >= data.size() || !data.mid(xrefPos, 4).startsWith("xref")) return false;
+  qsizetype tpos = data.indexOf("trailer", xrefPos);
+  if (tpos < 0) return false;
+  QList<QByteArray> lines = data.mid(xrefPos, tpos - xrefPos).split('\n');
+  if (lines.size() < 3) return false;
+  QList<QByteArray> head = lines[1].trimmed().split(' ');
+  if (head.size() != 2 || head[0] != "0") return false;
+  int count = head[1].toInt(&ok);
+  if (!ok || count <= 1 || count > 1000000 || lines.size() < count + 2) return false;
+  std::vector<long long> offsets(static_cast<size_t>(count), -1);
+  for (int i = 0; i < count; ++i) {
+    QByteArray e = lines[i + 2].trimmed();
+    if (e.size() < 18) return false;
+    if (e.endsWith('n')) {
+      offsets[static_cast<size_t>(i)] = e.left(10).toLongLong(&ok);
+      if (!ok || offsets[static_cast<size_t>(i)] <= 0 || offsets[static_cast<size_t>(i)] >= xrefPos) return false;
+    }
+  }
+  // Objects in file order and their byte ranges.
+  std::vector<std::pair<long long, int>> order;
+  for (int i = 1; i < count; ++i)
+    if (offsets[static_cast<size_t>(i)] > 0) order.emplace_back(offsets[static_cast<size_t>(i)], i);
+  std::sort(order.begin(), order.end());
+  if (order.empty()) return false;
+  std::vector<QByteArray> body(static_cast<size_t>(count));
+  for (size_t k = 0; k < order.size(); ++k) {
+    long long from = order[k].first, to = k + 1 < order.size() ? order[k + 1].first : xrefPos;
+    body[static_cast<size_t>(order[k].second)] = data.mid(from, to - from);
+  }
+  for (int i = 1; i < count; ++i) {
+    QByteArray& obj = body[static_cast<size_t>(i)];
+    qsizetype dictEnd = obj.indexOf("stream");
+    if (dictEnd < 0) continue;
+    const QByteArray dict = obj.left(dictEnd);
+    long long width = 0, height = 0, length = 0;
+    bool indirect = false;
+    if (!dict.contains("/Subtype /Image") || dict.contains("/SMask") || !DictNumber(dict, "/Width", width, nullptr) ||
+        width != 1 || !DictNumber(dict, "/Height", height, nullptr) || height < kFirstHeight ||
+        height >= kFirstHeight + static_cast<long long>(stored_.size()) ||
+        !DictNumber(dict, "/Length", length, &indirect))
+      continue;
+    const size_t nr = static_cast<size_t>(height - kFirstHeight);
+    const TStored& s = stored_[nr];
+    QByteArray out = QByteArray::number(i) + " 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n/Width " +
+                     QByteArray::number(s.width) + "\n/Height " + QByteArray::number(s.height) +
+                     "\n/BitsPerComponent 8\n/ColorSpace " + (s.gray ? "/DeviceGray" : "/DeviceRGB") +
+                     "\n/Filter /DCTDecode\n/Length " + QByteArray::number(s.jpeg.size()) + "\n";
+    if (dict.contains("/Interpolate true")) out += "/Interpolate true\n";
+    out += ">>\nstream\n" + s.jpeg + "\nendstream\nendobj\n";
+    obj = out;
+    // The length the stand-in's stream had, in an object of its own, is
+    // the picture's now too.
+    if (indirect && length > 0 && length < count && !body[static_cast<size_t>(length)].isEmpty())
+      body[static_cast<size_t>(length)] = QByteArray::number(length) + " 0 obj\n" +
+                                          QByteArray::number(s.jpeg.size()) + "\nendobj\n";
+  }
+  QByteArray out = data.left(order.front().first);
+  std::vector<long long> fresh(static_cast<size_t>(count), -1);
+  for (const auto& [off, nr] : order) {
+    fresh[static_cast<size_t>(nr)] = out.size();
+    out += body[static_cast<size_t>(nr)];
+  }
+  long long newXref = out.size();
+  out += "xref\n0 " + QByteArray::number(count) + "\n";
+  out += "0000000000 65535 f \n";
+  for (int i = 1; i < count; ++i) {
+    if (fresh[static_cast<size_t>(i)] < 0) out += "0000000000 65535 f \n";
+    else out += QByteArray::number(fresh[static_cast<size_t>(i)]).rightJustified(10, '0') + " 00000 n \n";
+  }
+  out += data.mid(tpos, sx - tpos);
+  out += "startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n";
+  data = out;
+  return true;
+}
+
+// Adds the document information to a PDF by an incremental update; false
+// when the PDF is not one this understands (then it is unchanged).
+bool AppendPdfDocumentInfo(QByteArray& data, const TPdfInfo& info);
+
+}  // namespace
 
 bool ExportRichPdf(const TRichDocument& doc, const AnsiString& fileName, const TPdfInfo& info, std::string* error) {
   EnsureQtApplication();
   TRichLayout layout(&doc);
   layout.SetView(PrintFlags());
   layout.Update();
-  QString name = QStringFromAnsi(fileName);
+  // The pages are written into memory; the file gets the whole PDF at once.
+  QByteArray pdf;
+  const bool own = info.jpegQuality > 0 && info.jpegQuality < 100;
+  TPdfPictures pictures(own ? info.jpegQuality : 75);
   {
-    QPdfWriter w(name);
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter w(&buffer);
     w.setResolution(1440);
     w.setTitle(QStringFromAnsi(AnsiString(info.title)));
     w.setCreator(QStringFromAnsi(AnsiString(info.creator.empty() ? info.producer : info.creator)));
@@ -74,20 +258,24 @@ bool ExportRichPdf(const TRichDocument& doc, const AnsiString& fileName, const T
       if (error) *error = "Soubor PDF nelze zapsat.";
       return false;
     }
+    TPaintOptions o;
+    o.headers = true;
+    if (own)
+      o.pictureStandIn = [&pictures](const TRichObject& picture, const QImage& image) {
+        return pictures.StandIn(picture, image);
+      };
     for (int i = 0; i < layout.PageCount(); ++i) {
       if (i > 0) w.newPage();
-      PaintRichPage(p, layout, i, w.resolution());
+      PaintPage(p, layout, i, w.resolution(), o);
     }
     if (!p.end()) {
       if (error) *error = "Soubor PDF nelze zapsat.";
       return false;
     }
   }
-  if (info.jpegQuality > 0 && info.jpegQuality < 100 && !RecompressPdfJpegs(fileName, info.jpegQuality)) {
-    if (error) *error = "Soubor PDF nelze zapsat.";
-    return false;
-  }
-  if (!SetPdfDocumentInfo(fileName, info)) {
+  if ((!pictures.Empty() && !pictures.Store(pdf)) || !AppendPdfDocumentInfo(pdf, info) ||
+      platform::WriteFileAtomic(QStringFromAnsi(fileName).toUtf8().toStdString(), pdf.constData(),
+                                static_cast<size_t>(pdf.size())) != 0) {
     if (error) *error = "Soubor PDF nelze zapsat.";
     return false;
   }
@@ -169,142 +357,7 @@ bool PrintRichDocument(const TRichDocument& doc, const TRichPrintJob& job, TPrin
 
 namespace {
 
-// The number after a key in a dictionary ("/Length 8 0 R" gives 8 and sets
-// *indirect).
-bool DictNumber(const QByteArray& dict, const char* key, long long& value, bool* indirect) {
-  qsizetype at = dict.indexOf(key);
-  if (at < 0) return false;
-  QRegularExpression re(QStringLiteral("^\\s*(\\d+)(\\s+(\\d+)\\s+R)?"));
-  auto m = re.match(QString::fromLatin1(dict.mid(at + static_cast<qsizetype>(std::strlen(key)), 40)));
-  if (!m.hasMatch()) return false;
-  value = m.captured(1).toLongLong();
-  if (indirect) *indirect = m.capturedLength(2) > 0;
-  return true;
-}
-
-}  // namespace
-
-bool RecompressPdfJpegs(const AnsiString& fileName, int quality) {
-  if (quality < 1 || quality > 100) return false;
-  QString name = QStringFromAnsi(fileName);
-  QFile f(name);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray data = f.readAll();
-  f.close();
-  // The cross-reference table.
-  qsizetype sx = data.lastIndexOf("startxref");
-  if (sx < 0) return false;
-  bool ok = false;
-  qlonglong xrefPos = data.mid(sx + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-  if (!ok || xrefPos <= 0 || xrefPos >= data.size() || !data.mid(xrefPos, 4).startsWith("xref")) return false;
-  qsizetype tpos = data.indexOf("trailer", xrefPos);
-  if (tpos < 0) return false;
-  QList<QByteArray> lines = data.mid(xrefPos, tpos - xrefPos).split('\n');
-  if (lines.size() < 3) return false;
-  QList<QByteArray> head = lines[1].trimmed().split(' ');
-  if (head.size() != 2 || head[0] != "0") return false;
-  int count = head[1].toInt(&ok);
-  if (!ok || count <= 1 || count > 1000000 || lines.size() < count + 2) return false;
-  std::vector<long long> offsets(static_cast<size_t>(count), -1);
-  for (int i = 0; i < count; ++i) {
-    QByteArray e = lines[i + 2].trimmed();
-    if (e.size() < 18) return false;
-    if (e.endsWith('n')) {
-      offsets[static_cast<size_t>(i)] = e.left(10).toLongLong(&ok);
-      if (!ok || offsets[static_cast<size_t>(i)] <= 0 || offsets[static_cast<size_t>(i)] >= xrefPos) return false;
-    }
-  }
-  // Objects in file order and their byte ranges.
-  std::vector<std::pair<long long, int>> order;
-  for (int i = 1; i < count; ++i)
-    if (offsets[static_cast<size_t>(i)] > 0) order.emplace_back(offsets[static_cast<size_t>(i)], i);
-  std::sort(order.begin(), order.end());
-  if (order.empty()) return false;
-  std::vector<QByteArray> body(static_cast<size_t>(count));
-  for (size_t k = 0; k < order.size(); ++k) {
-    long long from = order[k].first, to = k + 1 < order.size() ? order[k + 1].first : xrefPos;
-    body[static_cast<size_t>(order[k].second)] = data.mid(from, to - from);
-  }
-  auto lengthOf = [&](const QByteArray& obj, long long& len, int& lenObj) {
-    bool indirect = false;
-    long long v = 0;
-    qsizetype ds = obj.indexOf(">>");
-    if (ds < 0 || !DictNumber(obj.left(ds), "/Length", v, &indirect)) return false;
-    lenObj = -1;
-    if (indirect) {
-      if (v <= 0 || v >= count || body[static_cast<size_t>(v)].isEmpty()) return false;
-      lenObj = static_cast<int>(v);
-      QList<QByteArray> parts = body[static_cast<size_t>(v)].split('\n');
-      if (parts.size() < 2) return false;
-      v = parts[1].trimmed().toLongLong(&ok);
-      if (!ok) return false;
-    }
-    len = v;
-    return true;
-  };
-  bool changed = false;
-  for (int i = 1; i < count; ++i) {
-    QByteArray& obj = body[static_cast<size_t>(i)];
-    qsizetype dictEnd = obj.indexOf("stream");
-    if (dictEnd < 0) continue;
-    QByteArray dict = obj.left(dictEnd);
-    if (!dict.contains("/Subtype /Image") || !dict.contains("/DCTDecode")) continue;
-    long long len = 0;
-    int lenObj = -1;
-    if (!lengthOf(obj, len, lenObj)) continue;
-    qsizetype start = dictEnd + 6;
-    if (start < obj.size() && obj[start] == '\r') ++start;
-    if (start < obj.size() && obj[start] == '\n') ++start;
-    if (len <= 0 || start + len > obj.size()) continue;
-    QImage img;
-    if (!img.loadFromData(reinterpret_cast<const uchar*>(obj.constData() + start), static_cast<int>(len), "JPEG"))
-      continue;
-    QByteArray jpeg;
-    QBuffer buf(&jpeg);
-    buf.open(QIODevice::WriteOnly);
-    QImageWriter w(&buf, "jpeg");
-    w.setQuality(quality);
-    if (!w.write(img) || jpeg.isEmpty()) continue;
-    obj = obj.left(start) + jpeg + obj.mid(start + static_cast<qsizetype>(len));
-    if (lenObj > 0) {
-      body[static_cast<size_t>(lenObj)] = QByteArray::number(lenObj) + " 0 obj\n" + QByteArray::number(jpeg.size()) +
-                                           "\nendobj\n";
-    } else {
-      qsizetype at = obj.indexOf("/Length");
-      qsizetype numStart = at + 7;
-      while (numStart < obj.size() && obj[numStart] == ' ') ++numStart;
-      qsizetype numEnd = numStart;
-      while (numEnd < obj.size() && obj[numEnd] >= '0' && obj[numEnd] <= '9') ++numEnd;
-      obj = obj.left(numStart) + QByteArray::number(jpeg.size()) + obj.mid(numEnd);
-    }
-    changed = true;
-  }
-  if (!changed) return true;
-  QByteArray out = data.left(order.front().first);
-  std::vector<long long> fresh(static_cast<size_t>(count), -1);
-  for (const auto& [off, nr] : order) {
-    fresh[static_cast<size_t>(nr)] = out.size();
-    out += body[static_cast<size_t>(nr)];
-  }
-  long long newXref = out.size();
-  out += "xref\n0 " + QByteArray::number(count) + "\n";
-  out += "0000000000 65535 f \n";
-  for (int i = 1; i < count; ++i) {
-    if (fresh[static_cast<size_t>(i)] < 0) out += "0000000000 65535 f \n";
-    else out += QByteArray::number(fresh[static_cast<size_t>(i)]).rightJustified(10, '0') + " 00000 n \n";
-  }
-  out += data.mid(tpos, sx - tpos);
-  out += "startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n";
-  // Replaced whole or not at all, through a private new file.
-  return platform::WriteFileAtomic(name.toUtf8().toStdString(), out.constData(), static_cast<size_t>(out.size())) == 0;
-}
-
-bool SetPdfDocumentInfo(const AnsiString& fileName, const TPdfInfo& info) {
-  QString name = QStringFromAnsi(fileName);
-  QFile f(name);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  QByteArray data = f.readAll();
-  f.close();
+bool AppendPdfDocumentInfo(QByteArray& data, const TPdfInfo& info) {
   if (!data.startsWith("%PDF-")) return false;
   // The last trailer: its root and size, and the last cross-reference offset.
   qsizetype tpos = data.lastIndexOf("trailer");
@@ -340,7 +393,22 @@ bool SetPdfDocumentInfo(const AnsiString& fileName, const TPdfInfo& info) {
   add += "trailer\n<<\n/Size " + QByteArray::number(size + 1) + "\n/Root " + rm.captured(1).toLatin1() + " " +
          rm.captured(2).toLatin1() + " R\n/Info " + QByteArray::number(size) + " 0 R\n/Prev " +
          QByteArray::number(prev) + "\n>>\nstartxref\n" + QByteArray::number(xrefPos) + "\n%%EOF\n";
+  data += add;
+  return true;
+}
+
+}  // namespace
+
+bool SetPdfDocumentInfo(const AnsiString& fileName, const TPdfInfo& info) {
+  QString name = QStringFromAnsi(fileName);
+  QFile f(name);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QByteArray data = f.readAll();
+  f.close();
+  const qsizetype before = data.size();
+  if (!AppendPdfDocumentInfo(data, info)) return false;
   if (!f.open(QIODevice::Append)) return false;
+  const QByteArray add = data.mid(before);
   bool written = f.write(add) == add.size();
   f.close();
   return written;

@@ -22,7 +22,10 @@ struct TPdfInfo {
   std::string author;
   std::string producer;
   std::string creator;
-  int jpegQuality = 75;   // pictures are stored as JPEG of this quality (0: as Qt writes them)
+  // Pictures are stored as JPEG of this quality, each encoded once from the
+  // picture (a picture with transparency, and every picture at 0 or 100, as
+  // Qt writes it).
+  int jpegQuality = 75;
 };
 
 struct TRichPrintJob {
@@ -63,12 +66,6 @@ struct TRichPrintHooks {
 // Czech message, when the printer cannot start or the range is empty.
 bool PrintRichDocument(const TRichDocument& doc, const TRichPrintJob& job, TPrinter* printer = nullptr,
                        std::string* error = nullptr, const TRichPrintHooks* hooks = nullptr);
-
-// Re-encodes the JPEG pictures of a PDF file written by QPdfWriter (which
-// fixes its own quality) at the given quality and rewrites the file's
-// cross-reference table. True when done or when there was nothing to do;
-// false (the file unchanged) when the file cannot be read or written.
-bool RecompressPdfJpegs(const AnsiString& fileName, int quality);
 
 // Replaces the document information of a PDF file by an incremental
 // update (title, author, producer, creator). False when the file is not a

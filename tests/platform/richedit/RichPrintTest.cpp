@@ -4,8 +4,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -417,14 +419,20 @@ QString ToolErrors(const QString& program, const QStringList& args) {
   return QString::fromUtf8(p.readAllStandardError());
 }
 
-TEST_F(RichPrintTest, PicturesGoIntoThePdfAsJpegOfTheChosenQuality) {
+// A 300 × 200 colour picture with detail everywhere, so that the encoder
+// has work to do.
+QImage NoisyPicture(uint32_t seed) {
   QImage img(300, 200, QImage::Format_RGB32);
-  uint32_t seed = 3;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 300; ++x) {
       seed = seed * 1103515245u + 12345u;
       img.setPixel(x, y, qRgb((x + (seed >> 16)) & 255, (y * 3 + (seed >> 8)) & 255, (x * y) & 255));
     }
+  return img;
+}
+
+TEST_F(RichPrintTest, PicturesGoIntoThePdfAsJpegOfTheChosenQuality) {
+  QImage img = NoisyPicture(3);
   QByteArray png;
   QBuffer buf(&png);
   buf.open(QIODevice::WriteOnly);
@@ -450,6 +458,100 @@ TEST_F(RichPrintTest, PicturesGoIntoThePdfAsJpegOfTheChosenQuality) {
   QString list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), a});
   EXPECT_TRUE(list.contains(QStringLiteral("jpeg"))) << list.toStdString();
   EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {a}).contains(QStringLiteral("Foto")));
+}
+
+// A picture's bytes in a file format, and the JPEG of quality 75 its image
+// gives.
+struct TEncoded {
+  std::string file;
+  QByteArray jpeg75;
+};
+
+TEncoded Encoded(const QImage& img, const char* format) {
+  QByteArray file;
+  QBuffer buf(&file);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, format);
+  QImage back;
+  back.loadFromData(file);
+  QByteArray jpeg;
+  QBuffer out(&jpeg);
+  out.open(QIODevice::WriteOnly);
+  QImageWriter w(&out, "jpeg");
+  w.setQuality(75);
+  w.write(back.format() == QImage::Format_Grayscale8 ? back : back.convertToFormat(QImage::Format_RGB32));
+  return {std::string(file.constData(), static_cast<size_t>(file.size())), jpeg};
+}
+
+// The PDF without its creation times.
+QByteArray WithoutCreationTimes(QByteArray pdf) {
+  static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[0-9+\\-Z']*\\)"));
+  return QString::fromLatin1(pdf).replace(date, QStringLiteral("/CreationDate ()")).toLatin1();
+}
+
+// Each picture goes into the PDF once, as the JPEG of the chosen quality its
+// image gives, passed through: a colour photograph drawn twice, a grey one,
+// one with an alpha channel it leaves opaque, and a picture with
+// transparency, which the PDF writer keeps as it does.
+// The same text written twice gives the same bytes but for the creation time.
+TEST_F(RichPrintTest, EachPictureIsStoredOnceAsTheJpegOfItsImage) {
+  const QImage colour = NoisyPicture(7);
+  QImage grey(120, 90, QImage::Format_Grayscale8);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) grey.setPixel(x, y, qRgb((x * 2 + y) & 255, (x * 2 + y) & 255, (x * 2 + y) & 255));
+  QImage clear(40, 30, QImage::Format_ARGB32);
+  clear.fill(qRgba(200, 0, 0, 100));
+  QImage opaque(60, 40, QImage::Format_ARGB32);
+  opaque.fill(qRgba(10, 120, 30, 255));
+  const TEncoded photo = Encoded(colour, "JPEG"), scan = Encoded(grey, "PNG"), mark = Encoded(clear, "PNG"),
+                 logo = Encoded(opaque, "PNG");
+
+  TRichDocument d;
+  d.InsertText(0, "A B C D", d.GetAttr(0));
+  TRichObject photoPic = MakePicture(photo.file);
+  photoPic.widthTw = 3000;
+  photoPic.heightTw = 2000;
+  TRichObject scanPic = MakePicture(scan.file);
+  TRichObject markPic = MakePicture(mark.file);
+  d.InsertPicture(7, MakePicture(logo.file), d.GetAttr(0));
+  d.InsertPicture(7, markPic, d.GetAttr(0));
+  d.InsertPicture(5, scanPic, d.GetAttr(0));
+  d.InsertPicture(3, photoPic, d.GetAttr(0));
+  d.InsertPicture(1, photoPic, d.GetAttr(0));
+  TPdfInfo info;
+  info.title = "Fotky";
+  const QString a = File("pictures-a.pdf"), b = File("pictures-b.pdf");
+  ASSERT_TRUE(ExportRichPdf(d, AnsiFromQString(a), info));
+  QFile fa(a);
+  ASSERT_TRUE(fa.open(QIODevice::ReadOnly));
+  const QByteArray pdf = fa.readAll();
+  fa.close();
+
+  EXPECT_EQ(pdf.count(photo.jpeg75), 1) << "the photograph once, drawn twice";
+  EXPECT_EQ(pdf.count(scan.jpeg75), 1);
+  EXPECT_EQ(pdf.count(logo.jpeg75), 1) << "an alpha channel every pixel leaves opaque";
+  EXPECT_EQ(pdf.count("/Filter /DCTDecode\n/Length " + QByteArray::number(photo.jpeg75.size())), 1);
+  EXPECT_EQ(pdf.count("/ColorSpace /DeviceGray\n/Filter /DCTDecode\n/Length " + QByteArray::number(scan.jpeg75.size())),
+            1);
+  // The tools read the pictures: the two JPEGs at their sizes, and the
+  // transparent one with its mask.
+  EXPECT_EQ(ToolErrors(QStringLiteral("pdfinfo"), {a}), QString());
+  const QString list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), a});
+  static const QRegularExpression photoRow(QStringLiteral("image +300 +200 +rgb +3 +8 +jpeg"));
+  static const QRegularExpression scanRow(QStringLiteral("image +120 +90 +gray +1 +8 +jpeg"));
+  static const QRegularExpression logoRow(QStringLiteral("image +60 +40 +rgb +3 +8 +jpeg"));
+  static const QRegularExpression maskRow(QStringLiteral("smask +40 +30 "));
+  EXPECT_EQ(list.count(photoRow), 2) << list.toStdString();
+  EXPECT_EQ(list.count(scanRow), 1) << list.toStdString();
+  EXPECT_EQ(list.count(logoRow), 1) << list.toStdString();
+  EXPECT_EQ(list.count(maskRow), 1) << list.toStdString();
+  EXPECT_TRUE(PageText(a, 1).contains(QStringLiteral("A")));
+
+  ASSERT_TRUE(ExportRichPdf(d, AnsiFromQString(b), info));
+  QFile fb(b);
+  ASSERT_TRUE(fb.open(QIODevice::ReadOnly));
+  const QByteArray again = fb.readAll();
+  EXPECT_EQ(WithoutCreationTimes(again), WithoutCreationTimes(pdf)) << "the same text gives the same PDF";
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Holds a benchmark to the goals its source file states.
+
+Each bench/*.cpp states its goals in comment lines of one form:
+
+    // goal: BM_Name under 50 ms
+    // goal: BM_Name/50 under 2.5 s
+
+A goal names a benchmark, or one of its runs with its arguments (the
+most specific goal that names a run counts). The guard runs the benchmark
+program briefly (or reads a report it wrote, --report), prints each run's
+figure (its wall time per iteration) beside its goal, and fails when a
+figure is ten times over its goal or more: it guards the order of growth,
+not the time, which a busy machine changes. It fails as well when the
+program fails or a run reports an error, when the file states no goal, and
+when a goal names no run of the program (a renamed benchmark).
+"""
+import argparse
+import io
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+FACTOR = 10.0
+GOAL = re.compile(r'^\s*//\s*goal:\s*(BM_[A-Za-z0-9_]+(?:/[^\s]+)?)\s+under\s+([0-9]+(?:\.[0-9]+)?)\s*(ns|us|ms|s)\b')
+UNITS = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}
+
+
+def read_goals(source):
+    """The goals of a source file: name -> seconds, in the order stated."""
+    goals = {}
+    with open(source, encoding='utf-8') as f:
+        for line in f:
+            m = GOAL.match(line)
+            if m:
+                goals[m.group(1)] = float(m.group(2)) * UNITS[m.group(3)]
+    return goals
+
+
+def registered(source):
+    """The benchmarks the source file registers."""
+    with open(source, encoding='utf-8') as f:
+        text = f.read()
+    # BENCHMARK(BM_Name), BENCHMARK_TEMPLATE(BM_Name, ...), and the names a
+    # main of its own registers ("BM_Name/...").
+    return set(re.findall(r'\bBENCHMARK\w*\s*\(\s*(BM_[A-Za-z0-9_]+)', text)) | \
+        set(re.findall(r'"(BM_[A-Za-z0-9_]+)', text))
+
+
+def check_source(title, source, goals, out):
+    """Without running: the file states a goal, and each goal names a
+    benchmark it registers. The number of faults."""
+    faults = []
+    if not goals:
+        faults.append('%s states no goal (a comment line "// goal: BM_Name under 50 ms")' % title)
+    names = registered(source)
+    for goal in goals:
+        if goal.split('/')[0] not in names:
+            faults.append('%s: the goal of %s names no benchmark of the file' % (title, goal))
+    for fault in faults:
+        out.write('FAILED: %s\n' % fault)
+    return len(faults)
+
+
+def goal_of(run_name, goals):
+    """The goal that names the run: its own name, else the longest goal
+    naming the run's benchmark (a template's too) and some of its leading
+    arguments."""
+    best = None
+    for name in goals:
+        if run_name == name or run_name.startswith(name + '/') or run_name.startswith(name + '<'):
+            if best is None or len(name) > len(best):
+                best = name
+    return best
+
+
+def show(seconds):
+    for unit, scale in (('s', 1.0), ('ms', 1e-3), ('us', 1e-6)):
+        if seconds >= scale:
+            return '%.3g %s' % (seconds / scale, unit)
+    return '%.3g ns' % (seconds / 1e-9)
+
+
+def check(title, goals, report, out):
+    """Prints the figures beside their goals; the number of faults."""
+    faults = []
+    if not goals:
+        faults.append('%s states no goal (a comment line "// goal: BM_Name under 50 ms")' % title)
+    used = set()
+    out.write('%s\n' % title)
+    for run in report.get('benchmarks', []):
+        if run.get('run_type', 'iteration') != 'iteration':
+            continue  # the fitted order of growth and other aggregates
+        name = run.get('run_name') or run.get('name', '')
+        if run.get('error_occurred'):
+            faults.append('%s: %s' % (name, run.get('error_message', 'failed')))
+            continue
+        unit = run.get('time_unit', 'ns')
+        if unit not in UNITS:
+            faults.append('%s: unknown time unit %r' % (name, unit))
+            continue
+        figure = float(run.get('real_time', 0.0)) * UNITS[unit]
+        goal = goal_of(name, goals)
+        if goal is None:
+            out.write('  %-56s %10s   (no goal)\n' % (name, show(figure)))
+            continue
+        used.add(goal)
+        ratio = figure / goals[goal]
+        verdict = ''
+        if ratio >= FACTOR:
+            verdict = '   TEN TIMES OVER'
+            faults.append('%s: %s against the goal %s (%.1f times)' % (name, show(figure), show(goals[goal]), ratio))
+        out.write('  %-56s %10s   goal %-8s %6.2fx%s\n' % (name, show(figure), show(goals[goal]), ratio, verdict))
+    for goal in goals:
+        if goal not in used:
+            faults.append('the goal of %s names no run of the program' % goal)
+    for fault in faults:
+        out.write('  FAILED: %s\n' % fault)
+    return len(faults)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument('--source', required=True, help='the benchmark source file stating the goals')
+    ap.add_argument('--program', help='the benchmark program to run briefly')
+    ap.add_argument('--report', help='a JSON report the program wrote, read instead of running it')
+    ap.add_argument('--min-time', default='0.01', help='seconds each benchmark runs at least (default 0.01)')
+    ap.add_argument('--out', help='a file that gets the printed figures too')
+    ap.add_argument('--static', action='store_true',
+                    help='only check that the file states goals of benchmarks it registers')
+    args = ap.parse_args()
+    title = os.path.splitext(os.path.basename(args.source))[0]
+    goals = read_goals(args.source)
+    text = io.StringIO()
+    faults = 0
+    if args.static:
+        faults = check_source(title, args.source, goals, text)
+    elif args.report:
+        with open(args.report, encoding='utf-8') as f:
+            faults = check(title, goals, json.load(f), text)
+    elif args.program:
+        with tempfile.TemporaryDirectory() as work:
+            out = os.path.join(work, 'report.json')
+            done = subprocess.run([args.program, '--benchmark_out=' + out, '--benchmark_out_format=json',
+                                   '--benchmark_min_time=' + args.min_time],
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors='replace')
+            report = None
+            if done.returncode == 0:
+                try:
+                    with open(out, encoding='utf-8') as f:
+                        report = json.load(f)
+                except (OSError, ValueError):
+                    pass
+            if report is None:
+                text.write(done.stdout)
+                text.write('%s\n  FAILED: the program ended with %d without a report\n' % (title, done.returncode))
+                faults = 1
+            else:
+                faults = check(title, goals, report, text)
+    else:
+        ap.error('--program or --report is needed')
+    sys.stdout.write(text.getvalue())
+    if args.out:
+        os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+        with open(args.out, 'w', encoding='utf-8') as f:
+            f.write(text.getvalue())
+    return 1 if faults else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
