@@ -619,10 +619,11 @@ void StartApplication(const char* commandLine)
         s.LoadGlobalStyles(styles);
     // A damaged style file or lexicon is named at once, not found out later
     // (the style file the collection was read from: the data folder's copy
-    // when the program folder is not writable).
+    // when the program folder is not writable).  Of the lexicon, what
+    // opening it needs; its pages are read once the window is up.
     const TKaString stylesRead(platform::AnsiPath(kaprogfiles::PathForReading("kastyles.ini")).c_str());
     for (const std::string& message : DamagedProgramFileMessages(stylesRead))
-        ShowMessageBox(AnsiString(message.c_str()), "Chyba", MB_OK | MB_ICONERROR);
+        ShowDamagedProgramFile(message);
 
     // 3. Exceptions that no handler catches.
     InstallUnexpectedExceptionHandler();
@@ -791,7 +792,17 @@ int VestoraMain(int argc, char** argv)
                 PreloadSpelling();
             };
             spelling->SetEnabled(true);
+            // The lexicon's pages are read whole on a worker once the window
+            // has come up; damage found there is named in the start's box.
+            TTimer* lexikon = new TTimer(Application);
+            lexikon->SetInterval(300);
+            lexikon->OnTimer = [lexikon](TObject*) {
+                lexikon->SetEnabled(false);
+                StartLexikonPageCheck();
+            };
+            lexikon->SetEnabled(true);
             Application->Run();
+            EndLexikonPageCheck();
             ShutDownApplication();
         } else {
             // Relative paths mean the folder this start was made in.
