@@ -1,0 +1,48 @@
+// The bare Qt window the start-up benchmark starts beside the program: a
+// program of its own, linked with Qt alone, started the same way.  It shows
+// a window of the program's size and, from the first pass of its message
+// loop after showing it, sends "END" to the status socket its argument
+// names, as the program sends its status texts, then ends.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+void SendEnd(const std::string& path)
+{
+    sockaddr_un addr{};
+    if (path.empty() || path.size() >= sizeof addr.sun_path)
+        return;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    static const char kEnd[] = "END";
+    (void)::sendto(fd, kEnd, sizeof kEnd, MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&addr),
+                   sizeof addr);
+    ::close(fd);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string status = argc > 1 ? argv[1] : "";
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle("Vestora - Program pro oceňování nemovitostí");
+    window.resize(1000, 700);
+    window.show();
+    QTimer::singleShot(0, [&] { SendEnd(status); });
+    QTimer::singleShot(50, [&] { app.quit(); });
+    return app.exec();
+}
