@@ -1,8 +1,8 @@
 // The bare Qt window the start-up benchmark starts beside the program: a
 // program of its own, linked with Qt alone, started the same way.  It shows
 // a window of the program's size and, from the first pass of its message
-// loop after showing it, sends "END" to the status socket its argument
-// names, as the program sends its status texts, then ends.
+// loop after the window has been painted, sends "END" to the status socket
+// its argument names, as the program sends its status texts, then ends.
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -32,17 +33,38 @@ void SendEnd(const std::string& path)
     ::close(fd);
 }
 
+// An empty window that says when it has been painted the first time.
+class Window : public QWidget {
+public:
+    explicit Window(std::string status) : m_status(std::move(status)) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QWidget::paintEvent(event);
+        if (m_painted)
+            return;
+        m_painted = true;
+        QTimer::singleShot(0, this, [this] {
+            SendEnd(m_status);
+            QTimer::singleShot(50, qApp, &QApplication::quit);
+        });
+    }
+
+private:
+    std::string m_status;
+    bool m_painted = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::string status = argc > 1 ? argv[1] : "";
     QApplication app(argc, argv);
-    QWidget window;
+    Window window(status);
     window.setWindowTitle("Vestora - Program pro oceňování nemovitostí");
     window.resize(1000, 700);
     window.show();
-    QTimer::singleShot(0, [&] { SendEnd(status); });
-    QTimer::singleShot(50, [&] { app.quit(); });
     return app.exec();
 }
