@@ -6,6 +6,9 @@
 // (BM_StartBesideBareWindow: its time is the program's start, its counter
 // `ratio` the program's time over the window's, summed over the pairs).
 //
+// Offscreen by default; VESTORA_BENCH_QPA=xcb (with DISPLAY) measures both on
+// a real display.
+//
 // The program reports "END" on its status channel when start-up is done; it
 // is idle once it answers a hand-over (taken on the main thread's message
 // loop, after the main window is shown).  The bare window sends its datagram
@@ -47,7 +50,10 @@ struct World {
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         setenv("TMPDIR", (root + "/tmp").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // Offscreen unless a platform is asked for (VESTORA_BENCH_QPA=xcb
+        // with DISPLAY: the start on a real display).
+        const char* platform = std::getenv("VESTORA_BENCH_QPA");
+        setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
     }
     std::string root;
 };
