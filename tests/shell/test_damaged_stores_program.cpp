@@ -1,15 +1,15 @@
 // The program's own files found damaged at start (the options, the
-// equipment store, the e-filing register): one box each, in the user's
-// words, and the next start finds nothing to say. The real program, in a
-// world of its own.
+// equipment store, the e-filing register, the lexicon of towns): one box
+// each, in the user's words, and the next start finds nothing to say. The
+// real program, in a world of its own.
 #include <chrono>
-#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "test_startup_harness.h"
+#include "DamagedLexicons.h"
 #include "Kalix/core/Kadataobject.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Streams.h"
@@ -125,13 +125,9 @@ TEST(ProgramStartWithDamagedStores, EachSaysSoOnceInTheUsersWords)
 // start reads only what opening needs), each once and in the same words.
 TEST(ProgramStartWithDamagedLexicon, NamedOnceInTheSameWords)
 {
-    const std::string shipped = vestora_test::ReadText(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
-    const std::size_t page = 4096, pages = shipped.size() / page;
-    ASSERT_GT(pages, 1000u);
-    std::string deep = shipped;
-    deep.replace(pages * 3 / 4 * page, page, std::string(page, '\xAB'));
-    std::string header = shipped;
-    header.replace(0, 16, "Vestora lexikon!");
+    const shelltest::DamagedLexicons lexicons = shelltest::MakeDamagedLexicons();
+    const std::string& deep = lexicons.deep;
+    const std::string& header = lexicons.header;
     for (const std::string* bytes : {&header, &deep}) {
         SCOPED_TRACE(bytes == &deep ? "deep" : "header");
         ProgramWorld world;

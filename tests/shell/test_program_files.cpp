@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "DamagedLexicons.h"
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Testing.h"
@@ -97,13 +97,10 @@ TEST(ProgramFiles, DamagedStylesAndLexiconAreNamed)
 TEST(ProgramFiles, ALexiconDamagedDeepIsNamedAfterTheStartInTheSameWords)
 {
     const std::string d = Folder();
-    const std::string shipped = ReadProgramFile(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
-    const std::size_t page = 4096, pages = shipped.size() / page;
-    ASSERT_GT(pages, 1000u);
-    std::string deep = shipped;
-    deep.replace(pages * 3 / 4 * page, page, std::string(page, '\xAB'));
-    std::string header = shipped;
-    header.replace(0, 16, "Vestora lexikon!");
+    const shelltest::DamagedLexicons lexicons = shelltest::MakeDamagedLexicons();
+    const std::string& shipped = lexicons.shipped;
+    const std::string& deep = lexicons.deep;
+    const std::string& header = lexicons.header;
     LexikonPath restore;
     const auto named = [&](const std::string& file) {
         return std::vector<std::string>{

@@ -138,6 +138,15 @@ protected:
         ClickPage(window, PageIndex(window, "Titulní strana"));
         return dynamic_cast<TFQZTitulniStrana*>(window->CurrentPage());
     }
+    // The attachment dialog "Podklady a přílohy" while it is shown (none
+    // before it comes up).
+    static TFQZPrilohyItem* ShownAttachmentDialog()
+    {
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* f = dynamic_cast<TFQZPrilohyItem*>(Screen->Forms(i)); f && f->Visible())
+                return f;
+        return nullptr;
+    }
     // "Výstup do PDF" of the review: the text of the PDF beside its file,
     // blanks squeezed.
     std::string PdfText(TKaReview* review)
@@ -590,10 +599,7 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
     TTimer driver(nullptr);
     driver.SetInterval(10);
     driver.OnTimer = [&](TObject*) {
-        TFQZPrilohyItem* d = nullptr;
-        for (int i = 0; i < Screen->FormCount() && !d; ++i)
-            if (auto* f = dynamic_cast<TFQZPrilohyItem*>(Screen->Forms(i)); f && f->Visible())
-                d = f;
+        TFQZPrilohyItem* d = ShownAttachmentDialog();
         if (!d)
             return;
         driver.SetEnabled(false);
@@ -734,10 +740,7 @@ TEST_F(BankReportWalk, PhotographsChosenAtOnceAllReachTheSavedEstimateAndItsPdf)
         TTimer driver(nullptr);
         driver.SetInterval(10);
         driver.OnTimer = [&](TObject*) {
-            TFQZPrilohyItem* d = nullptr;
-            for (int i = 0; i < Screen->FormCount() && !d; ++i)
-                if (auto* f = dynamic_cast<TFQZPrilohyItem*>(Screen->Forms(i)); f && f->Visible())
-                    d = f;
+            TFQZPrilohyItem* d = ShownAttachmentDialog();
             if (!d)
                 return;
             driver.SetEnabled(false);
