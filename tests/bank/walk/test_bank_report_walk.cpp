@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "BankWalkFixture.h"
@@ -138,14 +139,27 @@ protected:
         ClickPage(window, PageIndex(window, "Titulní strana"));
         return dynamic_cast<TFQZTitulniStrana*>(window->CurrentPage());
     }
-    // The attachment dialog "Podklady a přílohy" while it is shown (none
-    // before it comes up).
-    static TFQZPrilohyItem* ShownAttachmentDialog()
+    // Enter on a line of the documents list of page 6: the attachment
+    // dialog "Podklady a přílohy" runs modally, and `act` works in it as the
+    // user does once it is shown (and closes it).
+    static void OpenAttachmentLine(TFQZPrilohy* page, int line, const std::function<void(TFQZPrilohyItem*)>& act)
     {
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            if (auto* f = dynamic_cast<TFQZPrilohyItem*>(Screen->Forms(i)); f && f->Visible())
-                return f;
-        return nullptr;
+        TTimer driver(nullptr);
+        driver.SetInterval(10);
+        driver.OnTimer = [&](TObject*) {
+            for (int i = 0; i < Screen->FormCount(); ++i)
+                if (auto* d = dynamic_cast<TFQZPrilohyItem*>(Screen->Forms(i)); d && d->Visible()) {
+                    driver.SetEnabled(false);
+                    act(d);
+                    return;
+                }
+        };
+        driver.SetEnabled(true);
+        page->KaDataSeq1->SetFocus();
+        page->KaDataSeq1->SetItemFocused(page->KaDataSeq1->Items()->Item(line));
+        VclTest::ProcessMessages();
+        VclTest::PressKey(VK_RETURN);
+        VclTest::ProcessMessages();
     }
     // "Výstup do PDF" of the review: the text of the PDF beside its file,
     // blanks squeezed.
@@ -593,16 +607,10 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
         return true;
     });
 
-    // The dialog runs modally; a timer works in it as the user does.
+    // The dialog runs modally; the user works in it.
     int step = 0;
     std::vector<std::string> reopenedTabs;
-    TTimer driver(nullptr);
-    driver.SetInterval(10);
-    driver.OnTimer = [&](TObject*) {
-        TFQZPrilohyItem* d = ShownAttachmentDialog();
-        if (!d)
-            return;
-        driver.SetEnabled(false);
+    const auto inDialog = [&](TFQZPrilohyItem* d) {
         if (step++ == 0) {
             VclTest::Click(d->KaButton8, 10, 10);  // "Fotodokumentace"
             VclTest::Click(d->Images[3], 20, 20);  // the wizard
@@ -626,14 +634,7 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
         }
         d->KaButton4->Click();  // "Ok"
     };
-    const auto openLine = [&](int line) {
-        driver.SetEnabled(true);
-        page->KaDataSeq1->SetFocus();
-        page->KaDataSeq1->SetItemFocused(page->KaDataSeq1->Items()->Item(line));
-        VclTest::ProcessMessages();
-        VclTest::PressKey(VK_RETURN);
-        VclTest::ProcessMessages();
-    };
+    const auto openLine = [&](int line) { OpenAttachmentLine(page, line, inDialog); };
     openLine(before);  // "Vložte další objekt ..."
     ASSERT_EQ(step, 1);
     ASSERT_EQ(list->GetSize(), before + 1);
@@ -737,13 +738,7 @@ TEST_F(BankReportWalk, PhotographsChosenAtOnceAllReachTheSavedEstimateAndItsPdf)
             return true;
         });
         int sheetsShown = 0;
-        TTimer driver(nullptr);
-        driver.SetInterval(10);
-        driver.OnTimer = [&](TObject*) {
-            TFQZPrilohyItem* d = ShownAttachmentDialog();
-            if (!d)
-                return;
-            driver.SetEnabled(false);
+        OpenAttachmentLine(page, line, [&](TFQZPrilohyItem* d) {
             VclTest::Click(d->KaButton8, 10, 10);        // "Fotodokumentace"
             VclTest::Click(d->KaCheckBox1, 5, 5);        // "Použít jako přílohu"
             VclTest::Click(d->Images[3], 20, 20);        // "Rychlé vkládání obrázků", "Otevřít"
@@ -754,13 +749,7 @@ TEST_F(BankReportWalk, PhotographsChosenAtOnceAllReachTheSavedEstimateAndItsPdf)
                 shelltest::Screenshot(d, "bank_walk_thirty_photographs");
             }
             d->KaButton4->Click();  // "Ok"
-        };
-        driver.SetEnabled(true);
-        page->KaDataSeq1->SetFocus();
-        page->KaDataSeq1->SetItemFocused(page->KaDataSeq1->Items()->Item(line));
-        VclTest::ProcessMessages();
-        VclTest::PressKey(VK_RETURN);
-        VclTest::ProcessMessages();
+        });
         const unsigned sheets = static_cast<unsigned>(chosen + 7) / 8;
         EXPECT_EQ(titles, std::vector<std::string>{Utf8("Rychlé vkládání obrázků")});
         EXPECT_EQ(sheetsShown, static_cast<int>(sheets));
