@@ -10,6 +10,7 @@
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
+#include <utility>
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaProgramFiles.h"
@@ -783,24 +784,20 @@ int VestoraMain(int argc, char** argv)
             // Should the display go away from now on, the work is kept when
             // the toolkit finds it gone.
             KeepWorkAtAbruptEnd();
-            // The dictionary loads on a worker thread once the window has
-            // come up and settled, while the user starts work.
-            TTimer* spelling = new TTimer(Application);
-            spelling->SetInterval(1500);
-            spelling->OnTimer = [spelling](TObject*) {
-                spelling->SetEnabled(false);
-                PreloadSpelling();
-            };
-            spelling->SetEnabled(true);
-            // The lexicon's pages are read whole on a worker once the window
-            // has come up; damage found there is named in the start's box.
-            TTimer* lexikon = new TTimer(Application);
-            lexikon->SetInterval(300);
-            lexikon->OnTimer = [lexikon](TObject*) {
-                lexikon->SetEnabled(false);
-                StartLexikonPageCheck();
-            };
-            lexikon->SetEnabled(true);
+            // Once the window has come up: the lexicon's pages are read
+            // whole on a worker (damage found there is named in the start's
+            // box), and when it has settled the dictionary loads on a worker,
+            // while the user starts work.
+            for (const auto& [delay, work] : {std::pair<int, void (*)()>{300, StartLexikonPageCheck},
+                                              std::pair<int, void (*)()>{1500, PreloadSpelling}}) {
+                TTimer* once = new TTimer(Application);
+                once->SetInterval(delay);
+                once->OnTimer = [once, work = work](TObject*) {
+                    once->SetEnabled(false);
+                    work();
+                };
+                once->SetEnabled(true);
+            }
             Application->Run();
             EndLexikonPageCheck();
             ShutDownApplication();
