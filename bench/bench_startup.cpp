@@ -1,21 +1,27 @@
 // Start-up time: from the process start until the main window is shown and
-// the message loop idles, with default options in empty folders; against a
-// bare Qt window measured the same way.
+// the message loop idles, with default options in empty folders, against a
+// bare Qt window (a program of its own, linked with Qt alone: bench/bare)
+// started the same way, in alternating pairs so that the machine's load
+// weighs on both alike. Goal: under 1.5 times the bare window's time
+// (BM_StartBesideBareWindow: its time is the program's start, its counter
+// `ratio` the program's time over the window's, summed over the pairs).
+//
+// Offscreen by default; VESTORA_BENCH_QPA=xcb (with DISPLAY) measures both on
+// a real display.
 //
 // The program reports "END" on its status channel when start-up is done; it
 // is idle once it answers a hand-over (taken on the main thread's message
 // loop, after the main window is shown).  The bare window sends its datagram
 // from the first pass of its event loop after showing.
-// goal: BM_VestoraStartToIdle under 1 s
+// goal: BM_StartBesideBareWindow ratio under 1.5
+// goal: BM_StartBesideBareWindow under 1 s
 #include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,7 +52,10 @@ struct World {
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         setenv("TMPDIR", (root + "/tmp").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // Offscreen unless a platform is asked for (VESTORA_BENCH_QPA=xcb
+        // with DISPLAY: the start on a real display).
+        const char* platform = std::getenv("VESTORA_BENCH_QPA");
+        setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
     }
     std::string root;
 };
@@ -90,66 +99,72 @@ bool StartToIdle(platform::StatusReceiver& receiver, pid_t& pid)
     return ended && probe.Acquire(ProgramPath(), role) == 0 && probe.Send("", 30s) == 0;
 }
 
-void BM_VestoraStartToIdle(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+// One start of the bare window: the seconds until its datagram came (then it
+// is waited for), or a negative number when none did.
+double BareWindowToIdle(platform::StatusReceiver& receiver, const std::string& statusPath)
+{
+    std::string exe = VESTORA_BENCH_BARE_WINDOW;
+    std::string status = statusPath;
+    char* argv[] = {exe.data(), status.data(), nullptr};
+    const Clock::time_point t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    const bool came = receiver.Receive(60s) == std::optional<std::string>("END");
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    WaitGone(pid);
+    return came ? seconds : -1;
+}
+
+void BM_StartBesideBareWindow(benchmark::State& state)
 {
     World world;
     world.Enter();
     platform::StatusReceiver receiver;
     receiver.Bind();
+    const std::string statusPath = platform::StatusChannelPath();
     // The first start of a new installation creates the data folder, the
     // registry store and the options; the runs measured are the starts of
-    // every day after it.
+    // every day after it.  Both programs are read once before (the disk
+    // cache).
     pid_t pid = 0;
-    if (!StartToIdle(receiver, pid))
-        state.SkipWithError("the program did not come up");
+    if (!StartToIdle(receiver, pid) || BareWindowToIdle(receiver, statusPath) < 0)
+        state.SkipWithError("the program or the bare window did not come up");
     kill(pid, SIGTERM);
     WaitGone(pid);
+    double program = 0, bare = 0;
+    std::int64_t pairs = 0;
     for (auto _ : state) {
-        if (!StartToIdle(receiver, pid))
-            state.SkipWithError("the program did not come up");
-        state.PauseTiming();
-        kill(pid, SIGTERM);
-        WaitGone(pid);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_VestoraStartToIdle)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_BareQtWindowStartToIdle(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        World world;
-        world.Enter();
-        platform::StatusReceiver receiver;
-        receiver.Bind();
-        state.ResumeTiming();
-
-        pid_t pid = fork();
-        if (pid == 0) {
-            int argc = 1;
-            char name[] = "bare";
-            char* argv[] = {name, nullptr};
-            QApplication app(argc, argv);
-            QWidget window;
-            window.resize(1000, 700);
-            window.show();
-            QTimer::singleShot(0, [] {
-                platform::StatusSender sender;
-                sender.Open();
-                sender.Send("END");
-            });
-            QTimer::singleShot(50, [&] { app.quit(); });
-            app.exec();
-            _exit(0);
+        double programSeconds = 0, bareSeconds = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            // Even pairs start the bare window first, odd ones the program.
+            const bool programNow = (turn == 0) == (pairs % 2 == 1);
+            if (programNow) {
+                const Clock::time_point t0 = Clock::now();
+                if (!StartToIdle(receiver, pid))
+                    state.SkipWithError("the program did not come up");
+                programSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+                kill(pid, SIGTERM);
+                WaitGone(pid);
+            } else if ((bareSeconds = BareWindowToIdle(receiver, statusPath)) < 0) {
+                state.SkipWithError("the bare window did not come up");
+            }
         }
-        if (!receiver.Receive(60s))
-            state.SkipWithError("the window did not come up");
-        state.PauseTiming();
-        WaitGone(pid);
-        state.ResumeTiming();
+        state.SetIterationTime(programSeconds);
+        program += programSeconds;
+        bare += bareSeconds;
+        ++pairs;
+    }
+    if (pairs > 0 && bare > 0) {
+        state.counters["program_ms"] = 1000 * program / static_cast<double>(pairs);
+        state.counters["bare_ms"] = 1000 * bare / static_cast<double>(pairs);
+        state.counters["ratio"] = program / bare;
     }
 }
-BENCHMARK(BM_BareQtWindowStartToIdle)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartBesideBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }  // namespace

@@ -5,9 +5,13 @@ Each bench/*.cpp states its goals in comment lines of one form:
 
     // goal: BM_Name under 50 ms
     // goal: BM_Name/50 under 2.5 s
+    // goal: BM_Name ratio under 1.5
 
 A goal names a benchmark, or one of its runs with its arguments (the
-most specific goal that names a run counts). The guard runs the benchmark
+most specific goal that names a run counts); a goal with a counter's name
+and no unit holds that counter of the run (a figure the benchmark reports
+itself, such as a ratio to a baseline it measures beside it) instead of its
+time. The guard runs the benchmark
 program briefly (or reads a report it wrote, --report), prints each run's
 figure (its wall time per iteration) beside its goal, and fails when a
 figure is ten times over its goal or more: it guards the order of growth,
@@ -26,18 +30,33 @@ import tempfile
 
 FACTOR = 10.0
 GOAL = re.compile(r'^\s*//\s*goal:\s*(BM_[A-Za-z0-9_]+(?:/[^\s]+)?)\s+under\s+([0-9]+(?:\.[0-9]+)?)\s*(ns|us|ms|s)\b')
+COUNTER_GOAL = re.compile(r'^\s*//\s*goal:\s*(BM_[A-Za-z0-9_]+(?:/[^\s]+)?)\s+([a-z][a-z0-9_]*)\s+under\s+([0-9]+(?:\.[0-9]+)?)\s*$')
 UNITS = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}
 
 
 def read_goals(source):
-    """The goals of a source file: name -> seconds, in the order stated."""
+    """The goals of a source file, in the order stated: name -> seconds
+    for a time goal, and (name, counter) -> limit for a counter's goal."""
     goals = {}
     with open(source, encoding='utf-8') as f:
         for line in f:
             m = GOAL.match(line)
             if m:
                 goals[m.group(1)] = float(m.group(2)) * UNITS[m.group(3)]
+                continue
+            m = COUNTER_GOAL.match(line)
+            if m:
+                goals[(m.group(1), m.group(2))] = float(m.group(3))
     return goals
+
+
+def goal_name(goal):
+    """The benchmark or run a goal names."""
+    return goal[0] if isinstance(goal, tuple) else goal
+
+
+def goal_title(goal):
+    return '%s %s' % goal if isinstance(goal, tuple) else goal
 
 
 def registered(source):
@@ -58,22 +77,25 @@ def check_source(title, source, goals, out):
         faults.append('%s states no goal (a comment line "// goal: BM_Name under 50 ms")' % title)
     names = registered(source)
     for goal in goals:
-        if goal.split('/')[0] not in names:
-            faults.append('%s: the goal of %s names no benchmark of the file' % (title, goal))
+        if goal_name(goal).split('/')[0] not in names:
+            faults.append('%s: the goal of %s names no benchmark of the file' % (title, goal_title(goal)))
     for fault in faults:
         out.write('FAILED: %s\n' % fault)
     return len(faults)
 
 
-def goal_of(run_name, goals):
-    """The goal that names the run: its own name, else the longest goal
-    naming the run's benchmark (a template's too) and some of its leading
-    arguments."""
+def goal_of(run_name, goals, counter=None):
+    """The goal that names the run (of the counter, or of its time): its own
+    name, else the longest goal naming the run's benchmark (a template's
+    too) and some of its leading arguments."""
     best = None
-    for name in goals:
+    for goal in goals:
+        if isinstance(goal, tuple) != (counter is not None) or (counter is not None and goal[1] != counter):
+            continue
+        name = goal_name(goal)
         if run_name == name or run_name.startswith(name + '/') or run_name.startswith(name + '<'):
-            if best is None or len(name) > len(best):
-                best = name
+            if best is None or len(name) > len(goal_name(best)):
+                best = goal
     return best
 
 
@@ -106,17 +128,32 @@ def check(title, goals, report, out):
         goal = goal_of(name, goals)
         if goal is None:
             out.write('  %-56s %10s   (no goal)\n' % (name, show(figure)))
-            continue
-        used.add(goal)
-        ratio = figure / goals[goal]
-        verdict = ''
-        if ratio >= FACTOR:
-            verdict = '   TEN TIMES OVER'
-            faults.append('%s: %s against the goal %s (%.1f times)' % (name, show(figure), show(goals[goal]), ratio))
-        out.write('  %-56s %10s   goal %-8s %6.2fx%s\n' % (name, show(figure), show(goals[goal]), ratio, verdict))
+        else:
+            used.add(goal)
+            ratio = figure / goals[goal]
+            verdict = ''
+            if ratio >= FACTOR:
+                verdict = '   TEN TIMES OVER'
+                faults.append('%s: %s against the goal %s (%.1f times)' % (name, show(figure), show(goals[goal]), ratio))
+            out.write('  %-56s %10s   goal %-8s %6.2fx%s\n' % (name, show(figure), show(goals[goal]), ratio, verdict))
+        for counter in sorted({g[1] for g in goals if isinstance(g, tuple)}):
+            goal = goal_of(name, goals, counter)
+            if goal is None:
+                continue
+            used.add(goal)
+            value = run.get(counter)
+            if not isinstance(value, (int, float)):
+                faults.append('%s: reports no counter %s' % (name, counter))
+                continue
+            ratio = float(value) / goals[goal]
+            verdict = ''
+            if ratio >= FACTOR:
+                verdict = '   TEN TIMES OVER'
+                faults.append('%s: %s %.4g against the goal %.4g (%.1f times)' % (name, counter, value, goals[goal], ratio))
+            out.write('  %-56s %10.4g   goal %-8.4g %6.2fx%s\n' % (name + ' ' + counter, value, goals[goal], ratio, verdict))
     for goal in goals:
         if goal not in used:
-            faults.append('the goal of %s names no run of the program' % goal)
+            faults.append('the goal of %s names no run of the program' % goal_title(goal))
     for fault in faults:
         out.write('  FAILED: %s\n' % fault)
     return len(faults)

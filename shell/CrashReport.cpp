@@ -34,11 +34,8 @@ TKaString CrashReportFile()
         return g_testFile;
     // The program folder while it can be written, else the data folder.
     const TKaString program = GetExeDir();
-    const std::string probe = Native(program) + ".vestora-write-test";
-    if (platform::WriteFileAtomic(probe, "", 0, 0600, false) == 0) {
-        platform::DeleteFileAt(probe);
+    if (platform::FolderTakesNewFiles(Native(program)))
         return program + "Vestora.elf";
-    }
     return GetProgramDataDir() + "Vestora.elf";
 }
 

@@ -1,8 +1,31 @@
 #include "shell/ProgramFileCheck.h"
 
+#include <atomic>
+#include <memory>
+
 #include "Kalix/richtext/Kastylecollection.h"
 #include "platform/lexicon/Lexikon.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Threads.h"
 #include "platform/win/FileSystem.h"
+
+namespace {
+
+// The lexicon's check as far as `how` reads: its message, or none.
+std::vector<std::string> LexikonMessages(TLexikonCheck how)
+{
+    const std::string lexikonPath = LexikonDatabasePath();
+    if (lexikonPath.empty() || !platform::PathExists(lexikonPath))
+        return {};
+    const LexResult hr = CheckLexikonDatabase(how);
+    if (hr == LEX_OK)
+        return {};
+    return {"Soubor " + platform::AnsiPath(lexikonPath) +
+            " s lexikonem měst a obcí se nepodařilo načíst. Nastala chyba:\r\n" + LexikonErrorText(hr).str() +
+            "\r\n"};
+}
+
+}  // namespace
 
 std::vector<std::string> DamagedProgramFileMessages(const TKaString& stylesPath)
 {
@@ -20,14 +43,74 @@ std::vector<std::string> DamagedProgramFileMessages(const TKaString& stylesPath)
             out.push_back(text);
         }
     }
-    const std::string lexikonPath = LexikonDatabasePath();
-    if (!lexikonPath.empty() && platform::PathExists(lexikonPath)) {
-        std::shared_ptr<ILexikon> lexikon;
-        const LexResult hr = CreateLexikon(lexikon);
-        if (hr != LEX_OK)
-            out.push_back("Soubor " + platform::AnsiPath(lexikonPath) +
-                          " s lexikonem měst a obcí se nepodařilo načíst. Nastala chyba:\r\n" +
-                          LexikonErrorText(hr).str() + "\r\n");
-    }
+    for (std::string& message : LexikonMessages(TLexikonCheck::Opening))
+        out.push_back(std::move(message));
     return out;
+}
+
+std::vector<std::string> DamagedLexikonPageMessages()
+{
+    if (!LexikonMessages(TLexikonCheck::Opening).empty())
+        return {};
+    return LexikonMessages(TLexikonCheck::WholeFile);
+}
+
+void ShowDamagedProgramFile(const std::string& message)
+{
+    ShowMessageBox(AnsiString(message.c_str()), "Chyba", MB_OK | MB_ICONERROR);
+}
+
+namespace {
+
+class TLexikonPageCheck : public TThread {
+public:
+    TLexikonPageCheck() : TThread(true) { SetPriority(tpLower); }
+
+protected:
+    void Execute() override
+    {
+        const std::vector<std::string> messages = DamagedLexikonPageMessages();
+        if (messages.empty())
+            return;
+        // Shown from the message loop; the worker does not wait for the box.
+        TThread::Queue([messages] {
+            if (Ended())
+                return;
+            for (const std::string& message : messages)
+                ShowDamagedProgramFile(message);
+        });
+    }
+
+public:
+    static std::atomic<bool>& EndedFlag()
+    {
+        static std::atomic<bool> ended{false};
+        return ended;
+    }
+    static bool Ended() { return EndedFlag(); }
+};
+
+std::unique_ptr<TLexikonPageCheck>& PageCheck()
+{
+    static auto* check = new std::unique_ptr<TLexikonPageCheck>();
+    return *check;
+}
+
+}  // namespace
+
+void StartLexikonPageCheck()
+{
+    EndLexikonPageCheck();
+    TLexikonPageCheck::EndedFlag() = false;
+    PageCheck() = std::make_unique<TLexikonPageCheck>();
+    PageCheck()->Start();
+}
+
+void EndLexikonPageCheck()
+{
+    TLexikonPageCheck::EndedFlag() = true;
+    if (PageCheck()) {
+        PageCheck()->WaitFor();
+        PageCheck().reset();
+    }
 }

@@ -3,6 +3,10 @@
 // ("kastyles.ini") and the lexicon of towns and municipalities
 // ("Lexikon.db"). A damaged file gives one message each, in the words the
 // stores use; a missing file gives none.
+//
+// The start reads of the lexicon only what opening it needs (its header,
+// schema and format mark); its pages are read whole on a worker once the
+// main window is up, and damage found there is named in the same box.
 #pragma once
 
 #include <string>
@@ -11,5 +15,18 @@
 #include "Kalix/core/Kastring.h"
 
 // The messages for the damaged files among the two (empty when none is);
-// the lexicon is the one LexikonDatabasePath() names.
+// the lexicon is the one LexikonDatabasePath() names, checked as far as
+// opening it needs.
 std::vector<std::string> DamagedProgramFileMessages(const TKaString& stylesPath);
+// The message for a lexicon whose pages are damaged, read whole (empty when
+// it is sound or missing, and when opening it fails: the start names that).
+std::vector<std::string> DamagedLexikonPageMessages();
+// The box that names a damaged file of the program folder.
+void ShowDamagedProgramFile(const std::string& message);
+
+// Reads the lexicon whole on a worker thread; its message, should there be
+// one, is shown from the main thread's message loop once the worker is done.
+void StartLexikonPageCheck();
+// Waits for that worker; nothing it found is shown from then on (the run
+// ends).
+void EndLexikonPageCheck();

@@ -10,6 +10,7 @@
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
+#include <utility>
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaProgramFiles.h"
@@ -619,10 +620,11 @@ void StartApplication(const char* commandLine)
         s.LoadGlobalStyles(styles);
     // A damaged style file or lexicon is named at once, not found out later
     // (the style file the collection was read from: the data folder's copy
-    // when the program folder is not writable).
+    // when the program folder is not writable).  Of the lexicon, what
+    // opening it needs; its pages are read once the window is up.
     const TKaString stylesRead(platform::AnsiPath(kaprogfiles::PathForReading("kastyles.ini")).c_str());
     for (const std::string& message : DamagedProgramFileMessages(stylesRead))
-        ShowMessageBox(AnsiString(message.c_str()), "Chyba", MB_OK | MB_ICONERROR);
+        ShowDamagedProgramFile(message);
 
     // 3. Exceptions that no handler catches.
     InstallUnexpectedExceptionHandler();
@@ -782,16 +784,22 @@ int VestoraMain(int argc, char** argv)
             // Should the display go away from now on, the work is kept when
             // the toolkit finds it gone.
             KeepWorkAtAbruptEnd();
-            // The dictionary loads on a worker thread once the window has
-            // come up and settled, while the user starts work.
-            TTimer* spelling = new TTimer(Application);
-            spelling->SetInterval(1500);
-            spelling->OnTimer = [spelling](TObject*) {
-                spelling->SetEnabled(false);
-                PreloadSpelling();
-            };
-            spelling->SetEnabled(true);
+            // Once the window has come up: the lexicon's pages are read
+            // whole on a worker (damage found there is named in the start's
+            // box), and when it has settled the dictionary loads on a worker,
+            // while the user starts work.
+            for (const auto& [delay, work] : {std::pair<int, void (*)()>{300, StartLexikonPageCheck},
+                                              std::pair<int, void (*)()>{1500, PreloadSpelling}}) {
+                TTimer* once = new TTimer(Application);
+                once->SetInterval(delay);
+                once->OnTimer = [once, work = work](TObject*) {
+                    once->SetEnabled(false);
+                    work();
+                };
+                once->SetEnabled(true);
+            }
             Application->Run();
+            EndLexikonPageCheck();
             ShutDownApplication();
         } else {
             // Relative paths mean the folder this start was made in.

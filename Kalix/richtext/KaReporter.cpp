@@ -1791,13 +1791,7 @@ namespace {
 // Whether the program may write into the folder: a file can be made there.
 bool FolderWritable(const TKaString& dir)
 {
-    TKaString d = dir;
-    AddBackslash(d);
-    const std::string probe = platform::NativePath((d + ".vestora-write-probe").c_str());
-    if (platform::WriteFileAtomic(probe, "", 0) != 0)
-        return false;
-    platform::DeleteFileAt(probe);
-    return true;
+    return platform::FolderTakesNewFiles(platform::NativePath(dir.c_str()));
 }
 
 TKaString DataFolder()

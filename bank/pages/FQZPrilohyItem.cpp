@@ -1,5 +1,6 @@
 #include "bank/pages/FQZPrilohyItem.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "bank/pages/FQZPrilohy.h"
 #include "bank/pages/QZDocumentFiles.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Pictures.h"
 #include "Kalix/lists/KaActiveControl.h"
 
@@ -327,13 +330,24 @@ void TFQZPrilohyItem::ImageWizardClick(TObject*)
         std::vector<AnsiString> files = dialog.Files;
         if (files.empty() && !dialog.FileName.IsEmpty())
             files.push_back(dialog.FileName);
+        // Every picture chosen goes in: those one sheet does not hold fill
+        // further sheets of the same layout, in the order of the choice; the
+        // first new sheet is shown.
         const unsigned char kind = qzpodklady::WizardKind(files.size());
-        TKaDataObject* sheet = kind ? AppendSheet(kind) : nullptr;
-        if (sheet) {
-            TTabSheet* tab = AddTab(sheet, true, "FFotoLayoutFrame");
+        const std::size_t perSheet = static_cast<std::size_t>(qzpodklady::LastFileOfKind(kind));
+        struct BusyCursor {
+            TCursor before = Screen->Cursor();
+            BusyCursor() { Screen->SetCursor(crHourGlass); }
+            ~BusyCursor() { Screen->SetCursor(before); }
+        } busy;
+        for (std::size_t first = 0; kind && first < files.size(); first += perSheet) {
+            TKaDataObject* sheet = AppendSheet(kind);
+            if (!sheet)
+                break;
+            TTabSheet* tab = AddTab(sheet, first == 0, "FFotoLayoutFrame");
             if (auto* frame = dynamic_cast<TFFotoLayoutFrame*>(FrameOf(tab)))
-                for (int i = 0; i < frame->FieldCount() && i < static_cast<int>(files.size()); ++i)
-                    frame->LoadPicture(i + 1, files[static_cast<size_t>(i)]);
+                for (std::size_t i = first; i < files.size() && i - first < perSheet; ++i)
+                    frame->LoadPicture(static_cast<int>(i - first) + 1, files[i]);
         }
     }
     SetFlags();

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -70,6 +73,51 @@ LexResult ResultOf(int sqliteCode) {
   }
 }
 
+// The files read whole and found sound in this run, by path, size and time
+// of change: a lexicon opened over one of them is not read whole again.
+// Never freed, so that a worker checking a file may still record it while
+// the process ends.
+struct SoundFiles {
+  std::mutex mutex;
+  std::set<std::string> files;
+};
+
+SoundFiles& Sound() {
+  static SoundFiles* sound = new SoundFiles();
+  return *sound;
+}
+
+std::string FileKey(const std::string& path, const struct stat& st) {
+  return path + '\n' + std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) + '.' +
+         std::to_string(st.st_mtim.tv_nsec);
+}
+
+bool FoundSound(const std::string& key) {
+  std::lock_guard<std::mutex> lock(Sound().mutex);
+  return Sound().files.count(key) != 0;
+}
+
+// The file's header against its length: the header names the page size and,
+// when that count is current, the number of pages; a file cut short or
+// grown is damaged.  Reads the header's 100 bytes only.
+bool HeaderFitsFile(const std::string& path, const struct stat& st) {
+  unsigned char h[100];
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return true;  // opening reports it
+  const bool whole = std::fread(h, 1, sizeof h, f) == sizeof h;
+  std::fclose(f);
+  if (!whole || std::memcmp(h, "SQLite format 3", 16) != 0) return false;
+  auto be32 = [&](int at) {
+    return (std::uint32_t(h[at]) << 24) | (std::uint32_t(h[at + 1]) << 16) |
+           (std::uint32_t(h[at + 2]) << 8) | std::uint32_t(h[at + 3]);
+  };
+  const std::uint32_t sizeField = std::uint32_t(h[16]) << 8 | h[17];
+  const std::uint32_t pageSize = sizeField == 1 ? 65536u : sizeField;
+  const std::uint32_t pages = be32(28);
+  if (pages == 0 || be32(24) != be32(92)) return true;  // the count is not kept current
+  return std::uint64_t(pages) * pageSize == static_cast<std::uint64_t>(st.st_size);
+}
+
 class Database {
  public:
   ~Database() {
@@ -77,10 +125,15 @@ class Database {
     sqlite3_close(db_);
   }
 
-  static LexResult Open(const std::string& path, std::shared_ptr<Database>& out) {
+  // Opens the database: its header, schema and format mark are read; with
+  // `whole` every page is read as well, unless the file was found sound
+  // before in this run.
+  static LexResult Open(const std::string& path, std::shared_ptr<Database>& out,
+                        bool whole = true) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
       return LEX_E_NOTFOUND;
+    if (!HeaderFitsFile(path, st)) return LEX_E_DAMAGED;
     auto db = std::shared_ptr<Database>(new Database());
     if (sqlite3_open_v2(path.c_str(), &db->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
@@ -92,10 +145,15 @@ class Database {
         [&](SqlStatement& s) { format = s.Text(0); });
     if (hr != LEX_OK) return hr == LEX_E_NOTFOUND ? LEX_E_NOTFOUND : LEX_E_DAMAGED;
     if (format != std::to_string(kLexikonFormat)) return LEX_E_DAMAGED;
-    std::string check;
-    hr = db->Query("PRAGMA quick_check", [](SqlStatement&) {},
-                   [&](SqlStatement& s) { if (check.empty()) check = s.Text(0); });
-    if (hr != LEX_OK || check != "ok") return LEX_E_DAMAGED;
+    const std::string key = FileKey(path, st);
+    if (whole && !FoundSound(key)) {
+      std::string check;
+      hr = db->Query("PRAGMA quick_check", [](SqlStatement&) {},
+                     [&](SqlStatement& s) { if (check.empty()) check = s.Text(0); });
+      if (hr != LEX_OK || check != "ok") return LEX_E_DAMAGED;
+      std::lock_guard<std::mutex> lock(Sound().mutex);
+      Sound().files.insert(key);
+    }
     out = std::move(db);
     return LEX_OK;
   }
@@ -788,6 +846,17 @@ std::string LexikonDatabasePath() {
 void SetLexikonDatabasePath(const std::string& nativePath) {
   std::lock_guard<std::mutex> lock(lexikon::gPathMutex);
   lexikon::gPath = nativePath;
+}
+
+LexResult CheckLexikonDatabase(TLexikonCheck how) {
+  const std::string path = LexikonDatabasePath();
+  {
+    // An opened database was read whole when it was opened.
+    std::lock_guard<std::mutex> lock(lexikon::gPathMutex);
+    if (lexikon::gOpened.count(path)) return LEX_OK;
+  }
+  std::shared_ptr<lexikon::Database> db;
+  return lexikon::Database::Open(path, db, how == TLexikonCheck::WholeFile);
 }
 
 LexResult CreateLexikon(std::shared_ptr<ILexikon>& out) {

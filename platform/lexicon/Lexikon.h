@@ -200,9 +200,20 @@ std::string LexikonDatabasePath();
 // empty path restores the default.
 void SetLexikonDatabasePath(const std::string& nativePath);
 
+// How much of the database CheckLexikonDatabase reads: what opening it needs
+// (its header, schema and format mark: a few pages), or every page.
+enum class TLexikonCheck { Opening, WholeFile };
+// Checks the database of LexikonDatabasePath() without keeping it open; any
+// thread.  A file found sound read whole is not read whole again in this
+// run (nor by CreateLexikon) until it changes.  LEX_E_NOTFOUND for a missing file,
+// LEX_E_DAMAGED for a damaged one.
+LexResult CheckLexikonDatabase(TLexikonCheck how);
+
 // Creates a lexicon over the database of LexikonDatabasePath().  The opened
 // database is shared, read-only, by every lexicon of the process, so after the
-// first call creation costs a small allocation.  The date starts as today.
+// first call creation costs a small allocation.  The first call reads the
+// whole file unless CheckLexikonDatabase found it sound.  The date starts as
+// today.
 LexResult CreateLexikon(std::shared_ptr<ILexikon>& out);
 
 // --- The wrapper --------------------------------------------------------------------

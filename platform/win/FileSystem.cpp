@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <functional>
@@ -1286,6 +1287,19 @@ bool CanWrite(const std::string& path)
   struct stat st;
   const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   return ::access(path.c_str(), folder ? (W_OK | X_OK) : W_OK) == 0;
+}
+
+bool FolderTakesNewFiles(const std::string& folder)
+{
+  if (folder.empty()) return false;
+  std::string probe = folder;
+  if (probe.back() != '/') probe += '/';
+  probe += ".vestora-write-probe-XXXXXX";
+  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 }  // namespace platform

@@ -268,6 +268,10 @@ bool StillNamed(int dirFd, const char* name, int fd);
 // Whether this user may write the file or folder (for a folder: create and
 // delete files in it).
 bool CanWrite(const std::string& path);
+// Whether a new file can be made in the folder: one is made there and
+// removed at once, not flushed (so that asking costs no disk write), which
+// a read-only mount or an immutable folder refuses whoever the user is.
+bool FolderTakesNewFiles(const std::string& folder);
 
 // --- Disks ----------------------------------------------------------------
 

@@ -53,14 +53,7 @@ TKaString ProgramDataFolder()
     return dir;
 }
 
-bool FolderIsWritable(const TKaString& folder)
-{
-    const std::string probe = Native(folder) + ".vestora-write-test";
-    if (platform::WriteFileAtomic(probe, "", 0, 0600, false) != 0)
-        return false;
-    platform::DeleteFileAt(probe);
-    return true;
-}
+bool FolderIsWritable(const TKaString& folder) { return platform::FolderTakesNewFiles(Native(folder)); }
 
 TKaString UpdateProgramFolder() { return g_testProgramFolder.IsEmpty() ? GetExeDir() : g_testProgramFolder; }
 

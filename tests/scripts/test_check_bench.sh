@@ -85,6 +85,38 @@ run "$work/renamed.json"
 [ $rc -eq 1 ] || fail "a goal naming no run: exit $rc (1 expected), output: $out"
 grep -qF 'FAILED: the goal of BM_Read names no run of the program' <<<"$out" || fail "the stale goal is not named: $out"
 
+# A counter's goal holds the counter the run reports beside its time: under
+# ten times passes, ten times over fails and names it, a run without the
+# counter fails.
+cat > "$work/bench_ratio.cpp" <<'CPP'
+// goal: BM_Start ratio under 1.5
+// goal: BM_Start under 1 s
+BENCHMARK(BM_Start);
+CPP
+counted() {  # report-file ratio-or-empty
+  python3 - "$1" "$2" <<'PY'
+import json, sys
+run = {"name": "BM_Start", "run_name": "BM_Start", "run_type": "iteration", "iterations": 10,
+       "real_time": 60, "cpu_time": 1, "time_unit": "ms"}
+if sys.argv[2]:
+    run["ratio"] = float(sys.argv[2])
+json.dump({"context": {}, "benchmarks": [run]}, open(sys.argv[1], 'w'))
+PY
+  out="$(python3 "$check" --source "$work/bench_ratio.cpp" --report "$1" 2>&1)"; rc=$?
+}
+counted "$work/ratio_ok.json" 3.3
+[ $rc -eq 0 ] || fail "a counter 2.2 times its goal: exit $rc, output: $out"
+grep -qE 'BM_Start ratio +3.3 +goal 1.5 +2.20x' <<<"$out" || fail "the counter not beside its goal: $out"
+grep -qE 'BM_Start +60 ms +goal 1 s +0.06x' <<<"$out" || fail "the time not beside its own goal: $out"
+counted "$work/ratio_over.json" 15
+[ $rc -eq 1 ] || fail "a counter ten times over its goal: exit $rc (1 expected), output: $out"
+grep -qF 'FAILED: BM_Start: ratio 15 against the goal 1.5 (10.0 times)' <<<"$out" || fail "the counter over is not named: $out"
+counted "$work/ratio_none.json" ""
+[ $rc -eq 1 ] || fail "a run without the counter its goal holds: exit $rc (1 expected), output: $out"
+grep -qF 'FAILED: BM_Start: reports no counter ratio' <<<"$out" || fail "the missing counter is not named: $out"
+out="$(python3 "$check" --source "$work/bench_ratio.cpp" --static 2>&1)"; rc=$?
+[ $rc -eq 0 ] || fail "a counter's goal of a benchmark the file has: exit $rc, output: $out"
+
 # A file without goals fails, run or not.
 printf '// Speed of something.\nBENCHMARK(BM_Copy);\n' > "$work/bench_no_goal.cpp"
 out="$(python3 "$check" --source "$work/bench_no_goal.cpp" --report "$work/ok.json" 2>&1)"; rc=$?

@@ -1,10 +1,15 @@
 // The program's own files found damaged at start (the options, the
-// equipment store, the e-filing register): one box each, in the user's
-// words, and the next start finds nothing to say. The real program, in a
-// world of its own.
+// equipment store, the e-filing register, the lexicon of towns): one box
+// each, in the user's words, and the next start finds nothing to say. The
+// real program, in a world of its own.
+#include <chrono>
 #include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "test_startup_harness.h"
+#include "DamagedLexicons.h"
 #include "Kalix/core/Kadataobject.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Streams.h"
@@ -113,4 +118,37 @@ TEST(ProgramStartWithDamagedStores, EachSaysSoOnceInTheUsersWords)
     // Said once: the next start has nothing to say.
     const std::vector<std::string> again = DamagedStoresRun(world);
     EXPECT_TRUE(again.empty()) << (again.empty() ? "" : again[0]);
+}
+
+// The lexicon of the program folder damaged: a damaged header is named at
+// the start, a page damaged deep in the file once the window is up (the
+// start reads only what opening needs), each once and in the same words.
+TEST(ProgramStartWithDamagedLexicon, NamedOnceInTheSameWords)
+{
+    const shelltest::DamagedLexicons lexicons = shelltest::MakeDamagedLexicons();
+    const std::string& deep = lexicons.deep;
+    const std::string& header = lexicons.header;
+    for (const std::string* bytes : {&header, &deep}) {
+        SCOPED_TRACE(bytes == &deep ? "deep" : "header");
+        ProgramWorld world;
+        // The world's lexicon is a link to the built one: replaced, not
+        // written through.
+        const std::string lexikon = world.program + "Lexikon.db";
+        ASSERT_EQ(std::remove(lexikon.c_str()), 0);
+        vestora_test::WriteText(lexikon, *bytes);
+        platform::StatusReceiver receiver;
+        ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+        const pid_t pid = world.Start({});
+        EXPECT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+        const std::string expected = Cp1250ToUtf8(DamagedStoresLine(
+            "Chyba", "Soubor " + lexikon + " s lexikonem měst a obcí se nepodařilo načíst. Nastala chyba:\r\n"
+                     "Soubor lexikonu měst a obcí je poškozený nebo nepatří této verzi programu.\r\n"));
+        // The deep page: named by the worker once the window is up.
+        for (int i = 0; i < 600 && vestora_test::LogLines(world.boxes).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Long enough for a second box, should one come.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(world.Stop(pid), 0);
+        EXPECT_EQ(vestora_test::LogLines(world.boxes), std::vector<std::string>{expected});
+    }
 }

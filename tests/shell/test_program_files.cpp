@@ -3,12 +3,19 @@
 // give none.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "DamagedLexicons.h"
 #include "platform/lexicon/Lexikon.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Testing.h"
 #include "shell/ProgramFileCheck.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +86,67 @@ TEST(ProgramFiles, DamagedStylesAndLexiconAreNamed)
             Write(lexikon, c.lexikon);
         SetLexikonDatabasePath(lexikon);
         EXPECT_EQ(DamagedProgramFileMessages((d + "kastyles.ini").c_str()), c.messages) << c.what;
+    }
+}
+
+// The start reads of the lexicon what opening it needs: a page damaged deep
+// in the file is not named then, but once the window is up (the worker
+// that reads the pages whole, its box shown from the message loop), in the
+// words a damaged header is named with at the start, which the worker does
+// not name a second time.
+TEST(ProgramFiles, ALexiconDamagedDeepIsNamedAfterTheStartInTheSameWords)
+{
+    const std::string d = Folder();
+    const shelltest::DamagedLexicons lexicons = shelltest::MakeDamagedLexicons();
+    const std::string& shipped = lexicons.shipped;
+    const std::string& deep = lexicons.deep;
+    const std::string& header = lexicons.header;
+    LexikonPath restore;
+    const auto named = [&](const std::string& file) {
+        return std::vector<std::string>{
+            "Soubor " + d + file + " s lexikonem měst a obcí se nepodařilo načíst. Nastala chyba:\r\n"
+            "Soubor lexikonu měst a obcí je poškozený nebo nepatří této verzi programu.\r\n"};
+    };
+    const struct {
+        const char* file;
+        std::string bytes;
+        std::vector<std::string> atStart, afterwards;
+    } cases[] = {
+        {"Lexikon.db", shipped, {}, {}},
+        {"Lexikon-deep.db", deep, {}, named("Lexikon-deep.db")},
+        {"Lexikon-header.db", header, named("Lexikon-header.db"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write(d + c.file, c.bytes);
+        SetLexikonDatabasePath(d + c.file);
+        EXPECT_EQ(DamagedProgramFileMessages(""), c.atStart);
+        EXPECT_EQ(DamagedLexikonPageMessages(), c.afterwards);
+
+        // The worker, its box from the message loop.
+        TRecordingMessageBoxUI shown;
+        TScopedMessageBoxUI scoped(&shown);
+        StartLexikonPageCheck();
+        EndLexikonPageCheck();  // waits for the worker; shows nothing after it
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(shown.Boxes.empty());
+        StartLexikonPageCheck();
+        std::vector<std::string> boxes;
+        for (int i = 0; i < 3000 && boxes.size() < c.afterwards.size(); ++i) {
+            VclTest::ProcessMessages();
+            boxes.clear();
+            for (const auto& b : shown.Boxes) {
+                EXPECT_EQ(std::string(b.Caption.c_str()), "Chyba");
+                EXPECT_EQ(b.Flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+                boxes.push_back(b.Text.c_str());
+            }
+            if (boxes.size() < c.afterwards.size())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EndLexikonPageCheck();
+        VclTest::ProcessMessages();
+        EXPECT_EQ(shown.Boxes.size(), c.afterwards.size());
+        EXPECT_EQ(boxes, c.afterwards);
     }
 }
 

@@ -429,7 +429,7 @@ TEST_F(PrilohyItemTest, PhotoSheetsComeFromThePicturesAndSetBothFlags)
     EXPECT_EQ(0u, entry->GetDword("Počet souboru"));
 }
 
-TEST_F(PrilohyItemTest, TheWizardMakesOneSheetByTheNumberOfPictures)
+TEST_F(PrilohyItemTest, TheWizardChoosesTheLayoutByTheNumberOfPictures)
 {
     std::vector<std::string> files;
     for (int i = 1; i <= 9; ++i)
@@ -445,30 +445,107 @@ TEST_F(PrilohyItemTest, TheWizardMakesOneSheetByTheNumberOfPictures)
         EXPECT_TRUE(entry->GetBool("Podatelna"));
         AnswerPictures(std::vector<std::string>(files.begin(), files.begin() + 4));
         VclTest::Click(d->Images[3], 20, 20);
+        // Nine: the ninth on a second eight-photo sheet, the first one shown.
         AnswerPictures(files);
         VclTest::Click(d->Images[3], 20, 20);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(1, d->KaPageControl1->ActivePageIndex());
         AnswerPictures(std::vector<std::string>(files.begin(), files.begin() + 5));
         VclTest::Click(d->Images[3], 20, 20);
         VclTest::ProcessMessages();
-        ASSERT_EQ(3, d->KaPageControl1->PageCount());
-        EXPECT_EQ(2, d->KaPageControl1->ActivePageIndex());
+        ASSERT_EQ(4, d->KaPageControl1->PageCount());
+        EXPECT_EQ(3, d->KaPageControl1->ActivePageIndex());
         EXPECT_EQ("FFotoLayoutFrame1", Raw(TFQZPrilohyItem::FrameOf(d->KaPageControl1->Pages(0))->Name()));
+        EXPECT_EQ("FFotoLayoutFrame3", Raw(TFQZPrilohyItem::FrameOf(d->KaPageControl1->Pages(2))->Name()));
         d->KaPageControl1->SetActivePageIndex(1);
         vestora_test::Screenshot(d, "qz_prilohy_item_wizard");
     }));
     EXPECT_EQ((std::vector<std::string>(4, "Rychlé vkládání obrázků")), titles);
-    ASSERT_EQ(3u, Sheets()->GetSize());
+    ASSERT_EQ(4u, Sheets()->GetSize());
     EXPECT_EQ(6, Sheet(0)->GetByte("Druh podkladu"));
     EXPECT_EQ(9, Sheet(1)->GetByte("Druh podkladu"));
-    EXPECT_EQ(7, Sheet(2)->GetByte("Druh podkladu"));
-    for (int i = 1; i <= 8; ++i) {
-        TKaFile* f = FileItem(Sheet(1), i);
+    EXPECT_EQ(9, Sheet(2)->GetByte("Druh podkladu"));
+    EXPECT_EQ(7, Sheet(3)->GetByte("Druh podkladu"));
+    for (int i = 1; i <= 9; ++i) {
+        TKaFile* f = FileItem(Sheet(i <= 8 ? 1 : 2), i <= 8 ? i : i - 8);
         EXPECT_EQ("dovolena" + std::to_string(i) + ".jpg", Raw(f->GetFileName())) << i;
         int w = 0, h = 0;
         SizeOf(Bytes(f), w, h);
         EXPECT_EQ(90 + i, w);
     }
-    EXPECT_EQ(4u + 8u + 5u, entry->GetDword("Počet souboru"));
+    EXPECT_EQ(0u, FileItem(Sheet(2), 2)->GetSize());
+    EXPECT_EQ(4u + 9u + 5u, entry->GetDword("Počet souboru"));
+    EXPECT_EQ(4u, entry->GetDword("Počet stran"));
+    EXPECT_EQ(4u, entry->GetDword("Počet stran foto"));
+}
+
+// More pictures than an eight-photo sheet holds, chosen at once: every one
+// goes in, in the order chosen, on as many sheets of that layout as they
+// fill, and the entry counts their pages and files; nothing is said.
+TEST_F(PrilohyItemTest, TheWizardTakesEveryPictureOnFurtherSheetsOfItsLayout)
+{
+    const struct {
+        int pictures;
+        std::vector<int> perSheet;
+    } cases[] = {
+        {16, {8, 8}},
+        {17, {8, 8, 1}},
+        {30, {8, 8, 8, 6}},
+    };
+    std::vector<std::string> files;
+    for (int i = 1; i <= 30; ++i) {
+        const std::string name = (i < 10 ? "foto0" : "foto") + std::to_string(i) + ".jpg";
+        files.push_back(Write(name, imaging::WriteJpeg(TRaster(100 + i, 80, 0xFF000000u | (0x102030u * i)), 80)));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pictures);
+        entry = std::make_unique<TKaDataClassObject>(&DC_QZ_PODKLAD);
+        entry->SetString("Text", "Fotodokumentace nemovitosti.");
+        titles.clear();
+        boxes.boxes.clear();
+        refusals.Boxes.clear();
+        EXPECT_TRUE(Run([&](TFQZPrilohyItem* d) {
+            VclTest::Click(d->KaButton8, 10, 10);  // "Fotodokumentace"
+            AnswerPictures(std::vector<std::string>(files.begin(), files.begin() + c.pictures));
+            VclTest::Click(d->Images[3], 20, 20);
+            VclTest::ProcessMessages();
+            ASSERT_EQ(static_cast<int>(c.perSheet.size()), d->KaPageControl1->PageCount());
+            EXPECT_EQ(0, d->KaPageControl1->ActivePageIndex());
+            for (int p = 0; p < d->KaPageControl1->PageCount(); ++p) {
+                EXPECT_EQ("Fotodokumentace", Raw(d->KaPageControl1->Pages(p)->Caption()));
+                EXPECT_NE(nullptr, Frame<TFFotoLayoutEightFrame>(d, p)) << p;
+            }
+            if (c.pictures == 30) {
+                d->KaPageControl1->SetActivePageIndex(3);
+                vestora_test::Screenshot(d, "qz_prilohy_item_wizard_thirty");
+            }
+        }));
+        EXPECT_EQ(std::vector<std::string>{"Rychlé vkládání obrázků"}, titles);
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_TRUE(refusals.Boxes.empty());
+        ASSERT_EQ(c.perSheet.size(), Sheets()->GetSize());
+        int picture = 0;
+        for (unsigned short s = 0; s < Sheets()->GetSize(); ++s) {
+            EXPECT_EQ(9, Sheet(s)->GetByte("Druh podkladu")) << s;
+            EXPECT_EQ(1u, Sheet(s)->GetDword("Počet stran")) << s;
+            for (int field = 1; field <= 8; ++field) {
+                TKaFile* f = FileItem(Sheet(s), field);
+                if (field > c.perSheet[s]) {
+                    EXPECT_EQ(0u, f->GetSize()) << s << "/" << field;
+                    continue;
+                }
+                ++picture;
+                EXPECT_EQ((picture < 10 ? "foto0" : "foto") + std::to_string(picture) + ".jpg", Raw(f->GetFileName()));
+                int w = 0, h = 0;
+                SizeOf(Bytes(f), w, h);
+                EXPECT_EQ(100 + picture, w) << picture;
+            }
+        }
+        EXPECT_EQ(c.pictures, picture);
+        EXPECT_EQ(c.perSheet.size(), entry->GetDword("Počet stran"));
+        EXPECT_EQ(c.perSheet.size(), entry->GetDword("Počet stran foto"));
+        EXPECT_EQ(static_cast<std::uint32_t>(c.pictures), entry->GetDword("Počet souboru"));
+    }
 }
 
 TEST_F(PrilohyItemTest, ShiftOnTheDocumentPictureImportsAMultiPageTiff)

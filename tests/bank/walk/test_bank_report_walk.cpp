@@ -7,9 +7,12 @@
 // modules are all linked, with the bank's real model, as in the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "BankWalkFixture.h"
@@ -135,6 +138,28 @@ protected:
             return nullptr;
         ClickPage(window, PageIndex(window, "Titulní strana"));
         return dynamic_cast<TFQZTitulniStrana*>(window->CurrentPage());
+    }
+    // Enter on a line of the documents list of page 6: the attachment
+    // dialog "Podklady a přílohy" runs modally, and `act` works in it as the
+    // user does once it is shown (and closes it).
+    static void OpenAttachmentLine(TFQZPrilohy* page, int line, const std::function<void(TFQZPrilohyItem*)>& act)
+    {
+        TTimer driver(nullptr);
+        driver.SetInterval(10);
+        driver.OnTimer = [&](TObject*) {
+            for (int i = 0; i < Screen->FormCount(); ++i)
+                if (auto* d = dynamic_cast<TFQZPrilohyItem*>(Screen->Forms(i)); d && d->Visible()) {
+                    driver.SetEnabled(false);
+                    act(d);
+                    return;
+                }
+        };
+        driver.SetEnabled(true);
+        page->KaDataSeq1->SetFocus();
+        page->KaDataSeq1->SetItemFocused(page->KaDataSeq1->Items()->Item(line));
+        VclTest::ProcessMessages();
+        VclTest::PressKey(VK_RETURN);
+        VclTest::ProcessMessages();
     }
     // "Výstup do PDF" of the review: the text of the PDF beside its file,
     // blanks squeezed.
@@ -582,19 +607,10 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
         return true;
     });
 
-    // The dialog runs modally; a timer works in it as the user does.
+    // The dialog runs modally; the user works in it.
     int step = 0;
     std::vector<std::string> reopenedTabs;
-    TTimer driver(nullptr);
-    driver.SetInterval(10);
-    driver.OnTimer = [&](TObject*) {
-        TFQZPrilohyItem* d = nullptr;
-        for (int i = 0; i < Screen->FormCount() && !d; ++i)
-            if (auto* f = dynamic_cast<TFQZPrilohyItem*>(Screen->Forms(i)); f && f->Visible())
-                d = f;
-        if (!d)
-            return;
-        driver.SetEnabled(false);
+    const auto inDialog = [&](TFQZPrilohyItem* d) {
         if (step++ == 0) {
             VclTest::Click(d->KaButton8, 10, 10);  // "Fotodokumentace"
             VclTest::Click(d->Images[3], 20, 20);  // the wizard
@@ -618,14 +634,7 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
         }
         d->KaButton4->Click();  // "Ok"
     };
-    const auto openLine = [&](int line) {
-        driver.SetEnabled(true);
-        page->KaDataSeq1->SetFocus();
-        page->KaDataSeq1->SetItemFocused(page->KaDataSeq1->Items()->Item(line));
-        VclTest::ProcessMessages();
-        VclTest::PressKey(VK_RETURN);
-        VclTest::ProcessMessages();
-    };
+    const auto openLine = [&](int line) { OpenAttachmentLine(page, line, inDialog); };
     openLine(before);  // "Vložte další objekt ..."
     ASSERT_EQ(step, 1);
     ASSERT_EQ(list->GetSize(), before + 1);
@@ -681,6 +690,136 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
     for (std::size_t at = written.find("<od:Nazev>"); at != std::string::npos; at = written.find("<od:Nazev>", at + 1)) {
         const std::string name = written.substr(at + 10, written.find('<', at + 10) - at - 10);
         EXPECT_EQ(name.find('/'), std::string::npos) << name;
+    }
+}
+
+// Page 6 "Podklady a přílohy" as the valuer filled it: a new entry
+// "Fotodokumentace", "Použít jako přílohu", and in "Rychlé vkládání
+// obrázků" more photographs at once than a sheet holds (thirty, an exact
+// multiple of eight and one more), "Otevřít", "Ok". Every photograph is in
+// the estimate saved with "Uložit" and opened again, in the order chosen,
+// and each is a picture of the PDF's photo pages.
+TEST_F(BankReportWalk, PhotographsChosenAtOnceAllReachTheSavedEstimateAndItsPdf)
+{
+    std::vector<AnsiString> photos;
+    for (int i = 1; i <= 30; ++i) {
+        // Each photograph of a width of its own, so that the PDF's list of
+        // pictures names every one; all fit their fields unreduced.
+        imaging::TRaster photo(200 + i, 150, 0xFF000000u | (0x1F3050u + 0x050A03u * i));
+        for (int x = 0; x < 200 + i; x += 7)
+            photo.At(x, 40 + i) = 0xFFFFFF00u;
+        const std::string name = (i < 10 ? "foto0" : "foto") + std::to_string(i) + ".jpg";
+        std::ofstream(dir / name, std::ios::binary) << imaging::WriteJpeg(photo, 90);
+        photos.push_back(AnsiString((dir / name).string().c_str()));
+    }
+    const std::filesystem::path pos = dir / "dum.pos";
+    const std::filesystem::path pdf = dir / "dum.pdf";
+    for (const int chosen : {30, 16, 17}) {
+        SCOPED_TRACE(chosen);
+        std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(pdf);
+        TKaReview* review = Open(pos.string());
+        ASSERT_NE(review, nullptr);
+        auto* window = dynamic_cast<TFPosudekBar*>(review->Window);
+        ASSERT_NE(window, nullptr);
+        ClickPage(window, PageIndex(window, "Podklady a přílohy"));
+        auto* page = dynamic_cast<TFQZPrilohy*>(window->CurrentPage());
+        ASSERT_NE(page, nullptr);
+        TKaList* list = review->GetReviewData()->GetDataObject("Podklady")->GetList("Podklady");
+        const unsigned short line = list->GetSize();
+        boxes.boxes.clear();
+
+        std::vector<std::string> titles;
+        vestora_test::ScopedHook pictureDialogs(SetPictureDialogHandler, [&](TPictureFileDialog* d) {
+            titles.push_back(Utf8(d->Title.c_str()));
+            d->Files.assign(photos.begin(), photos.begin() + chosen);
+            d->FileName = d->Files.front();
+            return true;
+        });
+        int sheetsShown = 0;
+        OpenAttachmentLine(page, line, [&](TFQZPrilohyItem* d) {
+            VclTest::Click(d->KaButton8, 10, 10);        // "Fotodokumentace"
+            VclTest::Click(d->KaCheckBox1, 5, 5);        // "Použít jako přílohu"
+            VclTest::Click(d->Images[3], 20, 20);        // "Rychlé vkládání obrázků", "Otevřít"
+            VclTest::ProcessMessages();
+            sheetsShown = d->KaPageControl1->PageCount();
+            if (chosen == 30) {
+                d->KaPageControl1->SetActivePageIndex(3);
+                shelltest::Screenshot(d, "bank_walk_thirty_photographs");
+            }
+            d->KaButton4->Click();  // "Ok"
+        });
+        const unsigned sheets = static_cast<unsigned>(chosen + 7) / 8;
+        EXPECT_EQ(titles, std::vector<std::string>{Utf8("Rychlé vkládání obrázků")});
+        EXPECT_EQ(sheetsShown, static_cast<int>(sheets));
+        EXPECT_EQ(AllBoxes(), "");
+        ASSERT_EQ(list->GetSize(), line + 1);
+        // The list's line counts a page per sheet.
+        EXPECT_EQ(std::string(page->KaDataSeq1->Items()->Item(line)->SubItems()->Strings(1).c_str()),
+                  std::to_string(sheets));
+
+        ASSERT_TRUE(SaveWithTheMenu(review));
+        VclTest::CloseWindow(window);
+        VclTest::ProcessMessages();
+        ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+        review = Open(pos.string());
+        ASSERT_NE(review, nullptr);
+        TKaDataObject* entry = dynamic_cast<TKaDataObject*>(
+            review->GetReviewData()->GetDataObject("Podklady")->GetList("Podklady")->GetItem(line));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(Utf8(entry->GetString("Text").c_str()), Utf8("Fotodokumentace nemovitosti."));
+        EXPECT_TRUE(entry->GetBool("Příloha"));
+        EXPECT_EQ(entry->GetDword("Počet stran"), sheets);
+        EXPECT_EQ(entry->GetDword("Počet stran foto"), sheets);
+        EXPECT_EQ(entry->GetDword("Počet souboru"), static_cast<std::uint32_t>(chosen));
+        std::vector<std::string> stored, expected;
+        TKaList* saved = entry->GetList("Soubory");
+        ASSERT_EQ(saved->GetSize(), sheets);
+        for (unsigned short s = 0; s < saved->GetSize(); ++s) {
+            auto* sheet = dynamic_cast<TKaDataObject*>(saved->GetItem(s));
+            EXPECT_EQ(sheet->GetByte("Druh podkladu"), 9);
+            for (int f = 1; f <= 8; ++f)
+                if (TKaFile* file = sheet->GetFile(("Soubor" + std::to_string(f)).c_str()); file && file->GetSize() > 0)
+                    stored.push_back(file->GetFileName().c_str());
+        }
+        for (int i = 1; i <= chosen; ++i)
+            expected.push_back((i < 10 ? "foto0" : "foto") + std::to_string(i) + ".jpg");
+        EXPECT_EQ(stored, expected);
+
+        // "Výstup do PDF": the four pictures the estimate had, and every
+        // photograph chosen, each at its own width.
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+        ASSERT_TRUE(main->MPDF->Enabled);
+        main->MPDF->Click();
+        VclTest::ProcessMessages();
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        std::istringstream images(officecheck::Capture("pdfimages -list '" + pdf.string() + "' 2>/dev/null"));
+        std::string row;
+        std::getline(images, row);
+        std::getline(images, row);
+        int pictures = 0;
+        std::vector<int> widths;
+        while (std::getline(images, row)) {
+            std::istringstream fields(row);
+            std::string pageNo, num, type;
+            int width = 0;
+            fields >> pageNo >> num >> type >> width;
+            ++pictures;
+            if (width > 200 && width <= 230)
+                widths.push_back(width - 200);
+        }
+        std::sort(widths.begin(), widths.end());
+        std::vector<int> each;
+        for (int i = 1; i <= chosen; ++i)
+            each.push_back(i);
+        EXPECT_EQ(pictures, 4 + chosen);
+        EXPECT_EQ(widths, each);
+        review->Saved = true;
+        VclTest::CloseWindow(Window(review));
+        VclTest::ProcessMessages();
+        ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
     }
 }
 

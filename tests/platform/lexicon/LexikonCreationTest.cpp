@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -148,6 +150,74 @@ TEST_F(LexikonCreation, OpenedDatabaseIsSharedAndOutlivesTheFile) {
   TCOMILexikonT second = TCOMILexikonT::Create();
   second.SelectCode(620001);
   EXPECT_EQ(second.get_NazevObce(), "Hrušky");
+}
+
+// What opening needs (the header, the schema, the format mark) is read at
+// once; a page damaged deep in the file only when the file is read whole,
+// which a lexicon does when it is first opened and which is not done again
+// for the same, unchanged file once it was found sound.
+TEST_F(LexikonCreation, OpeningReadsTheHeaderAndFormatTheWholeFileItsPages) {
+  std::ifstream in(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db", std::ios::binary);
+  const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t page = 4096, pages = shipped.size() / page;
+  ASSERT_EQ(shipped.size() % page, 0u);
+  ASSERT_GT(pages, 1000u);
+  std::string deep = shipped;
+  deep.replace(pages * 3 / 4 * page, page, std::string(page, '\xAB'));
+  std::string header = shipped;
+  header.replace(0, 16, "Vestora lexikon!");
+  std::string formatMark = shipped;  // the page of the format mark (the second) zeroed
+  formatMark.replace(page, page, std::string(page, '\0'));
+  const struct {
+    const char* name;
+    std::string bytes;
+    LexResult opening, whole;
+  } cases[] = {
+      {"sound.db", shipped, LEX_OK, LEX_OK},
+      {"deep.db", deep, LEX_OK, LEX_E_DAMAGED},
+      {"header.db", header, LEX_E_DAMAGED, LEX_E_DAMAGED},
+      {"cut.db", shipped.substr(0, shipped.size() - page), LEX_E_DAMAGED, LEX_E_DAMAGED},
+      {"grown.db", shipped + std::string(page, '\0'), LEX_E_DAMAGED, LEX_E_DAMAGED},
+      {"format.db", formatMark, LEX_E_DAMAGED, LEX_E_DAMAGED},
+      {"none.db", "", LEX_E_NOTFOUND, LEX_E_NOTFOUND},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder_.Path() + "/" + c.name;
+    if (std::string(c.name) != "none.db") WriteFile(path, c.bytes);
+    SetLexikonDatabasePath(path);
+    EXPECT_EQ(CheckLexikonDatabase(TLexikonCheck::Opening), c.opening);
+    EXPECT_EQ(CheckLexikonDatabase(TLexikonCheck::WholeFile), c.whole);
+    EXPECT_EQ(CreateAt(path), c.whole);
+  }
+
+  // Found sound read whole: a lexicon opened over the same, unchanged file
+  // does not read it whole again (a page damaged since, the file's length
+  // and time kept, goes unseen); a changed file is read whole again.
+  const std::string path = folder_.Path() + "/checked.db";
+  WriteFile(path, shipped);
+  SetLexikonDatabasePath(path);
+  ASSERT_EQ(CheckLexikonDatabase(TLexikonCheck::WholeFile), LEX_OK);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(pages * 3 / 4 * page));
+    f << std::string(page, '\xAB');
+  }
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_EQ(CreateAt(path), LEX_OK);
+  const std::string changed = folder_.Path() + "/changed.db";
+  WriteFile(changed, shipped);
+  SetLexikonDatabasePath(changed);
+  ASSERT_EQ(CheckLexikonDatabase(TLexikonCheck::WholeFile), LEX_OK);
+  WriteFile(changed, deep);
+  struct timespec later[2] = {before.st_atim, before.st_mtim};
+  later[1].tv_sec += 5;
+  ASSERT_EQ(::utimensat(AT_FDCWD, changed.c_str(), later, 0), 0);
+  EXPECT_EQ(CheckLexikonDatabase(TLexikonCheck::WholeFile), LEX_E_DAMAGED);
+  EXPECT_EQ(CreateAt(changed), LEX_E_DAMAGED);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <csignal>
 #include <fcntl.h>
 #include <sched.h>
@@ -782,6 +783,48 @@ TEST_F(FileSystemTest, ASaveThatFailsAtItsLastStepKeepsTheBackup)
   EXPECT_EQ(Get("Dum.pos"), "generation 2");
   EXPECT_EQ(Get("Dum.bak"), "generation 1");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos", "elsewhere"}));
+}
+
+// Whether a new file can be made in a folder: asked by making one, which
+// leaves nothing behind; a missing folder, a file and a folder of a
+// read-only mount (in a mount namespace of its own, so that root is refused
+// too) answer no.
+TEST_F(FileSystemTest, AFolderTakesNewFilesWhenOneCanBeMadeThere)
+{
+  ASSERT_EQ(::mkdir(P("program").c_str(), 0700), 0);
+  Put("program/Vestora", "program");
+  const auto inProgram = [&] {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(P("program"))) names.push_back(e.path().filename().string());
+    return names;
+  };
+  EXPECT_TRUE(platform::FolderTakesNewFiles(P("program")));
+  EXPECT_TRUE(platform::FolderTakesNewFiles(P("program") + "/"));
+  EXPECT_EQ(inProgram(), std::vector<std::string>{"Vestora"});
+  EXPECT_FALSE(platform::FolderTakesNewFiles(P("missing")));
+  EXPECT_FALSE(platform::FolderTakesNewFiles(P("program/Vestora")));
+  EXPECT_FALSE(platform::FolderTakesNewFiles(""));
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int answer = -1;
+    if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        ::mount(P("program").c_str(), P("program").c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+        ::mount(nullptr, P("program").c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0)
+      answer = platform::FolderTakesNewFiles(P("program")) ? 1 : 0;
+    (void)!::write(report[1], &answer, sizeof answer);
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  int answer = 1;
+  ASSERT_EQ(::read(report[0], &answer, sizeof answer), static_cast<ssize_t>(sizeof answer));
+  ::close(report[0]);
+  ::waitpid(child, nullptr, 0);
+  if (answer == -1) GTEST_SKIP() << "no mount namespace here (needs root)";
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(inProgram(), std::vector<std::string>{"Vestora"});
 }
 
 namespace {
