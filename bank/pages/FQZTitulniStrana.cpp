@@ -489,6 +489,25 @@ bool typeChangeConfirmed(TKaReview* review, unsigned type)
     return KaMessageBox(text.c_str(), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
 }
 
+// The units the valuer entered that unticking "Použít přehled jednotek"
+// would take away (a set of units keeps its overview only while the box is
+// ticked): asked first, naming how many; true when the box may change.
+bool overviewChangeConfirmed(TKaReview* review, bool overview)
+{
+    const TUnitRowsDropped dropped = UnitRowsDroppedByOverview(review, overview);
+    if (dropped.Current == 0 && dropped.Future == 0)
+        return true;
+    std::string text = "Zrušením přehledu jednotek se odstraní ";
+    if (dropped.Current > 0)
+        text += unitCount(dropped.Current) + " z přehledu jednotek";
+    if (dropped.Current > 0 && dropped.Future > 0)
+        text += " a ";
+    if (dropped.Future > 0)
+        text += unitCount(dropped.Future) + " z přehledu jednotek budoucího stavu";
+    text += " i s jejich místnostmi a cenami. Chcete přehled jednotek přesto zrušit?";
+    return KaMessageBox(text.c_str(), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
+}
+
 }  // namespace
 
 // The handlers of the choices, boxes and edits, the checks of the fields and
@@ -508,6 +527,9 @@ void TFQZTitulniStrana::connectHandlers()
     };
     KaGroupBox2->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaGroupBox2ChangeData(s, v, l); };
     UsedVynosovaMetoda->OnChangeData = [this](TObject* s, bool v, bool l) { UsedVynosovaMetodaChangeData(s, v, l); };
+    UsedPrehledJednotek->OnCanChange = [this](TObject*, bool v, bool& can) {
+        can = overviewChangeConfirmed(Review(), v);
+    };
     UsedPrehledJednotek->OnChangeData = [this](TObject* s, bool v, bool l) { UsedPrehledJednotekChangeData(s, v, l); };
     CheckDotaznikByt->OnChangeData = [this](TObject* s, bool v, bool l) { CheckDotaznikBytChangeData(s, v, l); };
     KaCheckBox4->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox4ChangeData(s, v, l); };

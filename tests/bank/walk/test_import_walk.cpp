@@ -234,6 +234,28 @@ std::string ImportWalkRecordWithRooms()
     });
 }
 
+// The record whose floors list rooms their room lists would refuse typed:
+// the cellar's store room of -20,5 m2 (beside a boiler room of 8 m2), a
+// bedroom of 0 m2 in the attic, and on the ground floor of 120 m2 (10 x 12)
+// 130 rooms of 1 m2 each.
+std::string ImportWalkRecordWithRoomsRefused()
+{
+    return EditedImportRecord(ImportWalkRecordWithFloorsAndYield(), [](TKaDataClassObject&, TKaDataObject& house) {
+        const auto add = [&house](unsigned short floor, unsigned char type, const char* name, const char* area) {
+            auto* row = new TKaDataClassObject(&DC_SUPER_JEDNOTKA);
+            row->SetByte("Typ", type);
+            row->SetString("Nazev", name);
+            row->SetExpression("Plocha", TKaExpression(area));
+            house.GetList("Podlazi")->GetItem(floor)->GetInternalData()->GetList("Jednotky")->Insert(row);
+        };
+        add(0, 9, "sklep", "-20,5");
+        add(0, 9, "kotelna", "8");
+        for (int i = 0; i < 130; ++i)
+            add(1, 4, "pokoj", "1");
+        add(2, 4, "ložnice", "0");
+    });
+}
+
 // The record whose house is worn by the method of the record's kind, stating
 // the wear given, at 25 years of a life of 100.
 std::string ImportWalkRecordWithWear(unsigned char kind, double wear)
@@ -789,9 +811,9 @@ TEST_F(ImportWalk, AnImportedHouseBringsTheRoomsOfItsFloorsOrSaysWhichItLeftOut)
     ASSERT_NE(review, nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     const std::string told = Utf8(boxes.boxes[0].Text);
-    EXPECT_EQ(told, Utf8("Místnosti podlaží „podkroví“ nebyly z importu převzaty: import u nich uvádí typ plochy, "
-                         "který výčet místností podlaží nenabízí, nebo místnost bez plochy. Podlaží má užitnou "
-                         "plochu z importu; místnosti doplňte v seznamu podlaží tlačítkem Výčet místností."));
+    EXPECT_EQ(told, Utf8("Místnosti podlaží „podkroví“ nebyly z importu převzaty: místnost „půda“ má typ plochy, "
+                         "který výčet místností podlaží nenabízí. Podlaží má užitnou plochu z importu; místnosti "
+                         "doplňte v seznamu podlaží tlačítkem Výčet místností."));
     EXPECT_EQ(Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
     SaveMessageBoxImage(AnsiString(boxes.boxes[0].Text.c_str()), AnsiString(boxes.boxes[0].Caption.c_str()),
                         MB_OK | MB_ICONINFORMATION,
@@ -863,6 +885,47 @@ TEST_F(ImportWalk, AnImportedHouseBringsTheRoomsOfItsFloorsOrSaysWhichItLeftOut)
     }
     EXPECT_EQ(rows, Utf8("sklep TECH_VNITR 20.50\nkotelna TECH_VNITR 8.00\nobývací pokoj OBYT 32.40\n"
                          "kuchyň OBYT 14.60\nkoupelna TECH_VNITR 7.00\nchodba OBYT 9.50\npodkroví OBYT 71.30\n"));
+}
+
+// Rooms the floor's "Výčet místností" would refuse typed are refused when
+// imported: a room of a negative area, one of none, and rooms whose areas
+// add up to more than their floor's area. Each floor keeps the usable area
+// the record gives (64,5 + 98,2 + 71,3 = 234 m2, as "Stavba" shows) and
+// none of its rooms, and the box over the estimate names every floor with
+// the room or the sum that kept its rooms out.
+TEST_F(ImportWalk, ImportedRoomsTheListWouldRefuseAreRefusedAndNamed)
+{
+    std::ofstream(recordFile, std::ios::binary | std::ios::trunc) << ImportWalkRecordWithRoomsRefused();
+    std::ofstream(vestora_test::ScreensDir() + "/import_record_rooms_refused.bin", std::ios::binary)
+        << ImportWalkRecordWithRoomsRefused();
+    boxes.boxes.clear();
+    TKaReview* review = Import();
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text),
+              Utf8("Místnosti podlaží „1. PP“ nebyly z importu převzaty: místnost „sklep“ má plochu -20,50 m2, plocha "
+                   "místnosti musí být větší než nula. Místnosti podlaží „1. NP“ nebyly z importu převzaty: součet "
+                   "ploch 130 místností, 130,00 m2, je větší než plocha podlaží 120,00 m2. Místnosti podlaží "
+                   "„podkroví“ nebyly z importu převzaty: místnost „ložnice“ má plochu 0,00 m2, plocha místnosti "
+                   "musí být větší než nula. Podlaží mají užitnou plochu z importu; místnosti doplňte v seznamu "
+                   "podlaží tlačítkem Výčet místností."));
+    SaveMessageBoxImage(AnsiString(boxes.boxes[0].Text.c_str()), AnsiString(boxes.boxes[0].Caption.c_str()),
+                        MB_OK | MB_ICONINFORMATION,
+                        AnsiString((vestora_test::ScreensDir() + "/bank_import_rooms_refused.png").c_str()));
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    TKaDataObject* in = cost->DataObject();
+    TKaList* floors = in->GetList("Podlazi");
+    ASSERT_EQ(floors->GetSize(), 3u);
+    for (unsigned short i = 0; i < 3; ++i)
+        EXPECT_EQ(floors->GetItem(i)->GetInternalData()->GetList("Jednotky")->GetSize(), 0u) << i;
+    EXPECT_DOUBLE_EQ(floors->GetItem(0)->GetInternalData()->GetDouble("UPlocha"), 64.5);
+    EXPECT_DOUBLE_EQ(floors->GetItem(1)->GetInternalData()->GetDouble("UPlocha"), 98.2);
+    EXPECT_DOUBLE_EQ(floors->GetItem(2)->GetInternalData()->GetDouble("UPlocha"), 71.3);
+    EXPECT_EQ(Utf8(cost->FPodlaziFrameVecna1->KaDoubleEditUP->Text()), "234,00");
 }
 
 // Every wear kind the bank's pages offer, chosen and typed on "Stavba" as
