@@ -928,6 +928,91 @@ TEST_F(ImportWalk, ImportedRoomsTheListWouldRefuseAreRefusedAndNamed)
     EXPECT_EQ(Utf8(cost->FPodlaziFrameVecna1->KaDoubleEditUP->Text()), "234,00");
 }
 
+// An imported house worn by "Kubická metoda" at 25 years of a life of 100,
+// the record stating no remaining life: the estimate takes it from the
+// total life and the age (75 years), as the cubic rule reads it. "Stavba"
+// shows the cubic fields (the age, the basic life and the state of the
+// long-life constructions); with 20 % typed there the wear is 71,43 %
+// (25 < 75: 25³ / (2 x 75²) = 1,39, whole 1; 1 + 75 - 25 = 51; Z' = whole
+// part of (20 % x 51 + 25) = 35; 25 / 35 = 71,429 %), and the age and the
+// basic life typed there carry the remaining life with them: age 40 (60
+// left; 40³ / 7 200 = 8,9, whole 8; 8 + 60 - 40 = 28; Z' = 45; 88,89 %),
+// then a life of 120 (80 left; 40³ / 12 800 = 5; 5 + 80 - 40 = 45; Z' =
+// 49; 81,63 %). The PDF and the XML send that figure.
+TEST_F(ImportWalk, AnImportedCubicWearTakesItsRemainingLifeAndEveryFieldItNeeds)
+{
+    std::ofstream(recordFile, std::ios::binary | std::ios::trunc) << ImportWalkRecordWithWear(5, std::nan(""));
+    std::ofstream(vestora_test::ScreensDir() + "/import_record_cubic.bin", std::ios::binary)
+        << ImportWalkRecordWithWear(5, std::nan(""));
+    TKaReview* review = Import();
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* house = review->FindObjectMethodData("SG_OBJEKTY", false);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->GetByte("Opotrebeni.Opotrebeni met"), 7);
+    EXPECT_EQ(house->GetWord("Opotrebeni.Stari"), 25);
+    EXPECT_EQ(house->GetWord("Opotrebeni.Celkova zivotnost"), 100);
+    EXPECT_EQ(house->GetWord("Opotrebeni.Dalsi zivotnost"), 75);
+
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    TFOpotrebeniFrame* wear = cost->FOpotrebeniFrame1;
+    EXPECT_EQ(Utf8(wear->KaSelection1->Text()), Utf8("Kubická metoda"));
+    for (TWinControl* field : std::initializer_list<TWinControl*>{wear->KaIntEdit1, wear->KaIntEdit4, wear->KaDoubleEdit2})
+        EXPECT_TRUE(field->Visible() && field->Parent()->Visible() && field->Enabled()) << field->Name().c_str();
+    EXPECT_EQ(Utf8(wear->KaIntEdit1->Text()), "25");
+    EXPECT_EQ(Utf8(wear->KaIntEdit4->Text()), "100");
+    Type(wear->KaDoubleEdit2, "20");
+    EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), "71,43 %");
+    EXPECT_DOUBLE_EQ(house->GetDouble("Opotrebeni.Opotrebeni"), 71.43);
+    shelltest::Screenshot(wear, "bank_import_cubic_wear");
+
+    // The title deed's house, as the valuer enters it.
+    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
+    building->SetDword("Index", 1);
+    building->SetByte("IsPomocnaIdent", 1);
+    building->SetBool("IsManual", true);
+    building->SetBool("IsUsed", true);
+    building->SetDword("TypStavbyCode", 2);
+    building->SetString("CP", "12");
+    building->SetString("CPAll", "12");
+    Edit();
+    // 6 200 Kč/m3 for 884 m3: 5 480 800 Kč, less 71,43 %: 0,2857 x
+    // 5 480 800 = 1 565 864,56, in whole crowns 1 565 865.
+    TKaDataObject* recap = review->GetReviewData()->GetDataObject("Rekapitulace");
+    EXPECT_DOUBLE_EQ(recap->GetDouble("Reprodukční hodnota"), 5480800.0);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("VH stavby"), 1565865.0);
+    const Sent sent = WhatIsSent(review, "wear_cubic");
+    EXPECT_NE(sent.pdf.find(Utf8("Opotřebení: 71,43 %")), std::string::npos) << sent.pdf.substr(0, 3000);
+    EXPECT_EQ(sent.pdf.find(Utf8("Opotřebení: 0,00 %")), std::string::npos);
+    EXPECT_NE(sent.pdf.find(Utf8("Věcná hodnota: 1 565 865,- Kč")), std::string::npos);
+    // The building's wear the XML's od:Opotrebeni is written from, in a view
+    // of the review as the export builds it.
+    {
+        TReviewView view = TReviewView::Of(*review);
+        TKaDataObject* output = nullptr;
+        QZOutputViewSlot(&view.Review(), &output);
+        TKaList* houses = view.Review().GetReviewData()->GetList("Budovy");
+        ASSERT_TRUE(houses && houses->GetSize() == 1);
+        EXPECT_DOUBLE_EQ(houses->GetItem(0)->GetInternalData()->GetDouble("Opotrebeni"), 71.43);
+    }
+
+    // The age and the basic life typed on the cubic panel.
+    costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    wear = cost->FOpotrebeniFrame1;
+    Type(wear->KaIntEdit1, "40");
+    EXPECT_EQ(house->GetWord("Opotrebeni.Dalsi zivotnost"), 60);
+    EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), "88,89 %");
+    Type(wear->KaIntEdit4, "120");
+    EXPECT_EQ(house->GetWord("Opotrebeni.Dalsi zivotnost"), 80);
+    EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), "81,63 %");
+    EXPECT_DOUBLE_EQ(house->GetDouble("Opotrebeni.Opotrebeni"), 81.63);
+}
+
 // Every wear kind the bank's pages offer, chosen and typed on "Stavba" as
 // the valuer does, is one figure, rounded once to two decimals: the wear
 // frame shows the figure the estimate stores, the building section and the
@@ -983,7 +1068,7 @@ TEST_F(ImportWalk, EveryWearKindIsOneFigureOnThePageInThePdfAndInTheXml)
         // 2 479 200.
         {"Kvadratická metoda", {{wear->KaIntEdit3, "60"}}, "17,36 %", 17.36, "17,36", "2 479 200", "17.36",
          "2479200.00"},
-        // Age 60 above the remaining 35 years: Z' = whole part of
+        // Age 60 of a total life of 60 (none remaining): Z' = whole part of
         // (20 % x 60 x 0.5 + 60) = 66, 60 / 66 = 90.909, kept as 90.91:
         // 0.0909 x 3 000 000 = 272 700.
         {"Kubická metoda", {{wear->KaDoubleEdit2, "20"}, {wear->KaIntEdit1, "60"}}, "90,91 %", 90.91, "90,91",
