@@ -783,6 +783,9 @@ TEST_F(ApartmentBuildingWalk, UntickingTheUnitsOverviewAsksBeforeTheTypedUnitsGo
     ASSERT_TRUE(title->UsedPrehledJednotek->Visible());
     ASSERT_TRUE(title->UsedPrehledJednotek->GetChecked());
     const std::string before = Body(review);
+    // The estimate as it is now, beside the screenshots, for walks through
+    // the program.
+    std::ofstream(vestora_test::ScreensDir() + "/walk_units_overview.pos", std::ios::binary) << before;
     const char* const question =
         "Zrušením přehledu jednotek se odstraní 3 jednotky z přehledu jednotek i s jejich místnostmi a cenami. "
         "Chcete přehled jednotek přesto zrušit?";
