@@ -1681,14 +1681,7 @@ TEST_F(ProtocolOutputs, ARenumberedProtocolIsRefusedAndAnUnsentFilingKeepsTheSen
 
     // Renumbered to the first one's number in its editor and sent.
     const auto typeNumber = [&](const char* number) {
-        editor->KaStringEdit7->SetFocus();
-        VclTest::ProcessMessages();
-        VclTest::PressKey(VK_END);
-        for (int i = 0; i < 24; ++i)
-            VclTest::PressKey(VK_BACK);
-        VclTest::TypeText(number);
-        VclTest::PressKey(VK_TAB);
-        VclTest::ProcessMessages();
+        Type(editor->KaStringEdit7, number);
         ASSERT_EQ(Utf8(p->GetString("Číslo protokolu")), number);
     };
     typeNumber("123/45/2026-P1");
