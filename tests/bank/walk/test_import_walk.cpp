@@ -43,6 +43,9 @@
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/FCenoveUkazatele.h"
+#include "bank/pages/FQZOceneniPozemku.h"
+#include "bank/pages/FQZRekapitulace.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/MQZVecnaFrame.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
@@ -1011,6 +1014,64 @@ TEST_F(ImportWalk, AnImportedCubicWearTakesItsRemainingLifeAndEveryFieldItNeeds)
     EXPECT_EQ(house->GetWord("Opotrebeni.Dalsi zivotnost"), 80);
     EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), "81,63 %");
     EXPECT_DOUBLE_EQ(house->GetDouble("Opotrebeni.Opotrebeni"), 81.63);
+}
+
+// "Cenové ukazatele" of an imported house whose attic keeps its usable area
+// (163,30 m2 counted), after the usual price 4 100 000 typed and then the
+// unit price 1 500 Kč/m2 of its 900 m2 parcel on "Pozemky, příslušenství":
+// 4 100 000 - 1 350 000 = 2 750 000, over 163,30 m2 16 840,17 Kč/m2
+// (163,3 x 16 840,17 = 2 750 000). The page and the PDF show one area and
+// the unit price that area gives, at every step.
+TEST_F(ImportWalk, ThePriceIndicatorsUnitPriceIsOfTheAreaShownBesideIt)
+{
+    std::ofstream(recordFile, std::ios::binary | std::ios::trunc) << ImportWalkRecordWithRooms();
+    TKaReview* review = Import();
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* e = review->GetReviewData();
+    TKaDataObject* parcel = Row(review->GetPart(0)->GetData(), "Pozemky", &DC_LV_POZEMEK);
+    parcel->SetDword("Index", 10);
+    parcel->SetDword("CislovaniCode", 1);
+    parcel->SetString("PCKmen", "1517");
+    parcel->SetDword("Vymera", 900);
+    for (const char* code : {"TypParcelyCode", "DruhPozemkuCode", "UrceniVymeryCode"})
+        parcel->SetDword(code, 0);
+    parcel->SetBool("IsUsed", true);
+    parcel->SetBool("IsValidated", true);
+    Edit();
+    const auto shown = [](TKaDoubleEdit* edit) {
+        std::string t = Utf8(TKaString(edit->Text().c_str()));
+        for (std::size_t at; (at = t.find("\xC2\xA0")) != std::string::npos;)
+            t.replace(at, 2, " ");
+        return t;
+    };
+    auto* recap = dynamic_cast<TFQZRekapitulace*>(ShowPage(review, "Rekapitulace, obvyklá cena"));
+    ASSERT_NE(recap, nullptr);
+    Type(recap->KaDoubleEdit5, "4100000");
+    TFCenoveUkazatele* indicators = recap->FCenoveUkazatele1;
+    EXPECT_EQ(shown(indicators->KaDoubleEdit5), "4 100 000");
+    EXPECT_EQ(shown(indicators->KaDoubleEdit6), "163,30");
+    // 4 100 000 / 163,3 = 25 107,16.
+    EXPECT_EQ(shown(indicators->KaDoubleEdit7), "25 107,16");
+    auto* land = dynamic_cast<TFQZOceneniPozemku*>(ShowPage(review, "Pozemky, příslušenství"));
+    ASSERT_NE(land, nullptr);
+    ASSERT_EQ(e->GetList("Ocenění pozemku.Pozemky")->GetSize(), 1u);
+    TypeCell(land->KaSheet2, 7, 0, "1500");
+    recap = dynamic_cast<TFQZRekapitulace*>(ShowPage(review, "Rekapitulace, obvyklá cena"));
+    ASSERT_NE(recap, nullptr);
+    indicators = recap->FCenoveUkazatele1;
+    EXPECT_EQ(shown(indicators->KaDoubleEdit4), "1 350 000");
+    EXPECT_EQ(shown(indicators->KaDoubleEdit5), "2 750 000");
+    EXPECT_EQ(shown(indicators->KaDoubleEdit6), "163,30");
+    EXPECT_EQ(shown(indicators->KaDoubleEdit7), "16 840,17");
+    const Sent sent = WhatIsSent(review, "price_indicators");
+    const std::size_t at = sent.pdf.find(Utf8("Cenové ukazatele"));
+    ASSERT_NE(at, std::string::npos) << sent.pdf.substr(0, 3000);
+    EXPECT_NE(sent.pdf.find(Utf8("– obvyklá cena pozemků: 1 350 000,- Kč Upravená obvyklá cena: 2 750 000,- Kč "
+                                 "Započitatelná plocha: 163,30 m2 Jednotková cena započitatelné plochy: 16 840,17 "
+                                 "Kč/m2"),
+                            at),
+              std::string::npos)
+        << sent.pdf.substr(at, 600);
 }
 
 // Every wear kind the bank's pages offer, chosen and typed on "Stavba" as
