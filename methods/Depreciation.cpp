@@ -565,7 +565,6 @@ bool CompleteDepreciationInputs(TKaDataObject* record, unsigned char method, uns
     switch (method) {
     case dmNone:
     case dmAnalytic: return false;
-    case dmCubic: percent = DepreciationPercent(record, method); return true;
     case dmAnalyticItem: {
         if (edited == deItemPercent) {
             record->SetWord("Ziv", 0xFFFF);
@@ -590,6 +589,7 @@ bool CompleteDepreciationInputs(TKaDataObject* record, unsigned char method, uns
     case dmLinear85:
     case dmSemiQuadratic:
     case dmQuadratic:
+    case dmCubic:
     case dmEstimate: break;
     default: return false;
     }
@@ -621,10 +621,19 @@ bool CompleteDepreciationInputs(TKaDataObject* record, unsigned char method, uns
         break;
     case deRemainingLife:
     case deTotalLife: complete = CompleteLives(v, edited); break;
-    default: break;
+    default:
+        // The cubic rule reads the remaining life, which the linear ones
+        // leave to follow from the total life and the age: chosen with
+        // those known, it takes the remaining life from them.
+        if (method == dmCubic && IsNoneWord(v.d) && !IsNoneWord(v.s) && !IsNoneWord(v.z))
+            CompleteLives(v, deTotalLife);
+        break;
     }
-    if (!complete)
-        return false;
+    if (!complete) {
+        if (method == dmCubic)
+            percent = DepreciationPercent(record, method);
+        return method == dmCubic;
+    }
     record->SetWord("Stari", v.s);
     record->SetWord("Dalsi zivotnost", v.d);
     record->SetWord("Celkova zivotnost", v.z);

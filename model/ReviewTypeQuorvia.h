@@ -61,9 +61,12 @@ struct TKaQuorviaServices {
     // place's value + 10000, or below 10000 when cancelled. Empty: no choice.
     int (*PickMunicipality)(const TObceList* places) = nullptr;
     // Files an inspection protocol with the bank's e-filing service, once its
-    // PDF and XML are written (the export object holds the PDF). Empty: the
-    // sending ends with a box naming both files.
-    void (*FileQZProtocol)(TKaReview* review, TKaDataClassObject* exportObject, const TKaString& xmlPath) = nullptr;
+    // PDF and XML are written (the export object holds the PDF): the XML goes
+    // under the name of xmlPath with the bytes of the file written (beside
+    // xmlPath until the filing is sent). True when the submission was sent
+    // and signed. Empty: the sending ends with a box naming both files.
+    bool (*FileQZProtocol)(TKaReview* review, TKaDataClassObject* exportObject, const TKaString& xmlPath,
+                           const TKaString& written) = nullptr;
 };
 TKaQuorviaServices& QuorviaServices();
 

@@ -212,6 +212,7 @@ void TKaCheckBox::CopyFromPattern(TKaWinControl* Pattern, int Arg, bool Flag)
     if (!p) return;
     SetText(p->Text());
     OnChangeData = p->OnChangeData;
+    OnCanChange = p->OnCanChange;
     SetTextAlignment(p->FTextAlignment);
     SetCheckAlignment(p->FCheckAlignment);
     IntType = p->IntType;
@@ -261,6 +262,9 @@ void TKaCheckBox::WndProc(TMessage& Message)
             if (!FFromData) {
                 // The user's change: the message always inverts the state.
                 Byte opposite = FState ? 0 : 1;
+                bool can = true;
+                if (OnCanChange) OnCanChange(this, opposite != 0, can);
+                if (!can || alive.expired()) return;
                 SetData(&opposite, sopWrite);
                 if (alive.expired()) return;
             }

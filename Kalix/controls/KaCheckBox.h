@@ -15,6 +15,9 @@ enum eTextAlignment { taLeft, taRight };
 enum eCheckAlignment { caTop, caCenter, caBottom };
 
 typedef std::function<void(TObject* Sender, bool Value, bool FromLoaded)> TKaBoolChangeDataEvent;
+// Asked before the user's change to Value is written; Can false keeps the
+// box and its item as they are.
+typedef std::function<void(TObject* Sender, bool Value, bool& Can)> TKaBoolCanChangeEvent;
 
 class TKaCheckBox : public TKaWinControl {
 public:
@@ -31,6 +34,7 @@ public:
     void SetCheckAlignment(eCheckAlignment v);
 
     TKaBoolChangeDataEvent OnChangeData;
+    TKaBoolCanChangeEvent OnCanChange;
     TNotifyEvent OnCheckChanged;
 
     bool GetChecked() const { return FState; }

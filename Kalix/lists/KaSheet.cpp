@@ -1216,7 +1216,28 @@ bool TKaSheet::SelectCell(int Col, int Row)
 
 void TKaSheet::SubComponentFocused(TKaWinControl* Editor)
 {
-    if (!FFocusTrackingLock) FFocusedEditor = Editor;
+    if (FFocusTrackingLock) return;
+    FFocusedEditor = Editor;
+    // The cell the keys went to is brought into view of the boxes that
+    // scroll the sheet (a line added or reached by the keys below the
+    // window's edge).
+    if (Editor && Editor->Parent() == this) BringIntoView(Editor->Top(), Editor->Top() + Editor->Height());
+}
+
+void TKaSheet::BringIntoView(int Top, int Bottom)
+{
+    if (IsDestroying() || !HandleAllocated()) return;
+    for (TWinControl* p = Parent(); p; p = p->Parent()) {
+        auto* box = dynamic_cast<TScrollingWinControl*>(p);
+        if (!box || !box->HandleAllocated()) continue;
+        const int top = box->ScreenToClient(ClientToScreen(TPoint(0, Top))).y;
+        const int height = Bottom - Top, room = box->ClientHeight();
+        TControlScrollBar* bar = box->VertScrollBar();
+        if (top < 0)
+            bar->SetPosition(bar->Position() + top);
+        else if (top + height > room)
+            bar->SetPosition(bar->Position() + std::min(top, top + height - room));
+    }
 }
 
 void TKaSheet::ButtonFocused(TWinControl* Button)

@@ -435,6 +435,9 @@ public:
     bool GoLeft();
     bool GoRight();
     void FocusOnColRow(int Col, int Row);
+    // Scrolls the boxes that hold the sheet (the innermost first) so that
+    // its rows from Top to Bottom (in its own coordinates) are in view.
+    void BringIntoView(int Top, int Bottom);
 
     // Painting and layout.
     virtual void Paint() override;

@@ -49,6 +49,9 @@ bool TKaSheet::GoDown()
     if (!EditorCheck(col)) return true;
     FocusOnColRow(col, FActiveLine->Index() + 1);
     if (FShowExtraLine && FActiveLine && FActiveLine->IsExtraLine() && CanFocus()) SetFocus();
+    // The line for a new one has no editor to follow: it is shown itself.
+    if (FActiveLine && FActiveLine->IsExtraLine())
+        BringIntoView(FActiveLine->Top(), FActiveLine->Top() + FActiveLine->Height());
     return true;
 }
 
@@ -102,6 +105,7 @@ void TKaSheet::FocusOnColRow(int Col, int Row)
         TKaWinControl* e = cell ? cell->Editor() : nullptr;
         if (e && e->Enabled()) {
             if (!e->Focused() && e->CanFocus()) e->SetFocus();
+            SubComponentFocused(e);
             FFocusedEditor = e;
             return;
         }

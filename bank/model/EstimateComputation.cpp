@@ -246,6 +246,13 @@ void wearOfRecord(TKaDataObject* owner)
     if (method == dmAnalytic || method == dmNone)
         return;
     SetByteIfDiffers(record, "Opotrebeni met", method);
+    // The cubic rule reads the remaining life, which a record made without
+    // it (an import, say) gets from its total life and age.
+    if (method == dmCubic && record->GetWord("Dalsi zivotnost") == 0xFFFF) {
+        const std::uint16_t age = record->GetWord("Stari"), total = record->GetWord("Celkova zivotnost");
+        if (age != 0xFFFF && total != 0xFFFF && total >= age)
+            record->SetWord("Dalsi zivotnost", static_cast<std::uint16_t>(total - age));
+    }
     const double figure = DepreciationFigureOf(record, dcBankPages);
     if (!std::isnan(figure))
         SetDoubleIfDiffers(record, "Opotrebeni", figure);

@@ -704,7 +704,7 @@ DataItem DC_QZ_JEDNOTKY_ITEM_items[] = {
     {"Popis", DT_RICH_TEXT, 0, 0, 0, 1, nullptr},  // description
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
-// DC_QZ_VYNOS: 24 items
+// DC_QZ_VYNOS: 25 items
 DataItem DC_QZ_VYNOS_items[] = {
     {"Výnosy", DT_LIST, &DC_QZ_VYNOS_ITEM, 0, 0, 1, nullptr},  // rented spaces
     {"Výnosy tisk", DT_LIST, &DC_QZ_VYNOS_ITEM, 0, 0, 0, nullptr},  // rented spaces for printing (filled for output)
@@ -721,6 +721,7 @@ DataItem DC_QZ_VYNOS_items[] = {
     {"Odpisy typ", DT_BYTE, 0, 0, 0, 1, nullptr},  // depreciation kind
     {"Odpisy", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // depreciation
     {"Odpisy cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // depreciation amount
+    {"Výdaje základ", DT_DOUBLE, 0, 0, 0, 0, nullptr},  // reproduction value the percentages are of (result)
     {"Údržba", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // maintenance
     {"Ostatní výdaje", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // other expenses
     {"Ostatní výdaje popis", DT_STRING, 0, 0, 0, 1, nullptr},  // description of other expenses

@@ -558,17 +558,30 @@ int RowsWithoutUsedUnit(TKaReview* review, const char* path, bool overview)
 
 }  // namespace
 
-TUnitRowsDropped UnitRowsDroppedByType(TKaReview* review, unsigned type)
+namespace {
+
+TUnitRowsDropped unitRowsDropped(TKaReview* review, unsigned type, bool overview)
 {
     TUnitRowsDropped dropped;
     if (!review || (type != 102 && type != 117))
         return dropped;
     TKaDataObject* data = review->GetReviewData();
-    const bool overview = data->GetBool("Is Přehled jednotek");
     dropped.Current = RowsWithoutUsedUnit(review, "Tabulka jednotek.Jednotky", overview);
     if (overview && !data->GetBool("Tabulka jednotek.Jednotky manuálně"))
         dropped.Future = RowsWithoutUsedUnit(review, "Tabulka jednotek.Jednotky B", true);
     return dropped;
+}
+
+}  // namespace
+
+TUnitRowsDropped UnitRowsDroppedByType(TKaReview* review, unsigned type)
+{
+    return unitRowsDropped(review, type, review && review->GetReviewData()->GetBool("Is Přehled jednotek"));
+}
+
+TUnitRowsDropped UnitRowsDroppedByOverview(TKaReview* review, bool overview)
+{
+    return review ? unitRowsDropped(review, TypeOf(review), overview) : TUnitRowsDropped();
 }
 
 void RebuildAllFromLV(TKaReview* review)

@@ -35,6 +35,9 @@ struct TUnitRowsDropped {
     int Future = 0;   // "Tabulka jednotek.Jednotky B"
 };
 TUnitRowsDropped UnitRowsDroppedByType(TKaReview* review, unsigned type);
+// The same were "Is Přehled jednotek" set to `overview` under the estimate's
+// own property type.
+TUnitRowsDropped UnitRowsDroppedByOverview(TKaReview* review, bool overview);
 // The four in their order, as the estimate's computation runs them.
 void RebuildAllFromLV(TKaReview* review);
 

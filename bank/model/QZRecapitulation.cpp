@@ -147,6 +147,7 @@ double ComputeIncomeValue(TKaDataObject* income, double reproductionValue)
                                              : or0(income->GetDouble("Odpisy")));
     income->SetDouble("Pojištění cena", insurance);
     income->SetDouble("Odpisy cena", depreciation);
+    income->SetDouble("Výdaje základ", base);
     const double expenses = RoundHundredths(or0(income->GetDouble("Daň")) + insurance + depreciation +
                                             or0(income->GetDouble("Údržba")) +
                                             or0(income->GetDouble("Ostatní výdaje")));

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kafile.h"
@@ -16,6 +18,7 @@
 #include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
 #include "methods/BuildingElements.h"
+#include "methods/TableNotes.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Classes.h"
@@ -887,22 +890,61 @@ bool floorRoomTypeOffered(unsigned propertyType, int type)
     return type > 0 && code && *code;
 }
 
+// A name of the record as the note quotes it: a long one cut short.
+std::string importedNameShown(const TKaString& name)
+{
+    constexpr std::size_t kShown = 60;
+    std::string text(name.c_str(), name.Length());
+    if (text.size() > kShown)
+        text = text.substr(0, kShown) + "...";
+    return text;
+}
+
+// How a room of the record is named in the note: by its name, or by its
+// place in its floor's list.
+std::string importedRoomName(TKaDataObject* room, int index)
+{
+    const TKaString name = room ? room->GetString("Nazev") : TKaString();
+    if (name.IsEmpty())
+        return "č. " + std::to_string(index + 1);
+    return "„" + importedNameShown(name) + "“";
+}
+
 // The rooms a floor of the record lists, as rows of the floor on the cost
 // page: its name, area type, area formula and, as the rooms dialog sets
 // them, the type's coefficient (or the kind's name) and the counted area.
-// A floor's rooms are taken all or none: when one of them has a type the
-// page does not offer, or no area, none is taken (the floor keeps the usable
-// area the record gives) and false is answered.
-bool takeFloorRooms(TKaDataObject* source, TKaDataObject* floor, unsigned propertyType)
+// A floor's rooms are taken all or none: a room the floor's room list would
+// refuse typed (a type the page does not offer, no area, an area of zero
+// or below), or rooms whose areas add up to more than the floor's built-up
+// area, leave every room out (the floor keeps the usable area the record
+// gives); the reason, naming the room, is answered (empty when taken).
+std::string takeFloorRooms(TKaDataObject* source, TKaDataObject* floor, unsigned propertyType)
 {
     const int n = count(source, "Jednotky");
     if (n == 0 || !floor || floor->TestData("Jednotky") != DT_LIST)
-        return n == 0;
+        return n == 0 ? std::string() : std::string("podlaží nemá výčet místností");
+    double sum = 0.0;
     for (int i = 0; i < n; ++i) {
         TKaDataObject* room = superElement(source, "Jednotky", i);
-        if (!room || !floorRoomTypeOffered(propertyType, room->GetByte("Typ")) ||
-            room->GetExpression("Plocha").IsEmpty() || std::isnan(room->GetExpression("Plocha").Evaluate()))
-            return false;
+        if (!room || !floorRoomTypeOffered(propertyType, room->GetByte("Typ")))
+            return "místnost " + importedRoomName(room, i) + " má typ plochy, který výčet místností podlaží nenabízí";
+        const TKaExpression& formula = room->GetExpression("Plocha");
+        const double area = formula.IsEmpty() ? std::nan("") : formula.Evaluate();
+        if (!std::isfinite(area))
+            return "místnost " + importedRoomName(room, i) + " nemá plochu";
+        if (!(area > 0.0)) {
+            const TKaString shown = NoteNumber(area, 2);
+            return "místnost " + importedRoomName(room, i) + " má plochu " + std::string(shown.c_str(), shown.Length()) +
+                   " m2, plocha místnosti musí být větší než nula";
+        }
+        sum += area;
+    }
+    const TKaExpression& floorArea = source->GetExpression("Plocha");
+    const double built = floorArea.IsEmpty() ? std::nan("") : floorArea.Evaluate();
+    if (std::isfinite(built) && built > 0.0 && sum > built + 0.005) {
+        const TKaString rooms = NoteNumber(sum, 2), whole = NoteNumber(built, 2);
+        return "součet ploch " + std::to_string(n) + " místností, " + std::string(rooms.c_str(), rooms.Length()) +
+               " m2, je větší než plocha podlaží " + std::string(whole.c_str(), whole.Length()) + " m2";
     }
     const bool counted = vecnaedits::FloorTotalsMode(propertyType) >= 2;
     TKaList* rows = floor->GetList("Jednotky");
@@ -917,16 +959,17 @@ bool takeFloorRooms(TKaDataObject* source, TKaDataObject* floor, unsigned proper
         roomareas::ApplyRowType(row, counted);
         roomareas::ComputeRowCountedArea(row);
     }
-    return true;
+    return std::string();
 }
 
 // The record's floors, ahead of the floor lines the unit areas made: each
 // with its kind, index, name, built-up and usable area, height and price as
 // the cost page keeps them (the usable area also as the number the page
-// shows), and its rooms where the page offers their types. The names of the
-// floors whose rooms were not taken are added to `notTaken`.
+// shows), and its rooms where the floor's room list would take them. The
+// floors whose rooms were not taken are added to `notTaken`, each named
+// with its reason.
 void takeFloors(TKaDataObject* building, TKaDataClassObject* input, unsigned propertyType,
-                std::vector<std::string>& notTaken)
+                std::vector<std::pair<std::string, std::string>>& notTaken)
 {
     if (!input || input->TestData("Podlazi") != DT_LIST)
         return;
@@ -946,10 +989,11 @@ void takeFloors(TKaDataObject* building, TKaDataClassObject* input, unsigned pro
                 floor->SetDouble("UPlocha", usable);
         }
         floors->Insert(floor, at++);
-        if (!takeFloorRooms(source, floor, propertyType)) {
+        const std::string reason = takeFloorRooms(source, floor, propertyType);
+        if (!reason.empty()) {
             const TKaString name = source->GetString("Nazev");
-            notTaken.push_back(name.IsEmpty() ? std::to_string(i + 1) + ". podlaží"
-                                              : std::string(name.c_str(), name.Length()));
+            notTaken.emplace_back(name.IsEmpty() ? std::to_string(i + 1) + ". podlaží" : importedNameShown(name),
+                                  reason);
         }
     }
 }
@@ -961,7 +1005,7 @@ void takeFloors(TKaDataObject* building, TKaDataClassObject* input, unsigned pro
 // state and construction), with its name, the unit price and the floors the
 // record gives.
 void takeBuildingIntoObject(TKaReview* review, TKaDataObject* data, TKaDataObject* building,
-                            std::vector<std::string>& roomsNotTaken)
+                            std::vector<std::pair<std::string, std::string>>& roomsNotTaken)
 {
     TKaDataObject* valuation = sub(data, "Ocenění");
     TKaObject* object = valuation ? MoveValuationIntoObject(valuation, data, "Objects") : nullptr;
@@ -1065,20 +1109,20 @@ void takeIncome(TKaDataObject* object, TKaDataObject* income)
     income->SetDouble("Ostatní výdaje", object->GetDouble("Ostatni H"));
 }
 
-// The note on the floors whose rooms were not taken; empty when none.
-TKaString roomsNotTakenNote(const std::vector<std::string>& floors)
+// The note on the floors whose rooms were not taken, each with its reason;
+// empty when none.
+TKaString roomsNotTakenNote(const std::vector<std::pair<std::string, std::string>>& floors)
 {
     if (floors.empty())
         return TKaString();
-    std::string names;
-    for (std::size_t i = 0; i < floors.size(); ++i)
-        names += (i == 0 ? "" : i + 1 == floors.size() ? " a " : ", ") + ("„" + floors[i] + "“");
-    const std::string text =
-        "Místnosti podlaží " + names +
-        " nebyly z importu převzaty: import u nich uvádí typ plochy, který výčet místností podlaží nenabízí, nebo "
-        "místnost bez plochy. " +
-        (floors.size() == 1 ? "Podlaží má" : "Podlaží mají") +
-        " užitnou plochu z importu; místnosti doplňte v seznamu podlaží tlačítkem Výčet místností.";
+    constexpr std::size_t kNamed = 10;
+    std::string text;
+    for (std::size_t i = 0; i < floors.size() && i < kNamed; ++i)
+        text += "Místnosti podlaží „" + floors[i].first + "“ nebyly z importu převzaty: " + floors[i].second + ". ";
+    if (floors.size() > kNamed)
+        text += "Ani místnosti dalších " + std::to_string(floors.size() - kNamed) + " podlaží nebyly převzaty. ";
+    text += floors.size() == 1 ? "Podlaží má" : "Podlaží mají";
+    text += " užitnou plochu z importu; místnosti doplňte v seznamu podlaží tlačítkem Výčet místností.";
     return TKaString(text.c_str());
 }
 
@@ -1115,7 +1159,7 @@ std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super, TKaString
     data->SetDword("Typ stavby", building == 1 ? 2u : building == 2 ? 4u : 1u);
 
     takeLocationAndRisks(super, sub(data, "Místopis a rizika"));
-    std::vector<std::string> roomsNotTaken;
+    std::vector<std::pair<std::string, std::string>> roomsNotTaken;
     if (TKaDataObject* object = firstObject(super, 0)) {
         takeBuilding(super, object, sub(data, "Ocenění"));
         takeBuildingIntoObject(review.get(), data, object, roomsNotTaken);

@@ -166,10 +166,10 @@ private:
 
 // Runs the filing; a failure of the signature library or any other raised
 // inside it ends the filing with the box about the signature library.
-void RunFiling(const efiling::TFilingRequest& request, TFilingSession& session)
+bool RunFiling(const efiling::TFilingRequest& request, TFilingSession& session)
 {
     try {
-        efiling::FileSubmission(efiling::Podatelna(), request, session.Events());
+        return efiling::FileSubmission(efiling::Podatelna(), request, session.Events());
     } catch (const std::exception&) {
         efiling::Podatelna().ClearProgressWindow();
         ShowMessageBox(request.Protocol
@@ -179,6 +179,7 @@ void RunFiling(const efiling::TFilingRequest& request, TFilingSession& session)
                              "instalaci programu Vestora.\n",
                        "Dorvena", MB_OK | MB_ICONINFORMATION);
     }
+    return false;
 }
 
 // The attachments of the estimate that go with it: the files "Soubor1" of
@@ -422,18 +423,19 @@ void ExportdoXML1Click(TObject*)
     RunFiling(request, session);
 }
 
-void FileQZProtocol(TKaReview* review, TKaDataClassObject* exportObject, const TKaString& xmlPath)
+bool FileQZProtocol(TKaReview* review, TKaDataClassObject* exportObject, const TKaString& xmlPath,
+                    const TKaString& written)
 {
     if (!review || !exportObject)
-        return;
+        return false;
     MessageWindow wait("Probíhá odesílání posudku na Vuvivir ...", crHourGlass, false);
     TFilingSession session(wait);
     if (!PrepareEFilingClient())
-        return;
+        return false;
     TKaDataObject* data = review->GetReviewData();
     efiling::TFilingRequest request;
     request.Protocol = true;
-    request.Main = {Str(GetName(xmlPath)), ReadFileBytes(xmlPath), ""};
+    request.Main = {Str(GetName(xmlPath)), ReadFileBytes(written.IsEmpty() ? xmlPath : written), ""};
     if (exportObject->TestData("PDF Protokol") == DT_FILE) {
         const TKaFile* pdf = exportObject->GetFile("PDF Protokol");
         if (pdf)
@@ -444,7 +446,7 @@ void FileQZProtocol(TKaReview* review, TKaDataClassObject* exportObject, const T
                           ? Str(exportObject->GetString("Číslo protokolu"))
                           : std::string());
     request.Orderer = OrdererOf(data);
-    RunFiling(request, session);
+    return RunFiling(request, session);
 }
 
 void InstallEFiling(TFMainWindow* main)

@@ -73,9 +73,11 @@ void ReleaseEFilingClient();
 // The command "Odeslat na Vuvivir" on the application's active document.
 void ExportdoXML1Click(TObject* Sender);
 
-// Files an inspection protocol whose XML file is written and whose export
-// object holds its PDF ("PDF Protokol").
-void FileQZProtocol(TKaReview* review, TKaDataClassObject* exportObject, const TKaString& xmlPath);
+// Files an inspection protocol whose XML is written (into written, to bear
+// the name of xmlPath) and whose export object holds its PDF ("PDF
+// Protokol"); true when the submission was signed and entered.
+bool FileQZProtocol(TKaReview* review, TKaDataClassObject* exportObject, const TKaString& xmlPath,
+                    const TKaString& written);
 
 // Wires "Odeslat na Vuvivir" and "&Dorvena" into the main window, the
 // protocol filing slot and the start-up's questions about submissions.

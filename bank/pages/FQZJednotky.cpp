@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
@@ -168,19 +169,29 @@ TFQZJednotky::TFQZJednotky(TComponent* AOwner) : TKaFrame(AOwner)
         };
         s->OnLineDeleted = [this, s](TObject*, int, TKaDataObject*) { NotifyEdit(s); };
     }
+    // The lists grow with their units; their panels follow them, so that
+    // every unit and the line for a new one lie on the page.
+    for (TKaSheet* s : {KaSheet1, KaSheet2})
+        s->OnResize = [this](TObject*) { Stack(); };
     KaCheckBox1->SetVisible(false);
     Stack();
 }
 
 void TFQZJednotky::Stack()
 {
+    for (auto [panel, sheet] : {std::pair{SSPanel, KaSheet1}, std::pair{BSPanel, KaSheet2}}) {
+        const int height = std::max(sheet->Top() + sheet->Height() + 8, sheet == KaSheet1 ? 212 : 276);
+        if (panel->Height() != height)
+            panel->SetHeight(height);
+    }
     int top = 0;
     for (TKaPanel* p : {KaPanel1, SSPanel, SSPanelCena, BSPanel, BSPanelCena})
         if (p->Visible()) {
             p->SetTop(top);
             top += p->Height();
         }
-    SetHeight(top);
+    if (Height() != top)
+        SetHeight(top);
 }
 
 void TFQZJednotky::UpdateFrame(int A, int)

@@ -198,6 +198,89 @@ bool MayWriteProtocolFiles(TKaDataObject* protocol, const TKaString& base)
     return KaMessageBox(question, "Upozornění", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
 }
 
+// Another protocol of the estimate that bears the same number (a protocol
+// renumbered to one already filed, say); none when the number is empty.
+TKaDataObject* ProtocolOfTheSameNumber(TKaReview* review, TKaDataObject* protocol)
+{
+    const std::string number = ProtocolNumber(protocol);
+    TKaDataObject* est = review ? review->GetReviewData() : nullptr;
+    if (number.empty() || !est || est->TestData("Protokoly") != DT_LIST)
+        return nullptr;
+    TKaList* list = est->GetList("Protokoly");
+    for (unsigned short i = 0; list && i < list->GetSize(); ++i) {
+        auto* other = dynamic_cast<TKaDataObject*>(list->GetItem(i));
+        if (other && other != protocol && ProtocolNumber(other) == number)
+            return other;
+    }
+    return nullptr;
+}
+
+// A protocol's PDF and XML as they are sent: written beside the files of
+// their names (those the bank may hold already), which they replace only
+// once the filing was sent; every other end of the sending removes them and
+// leaves the former pair as it was.
+class ProtocolFilesAside {
+public:
+    ProtocolFilesAside(TKaXSDExporter& exporter) : m_exporter(exporter) {}
+    ~ProtocolFilesAside() { Discard(); }
+    ProtocolFilesAside(const ProtocolFilesAside&) = delete;
+    ProtocolFilesAside& operator=(const ProtocolFilesAside&) = delete;
+    void PdfWritten(const TKaString& written, const TKaString& target)
+    {
+        m_pdf = written;
+        m_pdfTarget = target;
+    }
+    void XmlWritten() { m_xml = true; }
+    // Both files take their places; false (told in a box) when one cannot.
+    bool Place()
+    {
+        bool placed = true;
+        if (m_xml) {
+            m_xml = false;
+            placed = m_exporter.KeepWrittenFileTold();
+        }
+        if (!m_pdf.IsEmpty()) {
+            const TKaString written = m_pdf;
+            m_pdf = TKaString();
+            if (!placed) {
+                RemoveQuietly(written);
+                return false;
+            }
+            try {
+                PlaceOutputFile(written, m_pdfTarget);
+            } catch (const Exception& e) {
+                RemoveQuietly(written);
+                KaMessageBox(TKaString(e.Message), "Chyba", KaBox::Ok | KaBox::IconError);
+                return false;
+            }
+        }
+        return placed;
+    }
+    void Discard()
+    {
+        if (m_xml) {
+            m_xml = false;
+            m_exporter.DiscardWrittenFileTold();
+        }
+        if (!m_pdf.IsEmpty()) {
+            RemoveQuietly(m_pdf);
+            m_pdf = TKaString();
+        }
+    }
+
+private:
+    static void RemoveQuietly(const TKaString& path)
+    {
+        try {
+            RemoveFile(path);
+        } catch (...) {
+        }
+    }
+    TKaXSDExporter& m_exporter;
+    TKaString m_pdf, m_pdfTarget;
+    bool m_xml = false;
+};
+
 }  // namespace
 
 bool BuildProtocolText(TFQZProtokolyItem* form, TKaReview* review, bool forPdf)
@@ -273,8 +356,10 @@ void TFQZProtokolyItem::KaButton1Click(TObject*)
 
 namespace {
 
+// aside: the PDF is written beside its file (which keeps what it holds),
+// *aside naming the new file; written names the file it is for.
 bool WritePdf(TFQZProtokolyItem* form, TKaReview* review, bool noQuestion, const TKaString& fileName,
-              TKaString* written)
+              TKaString* written, TKaString* aside = nullptr)
 {
     TFMainWindow* main = StartupMainWindow();
     if (!main || !main->KaRichText1) {
@@ -315,12 +400,29 @@ bool WritePdf(TFQZProtokolyItem* form, TKaReview* review, bool noQuestion, const
     white.background = 0xFFFFFF;
     ed->SetSpecialTextAttr(richedit::stHidden, white);
     ed->SetSpecialTextAttr(richedit::stAutomatic, white);
-    if (!WriteReportPdf(main->KaRichText1, target)) {
+    TKaString file = target;
+    if (aside) {
+        try {
+            // A folder of that name could never take the file's place.
+            file = DirExist(target) ? TKaString() : WriteOutputFileAside(target, "", 0);
+        } catch (...) {
+            file = TKaString();
+        }
+    }
+    if (file.IsEmpty() || !WriteReportPdf(main->KaRichText1, file)) {
+        if (aside && !file.IsEmpty()) {
+            try {
+                RemoveFile(file);
+            } catch (...) {
+            }
+        }
         KaMessageBox(TKaString("Do souboru ") + target +
                          " nelze zapsat. Pravděpodobně je soubor používán jiným programem.",
                      "Chyba", KaBox::Ok | KaBox::IconError);
         return false;
     }
+    if (aside)
+        *aside = file;
     if (written)
         *written = target;
     return true;
@@ -375,20 +477,34 @@ void TFQZProtokolyItem::KaButton7Click(TObject*)
     // "…P.xml" for the first protocol, "…P2.pdf" and so on for the later
     // ones by their numbers; never the estimate's PDF or XML, and another
     // protocol's only when the valuer says so.
+    // Two protocols of one number would share their files, and the one
+    // filed first would be written over by the other.
+    if (ProtocolOfTheSameNumber(review, p)) {
+        TKaString text;
+        text.PrintF("Protokol nelze odeslat: číslo protokolu %s má v odhadu i jiný protokol. Jeho soubory, které "
+                    "banka již může mít, by byly přepsány. Opravte číslo protokolu.",
+                    ProtocolNumber(p).c_str());
+        KaMessageBox(text, "Upozornění", KaBox::Ok | KaBox::IconWarning);
+        return;
+    }
     const TKaString base = ReportTargetName(review->FileName, "") + ProtocolFileMark(review, p);
     if (!MayWriteProtocolFiles(p, base))
         return;
     SendWait wait(kSendWait);
+    TXmlOutput& output = XmlOutput();
+    TKaXSDExporter& exporter = output.Exporter();
+    ProtocolFilesAside files(exporter);
 
     // The PDF: a PDF that cannot be written stops the sending, so nothing
     // goes out with a missing or stale PDF.
     wait.Stage("   vytváří se PDF soubor");
-    TKaString pdf;
-    if (!WritePdf(this, review, true, base + ".pdf", &pdf))
+    TKaString pdf, pdfWritten;
+    if (!WritePdf(this, review, true, base + ".pdf", &pdf, &pdfWritten))
         return;
+    files.PdfWritten(pdfWritten, pdf);
     TKaFile contents;
     try {
-        contents.LoadFile(pdf);
+        contents.LoadFile(pdfWritten);
     } catch (...) {
         wait.Close();
         KaMessageBox(TKaString("Do souboru ") + pdf + " nelze zapsat. Pravděpodobně je soubor používán jiným programem.",
@@ -409,8 +525,6 @@ void TFQZProtokolyItem::KaButton7Click(TObject*)
     // The XML, checked against the bank's schema.
     wait.Stage("  vytváří se XML soubor");
     const TKaString xml = base + ".xml";
-    TXmlOutput& output = XmlOutput();
-    TKaXSDExporter& exporter = output.Exporter();
     TQZExportEvents& events = output.Events();
     events.ReviewData = e.get();
     events.ObjectMethodData = [review]() { return BuildingData(review); };
@@ -436,15 +550,25 @@ void TFQZProtokolyItem::KaButton7Click(TObject*)
         eval = own.get();
     }
     wait.Close();
-    const TXmlExportOutcome outcome = FinishXmlExport(exporter, exported, TKaString(), *eval, false);
+    const TXmlExportOutcome outcome = FinishXmlExport(exporter, exported, TKaString(), *eval, false, false);
     if (!outcome.Kept)
         return;
+    files.XmlWritten();
 
+    // The pair beside the estimate is the one the bank was sent last: the
+    // new files take its place once they are sent.
     if (QuorviaServices().FileQZProtocol) {
-        SendWait filing(kSendWait);
-        QuorviaServices().FileQZProtocol(review, e.get(), xml);
+        bool sent = false;
+        {
+            SendWait filing(kSendWait);
+            sent = QuorviaServices().FileQZProtocol(review, e.get(), xml, exporter.WrittenFileName());
+        }
+        if (sent)
+            files.Place();
         return;
     }
+    if (!files.Place())
+        return;
     KaMessageBox(TKaString("Protokol nebyl odeslán: odesílání na Vuvivir není v této instalaci k dispozici.\n\n"
                            "Protokol byl uložen do souborů:\n") +
                      pdf + "\n" + xml,

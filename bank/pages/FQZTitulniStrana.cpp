@@ -464,29 +464,46 @@ std::string unitCount(int n)
     return std::to_string(n) + " " + word;
 }
 
-// The units the valuer entered in the units overview that a change of the
-// property type to `type` would take away (the overview of a set of units
-// holds only the units used on the title deeds): the valuer is asked first,
-// naming how many; true when the type may change.
-bool typeChangeConfirmed(TKaReview* review, unsigned type)
+// The question before units of the overview go: `opening` (what the valuer
+// does) followed by the units it takes away, how many of each state's
+// overview, and `closing`; true when answered "Ano" or when none would go.
+bool unitsDroppedConfirmed(const TUnitRowsDropped& dropped, const std::string& opening, const char* closing)
 {
-    const TUnitRowsDropped dropped = UnitRowsDroppedByType(review, type);
     if (dropped.Current == 0 && dropped.Future == 0)
         return true;
-    std::string name;
-    for (const SelItem* t = QZPropertyTypeTable(); t && t->key != SEL_END; ++t)
-        if (t->key == type && t->text)
-            name = t->text;
-    std::string text = "Změnou typu nemovitosti na „" + name + "“ se odstraní ";
+    std::string text = opening + " se odstraní ";
     if (dropped.Current > 0)
         text += unitCount(dropped.Current) + " z přehledu jednotek";
     if (dropped.Current > 0 && dropped.Future > 0)
         text += " a ";
     if (dropped.Future > 0)
         text += unitCount(dropped.Future) + " z přehledu jednotek budoucího stavu";
-    text += " i s jejich místnostmi a cenami: přehled jednotek souboru obsahuje jen jednotky použité na listu "
-            "vlastnictví. Chcete typ nemovitosti přesto změnit?";
+    text += closing;
     return KaMessageBox(text.c_str(), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
+}
+
+// The units the valuer entered in the units overview that a change of the
+// property type to `type` would take away (the overview of a set of units
+// holds only the units used on the title deeds): the valuer is asked first,
+// naming how many; true when the type may change.
+bool typeChangeConfirmed(TKaReview* review, unsigned type)
+{
+    std::string name;
+    for (const SelItem* t = QZPropertyTypeTable(); t && t->key != SEL_END; ++t)
+        if (t->key == type && t->text)
+            name = t->text;
+    return unitsDroppedConfirmed(UnitRowsDroppedByType(review, type), "Změnou typu nemovitosti na „" + name + "“",
+                                 " i s jejich místnostmi a cenami: přehled jednotek souboru obsahuje jen jednotky "
+                                 "použité na listu vlastnictví. Chcete typ nemovitosti přesto změnit?");
+}
+
+// The units the valuer entered that unticking "Použít přehled jednotek"
+// would take away (a set of units keeps its overview only while the box is
+// ticked): asked first, naming how many; true when the box may change.
+bool overviewChangeConfirmed(TKaReview* review, bool overview)
+{
+    return unitsDroppedConfirmed(UnitRowsDroppedByOverview(review, overview), "Zrušením přehledu jednotek",
+                                 " i s jejich místnostmi a cenami. Chcete přehled jednotek přesto zrušit?");
 }
 
 }  // namespace
@@ -508,6 +525,9 @@ void TFQZTitulniStrana::connectHandlers()
     };
     KaGroupBox2->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaGroupBox2ChangeData(s, v, l); };
     UsedVynosovaMetoda->OnChangeData = [this](TObject* s, bool v, bool l) { UsedVynosovaMetodaChangeData(s, v, l); };
+    UsedPrehledJednotek->OnCanChange = [this](TObject*, bool v, bool& can) {
+        can = overviewChangeConfirmed(Review(), v);
+    };
     UsedPrehledJednotek->OnChangeData = [this](TObject* s, bool v, bool l) { UsedPrehledJednotekChangeData(s, v, l); };
     CheckDotaznikByt->OnChangeData = [this](TObject* s, bool v, bool l) { CheckDotaznikBytChangeData(s, v, l); };
     KaCheckBox4->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox4ChangeData(s, v, l); };

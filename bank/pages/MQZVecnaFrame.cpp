@@ -872,7 +872,9 @@ void TFQZVecnaFrame::fillTitleDeedChoices()
     const std::uint32_t chosen = input ? input->GetDword("IdStavbaLV") : NaN_DWORD;
     if (review)
         for (TKaDataObject* deed : CountedTitleDeeds(review)) {
-            const std::string lv = LVBuildingName(review, deed).c_str();
+            // A unit is named by the deed it is recorded on, a building by
+            // the one its building's record names.
+            const std::string lv = units ? deed->GetString("Název").c_str() : LVBuildingName(review, deed).c_str();
             EachLVItem(deed, units ? "Jednotky" : "Stavby", [&](TKaDataObject* item) {
                 if (!item->GetBool("IsUsed"))
                     return;

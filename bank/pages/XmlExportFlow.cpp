@@ -7,7 +7,7 @@
 #include "bank/pages/FXSDEval.h"
 
 TXmlExportOutcome FinishXmlExport(TKaXSDExporter& exporter, bool exported, const TKaString& checkMessages,
-                                  TFXSDEval& window, bool announceSuccess)
+                                  TFXSDEval& window, bool announceSuccess, bool place)
 {
     TXmlExportOutcome outcome;
     if (!exported || !checkMessages.IsEmpty()) {
@@ -27,7 +27,7 @@ TXmlExportOutcome FinishXmlExport(TKaXSDExporter& exporter, bool exported, const
             return outcome;
         }
     }
-    if (!exporter.KeepWrittenFileTold())
+    if (place && !exporter.KeepWrittenFileTold())
         return outcome;
     outcome.Kept = true;
     // The box names the file written: the estimate's XML, whichever of its

@@ -21,6 +21,8 @@ struct TXmlExportOutcome {
 
 // exported: the result of ExportToXml; checkMessages: the messages of the
 // identification checks (empty when none). The file is the exporter's
-// XMLFileName.
+// XMLFileName. place false: an accepted export written aside stays aside
+// (Kept answers that it was accepted); the caller then keeps or discards it
+// through the exporter once it knows whether the output is to stand.
 TXmlExportOutcome FinishXmlExport(TKaXSDExporter& exporter, bool exported, const TKaString& checkMessages,
-                                  TFXSDEval& window, bool announceSuccess);
+                                  TFXSDEval& window, bool announceSuccess, bool place = true);

@@ -127,6 +127,9 @@ TFOpotrebeniFrame::TFOpotrebeniFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaIntEdit1->OnChangeData = [this](TObject* s, int v, bool l) { KaIntEdit1ChangeData(s, v, l); };
     KaIntEdit2->OnChangeData = [this](TObject* s, int v, bool l) { KaIntEdit2ChangeData(s, v, l); };
     KaIntEdit3->OnChangeData = [this](TObject* s, int v, bool l) { KaIntEdit3ChangeData(s, v, l); };
+    // The cubic panel's basic life is the total life: typed, it gives the
+    // remaining life the cubic rule reads, as the total life does.
+    KaIntEdit4->OnChangeData = [this](TObject* s, int v, bool l) { KaIntEdit3ChangeData(s, v, l); };
     KaStringEdit1->OnChangeData = [this](TObject* s, const TKaString& v, bool l) { KaStringEdit1ChangeData(s, v, l); };
     KaStringEdit1->OnValidate = [this](TObject* s, const TKaString& v, TKaString& m, bool& r) {
         KaStringEdit1Validate(s, v, m, r);
@@ -371,6 +374,7 @@ void TFOpotrebeniFrame::LifeEdited(int Value, bool FromLoaded, unsigned char fie
             KaIntEdit2->GetData();
         if (field != deTotalLife)
             KaIntEdit3->GetData();
+        KaIntEdit4->GetData();
     }
     ShowResult(result);
 }

@@ -301,6 +301,22 @@ Příslušenství a ostatní stavby se započítávají do věcné hodnoty budou
 {endif}
 	Upravený hrubý výnos:	[Výnosová metoda.Hrubý výnos celkem|-] Kč
 	Výdaje:	[Výnosová metoda.Výdaje celkem|-0] Kč
+; The parts the expenses are the sum of, each as it enters the sum.
+{if(Výnosová metoda.Daň)}
+	– daň z nemovitosti:	[Výnosová metoda.Daň|-0] Kč
+{endif}
+{if(Výnosová metoda.Pojištění cena)}
+	– pojištění{if(Výnosová metoda.Pojištění typ)} ([Výnosová metoda.Pojištění|2] % z reprodukční hodnoty [Výnosová metoda.Výdaje základ|-0] Kč){endif}:	[Výnosová metoda.Pojištění cena|-0] Kč
+{endif}
+{if(Výnosová metoda.Odpisy cena)}
+	– odpisy vyjadřující „střádací funkci“{if(Výnosová metoda.Odpisy typ)} ([Výnosová metoda.Odpisy|2] % z reprodukční hodnoty [Výnosová metoda.Výdaje základ|-0] Kč){endif}:	[Výnosová metoda.Odpisy cena|-0] Kč
+{endif}
+{if(Výnosová metoda.Údržba)}
+	– běžná údržba a správa:	[Výnosová metoda.Údržba|-0] Kč
+{endif}
+{if(Výnosová metoda.Ostatní výdaje)}
+	– ostatní{if(Výnosová metoda.Ostatní výdaje popis)} ([Výnosová metoda.Ostatní výdaje popis]){endif}:	[Výnosová metoda.Ostatní výdaje|-0] Kč
+{endif}
 	Čistý výnos za rok:	[Výnosová metoda.Výnos|-0] Kč
 	Míra kapitalizace:	[Výnosová metoda.Kapitalizace|2] %
 @keep
@@ -327,6 +343,22 @@ Příslušenství a ostatní stavby se započítávají do věcné hodnoty budou
 {endif}
 	Upravený hrubý výnos:	[Výnosová metoda F.Hrubý výnos celkem|-] Kč
 	Výdaje:	[Výnosová metoda F.Výdaje celkem|-0] Kč
+; The parts the expenses are the sum of, each as it enters the sum.
+{if(Výnosová metoda F.Daň)}
+	– daň z nemovitosti:	[Výnosová metoda F.Daň|-0] Kč
+{endif}
+{if(Výnosová metoda F.Pojištění cena)}
+	– pojištění{if(Výnosová metoda F.Pojištění typ)} ([Výnosová metoda F.Pojištění|2] % z reprodukční hodnoty [Výnosová metoda F.Výdaje základ|-0] Kč){endif}:	[Výnosová metoda F.Pojištění cena|-0] Kč
+{endif}
+{if(Výnosová metoda F.Odpisy cena)}
+	– odpisy vyjadřující „střádací funkci“{if(Výnosová metoda F.Odpisy typ)} ([Výnosová metoda F.Odpisy|2] % z reprodukční hodnoty [Výnosová metoda F.Výdaje základ|-0] Kč){endif}:	[Výnosová metoda F.Odpisy cena|-0] Kč
+{endif}
+{if(Výnosová metoda F.Údržba)}
+	– běžná údržba a správa:	[Výnosová metoda F.Údržba|-0] Kč
+{endif}
+{if(Výnosová metoda F.Ostatní výdaje)}
+	– ostatní{if(Výnosová metoda F.Ostatní výdaje popis)} ([Výnosová metoda F.Ostatní výdaje popis]){endif}:	[Výnosová metoda F.Ostatní výdaje|-0] Kč
+{endif}
 	Čistý výnos za rok:	[Výnosová metoda F.Výnos|-0] Kč
 	Míra kapitalizace:	[Výnosová metoda F.Kapitalizace|2] %
 @keep

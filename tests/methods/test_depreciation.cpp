@@ -586,7 +586,16 @@ TEST_F(DepreciationRecord, CompletionByMethod)
     record->SetDouble("Konstr dlouhe ziv", 20);
     ASSERT_TRUE(CompleteDepreciationInputs(record.get(), dmCubic, deAge, percent));
     EXPECT_DOUBLE_EQ(percent, 90.909);
-    EXPECT_EQ(record->GetWord("Celkova zivotnost"), 0xFFFF);  // the cubic method completes nothing
+    // The cubic method completes the lives as the others do: 60 + 20.
+    EXPECT_EQ(record->GetWord("Celkova zivotnost"), 80);
+    // Chosen with a total life and an age but no remaining life, it takes
+    // the remaining life from them: 100 - 25 = 75 (25 < 75: whole part of
+    // 25³ / (2 x 75²) = 1; 1 + 75 - 25 = 51; Z' = whole part of 20 % x 51 +
+    // 25 = 35; 25 / 35 = 71.429 %).
+    Lives(25, 0xFFFF, 100);
+    ASSERT_TRUE(CompleteDepreciationInputs(record.get(), dmCubic, deMethod, percent));
+    EXPECT_EQ(record->GetWord("Dalsi zivotnost"), 75);
+    EXPECT_DOUBLE_EQ(percent, 71.429);
 }
 
 TEST(DepreciationItem, CompletionOfAConstruction)

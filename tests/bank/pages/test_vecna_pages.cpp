@@ -1168,6 +1168,29 @@ TEST_F(VecnaPages, TitleDeedBuildingChoicesNameTheDeedsNumber)
     EXPECT_EQ(captions[0].substr(captions[0].size() - 8), ", LV 123") << captions[0];
 }
 
+// A flat's "Evidovaná na LV jako:" names the unit by the deed it is
+// recorded on, not by the deed of its building ("LVStavba").
+TEST_F(VecnaPages, AFlatsTitleDeedChoiceNamesTheUnitsOwnDeed)
+{
+    estimate->SetWord("Typ nemovitosti", 101);
+    estimate->SetByte("Multi LV", 0);
+    review->SetPageParams(QZ_PAGE_VECNA, 101, 1);
+    TKaDataObject* deed = review->AddPart()->GetData();
+    deed->SetString("Název", "2345");
+    deed->SetString("LVStavba", "9");
+    auto* unit = new TKaDataClassObject(&DC_LV_JEDNOTKA);
+    unit->SetDword("Index", 3);
+    unit->SetBool("IsUsed", true);
+    unit->SetBool("IsValidated", true);
+    unit->SetString("CastObce", "Nusle");
+    unit->SetString("CisloStavby", "1520");
+    unit->SetString("CisloJednotky", "5");
+    deed->GetList("Jednotky")->Insert(unit);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Captions(f->KaSelection11), (std::vector<std::string>{"LV 2345, Nusle, jednotka 1520/5"}));
+}
+
 // Another title-deed building chosen is one edit: the estimate computes
 // itself once, and the building valued before becomes an other structure.
 TEST_F(VecnaPages, ChangingTheTitleDeedBuildingIsOneEditAndTheOtherStructuresFollow)

@@ -116,7 +116,8 @@ TEST_F(BankReportValues, AnEstimateWithoutAFutureStatePrintsNoFutureCostValue)
 
 // The yield page's figures under its captions: a rent of 15 000 Kč a month
 // is a gross yield of 180 000, less 10 % loss of rent 162 000; expenses
-// 2 000 + 10 000 leave 150 000 a year, capitalised at 5 % 3 000 000.
+// 2 000 + 10 000 (each printed under them) leave 150 000 a year,
+// capitalised at 5 % 3 000 000.
 TEST_F(BankReportValues, TheYieldPrintsTheGrossAndTheAdjustedGrossUnderTheirCaptions)
 {
     auto review = CurrentStateHouse();
@@ -138,6 +139,8 @@ TEST_F(BankReportValues, TheYieldPrintsTheGrossAndTheAdjustedGrossUnderTheirCapt
                     "---|\\tZtráta nájemného:\\t10,00 %\n"
                     "---|\\tUpravený hrubý výnos:\\t162 000 Kč\n"
                     "---|\\tVýdaje:\\t12 000 Kč\n"
+                    "---|\\t– daň z nemovitosti:\\t2 000 Kč\n"
+                    "---|\\t– běžná údržba a správa:\\t10 000 Kč\n"
                     "---|\\tČistý výnos za rok:\\t150 000 Kč\n"
                     "---|\\tMíra kapitalizace:\\t5,00 %\n"
                     "-K-|\\tVýnosová hodnota:\\t3 000 000 Kč\n"))

@@ -670,7 +670,7 @@ TEST_F(EFilingWalk, ProtocolIsFiledThroughTheSlot)
     std::ofstream(xml, std::ios::binary) << "<?xml version=\"1.0\"?><protokol/>";
 
     vestora_test::ScopedHook online(net::SetOnlineCheck, [] { return false; });
-    QuorviaServices().FileQZProtocol(review, data.get(), TKaString(xml.c_str()));
+    EXPECT_TRUE(QuorviaServices().FileQZProtocol(review, data.get(), TKaString(xml.c_str()), TKaString()));
     online.Restore();
 
     ASSERT_GE(service->Exchanges().size(), 3u) << Boxes();
@@ -687,7 +687,7 @@ TEST_F(EFilingWalk, ProtocolIsFiledThroughTheSlot)
     // Without a certificate nothing is signed.
     platformBoxes.Boxes.clear();
     GetOptionGroup(OG_QUORVIA)->SetString("Certificate", "");
-    QuorviaServices().FileQZProtocol(review, data.get(), TKaString(xml.c_str()));
+    EXPECT_FALSE(QuorviaServices().FileQZProtocol(review, data.get(), TKaString(xml.c_str()), TKaString()));
     ASSERT_FALSE(platformBoxes.Boxes.empty());
     EXPECT_EQ(Raw(platformBoxes.Boxes.back().Text)
                   .rfind("Protokol se nepodařilo odeslat na Vuvivir kvůli problémům s elektronickým podpisem.\n\n", 0),

@@ -43,6 +43,9 @@
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/FCenoveUkazatele.h"
+#include "bank/pages/FQZOceneniPozemku.h"
+#include "bank/pages/FQZRekapitulace.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/MQZVecnaFrame.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
@@ -231,6 +234,28 @@ std::string ImportWalkRecordWithRooms()
             row->SetExpression("Plocha", TKaExpression(r.area));
             house.GetList("Podlazi")->GetItem(r.floor)->GetInternalData()->GetList("Jednotky")->Insert(row);
         }
+    });
+}
+
+// The record whose floors list rooms their room lists would refuse typed:
+// the cellar's store room of -20,5 m2 (beside a boiler room of 8 m2), a
+// bedroom of 0 m2 in the attic, and on the ground floor of 120 m2 (10 x 12)
+// 130 rooms of 1 m2 each.
+std::string ImportWalkRecordWithRoomsRefused()
+{
+    return EditedImportRecord(ImportWalkRecordWithFloorsAndYield(), [](TKaDataClassObject&, TKaDataObject& house) {
+        const auto add = [&house](unsigned short floor, unsigned char type, const char* name, const char* area) {
+            auto* row = new TKaDataClassObject(&DC_SUPER_JEDNOTKA);
+            row->SetByte("Typ", type);
+            row->SetString("Nazev", name);
+            row->SetExpression("Plocha", TKaExpression(area));
+            house.GetList("Podlazi")->GetItem(floor)->GetInternalData()->GetList("Jednotky")->Insert(row);
+        };
+        add(0, 9, "sklep", "-20,5");
+        add(0, 9, "kotelna", "8");
+        for (int i = 0; i < 130; ++i)
+            add(1, 4, "pokoj", "1");
+        add(2, 4, "ložnice", "0");
     });
 }
 
@@ -789,9 +814,9 @@ TEST_F(ImportWalk, AnImportedHouseBringsTheRoomsOfItsFloorsOrSaysWhichItLeftOut)
     ASSERT_NE(review, nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     const std::string told = Utf8(boxes.boxes[0].Text);
-    EXPECT_EQ(told, Utf8("Místnosti podlaží „podkroví“ nebyly z importu převzaty: import u nich uvádí typ plochy, "
-                         "který výčet místností podlaží nenabízí, nebo místnost bez plochy. Podlaží má užitnou "
-                         "plochu z importu; místnosti doplňte v seznamu podlaží tlačítkem Výčet místností."));
+    EXPECT_EQ(told, Utf8("Místnosti podlaží „podkroví“ nebyly z importu převzaty: místnost „půda“ má typ plochy, "
+                         "který výčet místností podlaží nenabízí. Podlaží má užitnou plochu z importu; místnosti "
+                         "doplňte v seznamu podlaží tlačítkem Výčet místností."));
     EXPECT_EQ(Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
     SaveMessageBoxImage(AnsiString(boxes.boxes[0].Text.c_str()), AnsiString(boxes.boxes[0].Caption.c_str()),
                         MB_OK | MB_ICONINFORMATION,
@@ -865,6 +890,190 @@ TEST_F(ImportWalk, AnImportedHouseBringsTheRoomsOfItsFloorsOrSaysWhichItLeftOut)
                          "kuchyň OBYT 14.60\nkoupelna TECH_VNITR 7.00\nchodba OBYT 9.50\npodkroví OBYT 71.30\n"));
 }
 
+// Rooms the floor's "Výčet místností" would refuse typed are refused when
+// imported: a room of a negative area, one of none, and rooms whose areas
+// add up to more than their floor's area. Each floor keeps the usable area
+// the record gives (64,5 + 98,2 + 71,3 = 234 m2, as "Stavba" shows) and
+// none of its rooms, and the box over the estimate names every floor with
+// the room or the sum that kept its rooms out.
+TEST_F(ImportWalk, ImportedRoomsTheListWouldRefuseAreRefusedAndNamed)
+{
+    std::ofstream(recordFile, std::ios::binary | std::ios::trunc) << ImportWalkRecordWithRoomsRefused();
+    std::ofstream(vestora_test::ScreensDir() + "/import_record_rooms_refused.bin", std::ios::binary)
+        << ImportWalkRecordWithRoomsRefused();
+    boxes.boxes.clear();
+    TKaReview* review = Import();
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text),
+              Utf8("Místnosti podlaží „1. PP“ nebyly z importu převzaty: místnost „sklep“ má plochu -20,50 m2, plocha "
+                   "místnosti musí být větší než nula. Místnosti podlaží „1. NP“ nebyly z importu převzaty: součet "
+                   "ploch 130 místností, 130,00 m2, je větší než plocha podlaží 120,00 m2. Místnosti podlaží "
+                   "„podkroví“ nebyly z importu převzaty: místnost „ložnice“ má plochu 0,00 m2, plocha místnosti "
+                   "musí být větší než nula. Podlaží mají užitnou plochu z importu; místnosti doplňte v seznamu "
+                   "podlaží tlačítkem Výčet místností."));
+    SaveMessageBoxImage(AnsiString(boxes.boxes[0].Text.c_str()), AnsiString(boxes.boxes[0].Caption.c_str()),
+                        MB_OK | MB_ICONINFORMATION,
+                        AnsiString((vestora_test::ScreensDir() + "/bank_import_rooms_refused.png").c_str()));
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    TKaDataObject* in = cost->DataObject();
+    TKaList* floors = in->GetList("Podlazi");
+    ASSERT_EQ(floors->GetSize(), 3u);
+    for (unsigned short i = 0; i < 3; ++i)
+        EXPECT_EQ(floors->GetItem(i)->GetInternalData()->GetList("Jednotky")->GetSize(), 0u) << i;
+    EXPECT_DOUBLE_EQ(floors->GetItem(0)->GetInternalData()->GetDouble("UPlocha"), 64.5);
+    EXPECT_DOUBLE_EQ(floors->GetItem(1)->GetInternalData()->GetDouble("UPlocha"), 98.2);
+    EXPECT_DOUBLE_EQ(floors->GetItem(2)->GetInternalData()->GetDouble("UPlocha"), 71.3);
+    EXPECT_EQ(Utf8(cost->FPodlaziFrameVecna1->KaDoubleEditUP->Text()), "234,00");
+}
+
+// An imported house worn by "Kubická metoda" at 25 years of a life of 100,
+// the record stating no remaining life: the estimate takes it from the
+// total life and the age (75 years), as the cubic rule reads it. "Stavba"
+// shows the cubic fields (the age, the basic life and the state of the
+// long-life constructions); with 20 % typed there the wear is 71,43 %
+// (25 < 75: 25³ / (2 x 75²) = 1,39, whole 1; 1 + 75 - 25 = 51; Z' = whole
+// part of (20 % x 51 + 25) = 35; 25 / 35 = 71,429 %), and the age and the
+// basic life typed there carry the remaining life with them: age 40 (60
+// left; 40³ / 7 200 = 8,9, whole 8; 8 + 60 - 40 = 28; Z' = 45; 88,89 %),
+// then a life of 120 (80 left; 40³ / 12 800 = 5; 5 + 80 - 40 = 45; Z' =
+// 49; 81,63 %). The PDF and the XML send that figure.
+TEST_F(ImportWalk, AnImportedCubicWearTakesItsRemainingLifeAndEveryFieldItNeeds)
+{
+    std::ofstream(recordFile, std::ios::binary | std::ios::trunc) << ImportWalkRecordWithWear(5, std::nan(""));
+    std::ofstream(vestora_test::ScreensDir() + "/import_record_cubic.bin", std::ios::binary)
+        << ImportWalkRecordWithWear(5, std::nan(""));
+    TKaReview* review = Import();
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* house = review->FindObjectMethodData("SG_OBJEKTY", false);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->GetByte("Opotrebeni.Opotrebeni met"), 7);
+    EXPECT_EQ(house->GetWord("Opotrebeni.Stari"), 25);
+    EXPECT_EQ(house->GetWord("Opotrebeni.Celkova zivotnost"), 100);
+    EXPECT_EQ(house->GetWord("Opotrebeni.Dalsi zivotnost"), 75);
+
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    TFOpotrebeniFrame* wear = cost->FOpotrebeniFrame1;
+    EXPECT_EQ(Utf8(wear->KaSelection1->Text()), Utf8("Kubická metoda"));
+    for (TWinControl* field : std::initializer_list<TWinControl*>{wear->KaIntEdit1, wear->KaIntEdit4, wear->KaDoubleEdit2})
+        EXPECT_TRUE(field->Visible() && field->Parent()->Visible() && field->Enabled()) << field->Name().c_str();
+    EXPECT_EQ(Utf8(wear->KaIntEdit1->Text()), "25");
+    EXPECT_EQ(Utf8(wear->KaIntEdit4->Text()), "100");
+    Type(wear->KaDoubleEdit2, "20");
+    EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), "71,43 %");
+    EXPECT_DOUBLE_EQ(house->GetDouble("Opotrebeni.Opotrebeni"), 71.43);
+    shelltest::Screenshot(wear, "bank_import_cubic_wear");
+
+    // The title deed's house, as the valuer enters it.
+    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
+    building->SetDword("Index", 1);
+    building->SetByte("IsPomocnaIdent", 1);
+    building->SetBool("IsManual", true);
+    building->SetBool("IsUsed", true);
+    building->SetDword("TypStavbyCode", 2);
+    building->SetString("CP", "12");
+    building->SetString("CPAll", "12");
+    Edit();
+    // 6 200 Kč/m3 for 884 m3: 5 480 800 Kč, less 71,43 %: 0,2857 x
+    // 5 480 800 = 1 565 864,56, in whole crowns 1 565 865.
+    TKaDataObject* recap = review->GetReviewData()->GetDataObject("Rekapitulace");
+    EXPECT_DOUBLE_EQ(recap->GetDouble("Reprodukční hodnota"), 5480800.0);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("VH stavby"), 1565865.0);
+    const Sent sent = WhatIsSent(review, "wear_cubic");
+    EXPECT_NE(sent.pdf.find(Utf8("Opotřebení: 71,43 %")), std::string::npos) << sent.pdf.substr(0, 3000);
+    EXPECT_EQ(sent.pdf.find(Utf8("Opotřebení: 0,00 %")), std::string::npos);
+    EXPECT_NE(sent.pdf.find(Utf8("Věcná hodnota: 1 565 865,- Kč")), std::string::npos);
+    // The building's wear the XML's od:Opotrebeni is written from, in a view
+    // of the review as the export builds it.
+    {
+        TReviewView view = TReviewView::Of(*review);
+        TKaDataObject* output = nullptr;
+        QZOutputViewSlot(&view.Review(), &output);
+        TKaList* houses = view.Review().GetReviewData()->GetList("Budovy");
+        ASSERT_TRUE(houses && houses->GetSize() == 1);
+        EXPECT_DOUBLE_EQ(houses->GetItem(0)->GetInternalData()->GetDouble("Opotrebeni"), 71.43);
+    }
+
+    // The age and the basic life typed on the cubic panel.
+    costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    wear = cost->FOpotrebeniFrame1;
+    Type(wear->KaIntEdit1, "40");
+    EXPECT_EQ(house->GetWord("Opotrebeni.Dalsi zivotnost"), 60);
+    EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), "88,89 %");
+    Type(wear->KaIntEdit4, "120");
+    EXPECT_EQ(house->GetWord("Opotrebeni.Dalsi zivotnost"), 80);
+    EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), "81,63 %");
+    EXPECT_DOUBLE_EQ(house->GetDouble("Opotrebeni.Opotrebeni"), 81.63);
+}
+
+// "Cenové ukazatele" of an imported house whose attic keeps its usable area
+// (163,30 m2 counted), after the usual price 4 100 000 typed and then the
+// unit price 1 500 Kč/m2 of its 900 m2 parcel on "Pozemky, příslušenství":
+// 4 100 000 - 1 350 000 = 2 750 000, over 163,30 m2 16 840,17 Kč/m2
+// (163,3 x 16 840,17 = 2 750 000). The page and the PDF show one area and
+// the unit price that area gives, at every step.
+TEST_F(ImportWalk, ThePriceIndicatorsUnitPriceIsOfTheAreaShownBesideIt)
+{
+    std::ofstream(recordFile, std::ios::binary | std::ios::trunc) << ImportWalkRecordWithRooms();
+    TKaReview* review = Import();
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* e = review->GetReviewData();
+    TKaDataObject* parcel = Row(review->GetPart(0)->GetData(), "Pozemky", &DC_LV_POZEMEK);
+    parcel->SetDword("Index", 10);
+    parcel->SetDword("CislovaniCode", 1);
+    parcel->SetString("PCKmen", "1517");
+    parcel->SetDword("Vymera", 900);
+    for (const char* code : {"TypParcelyCode", "DruhPozemkuCode", "UrceniVymeryCode"})
+        parcel->SetDword(code, 0);
+    parcel->SetBool("IsUsed", true);
+    parcel->SetBool("IsValidated", true);
+    Edit();
+    const auto shown = [](TKaDoubleEdit* edit) {
+        std::string t = Utf8(TKaString(edit->Text().c_str()));
+        for (std::size_t at; (at = t.find("\xC2\xA0")) != std::string::npos;)
+            t.replace(at, 2, " ");
+        return t;
+    };
+    auto* recap = dynamic_cast<TFQZRekapitulace*>(ShowPage(review, "Rekapitulace, obvyklá cena"));
+    ASSERT_NE(recap, nullptr);
+    Type(recap->KaDoubleEdit5, "4100000");
+    TFCenoveUkazatele* indicators = recap->FCenoveUkazatele1;
+    EXPECT_EQ(shown(indicators->KaDoubleEdit5), "4 100 000");
+    EXPECT_EQ(shown(indicators->KaDoubleEdit6), "163,30");
+    // 4 100 000 / 163,3 = 25 107,16.
+    EXPECT_EQ(shown(indicators->KaDoubleEdit7), "25 107,16");
+    auto* land = dynamic_cast<TFQZOceneniPozemku*>(ShowPage(review, "Pozemky, příslušenství"));
+    ASSERT_NE(land, nullptr);
+    ASSERT_EQ(e->GetList("Ocenění pozemku.Pozemky")->GetSize(), 1u);
+    TypeCell(land->KaSheet2, 7, 0, "1500");
+    recap = dynamic_cast<TFQZRekapitulace*>(ShowPage(review, "Rekapitulace, obvyklá cena"));
+    ASSERT_NE(recap, nullptr);
+    indicators = recap->FCenoveUkazatele1;
+    EXPECT_EQ(shown(indicators->KaDoubleEdit4), "1 350 000");
+    EXPECT_EQ(shown(indicators->KaDoubleEdit5), "2 750 000");
+    EXPECT_EQ(shown(indicators->KaDoubleEdit6), "163,30");
+    EXPECT_EQ(shown(indicators->KaDoubleEdit7), "16 840,17");
+    const Sent sent = WhatIsSent(review, "price_indicators");
+    const std::size_t at = sent.pdf.find(Utf8("Cenové ukazatele"));
+    ASSERT_NE(at, std::string::npos) << sent.pdf.substr(0, 3000);
+    EXPECT_NE(sent.pdf.find(Utf8("– obvyklá cena pozemků: 1 350 000,- Kč Upravená obvyklá cena: 2 750 000,- Kč "
+                                 "Započitatelná plocha: 163,30 m2 Jednotková cena započitatelné plochy: 16 840,17 "
+                                 "Kč/m2"),
+                            at),
+              std::string::npos)
+        << sent.pdf.substr(at, 600);
+}
+
 // Every wear kind the bank's pages offer, chosen and typed on "Stavba" as
 // the valuer does, is one figure, rounded once to two decimals: the wear
 // frame shows the figure the estimate stores, the building section and the
@@ -920,7 +1129,7 @@ TEST_F(ImportWalk, EveryWearKindIsOneFigureOnThePageInThePdfAndInTheXml)
         // 2 479 200.
         {"Kvadratická metoda", {{wear->KaIntEdit3, "60"}}, "17,36 %", 17.36, "17,36", "2 479 200", "17.36",
          "2479200.00"},
-        // Age 60 above the remaining 35 years: Z' = whole part of
+        // Age 60 of a total life of 60 (none remaining): Z' = whole part of
         // (20 % x 60 x 0.5 + 60) = 66, 60 / 66 = 90.909, kept as 90.91:
         // 0.0909 x 3 000 000 = 272 700.
         {"Kubická metoda", {{wear->KaDoubleEdit2, "20"}, {wear->KaIntEdit1, "60"}}, "90,91 %", 90.91, "90,91",

@@ -747,4 +747,152 @@ TEST_F(ApartmentBuildingWalk, SwitchingToASetOfFlatsAsksBeforeTheTypedUnitsGo)
     EXPECT_FALSE(review->Saved);
 }
 
+// A set of flats whose three units, typed with their prices, are the
+// units used on the title deed: unticking "Použít přehled jednotek" would
+// empty the overview, so the valuer is asked first, with the three named.
+// "Ne" keeps the box ticked, the units and their prices and the estimate as
+// it was; "Ano" unticks it and the overview goes.
+TEST_F(ApartmentBuildingWalk, UntickingTheUnitsOverviewAsksBeforeTheTypedUnitsGo)
+{
+    TKaReview* review = OpenStored("soubor_bytu.pos");
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* e = review->GetReviewData();
+    TKaList* typed = e->GetList("Tabulka jednotek.Jednotky");
+    ASSERT_EQ(typed->GetSize(), 3u);
+    TKaDataObject* deed = review->GetPart(0)->GetData();
+    for (unsigned short i = 0; i < 3; ++i) {
+        auto* row = dynamic_cast<TKaDataObject*>(typed->GetItem(i));
+        ASSERT_NE(row, nullptr);
+        row->SetDword("Index", 20u + i);
+        TKaDataObject* unit = Row(deed, "Jednotky", &DC_LV_JEDNOTKA);
+        unit->SetDword("Index", 20u + i);
+        unit->SetString("CisloStavby", "1520");
+        unit->SetString("CisloJednotky", kUnits[i].number);
+        unit->SetBool("IsUsed", true);
+        unit->SetBool("IsValidated", true);
+    }
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    boxes.boxes.clear();
+    EXPECT_TRUE(Choose(title->KaSelection1, "10.2 Soubor bytů"));
+    EXPECT_TRUE(boxes.boxes.empty()) << Shown();
+    ASSERT_EQ(e->GetWord("Typ nemovitosti"), 102);
+    ASSERT_EQ(typed->GetSize(), 3u);
+    // 54,30 x 82 000 + 78,60 x 79 500 + 31,25 x 88 000 Kč.
+    ASSERT_DOUBLE_EQ(e->GetDouble("Tabulka jednotek.Cena celkem stávající"), 13451300.0);
+    ASSERT_TRUE(title->UsedPrehledJednotek->Visible());
+    ASSERT_TRUE(title->UsedPrehledJednotek->GetChecked());
+    const std::string before = Body(review);
+    // The estimate as it is now, beside the screenshots, for walks through
+    // the program.
+    std::ofstream(vestora_test::ScreensDir() + "/walk_units_overview.pos", std::ios::binary) << before;
+    const char* const question =
+        "Zrušením přehledu jednotek se odstraní 3 jednotky z přehledu jednotek i s jejich místnostmi a cenami. "
+        "Chcete přehled jednotek přesto zrušit?";
+
+    boxes.answers = {KaBox::IdNo};
+    VclTest::Click(title->UsedPrehledJednotek, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(boxes.boxes.size(), 1u) << Shown();
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8(question));
+    EXPECT_EQ(boxes.boxes[0].Flags & 0xFu, static_cast<unsigned>(KaBox::YesNo));
+    SaveMessageBoxImage(AnsiString(boxes.boxes[0].Text.c_str()), AnsiString(boxes.boxes[0].Caption.c_str()),
+                        MB_YESNO | MB_ICONQUESTION,
+                        AnsiString((vestora_test::ScreensDir() + "/bank_units_overview_question.png").c_str()));
+    EXPECT_TRUE(title->UsedPrehledJednotek->GetChecked());
+    EXPECT_TRUE(e->GetBool("Is Přehled jednotek"));
+    EXPECT_EQ(typed->GetSize(), 3u);
+    EXPECT_DOUBLE_EQ(e->GetDouble("Tabulka jednotek.Cena celkem stávající"), 13451300.0);
+    EXPECT_TRUE(Body(review) == before) << "Ne changed the estimate";
+    auto* units = dynamic_cast<TFQZJednotky*>(ShowPage(review, "Přehled jednotek"));
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->KaSheet1->GetLineCnt(), 3) << "the three units";
+
+    title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    boxes.boxes.clear();
+    boxes.answers = {KaBox::IdYes};
+    VclTest::Click(title->UsedPrehledJednotek, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(boxes.boxes.size(), 1u) << Shown();
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8(question));
+    EXPECT_FALSE(title->UsedPrehledJednotek->GetChecked());
+    EXPECT_FALSE(e->GetBool("Is Přehled jednotek"));
+    EXPECT_EQ(e->GetList("Tabulka jednotek.Jednotky")->GetSize(), 0u);
+}
+
+// A building of 60 units entered through the list as the valuer does with
+// the keys: Down from the last unit reaches "Vložte další jednotku ...",
+// Enter there adds a unit (offered the next number), Down again, and so on
+// to the sixtieth. The list grows with its units, the page with it: the
+// unit the keys went to (and the line for a new one) is in view of the
+// estimate's window every time, the window scrolls as far as the last
+// unit, and every unit can be reached again with Up.
+TEST_F(ApartmentBuildingWalk, SixtyUnitsAreEnteredThroughTheListAndEachIsInView)
+{
+    TKaReview* review = OpenStored("dum_60.pos");
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* e = review->GetReviewData();
+    auto* units = dynamic_cast<TFQZJednotky*>(ShowPage(review, "Přehled jednotek"));
+    ASSERT_NE(units, nullptr);
+    TKaSheet* sheet = units->KaSheet1;
+    ASSERT_EQ(sheet->GetLineCnt(), 4);
+    TKaScrollBox* box = Window(review)->KaScrollBox1;
+    ASSERT_NE(box, nullptr);
+    // Where rows from..to of the sheet lie in the window's box.
+    const auto inView = [&](int top, int bottom) {
+        const int at = box->ScreenToClient(sheet->ClientToScreen(TPoint(0, top))).y;
+        return at >= 0 && at + (bottom - top) <= box->ClientHeight();
+    };
+    const auto editorInView = [&](int row) {
+        TKaWinControl* editor = sheet->FocusedEditor();
+        if (!editor)
+            return ::testing::AssertionFailure() << "no editor on row " << row;
+        if (!inView(editor->Top(), editor->Top() + editor->Height()))
+            return ::testing::AssertionFailure() << "row " << row << " out of view";
+        // Not cut off by the panel that holds the list either.
+        if (sheet->Top() + editor->Top() + editor->Height() > units->SSPanel->Height())
+            return ::testing::AssertionFailure() << "row " << row << " below the list's panel";
+        return ::testing::AssertionSuccess();
+    };
+    sheet->FocusOnColRow(0, 0);
+    VclTest::ProcessMessages();
+    ASSERT_NE(sheet->FocusedEditor(), nullptr);
+    TKaList* list = e->GetList("Tabulka jednotek.Jednotky");
+    int row = 0;
+    while (list->GetSize() < 60) {
+        VclTest::PressKey(VK_DOWN);
+        VclTest::ProcessMessages();
+        ++row;
+        TGridLine* line = sheet->GetLine(row);
+        ASSERT_NE(line, nullptr) << row;
+        if (line->IsExtraLine()) {
+            ASSERT_TRUE(inView(line->Top(), line->Top() + line->Height()))
+                << "\"Vložte další jednotku ...\" out of view below unit " << row;
+            const unsigned short before = list->GetSize();
+            VclTest::PressKey(VK_RETURN);
+            VclTest::ProcessMessages();
+            ASSERT_EQ(list->GetSize(), before + 1) << row;
+        }
+        ASSERT_TRUE(editorInView(row));
+    }
+    ASSERT_EQ(list->GetSize(), 60u);
+    ASSERT_EQ(sheet->GetLineCnt(), 61);
+    // The numbers offered: 104 after the stored 101 to 103, then on.
+    EXPECT_EQ(Utf8(dynamic_cast<TKaDataObject*>(list->GetItem(3))->GetString("Číslo")), "104");
+    EXPECT_EQ(Utf8(dynamic_cast<TKaDataObject*>(list->GetItem(59))->GetString("Číslo")), "160");
+    // The sheet shows every line: the page holds it whole, and the window
+    // scrolls to its end.
+    EXPECT_GE(units->SSPanel->Height(), sheet->Top() + sheet->Height());
+    EXPECT_TRUE(box->VertScrollBar()->Position() > 0);
+    shelltest::Screenshot(Window(review), "bank_units_list_sixty");
+    const int atTheEnd = box->VertScrollBar()->Position();
+    for (int r = 58; r >= 0; --r) {
+        VclTest::PressKey(VK_UP);
+        VclTest::ProcessMessages();
+        ASSERT_TRUE(editorInView(r));
+    }
+    EXPECT_LT(box->VertScrollBar()->Position(), atTheEnd);
+}
+
 }  // namespace

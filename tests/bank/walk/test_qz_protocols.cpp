@@ -924,18 +924,24 @@ TEST_F(ProtocolWalk, EditingAPhotoGoesThroughThePhotoEditor)
 struct Filed {
     int calls = 0;
     TKaReview* review = nullptr;
-    std::string xml;
+    std::string xml, xmlBytes;
     std::string pdfBytes, pdfName, hash, emails;
     int typVystupu = -1;
     std::uint32_t typDokladu = 0;
 };
 Filed g_filed;
+// What the slot answers: whether the submission was sent.
+bool g_filedAnswer = true;
 
-void RecordFiling(TKaReview* review, TKaDataClassObject* e, const TKaString& xml)
+bool RecordFiling(TKaReview* review, TKaDataClassObject* e, const TKaString& xml, const TKaString& written)
 {
     ++g_filed.calls;
     g_filed.review = review;
     g_filed.xml = Utf8(xml);
+    {
+        std::ifstream in(Utf8(written.IsEmpty() ? xml : written), std::ios::binary);
+        g_filed.xmlBytes.assign((std::istreambuf_iterator<char>(in)), {});
+    }
     if (TKaFile* f = e->GetFile("PDF Protokol")) {
         g_filed.pdfBytes.assign(f->GetSize(), '\0');
         f->GetFile()->SetPosition(0);
@@ -949,6 +955,7 @@ void RecordFiling(TKaReview* review, TKaDataClassObject* e, const TKaString& xml
     TKaList* mails = e->GetList("Emaily");
     for (unsigned short i = 0; mails && i < mails->GetSize(); ++i)
         g_filed.emails += Utf8(Item(mails, i)->GetString("Email")) + ";";
+    return g_filedAnswer;
 }
 
 class ProtocolOutputs : public ProtocolWalk {
@@ -957,6 +964,7 @@ protected:
     {
         ProtocolWalk::SetUp();
         g_filed = Filed();
+        g_filedAnswer = true;
         pos = dir / "protokol.pos";
         pdf = dir / "protokolP.pdf";
         xml = dir / "protokolP.xml";
@@ -1093,7 +1101,8 @@ TEST_F(ProtocolOutputs, TheProtocolsXmlHasItsOwnNameBesideTheEstimatesXml)
         c.set();
         Send();
         EXPECT_EQ(estimateXmlNow(), estimate);
-        EXPECT_TRUE(std::filesystem::exists(dir / "protokolP.pdf"));
+        // The PDF stays only with the XML it goes with.
+        EXPECT_EQ(std::filesystem::exists(dir / "protokolP.pdf"), c.protocolXmlKept);
         EXPECT_EQ(std::filesystem::exists(dir / "protokolP.xml"), c.protocolXmlKept) << AllBoxes() << evalShown;
         EXPECT_EQ(g_filed.calls, c.protocolXmlKept ? 1 : 0);
         if (c.protocolXmlKept) {
@@ -1247,6 +1256,8 @@ TEST_F(ProtocolOutputs, AfterADeletedLineALaterProtocolWritesItsOwnFilesAndAsksB
 
 // What names a protocol's files: the last part "-P<n>" of its number, any
 // other number as it is, and its place in the list only without a number.
+// A number the bank's schema refuses sends nothing and leaves no file: the
+// PDF is kept only with the XML it was sent with.
 TEST_F(ProtocolOutputs, AProtocolsFilesAreNamedByItsNumber)
 {
     QuorviaServices().FileQZProtocol = &RecordFiling;
@@ -1254,24 +1265,32 @@ TEST_F(ProtocolOutputs, AProtocolsFilesAreNamedByItsNumber)
     const struct {
         const char* number;
         const char* pdfName;
-    } cases[] = {{"123/45/2026-P1", "protokolP.pdf"},
-                 {"123/45/2026-P12", "protokolP12.pdf"},
-                 {"  123/45/2026-P7 ", "protokolP7.pdf"},
-                 {"A 7/2026", "protokolP_A_7_2026.pdf"},
-                 {"", "protokolP.pdf"}};
+        bool sent;
+    } cases[] = {{"123/45/2026-P1", "protokolP.pdf", true},
+                 {"123/45/2026-P12", "protokolP12.pdf", true},
+                 {"  123/45/2026-P7 ", "protokolP7.pdf", false},
+                 {"A 7/2026", "protokolP_A_7_2026.pdf", false},
+                 {"", "protokolP.pdf", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         for (const auto& e : std::filesystem::directory_iterator(dir))
-            if (e.path().extension() == ".pdf")
+            if (e.path().extension() == ".pdf" || e.path().filename().string().rfind("protokolP", 0) == 0)
                 std::filesystem::remove(e.path());
         p->SetString("Číslo protokolu", c.number);
         boxes.answers = {KaBox::IdYes};
+        const int before = g_filed.calls;
         Send();
-        EXPECT_TRUE(std::filesystem::exists(dir / c.pdfName)) << AllBoxes() << evalShown;
-        int pdfs = 0;
-        for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(g_filed.calls, before + (c.sent ? 1 : 0)) << AllBoxes() << evalShown;
+        EXPECT_EQ(std::filesystem::exists(dir / c.pdfName), c.sent) << AllBoxes() << evalShown;
+        if (c.sent)
+            EXPECT_EQ(g_filed.pdfName, c.pdfName);
+        int pdfs = 0, others = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
             pdfs += e.path().extension() == ".pdf";
-        EXPECT_EQ(pdfs, 1);
+            others += e.path().filename().string().find(".tmp") != std::string::npos;
+        }
+        EXPECT_EQ(pdfs, c.sent ? 1 : 0);
+        EXPECT_EQ(others, 0);
     }
 }
 
@@ -1506,7 +1525,8 @@ TEST_F(ProtocolOutputs, AnXmlTheSchemaRefusesIsDeletedAndNothingIsFiled)
     Send();
     EXPECT_NE(evalShown.find(Utf8("Stavba je již zapsána v KN -  Chybí vyplněna povinná položka")), std::string::npos)
         << evalShown;
-    EXPECT_TRUE(std::filesystem::exists(pdf));
+    // Nothing of the refused output stays: no PDF without its XML.
+    EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_FALSE(std::filesystem::exists(xml));
     EXPECT_EQ(g_filed.calls, 0);
 }
@@ -1519,7 +1539,7 @@ TEST_F(ProtocolOutputs, XmlWarningsAnsweredNoDeleteTheXml)
     boxes.answers = {KaBox::IdNo};  // not raised to 0
     Send();
     EXPECT_NE(evalShown.find(Utf8("Předpokládané náklady stavby")), std::string::npos) << evalShown;
-    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_FALSE(std::filesystem::exists(xml));
     EXPECT_EQ(g_filed.calls, 0);
     // Answered ANO, the XML stays and the protocol is filed.
@@ -1529,6 +1549,7 @@ TEST_F(ProtocolOutputs, XmlWarningsAnsweredNoDeleteTheXml)
     Send();
     EXPECT_NE(evalShown.find(Utf8("Předpokládané náklady stavby")), std::string::npos) << evalShown;
     EXPECT_TRUE(std::filesystem::exists(xml));
+    EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(g_filed.calls, 1) << AllBoxes();
 }
 
@@ -1557,9 +1578,15 @@ TEST_F(ProtocolOutputs, ARefiledProtocolKeepsTheSentXmlUntilANewOneIsSent)
                 names.push_back(e.path().filename().string());
         return names;
     };
+    const auto inode = [](const std::filesystem::path& f) {
+        struct stat st {};
+        EXPECT_EQ(::stat(f.c_str(), &st), 0) << f;
+        return st.st_ino;
+    };
     Send();
     ASSERT_EQ(g_filed.calls, 1) << AllBoxes() << evalShown;
-    const std::string sent = bytes(xml);
+    const std::string sent = bytes(xml), sentPdf = bytes(pdf);
+    const auto sentPdfFile = inode(pdf);
     ASSERT_NE(sent.find("<od:ExterniProtokol>"), std::string::npos) << sent.substr(0, 800);
     ASSERT_NE(sent.find("4711"), std::string::npos);
     EXPECT_EQ(mode(pdf), 0644u);
@@ -1574,6 +1601,7 @@ TEST_F(ProtocolOutputs, ARefiledProtocolKeepsTheSentXmlUntilANewOneIsSent)
     EXPECT_NE(evalShown.find(Utf8("Předpokládané náklady stavby")), std::string::npos) << evalShown;
     EXPECT_EQ(g_filed.calls, 1);
     EXPECT_TRUE(bytes(xml) == sent) << "the sent XML was deleted or written over";
+    EXPECT_TRUE(bytes(pdf) == sentPdf && inode(pdf) == sentPdfFile) << "the sent PDF was written over";
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
     EXPECT_EQ(mode(pdf), 0644u);
 
@@ -1586,6 +1614,7 @@ TEST_F(ProtocolOutputs, ARefiledProtocolKeepsTheSentXmlUntilANewOneIsSent)
         << evalShown;
     EXPECT_EQ(g_filed.calls, 1);
     EXPECT_TRUE(bytes(xml) == sent) << "the sent XML was deleted or written over";
+    EXPECT_TRUE(bytes(pdf) == sentPdf && inode(pdf) == sentPdfFile) << "the sent PDF was written over";
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
 
     // Answered ANO, the new XML takes the sent one's place and is filed.
@@ -1602,6 +1631,94 @@ TEST_F(ProtocolOutputs, ARefiledProtocolKeepsTheSentXmlUntilANewOneIsSent)
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
     EXPECT_EQ(mode(xml), 0644u);
     ::umask(savedMask);
+}
+
+// Two protocols filed, "…-P1" and "…-P2"; the second renumbered to "…-P1"
+// and sent: refused with a box naming the number, before anything is
+// written, and the first protocol's files stay as the bank received them.
+// A filing that is not sent (the passphrase cancelled, a refused
+// signature) keeps the pair that was sent before: the new PDF and XML go,
+// and nothing of them is left beside the estimate.
+TEST_F(ProtocolOutputs, ARenumberedProtocolIsRefusedAndAnUnsentFilingKeepsTheSentPair)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    const auto bytes = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const auto inode = [](const std::filesystem::path& f) {
+        struct stat st {};
+        EXPECT_EQ(::stat(f.c_str(), &st), 0) << f;
+        return st.st_ino;
+    };
+    const auto leftovers = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().find(".tmp") != std::string::npos)
+                names.push_back(e.path().filename().string());
+        return names;
+    };
+    Send();
+    ASSERT_EQ(g_filed.calls, 1) << AllBoxes() << evalShown;
+    const std::string firstPdf = bytes(pdf), firstXml = bytes(xml);
+    const auto firstPdfFile = inode(pdf), firstXmlFile = inode(xml);
+    ASSERT_NE(firstXml.find("123/45/2026-P1"), std::string::npos);
+    editor->KaButton2->Click();
+    VclTest::ProcessMessages();
+
+    // The second protocol, filed under "…-P2".
+    TFQZProtokoly* page = ProtocolsPage(review);
+    ASSERT_NE(page, nullptr);
+    editor = Enter(page, -1);
+    ASSERT_NE(editor, nullptr);
+    editor->KaButton3->Click();
+    VclTest::ProcessMessages();
+    p = editor->Protocol();
+    p->SetString("Číslo protokolu", "123/45/2026-P2");
+    p->SetDouble("Obvyklá cena", 3200000.0);
+    Send();
+    ASSERT_EQ(g_filed.calls, 2) << AllBoxes() << evalShown;
+
+    // Renumbered to the first one's number in its editor and sent.
+    const auto typeNumber = [&](const char* number) {
+        Type(editor->KaStringEdit7, number);
+        ASSERT_EQ(Utf8(p->GetString("Číslo protokolu")), number);
+    };
+    typeNumber("123/45/2026-P1");
+    Send();
+    ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
+    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text),
+              Utf8("Protokol nelze odeslat: číslo protokolu 123/45/2026-P1 má v odhadu i jiný protokol. Jeho soubory, "
+                   "které banka již může mít, by byly přepsány. Opravte číslo protokolu."));
+    EXPECT_EQ(g_filed.calls, 2);
+    EXPECT_TRUE(bytes(pdf) == firstPdf && inode(pdf) == firstPdfFile) << "the first protocol's PDF was written over";
+    EXPECT_TRUE(bytes(xml) == firstXml && inode(xml) == firstXmlFile) << "the first protocol's XML was written over";
+
+    // Back to its own number, changed and sent, the filing not sent: the
+    // second protocol's former pair stays.
+    const std::filesystem::path pdf2 = dir / "protokolP2.pdf", xml2 = dir / "protokolP2.xml";
+    const std::string secondPdf = bytes(pdf2), secondXml = bytes(xml2);
+    const auto secondPdfFile = inode(pdf2), secondXmlFile = inode(xml2);
+    typeNumber("123/45/2026-P2");
+    p->SetString("Klientské číslo", "4799/2026");
+    g_filedAnswer = false;
+    Send();
+    ASSERT_EQ(g_filed.calls, 3) << AllBoxes() << evalShown;
+    EXPECT_NE(g_filed.xmlBytes.find("4799"), std::string::npos) << "the filing was not handed the new XML";
+    EXPECT_EQ(g_filed.pdfName, "protokolP2.pdf");
+    EXPECT_TRUE(bytes(pdf2) == secondPdf && inode(pdf2) == secondPdfFile) << "an unsent PDF replaced the sent one";
+    EXPECT_TRUE(bytes(xml2) == secondXml && inode(xml2) == secondXmlFile) << "an unsent XML replaced the sent one";
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+
+    // Sent: the new pair takes the former one's place.
+    g_filedAnswer = true;
+    Send();
+    ASSERT_EQ(g_filed.calls, 4) << AllBoxes() << evalShown;
+    EXPECT_NE(bytes(xml2).find("4799"), std::string::npos);
+    EXPECT_TRUE(bytes(pdf2) == g_filed.pdfBytes);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_TRUE(bytes(pdf) == firstPdf && bytes(xml) == firstXml);
 }
 
 TEST_F(ProtocolOutputs, APdfThatCannotBeWrittenStopsBeforeTheXml)

@@ -498,7 +498,12 @@ TEST_F(UnfinishedHouseWalk, TheFutureYieldValueIsWhatItsPrintedLinesGive)
     const std::size_t block = sent.pdf.find(Utf8("Výnosová hodnota – budoucí stav"));
     ASSERT_NE(block, std::string::npos) << sent.pdf;
     const std::string printed = sent.pdf.substr(block, 1200);
-    EXPECT_NE(printed.find(Utf8("Výdaje: 29 110,- Kč Čistý výnos za rok: 324 554,- Kč Míra kapitalizace: 4,50 %")),
+    // The expenses with their parts: the tax, and the insurance of 0,15 %
+    // of the future reproduction value 6 673 590 Kč, 10 010,385, in whole
+    // crowns 10 010; 19 100 + 10 010 = 29 110.
+    EXPECT_NE(printed.find(Utf8("Výdaje: 29 110,- Kč – daň z nemovitosti: 19 100,- Kč – pojištění (0,15 % z "
+                                "reprodukční hodnoty 6 673 590,- Kč): 10 010,- Kč Čistý výnos za rok: 324 554,- Kč "
+                                "Míra kapitalizace: 4,50 %")),
               std::string::npos)
         << printed;
     EXPECT_NE(printed.find(Utf8("Výnosová hodnota: 7 212 310,- Kč")), std::string::npos) << printed;
