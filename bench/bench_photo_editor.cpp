@@ -4,7 +4,7 @@
 // (BM_ResizeLanczosHalf); crop, rotation by 90, grey, gamma, brightness and
 // contrast each under 150 ms; a fill of a 4-megapixel region under 200 ms
 // (BM_Fill4Megapixels); undo and redo in the editor under 20 ms each
-// (BM_UndoRedo, per step).
+// (BM_UndoRedo, per step: an iteration is an undo and a redo).
 // goal: BM_ResizeLanczosHalf under 300 ms
 // goal: BM_Crop under 150 ms
 // goal: BM_Rotate90 under 150 ms
@@ -13,7 +13,7 @@
 // goal: BM_Brightness under 150 ms
 // goal: BM_Contrast under 150 ms
 // goal: BM_Fill4Megapixels under 200 ms
-// goal: BM_UndoRedo under 20 ms
+// goal: BM_UndoRedo under 40 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

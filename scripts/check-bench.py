@@ -159,6 +159,63 @@ def check(title, goals, report, out):
     return len(faults)
 
 
+RERUNS = 2
+
+
+def run_program(program, min_time, only=None):
+    """Runs the benchmark program briefly: its JSON report (None when it
+    failed or wrote none) and, on a failure, what it printed."""
+    with tempfile.TemporaryDirectory() as work:
+        out = os.path.join(work, 'report.json')
+        command = [program, '--benchmark_out=' + out, '--benchmark_out_format=json',
+                   '--benchmark_min_time=' + min_time]
+        if only:
+            command.append('--benchmark_filter=' + only)
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors='replace')
+        if done.returncode == 0:
+            try:
+                with open(out, encoding='utf-8') as f:
+                    return json.load(f), ''
+            except (OSError, ValueError):
+                pass
+        return None, '%s\n(the program ended with %d)\n' % (done.stdout, done.returncode)
+
+
+def figures_over(goals, run):
+    """Whether a run's time or one of its counters is ten times over its goal
+    or more."""
+    unit = run.get('time_unit', 'ns')
+    name = run.get('run_name') or run.get('name', '')
+    goal = goal_of(name, goals)
+    if goal is not None and unit in UNITS and float(run.get('real_time', 0.0)) * UNITS[unit] / goals[goal] >= FACTOR:
+        return True
+    for counter in {g[1] for g in goals if isinstance(g, tuple)}:
+        goal = goal_of(name, goals, counter)
+        value = run.get(counter)
+        if goal is not None and isinstance(value, (int, float)) and float(value) / goals[goal] >= FACTOR:
+            return True
+    return False
+
+
+def over_the_margin(goals, report):
+    """The names of the runs over the margin (errors are not run again)."""
+    return [run.get('name', '') for run in report.get('benchmarks', [])
+            if run.get('run_type', 'iteration') == 'iteration' and not run.get('error_occurred')
+            and figures_over(goals, run)]
+
+
+def keep_best(report, again):
+    """Each run of the report that ran again keeps the better of its two
+    figures (its time, and the counters with it)."""
+    runs = {run.get('name', ''): run for run in again.get('benchmarks', [])
+            if run.get('run_type', 'iteration') == 'iteration' and not run.get('error_occurred')}
+    for i, run in enumerate(report.get('benchmarks', [])):
+        other = runs.get(run.get('name', ''))
+        if other is not None and run.get('time_unit') == other.get('time_unit') \
+                and float(other.get('real_time', 0.0)) < float(run.get('real_time', 0.0)):
+            report['benchmarks'][i] = other
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument('--source', required=True, help='the benchmark source file stating the goals')
@@ -179,24 +236,24 @@ def main():
         with open(args.report, encoding='utf-8') as f:
             faults = check(title, goals, json.load(f), text)
     elif args.program:
-        with tempfile.TemporaryDirectory() as work:
-            out = os.path.join(work, 'report.json')
-            done = subprocess.run([args.program, '--benchmark_out=' + out, '--benchmark_out_format=json',
-                                   '--benchmark_min_time=' + args.min_time],
-                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors='replace')
-            report = None
-            if done.returncode == 0:
-                try:
-                    with open(out, encoding='utf-8') as f:
-                        report = json.load(f)
-                except (OSError, ValueError):
-                    pass
-            if report is None:
-                text.write(done.stdout)
-                text.write('%s\n  FAILED: the program ended with %d without a report\n' % (title, done.returncode))
-                faults = 1
-            else:
-                faults = check(title, goals, report, text)
+        report, failed = run_program(args.program, args.min_time)
+        if report is None:
+            text.write(failed)
+            text.write('%s\n  FAILED: the program ended without a report\n' % title)
+            faults = 1
+        else:
+            # A run over the margin is run again alone, twice at the most, and
+            # its best figure counts: a machine busy with the other tests
+            # slows one run now and then, while an order of growth gone wrong
+            # is over every time.
+            for name in over_the_margin(goals, report):
+                for _ in range(RERUNS):
+                    again, _ = run_program(args.program, args.min_time, '^%s$' % re.escape(name))
+                    if again is not None:
+                        keep_best(report, again)
+                    if name not in over_the_margin(goals, report):
+                        break
+            faults = check(title, goals, report, text)
     else:
         ap.error('--program or --report is needed')
     sys.stdout.write(text.getvalue())

@@ -2,7 +2,8 @@
 # The benchmark guard (scripts/check-bench.py) on made-up reports: a figure
 # under ten times its goal passes, one at ten times or more fails and is
 # named; the most specific goal counts; the fitted order of growth is no
-# figure; a file without goals, a goal naming no run and a run's error fail.
+# figure; a file without goals, a goal naming no run and a run's error fail;
+# a run over the margin is run again and its best figure counts.
 # Every benchmark file of the repository states goals of its own benchmarks.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -133,6 +134,30 @@ chmod +x "$work/broken"
 out="$(python3 "$check" --source "$work/bench_made_up.cpp" --program "$work/broken" 2>&1)"; rc=$?
 [ $rc -eq 1 ] || fail "a failing program: exit $rc (1 expected), output: $out"
 grep -qF 'ended with 3' <<<"$out" || fail "the program's end is not told: $out"
+
+# A run over the margin is run again alone and its best figure counts: one
+# slow run passes, a run over every time fails.
+cat > "$work/bench_prog.py" <<'PY'
+import json, sys
+out = next(a.split('=', 1)[1] for a in sys.argv if a.startswith('--benchmark_out='))
+alone = any(a.startswith('--benchmark_filter=') for a in sys.argv)
+slow = float(sys.argv[1]) if not alone else float(sys.argv[2])
+runs = [("BM_Copy/1", 1.0), ("BM_Copy/50", slow), ("BM_Read", 0.1)]
+if alone:
+    runs = [r for r in runs if r[0] == "BM_Copy/50"]
+json.dump({"context": {}, "benchmarks": [
+    {"name": n, "run_name": n, "run_type": "iteration", "iterations": 1, "real_time": t, "cpu_time": t,
+     "time_unit": "ms"} for n, t in runs]}, open(out, 'w'))
+PY
+printf '#!/bin/sh\nexec python3 "%s" 30 1.5 "$@"\n' "$work/bench_prog.py" > "$work/once_slow"
+printf '#!/bin/sh\nexec python3 "%s" 30 25 "$@"\n' "$work/bench_prog.py" > "$work/always_slow"
+chmod +x "$work/once_slow" "$work/always_slow"
+out="$(python3 "$check" --source "$work/bench_made_up.cpp" --program "$work/once_slow" 2>&1)"; rc=$?
+[ $rc -eq 0 ] || fail "a run slow once, then within its goal: exit $rc, output: $out"
+grep -qE 'BM_Copy/50 +1.5 ms +goal 2 ms +0.75x' <<<"$out" || fail "the run's best figure is not the one shown: $out"
+out="$(python3 "$check" --source "$work/bench_made_up.cpp" --program "$work/always_slow" 2>&1)"; rc=$?
+[ $rc -eq 1 ] || fail "a run over its goal every time: exit $rc (1 expected), output: $out"
+grep -qF 'FAILED: BM_Copy/50: 25 ms against the goal 2 ms (12.5 times)' <<<"$out" || fail "the run over every time is not named with its best figure: $out"
 
 # The repository's benchmark files.
 for src in "$here"/bench/*.cpp; do
