@@ -193,8 +193,15 @@ bool TKaExpEdit::SetData(void* Value, eSetOperation Operation)
         return false;
     }
     if (Operation != sopRestore && KaValueRefused(this, OnValidateValue, value, alive)) return false;
-    // The stored expression keeps whatever it holds beside its formula.
+    // The stored expression keeps whatever it holds beside its formula. The
+    // formula it holds already (stored by the sheet as it moved on, and
+    // left again by the focus) is no second edit: nothing is written or
+    // announced.
     TKaExpression expression = data->GetExpression(FReference.c_str());
+    if (AnsiString(expression.c_str()) == formula) {
+        WriteLabelResult();
+        return true;
+    }
     expression = formula.c_str();
     data->SetExpression(FReference.c_str(), expression);
     WriteLabelResult();

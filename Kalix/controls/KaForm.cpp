@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "Kalix/controls/KaMainEdit.h"
+#include "Kalix/controls/KaOwnerDocument.h"
+#include "Kalix/controls/KaUndoStack.h"
 #include "Kalix/controls/KaUiServices.h"
 #include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/KaItemMiss.h"
@@ -380,8 +382,8 @@ void showComputedFieldsOf(TComponent* component, int depth)
     for (TComponent* c : owned) {
         if (dynamic_cast<TKaComputedFigures*>(c)) continue;  // it shows its own figures
         if (auto* field = dynamic_cast<TKaMainEdit*>(c)) {
-            if (field->ControlFunction() == cfNormal && field->Status() != msEdited && !field->Reference().IsEmpty())
-                field->GetData();
+            if (field->ControlFunction() == cfNormal && !field->Reference().IsEmpty())
+                ShowComputedItem(field);
         }
         showComputedFieldsOf(c, depth + 1);
     }
@@ -389,7 +391,18 @@ void showComputedFieldsOf(TComponent* component, int depth)
 
 }  // namespace
 
-void ShowComputedFields(TComponent* owner) { showComputedFieldsOf(owner, 0); }
+void ShowComputedItem(TKaWinControl* control)
+{
+    if (!control || control->Status() == msEdited) return;
+    TKaUndoPause paused(Globals ? Globals->UndoStack : nullptr);
+    control->GetData();
+}
+
+void ShowComputedFields(TComponent* owner)
+{
+    TKaUndoPause paused(Globals ? Globals->UndoStack : nullptr);
+    showComputedFieldsOf(owner, 0);
+}
 
 void TKaComputedFields::ShowComputed() { ShowComputedFields(dynamic_cast<TComponent*>(this)); }
 
@@ -398,11 +411,16 @@ void NotifyEdit(TWinControl* control)
     if (Globals && Globals->OnControlDataChanged) Globals->OnControlDataChanged(control);
 }
 
-void ShowComputedFigures()
+void ShowComputedFigures(TKaDocument* document)
 {
     if (!Screen) return;
+    TKaUndoPause paused(Globals ? Globals->UndoStack : nullptr);
     std::vector<TKaComputedFigures*> shown;
-    for (int i = 0; i < Screen->FormCount(); ++i) collectComputedFigures(Screen->Forms(i), shown, 0);
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* form = Screen->Forms(i);
+        if (TKaDocument* shows = document ? FindOwnerDocument(form) : nullptr; shows && shows != document) continue;
+        collectComputedFigures(form, shown, 0);
+    }
     // A part goes away with its window while another part shows its
     // figures only when the program closes a window, never here.
     for (TKaComputedFigures* part : shown) part->ShowComputed();

@@ -16,6 +16,7 @@
 #include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
 #include "methods/BuildingElements.h"
+#include "methods/Depreciation.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Classes.h"
@@ -828,6 +829,15 @@ void takeLocationAndRisks(TKaDataObject* super, TKaDataObject* nalez)
     nalez->SetDword("Druhy rizik", kinds);
 }
 
+// Whether a method list of the wear offers the kind.
+bool wearKindOffered(unsigned char kind)
+{
+    for (const SelItem* item = DepreciationListAll(); item->key != SEL_END; ++item)
+        if (item->key == kind)
+            return true;
+    return false;
+}
+
 void takeBuilding(TKaDataObject* super, TKaDataObject* object, TKaDataObject* oceneni)
 {
     if (!oceneni)
@@ -848,7 +858,18 @@ void takeBuilding(TKaDataObject* super, TKaDataObject* object, TKaDataObject* oc
     oceneni->SetBookCode("Stav stavby", twoDigitCode(super->GetByte("Technicky stav")));
     oceneni->SetBookCode("Typ konstrukce kód", twoDigitCode(super->GetByte("Konstrukce")));
     if (TKaDataObject* wear = sub(oceneni, "Opotrebeni")) {
-        wear->SetByte("Opotrebeni typ", object->GetByte("Opotrebeni typ"));
+        // A kind no method list offers has no wear the estimate could
+        // count: the record is refused, and the valuer told why.
+        const unsigned char kind = object->GetByte("Opotrebeni typ");
+        if (!wearKindOffered(kind)) {
+            char text[400];
+            std::snprintf(text, sizeof text,
+                          "Import se nezdařil: stavba „%s“ uvádí způsob výpočtu opotřebení s kódem %u, který "
+                          "program nenabízí.",
+                          object->GetString("Name").c_str(), static_cast<unsigned>(kind));
+            throw ESuperDataRefused(TKaString(text));
+        }
+        wear->SetByte("Opotrebeni typ", kind);
         wear->SetDouble("Opotrebeni", object->GetDouble("Opotrebeni"));
         for (const char* item : {"Stari", "Rok v", "Dalsi zivotnost", "Celkova zivotnost"})
             wear->SetWord(item, object->GetWord(item));
