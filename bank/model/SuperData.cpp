@@ -838,6 +838,21 @@ bool wearKindOffered(unsigned char kind)
     return false;
 }
 
+// A building whose wear kind no method list offers has no wear the
+// estimate could count: the record is refused, and the valuer told why.
+void refuseUnknownWearKind(TKaDataObject* building)
+{
+    const unsigned char kind = building->GetByte("Opotrebeni typ");
+    if (wearKindOffered(kind))
+        return;
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "Import se nezdařil: stavba „%s“ uvádí způsob výpočtu opotřebení s kódem %u, který program "
+                  "nenabízí.",
+                  building->GetString("Name").c_str(), static_cast<unsigned>(kind));
+    throw ESuperDataRefused(TKaString(text));
+}
+
 void takeBuilding(TKaDataObject* super, TKaDataObject* object, TKaDataObject* oceneni)
 {
     if (!oceneni)
@@ -858,18 +873,7 @@ void takeBuilding(TKaDataObject* super, TKaDataObject* object, TKaDataObject* oc
     oceneni->SetBookCode("Stav stavby", twoDigitCode(super->GetByte("Technicky stav")));
     oceneni->SetBookCode("Typ konstrukce kód", twoDigitCode(super->GetByte("Konstrukce")));
     if (TKaDataObject* wear = sub(oceneni, "Opotrebeni")) {
-        // A kind no method list offers has no wear the estimate could
-        // count: the record is refused, and the valuer told why.
-        const unsigned char kind = object->GetByte("Opotrebeni typ");
-        if (!wearKindOffered(kind)) {
-            char text[400];
-            std::snprintf(text, sizeof text,
-                          "Import se nezdařil: stavba „%s“ uvádí způsob výpočtu opotřebení s kódem %u, který "
-                          "program nenabízí.",
-                          object->GetString("Name").c_str(), static_cast<unsigned>(kind));
-            throw ESuperDataRefused(TKaString(text));
-        }
-        wear->SetByte("Opotrebeni typ", kind);
+        wear->SetByte("Opotrebeni typ", object->GetByte("Opotrebeni typ"));
         wear->SetDouble("Opotrebeni", object->GetDouble("Opotrebeni"));
         for (const char* item : {"Stari", "Rok v", "Dalsi zivotnost", "Celkova zivotnost"})
             wear->SetWord(item, object->GetWord(item));
@@ -1112,6 +1116,8 @@ std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super, TKaString
     TKaMReview* type = GetReviewTypeQuorvia();
     if (!super || !type)
         return nullptr;
+    if (TKaDataObject* building = firstObject(super, 0))
+        refuseUnknownWearKind(building);
     auto review = std::make_unique<TKaReview>(type);
     TKaDataClassObject* data = review->GetReviewData();
     copySameItems(data, dynamic_cast<TKaDataClassObject*>(super));

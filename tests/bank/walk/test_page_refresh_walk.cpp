@@ -386,8 +386,9 @@ TEST_F(PageRefreshWalk, EveryPageShowsWhatTheEstimateComputedAfterEveryEdit)
 
 // Every check box, choice and radio button of every page of every stored
 // bank estimate used as the valuer uses it: after each the page shows what
-// the estimate computed and computing it once more changes nothing. Then
-// every page shown after every other one: showing writes nothing and marks
+// the estimate computed and computing it once more changes nothing. Every
+// page is shown after every other one, as opened and once the choices are
+// used and the figures typed again: showing writes nothing and marks
 // nothing changed.
 TEST_F(PageRefreshWalk, EveryChoiceOfEveryPageShowsWhatTheEstimateComputed)
 {
@@ -429,6 +430,15 @@ TEST_F(PageRefreshWalk, EveryChoiceOfEveryPageShowsWhatTheEstimateComputed)
             TControl* page = show(i);
             ASSERT_NE(page, nullptr) << name << ": " << caption;
             UseEveryChoice(review, page, name + ", " + caption, used);
+        }
+        // The figures typed after the choices (an age, say, under a box
+        // ticked on another page), then every page shown again.
+        int typed = 0;
+        for (int i = 0; i < pages->ItemCount(); ++i) {
+            const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
+            TControl* page = show(i);
+            ASSERT_NE(page, nullptr) << name << ": " << caption;
+            TypeEveryField(review, page, name + ", " + caption + " (typed)", typed);
         }
         everyOrder("edited");
         boxes.answers = {KaBox::IdNo};
