@@ -193,15 +193,8 @@ bool TKaExpEdit::SetData(void* Value, eSetOperation Operation)
         return false;
     }
     if (Operation != sopRestore && KaValueRefused(this, OnValidateValue, value, alive)) return false;
-    // The stored expression keeps whatever it holds beside its formula. The
-    // formula it holds already (stored by the sheet as it moved on, and
-    // left again by the focus) is no second edit: nothing is written or
-    // announced.
+    // The stored expression keeps whatever it holds beside its formula.
     TKaExpression expression = data->GetExpression(FReference.c_str());
-    if (AnsiString(expression.c_str()) == formula) {
-        WriteLabelResult();
-        return true;
-    }
     expression = formula.c_str();
     data->SetExpression(FReference.c_str(), expression);
     WriteLabelResult();

@@ -1,5 +1,6 @@
 #include "Kalix/controls/KaForm.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Kalix/controls/KaMainEdit.h"
@@ -362,6 +363,21 @@ void TKaMainFrame::LoadingPassEnded()
 
 namespace {
 
+// The document a form of the screen works on: its own when it is a
+// document window, else that of the form it was called from, followed only
+// through forms the screen still holds (a caller may have gone since).
+TKaDocument* documentOfForm(TCustomForm* form, const std::vector<TCustomForm*>& forms)
+{
+    for (int depth = 0; form && depth < 64; ++depth) {
+        if (auto* documentWindow = dynamic_cast<IKaDocumentWindow*>(form)) return documentWindow->ShownDocument();
+        auto* kaForm = dynamic_cast<TKaForm*>(form);
+        TCustomForm* caller = kaForm ? kaForm->CallerForm() : nullptr;
+        if (!caller || caller == form || std::find(forms.begin(), forms.end(), caller) == forms.end()) return nullptr;
+        form = caller;
+    }
+    return nullptr;
+}
+
 void collectComputedFigures(TComponent* component, std::vector<TKaComputedFigures*>& out, int depth)
 {
     if (!component || depth > 64) return;
@@ -415,10 +431,11 @@ void ShowComputedFigures(TKaDocument* document)
 {
     if (!Screen) return;
     TKaUndoPause paused(Globals ? Globals->UndoStack : nullptr);
+    std::vector<TCustomForm*> forms;
+    for (int i = 0; i < Screen->FormCount(); ++i) forms.push_back(Screen->Forms(i));
     std::vector<TKaComputedFigures*> shown;
-    for (int i = 0; i < Screen->FormCount(); ++i) {
-        TCustomForm* form = Screen->Forms(i);
-        if (TKaDocument* shows = document ? FindOwnerDocument(form) : nullptr; shows && shows != document) continue;
+    for (TCustomForm* form : forms) {
+        if (TKaDocument* shows = document ? documentOfForm(form, forms) : nullptr; shows && shows != document) continue;
         collectComputedFigures(form, shown, 0);
     }
     // A part goes away with its window while another part shows its
