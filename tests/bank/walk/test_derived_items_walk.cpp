@@ -12,6 +12,7 @@
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/QZLVPlace.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaSelection.h"
 #include "platform/lexicon/Lexikon.h"
 #include "bank/pages/FQZProtokoly.h"
