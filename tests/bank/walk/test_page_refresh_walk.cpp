@@ -173,24 +173,19 @@ protected:
         review->ComputeDerived();
         EXPECT_EQ(storeditems::Differences(computed, storeditems::Of(review)), "") << where;
     }
-    static void FindWearFrames(TComponent* window, std::vector<TFOpotrebeniFrame*>& out)
+    // The controls of the class the window shows, at any depth.
+    template <class T>
+    static void Collect(TComponent* window, std::vector<T*>& out)
     {
         auto* parent = dynamic_cast<TWinControl*>(window);
         for (int i = 0; parent && i < parent->ControlCount(); ++i) {
-            if (auto* w = dynamic_cast<TFOpotrebeniFrame*>(parent->Controls(i)))
-                out.push_back(w);
-            FindWearFrames(parent->Controls(i), out);
+            if (auto* t = dynamic_cast<T*>(parent->Controls(i)))
+                out.push_back(t);
+            Collect(parent->Controls(i), out);
         }
     }
-    static void FindSheets(TComponent* window, std::vector<TKaSheet*>& out)
-    {
-        auto* parent = dynamic_cast<TWinControl*>(window);
-        for (int i = 0; parent && i < parent->ControlCount(); ++i) {
-            if (auto* sheet = dynamic_cast<TKaSheet*>(parent->Controls(i)))
-                out.push_back(sheet);
-            FindSheets(parent->Controls(i), out);
-        }
-    }
+    static void FindWearFrames(TComponent* window, std::vector<TFOpotrebeniFrame*>& out) { Collect(window, out); }
+    static void FindSheets(TComponent* window, std::vector<TKaSheet*>& out) { Collect(window, out); }
     // Types a number into each number cell of the first line of every sheet
     // the window shows, checking the window after each.
     void TypeEveryCell(TKaReview* review, TComponent* window, const std::string& where, int& typed)
@@ -280,30 +275,8 @@ protected:
     // false when the menu offers no other.
     static bool ChooseAnother(TKaSelection* field)
     {
-        bool found = false;
         const AnsiString shown = field->Text();
-        vestora_test::ScopedHook popups(SetPopupTracker, [&](TPopupMenu* menu, int, int) -> TMenuItem* {
-            for (int i = 0; i < menu->Items()->Count(); ++i)
-                if (TMenuItem* item = OtherEntry(menu->Items()->Items(i), shown)) {
-                    found = true;
-                    return item;
-                }
-            return nullptr;
-        });
-        field->Launch();
-        popups.Restore();
-        VclTest::ProcessMessages();
-        return found;
-    }
-    template <class T>
-    static void Collect(TComponent* window, std::vector<T*>& out)
-    {
-        auto* parent = dynamic_cast<TWinControl*>(window);
-        for (int i = 0; parent && i < parent->ControlCount(); ++i) {
-            if (auto* t = dynamic_cast<T*>(parent->Controls(i)))
-                out.push_back(t);
-            Collect(parent->Controls(i), out);
-        }
+        return ChooseEntry(field, [&shown](TMenuItem* top) { return OtherEntry(top, shown); });
     }
     // Every check box, choice and radio button of the window the valuer can
     // use, used once each as he does (a box clicked, another entry of a
