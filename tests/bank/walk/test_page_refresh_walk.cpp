@@ -373,11 +373,16 @@ TEST_F(PageRefreshWalk, EveryChoiceOfEveryPageShowsWhatTheEstimateComputed)
         TFPosudekBar* w = Window(review);
         ASSERT_NE(w, nullptr);
         TSideBarGroup* pages = w->dxSideBar1->Groups(0);
+        // A page shown: it writes nothing and marks nothing changed.
         const auto show = [&](int i) {
+            const bool saved = review->Saved;
+            const storeditems::Items before = storeditems::Of(review);
             KalixBasedApplication->ChangeActiveWnd(w);
             const TRect r = w->dxSideBar1->ItemRect(pages->Items(i));
             VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
             VclTest::ProcessMessages();
+            ExpectUnchangedByShowing(review, before, saved,
+                                     name + ", shown: " + Utf8(AnsiString(pages->Items(i)->Caption)));
             return w->CurrentPage();
         };
         // Each page after each other one, before anything is edited and
