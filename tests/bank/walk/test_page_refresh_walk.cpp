@@ -314,6 +314,16 @@ protected:
             ExpectShownAsComputed(review, window, control);
         }
     }
+    // The page at the index of the estimate's side bar, clicked there: the
+    // page the window shows then.
+    static TControl* ClickPageAt(TFPosudekBar* w, int i)
+    {
+        KalixBasedApplication->ChangeActiveWnd(w);
+        const TRect r = w->dxSideBar1->ItemRect(w->dxSideBar1->Groups(0)->Items(i));
+        VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+        VclTest::ProcessMessages();
+        return w->CurrentPage();
+    }
     // Whether the estimate's side bar lists the page.
     static bool Listed(TKaReview* review, const char* caption)
     {
@@ -339,11 +349,7 @@ TEST_F(PageRefreshWalk, EveryPageShowsWhatTheEstimateComputedAfterEveryEdit)
         TSideBarGroup* pages = w->dxSideBar1->Groups(0);
         for (int i = 0; i < pages->ItemCount(); ++i) {
             const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
-            KalixBasedApplication->ChangeActiveWnd(w);
-            const TRect r = w->dxSideBar1->ItemRect(pages->Items(i));
-            VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-            VclTest::ProcessMessages();
-            TControl* page = w->CurrentPage();
+            TControl* page = ClickPageAt(w, i);
             ASSERT_NE(page, nullptr) << name << ": " << caption;
             TypeEveryField(review, page, name + ", " + caption, typed);
             TypeEveryCell(review, page, name + ", " + caption, typed);
@@ -377,13 +383,10 @@ TEST_F(PageRefreshWalk, EveryChoiceOfEveryPageShowsWhatTheEstimateComputed)
         const auto show = [&](int i) {
             const bool saved = review->Saved;
             const storeditems::Items before = storeditems::Of(review);
-            KalixBasedApplication->ChangeActiveWnd(w);
-            const TRect r = w->dxSideBar1->ItemRect(pages->Items(i));
-            VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-            VclTest::ProcessMessages();
+            TControl* page = ClickPageAt(w, i);
             ExpectUnchangedByShowing(review, before, saved,
                                      name + ", shown: " + Utf8(AnsiString(pages->Items(i)->Caption)));
-            return w->CurrentPage();
+            return page;
         };
         // Each page after each other one, before anything is edited and
         // after.
