@@ -536,10 +536,11 @@ TEST_F(PageRefreshWalk, ATypedValueIsOneEditAndItsRefreshRecordsNothingToUndo)
 
 // Every dialog of the estimate's pages, opened on the first line of its
 // list in every stored bank estimate that has one: each number field typed
-// into, the dialog shown as the estimate computed it after every edit.
+// into and each check box, choice and radio button used, the dialog shown
+// as the estimate computed it after every edit.
 TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
 {
-    int typed = 0;
+    int typed = 0, used = 0;
     std::vector<std::string> opened;
     TKaReview* review = nullptr;
     std::string where;
@@ -550,6 +551,7 @@ TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
         opened.push_back(Utf8(dialog->Name()));
         TypeEveryField(review, dialog, where + ", " + Utf8(dialog->Caption()), typed);
         TypeEveryCell(review, dialog, where + ", " + Utf8(dialog->Caption()), typed);
+        UseEveryChoice(review, dialog, where + ", " + Utf8(dialog->Caption()), used);
         return 2;  // closed with Storno
     };
     vestora_test::ScopedHook lvDialogs(LVRunDialog(), [&](TKaForm* d) { return drive(d); });
@@ -614,6 +616,7 @@ TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
                         opened.push_back(Utf8(dialog->Name()));
                         TypeEveryField(review, dialog, where + ", srovnatelná nemovitost", typed);
                         TypeEveryCell(review, dialog, where + ", srovnatelná nemovitost", typed);
+                        UseEveryChoice(review, dialog, where + ", srovnatelná nemovitost", used);
                         dialog->CloseForm();
                         VclTest::ProcessMessages();
                         break;
@@ -631,6 +634,7 @@ TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
             opened.push_back(Utf8(editor->Name()));
             TypeEveryField(review, editor, where + ", protokol", typed);
             TypeEveryCell(review, editor, where + ", protokol", typed);
+            UseEveryChoice(review, editor, where + ", protokol", used);
             review->Saved = true;
             VclTest::CloseWindow(editor);
             VclTest::ProcessMessages();
@@ -652,6 +656,8 @@ TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
     EXPECT_EQ(all, "FMistnostiForm FOstatniDetail FPorovTrhItem FQZJednotkyItem FQZLV FQZLVJednotka FQZLVPozemek "
                    "FQZLVStavba FQZPrilohyItem FQZProtokolyItem FQZVlastnik ");
     EXPECT_GT(typed, 50);
+    // The dialogs' check boxes, choices and radio buttons were used too.
+    EXPECT_GT(used, 20);
 }
 
 }  // namespace
