@@ -69,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         first = Bytes(*record);
         std::unique_ptr<TKaReview> review = BuildImportedEstimate(record.get());
         FuzzInvariant(review != nullptr, "a record that reads gives an estimate");
+    } catch (const ESuperDataRefused& refused) {
+        // Refused with its reason, as the import refuses it.
+        FuzzInvariant(refused.Message.Length() > 0, "a refused record says why");
     } catch (const Exception&) {
         FuzzInvariant(false, "a record that reads converts without errors");
         return 0;

@@ -38,7 +38,6 @@ class TComponent;
 class TWinControl;
 class TFrame;
 class TKaForm;
-class TIcon;
 
 class TKaReview;
 class TKaPart;
@@ -194,8 +193,7 @@ public:
     // for the review data itself.
     const char* DataPath = "";
     const char* Caption = "";
-    // The icon (none when it could not be loaded) and the file it comes from.
-    std::shared_ptr<TIcon> Icon;
+    // The file of the page's icon in the side bar.
     TKaString IconFile;
     std::int32_t PageId = 0;
     unsigned char Visible = 1;

@@ -63,20 +63,6 @@ const PageSpec kPages[15] = {
      pageFactory<&TKaQuorviaServices::CreateQZSupervizePage>, -1},
 };
 
-// Loads a page icon. A missing or unreadable icon leaves the page without
-// one: the registration of the review types (and the program's start) goes on.
-void loadIcon(TKaReviewInterfaceItem& page, const TKaString& file)
-{
-    page.IconFile = file;
-    if (!QuorviaServices().LoadIcon)
-        return;
-    try {
-        page.Icon = QuorviaServices().LoadIcon(file);
-    } catch (...) {
-        page.Icon.reset();
-    }
-}
-
 TKaMReview* buildQuorviaType(const TKaQuorviaBehaviour& bank)
 {
     // The bank's lists of rooms take their class before the first estimate
@@ -120,8 +106,10 @@ TKaMReview* buildQuorviaType(const TKaQuorviaBehaviour& bank)
         page->DataPath = entry.dataPath;
         page->PageId = entry.id;
         page->Param1 = entry.param1;
+        // The side bar draws the icon from its file (a missing one leaves
+        // the page without it).
+        page->IconFile = exeDir + entry.icon;
         type->Pages.push_back(page);
-        loadIcon(*page, exeDir + entry.icon);
     }
     return type;
 }

@@ -17,7 +17,6 @@
 #include "model/Posudek.h"
 
 class TKaForm;
-class TIcon;
 class TKaDataClassObject;
 struct TObceList;
 
@@ -53,9 +52,6 @@ struct TKaQuorviaServices {
     TKaPageFactory CreateQZPrilohyPage = nullptr;
     TKaPageFactory CreateQZProtokolyPage = nullptr;
     TKaPageFactory CreateQZSupervizePage = nullptr;
-    // Loads a page icon from a file (native program path); raises or gives
-    // none when it cannot. Empty: pages get no icon.
-    std::shared_ptr<TIcon> (*LoadIcon)(const TKaString& path) = nullptr;
     // Lets the user choose one of several places found for a post code (the
     // list ends with a record whose CastObce is null): answers the chosen
     // place's value + 10000, or below 10000 when cancelled. Empty: no choice.

@@ -117,7 +117,7 @@ void dataChanged(TWinControl*)
     // The review computes what follows from the edit by its type's hook.
     if (auto* review = dynamic_cast<TKaReview*>(doc)) {
         review->ComputeDerived();
-        ShowComputedFigures();
+        ShowComputedFigures(review);
     }
     if (doc)
         TFMainWindow::UpdateStatusBar(main, StatusRecord);

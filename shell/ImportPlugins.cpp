@@ -70,6 +70,10 @@ void RunImportPlugin(TFMainWindow* main, int index)
         review = BuildImportedEstimate(record.get(), &note);
         if (review)
             review->Window = review->CreateWindow();
+    } catch (const ESuperDataRefused& refused) {
+        // A record the estimate cannot take: the valuer is told why.
+        KaMessageBox(TKaString(refused.Message.c_str()), "Zpráva", KaBox::Ok | KaBox::IconInformation);
+        return;
     } catch (...) {
         review.reset();
     }

@@ -1,8 +1,11 @@
 #include "Kalix/controls/KaForm.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Kalix/controls/KaMainEdit.h"
+#include "Kalix/controls/KaOwnerDocument.h"
+#include "Kalix/controls/KaUndoStack.h"
 #include "Kalix/controls/KaUiServices.h"
 #include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/KaItemMiss.h"
@@ -360,6 +363,21 @@ void TKaMainFrame::LoadingPassEnded()
 
 namespace {
 
+// The document a form of the screen works on: its own when it is a
+// document window, else that of the form it was called from, followed only
+// through forms the screen still holds (a caller may have gone since).
+TKaDocument* documentOfForm(TCustomForm* form, const std::vector<TCustomForm*>& forms)
+{
+    for (int depth = 0; form && depth < 64; ++depth) {
+        if (auto* documentWindow = dynamic_cast<IKaDocumentWindow*>(form)) return documentWindow->ShownDocument();
+        auto* kaForm = dynamic_cast<TKaForm*>(form);
+        TCustomForm* caller = kaForm ? kaForm->CallerForm() : nullptr;
+        if (!caller || caller == form || std::find(forms.begin(), forms.end(), caller) == forms.end()) return nullptr;
+        form = caller;
+    }
+    return nullptr;
+}
+
 void collectComputedFigures(TComponent* component, std::vector<TKaComputedFigures*>& out, int depth)
 {
     if (!component || depth > 64) return;
@@ -380,8 +398,8 @@ void showComputedFieldsOf(TComponent* component, int depth)
     for (TComponent* c : owned) {
         if (dynamic_cast<TKaComputedFigures*>(c)) continue;  // it shows its own figures
         if (auto* field = dynamic_cast<TKaMainEdit*>(c)) {
-            if (field->ControlFunction() == cfNormal && field->Status() != msEdited && !field->Reference().IsEmpty())
-                field->GetData();
+            if (field->ControlFunction() == cfNormal && !field->Reference().IsEmpty())
+                ShowComputedItem(field);
         }
         showComputedFieldsOf(c, depth + 1);
     }
@@ -389,7 +407,18 @@ void showComputedFieldsOf(TComponent* component, int depth)
 
 }  // namespace
 
-void ShowComputedFields(TComponent* owner) { showComputedFieldsOf(owner, 0); }
+void ShowComputedItem(TKaWinControl* control)
+{
+    if (!control || control->Status() == msEdited) return;
+    TKaUndoPause paused(Globals ? Globals->UndoStack : nullptr);
+    control->GetData();
+}
+
+void ShowComputedFields(TComponent* owner)
+{
+    TKaUndoPause paused(Globals ? Globals->UndoStack : nullptr);
+    showComputedFieldsOf(owner, 0);
+}
 
 void TKaComputedFields::ShowComputed() { ShowComputedFields(dynamic_cast<TComponent*>(this)); }
 
@@ -398,11 +427,17 @@ void NotifyEdit(TWinControl* control)
     if (Globals && Globals->OnControlDataChanged) Globals->OnControlDataChanged(control);
 }
 
-void ShowComputedFigures()
+void ShowComputedFigures(TKaDocument* document)
 {
     if (!Screen) return;
+    TKaUndoPause paused(Globals ? Globals->UndoStack : nullptr);
+    std::vector<TCustomForm*> forms;
+    for (int i = 0; i < Screen->FormCount(); ++i) forms.push_back(Screen->Forms(i));
     std::vector<TKaComputedFigures*> shown;
-    for (int i = 0; i < Screen->FormCount(); ++i) collectComputedFigures(Screen->Forms(i), shown, 0);
+    for (TCustomForm* form : forms) {
+        if (TKaDocument* shows = document ? documentOfForm(form, forms) : nullptr; shows && shows != document) continue;
+        collectComputedFigures(form, shown, 0);
+    }
     // A part goes away with its window while another part shows its
     // figures only when the program closes a window, never here.
     for (TKaComputedFigures* part : shown) part->ShowComputed();

@@ -18,6 +18,8 @@
 
 class TKaDataObject;
 class TKaCustomFrame;
+class TKaDocument;
+class TKaWinControl;
 
 // Hands a data object and an extra data object to the next form created.
 void SetPendingFormData(TKaDataObject* DataObject, TKaDataObject* ExtraDataObject);
@@ -149,10 +151,14 @@ public:
     virtual ~TKaComputedFigures() = default;
     virtual void ShowComputed() = 0;
 };
+// The focus rule of showing what a document computed: a control being typed
+// into (its text edited and not yet stored) keeps its text; any other, the
+// focus resting on it or not, reads its item again. Recorded for no undo.
+void ShowComputedItem(TKaWinControl* control);
 // Every bound field the component owns, at any depth (the fields of its
 // sub-frames too, unless such a frame shows its figures itself), shows its
-// item again, but for a field being typed into: what the document computed
-// after an edit. Showing writes nothing.
+// item again by the focus rule (ShowComputedItem): what the document
+// computed after an edit. Showing writes nothing.
 void ShowComputedFields(TComponent* owner);
 // A page or dialog whose fields show what its document computes: after
 // every edit each of its bound fields shows its item again
@@ -165,10 +171,12 @@ public:
 // An edit a window's command made (a button, a dialog, a sheet's line added
 // or removed): told as a control tells the edit a user typed into it, once.
 void NotifyEdit(TWinControl* control);
-// Every window shows the figures its document computed: each form of the
-// screen and every component it owns, at any depth, that shows computed
-// figures.
-void ShowComputedFigures();
+// The windows of the document show the figures it computed: each form of
+// the screen that works on the document (or on none) and every component it
+// owns, at any depth, that shows computed figures; the windows of other
+// documents are left as they are. Without a document, every window. Showing
+// records nothing to undo and marks nothing changed.
+void ShowComputedFigures(TKaDocument* document = nullptr);
 
 // Calls FrameNotify on every frame the component owns, except the sender.
 void NotifyFrames(TComponent* Component, TKaCustomFrame* Sender, int A, int B);

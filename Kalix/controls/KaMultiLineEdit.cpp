@@ -538,7 +538,10 @@ bool TKaMultiLineEdit::SetData(void* Value, eSetOperation Operation)
         }
         // A formula whose value is refused stays unstored.
         if (Operation != sopRestore && KaValueRefused(this, OnValidateValue, value, alive)) return false;
+        // The formula it holds already (stored by the sheet as it moved on,
+        // and left again by the focus) is no second edit.
         TKaExpression expression = data->GetExpression(path);
+        if (AnsiString(expression.c_str()) == text) return true;
         expression = text.c_str();
         data->SetExpression(path, expression);
         if (Operation != sopRestore) {

@@ -19,6 +19,8 @@ void TKaUndoStack::SetMaxUndoDepth(int v)
 
 void TKaUndoStack::AddItem(const TKaUndoItem& item)
 {
+    if (FPaused > 0)
+        return;
     // Guards against the open group.
     switch (item.Kind) {
         case uikGroupEnd:

@@ -110,6 +110,12 @@ public:
 
     std::function<void(TKaUndoStack* Sender)> OnChange;
 
+    // While paused (TKaUndoPause) nothing is recorded: a window showing what
+    // its document computed changes no value the valuer could take back.
+    bool Paused() const { return FPaused > 0; }
+    void Pause() { ++FPaused; }
+    void Resume() { if (FPaused > 0) --FPaused; }
+
     const std::vector<TKaUndoItem>& UndoList() const { return FUndo; }
     const std::vector<TKaUndoItem>& RedoList() const { return FRedo; }
     bool Undoing() const { return FUndoing; }
@@ -127,6 +133,19 @@ private:
     bool FRedoing = false;
     bool FGroupReplay = false;
     int FMaxUndoDepth = 100;
+    int FPaused = 0;
+};
+
+// Pauses the stack's recording for the scope (none without a stack).
+class TKaUndoPause {
+public:
+    explicit TKaUndoPause(TKaUndoStack* stack) : FStack(stack) { if (FStack) FStack->Pause(); }
+    ~TKaUndoPause() { if (FStack) FStack->Resume(); }
+    TKaUndoPause(const TKaUndoPause&) = delete;
+    TKaUndoPause& operator=(const TKaUndoPause&) = delete;
+
+private:
+    TKaUndoStack* FStack;
 };
 
 // Records a control's edit group around a write: the group opening at

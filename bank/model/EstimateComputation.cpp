@@ -18,6 +18,7 @@
 #include "bank/model/QZProtocolView.h"
 #include "bank/model/QZRecapitulation.h"
 #include "bank/model/QZSentPurchase.h"
+#include "bank/model/QZSupervision.h"
 #include "bank/model/QZSupport.h"
 #include "bank/model/QZUnitTables.h"
 #include "bank/model/RoomAreas.h"
@@ -353,6 +354,7 @@ void ComputeEstimate(TKaReview* review)
     RebuildAllFromLV(review);
     totals(review);
     wear(estimate);
+    ComputeSupervisionCoefficient(review);
     otherStructures(estimate);
     accessoryValues(estimate);
     protocolCompletion(estimate);

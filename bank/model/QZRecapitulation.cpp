@@ -12,6 +12,7 @@
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZSupport.h"
 #include "bank/model/VecnaTHU.h"
+#include "methods/Depreciation.h"
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
 
@@ -90,7 +91,7 @@ void sumCompound(TKaDataObject* estimate, const char* bundleName, double& rv, do
         TKaDataObject* data = method->GetInputData();
         const double v = RoundInt(volumeSum(data));
         const double u = or0(data->GetDouble("Jedn_cena"));
-        const double w = RoundHundredths(WearPercent(data));
+        const double w = WearPercent(data);
         if (p) {
             const double progress = data->GetDouble("Rozestavenost");
             if (!std::isnan(progress))
@@ -112,11 +113,11 @@ double WearPercent(TKaDataObject* methodData)
     TKaDataObject* wear = methodData->GetDataObject("Opotrebeni");
     if (!wear)
         return 0.0;
-    // The linear and the curved methods, and a wear typed by hand, hold
-    // the percentage the estimate's computation keeps in step with the
-    // ages (the one the page shows); the analytic kind holds none here.
-    const unsigned char kind = wear->GetByte("Opotrebeni typ");
-    if (kind == 2 || kind > 5)
+    // The method the valuer's choice counts on the bank's pages holds the
+    // percentage the estimate's computation keeps in step with the ages (a
+    // wear typed by hand as typed); the analytic kind holds none here.
+    const unsigned char method = DepreciationMethodInContext(wear->GetByte("Opotrebeni typ"), dcBankPages);
+    if (method == dmAnalytic || method == dmNone)
         return 0.0;
     return or0(wear->GetDouble("Opotrebeni"));
 }
@@ -212,7 +213,7 @@ void RecalculateRecapitulation(TKaReview* review)
         if (!unit && cls != 7 && current)
             rv = RoundInt(or0(current->GetDouble("Jedn_cena")) * volumeSum(current));
         if (current) {
-            const double w = RoundHundredths(WearPercent(current));
+            const double w = WearPercent(current);
             if (unit) {
                 vh = RoundInt(rv);
                 recap->SetDouble("VH stavby", vh);
@@ -236,7 +237,7 @@ void RecalculateRecapitulation(TKaReview* review)
                 if (!unit && cls != 7 && future)
                     rvf = RoundInt(or0(future->GetDouble("Jedn_cena")) * volumeSum(future));
                 if (future) {
-                    const double wf = RoundHundredths(WearPercent(future));
+                    const double wf = WearPercent(future);
                     if (unit) {
                         vhf = RoundInt(rvf);
                         recap->SetDouble("VH stavby budoucí", vhf);

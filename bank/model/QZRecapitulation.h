@@ -25,9 +25,12 @@ struct RecapitulationSources {
 };
 RecapitulationSources ComputedRecapitulationValues(TKaReview* review);
 
-// The wear in % of cost-value method data: "Opotrebeni.Opotrebeni" when the
-// data exists and "Opotrebeni.Opotrebeni typ" is below 2 (a wear that is not
-// set counts 0); otherwise 0.
+// The wear in % of cost-value method data, as the estimate keeps it (rounded
+// once, to two decimals, by the estimate's computation):
+// "Opotrebeni.Opotrebeni" when the data exists and the method of its choice
+// on the bank's pages (DepreciationMethodInContext) holds a percentage, that
+// is every method but the analytic one (a wear that is not set counts 0);
+// otherwise 0.
 double WearPercent(TKaDataObject* methodData);
 
 // The income computation of one income record ("Výnosová metoda" or

@@ -18,6 +18,7 @@
 #include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
 #include "methods/BuildingElements.h"
+#include "methods/Depreciation.h"
 #include "methods/TableNotes.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -831,6 +832,30 @@ void takeLocationAndRisks(TKaDataObject* super, TKaDataObject* nalez)
     nalez->SetDword("Druhy rizik", kinds);
 }
 
+// Whether a method list of the wear offers the kind.
+bool wearKindOffered(unsigned char kind)
+{
+    for (const SelItem* item = DepreciationListAll(); item->key != SEL_END; ++item)
+        if (item->key == kind)
+            return true;
+    return false;
+}
+
+// A building whose wear kind no method list offers has no wear the
+// estimate could count: the record is refused, and the valuer told why.
+void refuseUnknownWearKind(TKaDataObject* building)
+{
+    const unsigned char kind = building->GetByte("Opotrebeni typ");
+    if (wearKindOffered(kind))
+        return;
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "Import se nezdařil: stavba „%s“ uvádí způsob výpočtu opotřebení s kódem %u, který program "
+                  "nenabízí.",
+                  building->GetString("Name").c_str(), static_cast<unsigned>(kind));
+    throw ESuperDataRefused(TKaString(text));
+}
+
 void takeBuilding(TKaDataObject* super, TKaDataObject* object, TKaDataObject* oceneni)
 {
     if (!oceneni)
@@ -1135,6 +1160,8 @@ std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super, TKaString
     TKaMReview* type = GetReviewTypeQuorvia();
     if (!super || !type)
         return nullptr;
+    if (TKaDataObject* building = firstObject(super, 0))
+        refuseUnknownWearKind(building);
     auto review = std::make_unique<TKaReview>(type);
     TKaDataClassObject* data = review->GetReviewData();
     copySameItems(data, dynamic_cast<TKaDataClassObject*>(super));

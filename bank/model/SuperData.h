@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
 
 class TKaReview;
 class TStream;
@@ -47,6 +48,13 @@ void RegisterSuperDataClasses();
 // object. Damaged bytes raise the data-object engine's errors.
 std::unique_ptr<TKaDataClassObject> ReadSuperData(TStream* stream);
 
+// A record the estimate cannot take as it stands: its message tells the
+// valuer why (in Czech), and no estimate is made.
+class ESuperDataRefused : public EKaException {
+public:
+    using EKaException::EKaException;
+};
+
 // A new, unsaved bank estimate built from the exchange record: the header
 // items of the same name and type, one part per title deed, the property
 // type, location, access and risks, and the first valued building (kind 0),
@@ -55,6 +63,7 @@ std::unique_ptr<TKaDataClassObject> ReadSuperData(TStream* stream);
 // then. The rooms of the building's floors are taken where the floor's room
 // list offers their area types (a floor's rooms all or none); `note`, when
 // given, receives what the valuer is to be told of the floors whose rooms
-// were not taken (empty when every room was).
+// were not taken (empty when every room was). A building whose wear kind
+// ("Opotrebeni typ") no method list offers is refused (ESuperDataRefused).
 std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super);
 std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super, TKaString* note);

@@ -2,6 +2,7 @@
 
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZPrilohy.h"
 #include "bank/pages/FQZProtokoly.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FVecnaTrh.h"
@@ -16,6 +17,7 @@ void InstallBankPages()
     InstallQZValuePages();
     InstallQZTitlePages();
     InstallQZProtokolyPage();
+    InstallQZPrilohyPage();
     InstallQZJednotkyPages();
     InstallVecnaPages();
     InstallPorovTrhPage();

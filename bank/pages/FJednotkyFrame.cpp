@@ -180,10 +180,9 @@ void TFJednotkyFrame::Stack()
 
 void TFJednotkyFrame::ShowTotals()
 {
-    // The field being typed into keeps its text; one the focus only rests
-    // on (the front garden's price after Tab from its unit price) shows the
-    // computed figure.
+    // By the refresh's focus rule: one the focus only rests on (the front
+    // garden's price after Tab from its unit price) shows the computed
+    // figure.
     for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit2, KaDoubleEdit3, KaDoubleEdit5, KaDoubleEdit6})
-        if (e->Status() != msEdited)
-            e->GetData();
+        ShowComputedItem(e);
 }

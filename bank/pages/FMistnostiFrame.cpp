@@ -77,8 +77,8 @@ void TFMistnostiFrame::SetMode(int Mode)
 
 void TFMistnostiFrame::ShowTotals()
 {
-    KaDoubleEdit1->GetData();
-    KaDoubleEdit2->GetData();
+    ShowComputedItem(KaDoubleEdit1);
+    ShowComputedItem(KaDoubleEdit2);
     if (OnTotalsChanged)
         OnTotalsChanged();
 }

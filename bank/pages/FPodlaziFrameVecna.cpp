@@ -331,7 +331,7 @@ void TFPodlaziFrameVecna::ShowTotals()
     for (TKaWinControl* e : std::initializer_list<TKaWinControl*>{KaDoubleEditOP, KaDoubleEditZP, KaDoubleEditUP, KaIntEditPP,
                                                                KaIntEditNP, KaDoubleEditByt, KaDoubleEditNebyt,
                                                                KaDoubleEditPodilByt, KaDoubleEditPodilNebyt})
-        e->GetData();
+        ShowComputedItem(e);
 }
 
 void TFPodlaziFrameVecna::Refresh()
@@ -350,7 +350,6 @@ void TFPodlaziFrameVecna::ShowComputed()
 {
     // The floors' areas of floors with rooms, repainted from the data.
     KaSheet1->Invalidate();
-    ShowTotals();
     ShowComputedFields(this);
 }
 

@@ -245,8 +245,6 @@ void TFQZJednotky::SheetButtonClick(TKaSheet* Sheet, int Row)
 
 void TFQZJednotky::ShowComputed()
 {
-    KaDoubleEdit1->GetData();
-    KaDoubleEdit2->GetData();
     KaSheet1->Invalidate();
     KaSheet2->Invalidate();
     ShowComputedFields(this);

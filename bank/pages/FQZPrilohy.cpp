@@ -11,6 +11,7 @@
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZPodklady.h"
 #include "bank/pages/DataSeqPage.h"
+#include "bank/pages/FQZPrilohyItem.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Graphics.h"
 
@@ -222,8 +223,8 @@ TFrame* CreateQZPrilohyPage(TComponent* Owner, TWinControl* Parent)
     return page;
 }
 
-// The bank review type reaches the page through its slot.
-[[maybe_unused]] static const bool g_prilohyPageSlotFilled = [] {
+void InstallQZPrilohyPage()
+{
     QuorviaServices().CreateQZPrilohyPage = CreateQZPrilohyPage;
-    return true;
-}();
+    TFQZPrilohy::OpenEntry = OpenPrilohyItem;
+}

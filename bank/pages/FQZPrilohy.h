@@ -58,3 +58,6 @@ std::string AttachmentSizeText(std::uint64_t bytes);
 
 // The page factory of the review type's slot.
 TFrame* CreateQZPrilohyPage(TComponent* Owner, TWinControl* Parent);
+// The bank review type's page "Podklady a přílohy" and the dialog its
+// entries open in (the program installs them with the other bank pages).
+void InstallQZPrilohyPage();

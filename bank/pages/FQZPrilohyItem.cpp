@@ -481,8 +481,3 @@ void OpenPrilohyItem(TComponent* Owner, TKaDataObject* Entry)
     }
 }
 
-// The documents page opens its entries here.
-[[maybe_unused]] static const bool g_prilohyItemSlotFilled = [] {
-    TFQZPrilohy::OpenEntry = OpenPrilohyItem;
-    return true;
-}();

@@ -21,7 +21,6 @@
 #include "bank/pages/QZPageSupport.h"
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
-#include "platform/lexicon/Lexikon.h"
 #include "Kalix/controls/KaOwnerDocument.h"
 #include "shell/StatusPanels.h"
 
@@ -30,36 +29,9 @@ using qzpage::PageBitBox;
 using qzpage::PageEdit;
 using qzpage::PageLabel;
 using qzpage::PagePanel;
-using qzpage::SetDoubleIfDiffers;
 using qzpage::SetStringIfDiffers;
 
 namespace {
-
-struct CoefficientRow {
-    unsigned code;
-    unsigned char percent[3];
-};
-
-// Percentages by municipality class 1 / 2 / 3.
-const CoefficientRow kCoefficients[] = {
-    {11, {100, 100, 100}}, {12, {100, 100, 100}}, {21, {95, 95, 95}},    {22, {95, 95, 95}},    {31, {95, 95, 90}},
-    {32, {90, 90, 90}},    {33, {95, 95, 90}},    {34, {90, 90, 90}},    {41, {95, 95, 85}},    {42, {90, 90, 85}},
-    {43, {95, 95, 80}},    {44, {90, 90, 90}},    {51, {90, 85, 80}},    {52, {90, 90, 85}},    {53, {90, 90, 80}},
-    {54, {75, 75, 60}},    {55, {80, 75, 65}},    {56, {75, 75, 60}},    {61, {80, 80, 75}},    {62, {85, 80, 75}},
-    {63, {75, 70, 55}},    {64, {80, 75, 60}},    {65, {75, 70, 55}},    {71, {85, 80, 75}},    {72, {90, 85, 75}},
-    {73, {90, 90, 85}},    {74, {90, 90, 85}},    {75, {75, 70, 65}},    {76, {75, 70, 65}},    {77, {75, 70, 65}},
-    {78, {85, 80, 75}},    {79, {70, 70, 55}},    {81, {90, 85, 80}},    {82, {90, 90, 90}},    {83, {0, 85, 80}},
-    {84, {90, 85, 80}},    {91, {90, 90, 85}},    {92, {90, 90, 90}},    {93, {90, 90, 90}},    {101, {100, 100, 100}},
-    {102, {95, 95, 95}},   {111, {100, 100, 100}}, {112, {95, 95, 90}},  {113, {90, 90, 90}},   {114, {90, 90, 90}},
-    {115, {95, 95, 90}},   {116, {90, 90, 90}},   {117, {95, 95, 95}},   {121, {95, 95, 95}},   {122, {65, 65, 60}},
-    {123, {60, 60, 50}},   {131, {100, 100, 100}}, {132, {95, 95, 95}},  {133, {90, 90, 80}},   {134, {90, 90, 80}},
-    {135, {90, 85, 75}},   {141, {80, 75, 65}},   {142, {50, 50, 50}},   {143, {70, 65, 55}},   {144, {65, 60, 50}},
-    {151, {95, 95, 90}},   {152, {95, 95, 90}},   {161, {85, 80, 75}},   {162, {85, 80, 75}},   {163, {85, 80, 75}},
-    {164, {85, 80, 75}},   {165, {85, 80, 75}},   {166, {85, 80, 75}},   {167, {85, 80, 75}},
-};
-
-const std::uint32_t kClassOne[] = {500496, 544256, 544961, 554782, 554791, 554804, 554821,
-                                   555134, 563889, 569810, 582786, 585068, 586846};
 
 SelItem kPledgeAlternatives[] = {
     {0, "stavba(y) i pozemek(y)", nullptr, 0},
@@ -99,59 +71,6 @@ bool parseWholeNumber(const std::string& s, long& value)
 }
 
 }  // namespace
-
-namespace {
-
-bool listedDistrict(unsigned region, unsigned district)
-{
-    return (region == 21 && (district == 9 || district == 10)) || (region == 62 && district == 3);
-}
-
-bool classOne(std::uint32_t municipality)
-{
-    for (std::uint32_t code : kClassOne)
-        if (code == municipality)
-            return true;
-    return false;
-}
-
-}  // namespace
-
-int QZMunicipalityClass(std::uint32_t municipality, std::uint32_t population, unsigned region, unsigned district)
-{
-    if (classOne(municipality))
-        return 1;
-    if (population > 1000 || listedDistrict(region, district))
-        return 2;
-    return 3;
-}
-
-bool QZClassByPopulation(std::uint32_t municipality, unsigned region, unsigned district)
-{
-    return !classOne(municipality) && !listedDistrict(region, district);
-}
-
-TKaString QZUnknownPopulationWarning(const TKaString& municipality)
-{
-    return TKaString("Lexikon obcí neuvádí počet obyvatel obce ") + municipality +
-           ". Obec je zařazena do kategorie 3 (nejvýše 1 000 obyvatel); koeficient nemovitosti ověřte.";
-}
-
-bool QZSupervisionCoefficient(unsigned propertyType, int municipalityClass, double wear, double& coefficient)
-{
-    if (municipalityClass < 1 || municipalityClass > 3)
-        return false;
-    for (const CoefficientRow& r : kCoefficients) {
-        if (r.code != propertyType)
-            continue;
-        double k = r.percent[municipalityClass - 1] * 0.01;
-        if (!std::isnan(wear) && wear > 65.0)
-            k -= 0.05;
-        coefficient = k < 0.0 ? 0.0 : RoundHundredths(k);
-        return true;
-    }
-    return false;
-}
 
 double QZPledgeValue(double price, double coefficient)
 {
@@ -388,42 +307,23 @@ void TFQZSupervize::Stack()
     SetHeight(qzpage::StackPanels({KaPanel1, KaPanel8, KaPanel2, KaPanel3, KaPanel5, KaPanel4}) + 6);
 }
 
-void TFQZSupervize::KaCheckBox7ChangeData(TObject*, bool Value, bool)
+void TFQZSupervize::KaCheckBox7ChangeData(TObject*, bool Value, bool FromLoaded)
 {
+    // The estimate computes the coefficient while the box is ticked (the
+    // edit's computation); the page shows it.
     KaDoubleEdit2->SetEnabled(!Value);
-    TKaDataObject* supervision = DataObject();
-    TKaDataObject* estimate = Estimate();
-    TKaReview* review = Review();
-    if (!Value || !supervision || !estimate || !review || !review->GetLexikon().IsBound())
+    if (FromLoaded || !Value)
         return;
-    int cls = 3;
-    TKaString unknownPopulation;
-    try {
-        TCOMILexikonT& lex = review->GetLexikon();
-        cls = QZMunicipalityClass(lex.get_KodObce(), lex.get_PocetObyvatel(), lex.get_KodKraje(), lex.get_KodOkresu());
-        if (!lex.get_MaPocetObyvatel() && QZClassByPopulation(lex.get_KodObce(), lex.get_KodKraje(), lex.get_KodOkresu()))
-            unknownPopulation = QZUnknownPopulationWarning(TKaString(lex.get_NazevObce().c_str()));
-    } catch (const Exception&) {
-        return;
-    }
     // A class taken from a population the lexicon does not know is no class
-    // at all: the valuer is told before the coefficient is set.
+    // at all: the valuer who asks for the coefficient is told.
+    const TKaString unknownPopulation = QZSupervisionPopulationWarning(Review());
     if (!unknownPopulation.IsEmpty())
         KaMessageBox(unknownPopulation, "Upozornění", KaBox::Ok | KaBox::IconWarning);
-    // The wear of the valued building: the cost value's, else the item of
-    // older estimates.
-    double wear = std::nan("");
-    if (TKaDataObject* cost = review->FindObjectMethodData("SG_OBJEKTY", false))
-        if (cost->TestData("Opotrebeni.Opotrebeni") == DT_DOUBLE)
-            wear = cost->GetDouble("Opotrebeni.Opotrebeni");
-    if (std::isnan(wear) && estimate->TestData("Ocenění.Opotrebeni.Opotrebeni") == DT_DOUBLE)
-        wear = estimate->GetDouble("Ocenění.Opotrebeni.Opotrebeni");
-    double k = 0.0;
-    if (!QZSupervisionCoefficient(estimate->GetWord("Typ nemovitosti"), cls, wear, k))
-        return;
-    if (SetDoubleIfDiffers(supervision, "Koeficient nemovitosti", k))
-        KaDoubleEdit2->GetData();
-    // The pledge values follow the coefficient at once.
+}
+
+void TFQZSupervize::ShowComputed()
+{
+    ShowComputedFields(this);
     RefreshValues();
 }
 

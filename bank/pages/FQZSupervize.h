@@ -8,6 +8,7 @@
 
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kastring.h"
+#include "bank/model/QZSupervision.h"
 
 class TKaCheckBox;
 class TKaDoubleEdit;
@@ -56,6 +57,8 @@ public:
 
     // Fills the pledge-value columns from the recapitulation.
     void RefreshValues();
+    // The coefficient the estimate computed, with the pledge values.
+    void ShowComputed() override;
     // Lays the shown panels one below the other, with no gap where a hidden
     // one stands, and fits the page's height to them.
     void Stack();
@@ -70,20 +73,6 @@ private:
     SelItem* FPurposes = nullptr;
 };
 
-// The municipality class of the supervision table for the lexicon's current
-// municipality: 1 the listed cities, 2 more than 1 000 inhabitants or the
-// listed districts, 3 the others.
-int QZMunicipalityClass(std::uint32_t municipality, std::uint32_t population, unsigned region, unsigned district);
-// Whether the population decides the class of the municipality (it is
-// neither a listed city nor in a listed district).
-bool QZClassByPopulation(std::uint32_t municipality, unsigned region, unsigned district);
-// The warning shown when the lexicon holds no population of a municipality
-// whose class rests on it.
-TKaString QZUnknownPopulationWarning(const TKaString& municipality);
-// The coefficient of a property type in a municipality class, with the wear
-// of the valued building in per cent (NaN: none); false when the table has
-// no row for the type. Never below 0.
-bool QZSupervisionCoefficient(unsigned propertyType, int municipalityClass, double wear, double& coefficient);
 // The pledge value of a price: price × k rounded half up to thousands.
 double QZPledgeValue(double price, double coefficient);
 // "Klientské číslo": digits, "/" and digits, 1–999 999 and 1–999.

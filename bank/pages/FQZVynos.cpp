@@ -160,9 +160,7 @@ void TFQZVynos::UpdateFrame(int P1, int)
 
 void TFQZVynos::ShowComputed()
 {
-    for (TKaDoubleEdit* e : {KaDoubleEditHodnota, KaDoubleEditVynos, KaDoubleEditVydaje, KaDoubleEditUpraveny,
-                             KaDoubleEditHruby})
-        e->GetData();
+    // The results as every field: by the refresh's one rule.
     ShowComputedFields(this);
 }
 

@@ -982,9 +982,6 @@ void TFQZVecnaFrame::ShowComputed()
     // give, the house type's name, the other structures and the comparables'
     // averages as the estimate computed them.
     refreshDerivedFields();
-    for (TKaWinControl* e : std::initializer_list<TKaWinControl*>{KaDoubleEdit6, KaDoubleEdit7, KaIntEdit4, KaIntEdit5,
-                                                                  KaStringEdit1})
-        e->GetData();
     OstatniSheet->Invalidate();
     RefreshComparables(false);
     ShowComputedFields(this);
@@ -996,7 +993,7 @@ void TFQZVecnaFrame::refreshDerivedFields()
     // rows' shares from the rows: the fields show them at once.
     VSGrid1->GetData();
     VSGrid1->Invalidate();
-    KaDoubleEdit9->GetData();
+    ShowComputedItem(KaDoubleEdit9);
 }
 
 void TFQZVecnaFrame::SplitClick(int Row)

@@ -255,12 +255,20 @@ double TFOpotrebeniFrame::Complete(TKaDataObject* data, unsigned char method, un
                                    std::uint16_t year)
 {
     double result = 0.0;
-    if (!data || !CompleteDepreciationInputs(data, method, edited, result, year) || method == dmEstimate)
+    if (!data)
         return result;
-    if (Context() == dcBankPages && !std::isnan(result)) {
-        // The figure the estimate keeps (the method wrote its uncapped one).
-        result = DepreciationFigureInContext(result, dcBankPages);
-        data->SetDouble("Opotrebeni", result);
+    // On the bank's pages the estimate's computation keeps the wear (the
+    // figure of the ages completed here, capped and rounded as it stores
+    // it), in the same edit: the completion leaves the stored figure as it
+    // was (the method writes its own uncapped one).
+    const bool bank = Context() == dcBankPages;
+    const double kept = bank ? data->GetDouble("Opotrebeni") : 0.0;
+    const bool completed = CompleteDepreciationInputs(data, method, edited, result, year);
+    if (bank && method != dmEstimate) {
+        if (data->GetDouble("Opotrebeni") != kept && !(std::isnan(kept) && std::isnan(data->GetDouble("Opotrebeni"))))
+            data->SetDouble("Opotrebeni", kept);
+        if (completed && !std::isnan(result))
+            result = DepreciationFigureInContext(result, dcBankPages);
     }
     return result;
 }

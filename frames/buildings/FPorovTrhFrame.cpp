@@ -545,9 +545,6 @@ void TFPorovTrhFrame::ShowComputed()
 {
     // The areas, the comparables' unit prices and the results as the
     // estimate computed them.
-    for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit2, KaDoubleEdit3, KaDoubleEdit4, KaDoubleEdit5, KaDoubleEdit6,
-                             KaDoubleEdit7, KaDoubleEdit8, KaDoubleEdit9, KaDoubleEdit10, KaDoubleEdit11})
-        e->GetData();
     KaSheet1->GetData();
     KaSheet2->GetData();
     ShowComputedFields(this);

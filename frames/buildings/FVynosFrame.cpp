@@ -506,8 +506,7 @@ void TFVynosFrame::DropEmptyRows(TKaGrid* grid)
     if (!dropped)
         return;
     grid->GetData();
-    if (Globals && Globals->OnControlDataChanged)
-        Globals->OnControlDataChanged(grid);
+    NotifyEdit(grid);
 }
 
 AnsiString TFVynosFrame::CellText(TKaGrid* grid, int col, double value)

@@ -196,17 +196,12 @@ TEST(Quorvia, NewBankReview)
     EXPECT_STREQ(found->GetMethod(0)->Variant->Id, "POROVNAVACI_HODNOTA_VAR");
 }
 
-char gIconTag;
-
-TEST(Quorvia, MissingIconsDoNotStopTheRegistration)
+// Every type is built with all its pages, each bank page naming the file
+// of its icon in the program's Graphics folder (the side bar draws it from
+// there; a missing file leaves the page without one); a review's pages name
+// the same files.
+TEST(Quorvia, ThePagesNameTheirIconFiles)
 {
-    // A loader that fails for every file but one, as when icons are missing
-    // from the Graphics folder: all types are still built with all pages.
-    vestora_test::ScopedHook loadIcon(QuorviaServices().LoadIcon, [](const TKaString& path) -> std::shared_ptr<TIcon> {
-        if (std::string(path.c_str()).ends_with("Cena.ico"))
-            return std::shared_ptr<TIcon>(reinterpret_cast<TIcon*>(&gIconTag), [](TIcon*) {});
-        throw EFOpenError(AnsiString("Nelze otevřít soubor ") + AnsiString(path));
-    });
     auto& reg = TKaRegReviewHierarchy::Instance();
     std::vector<TKaMVariant*> statics;
     for (TKaMVariant* v : reg.Variants)
@@ -216,24 +211,19 @@ TEST(Quorvia, MissingIconsDoNotStopTheRegistration)
     for (TKaMVariant* v : statics)
         reg.AddVariant(v);
     EXPECT_NO_THROW(RegisterReviewTypes());
-    loadIcon.Restore();
 
     EXPECT_EQ(reg.Reviews.size(), 11u);
     TKaMReview* t = GetReviewTypeQuorvia();
     ASSERT_EQ(t->Pages.size(), 15u);
+    const std::string graphics = std::string(GetExeDir().c_str()) + "Graphics/";
     for (int i = 0; i < 15; ++i) {
-        if (t->Pages[i]->PageId == QZ_PAGE_REKAPITULACE)
-            EXPECT_EQ(t->Pages[i]->Icon.get(), reinterpret_cast<TIcon*>(&gIconTag));
-        else
-            EXPECT_EQ(t->Pages[i]->Icon, nullptr) << i;
+        const std::string file = t->Pages[i]->IconFile.c_str();
+        EXPECT_EQ(file.rfind(graphics, 0), 0u) << i << ": " << file;
+        EXPECT_TRUE(file.ends_with(".ico")) << file;
     }
-    // A review's page copies share the type's icons; a copy going away
-    // leaves the type's icon in place.
-    {
-        std::unique_ptr<TKaReview> r(new TKaReview(t));
-        EXPECT_EQ(r->FindPage(QZ_PAGE_REKAPITULACE)->Icon, t->Pages[11]->Icon);
-    }
-    EXPECT_EQ(t->Pages[11]->Icon.use_count(), 1);
+    EXPECT_EQ(std::string(t->Pages[11]->IconFile.c_str()), graphics + "Cena.ico");
+    std::unique_ptr<TKaReview> r(new TKaReview(t));
+    EXPECT_EQ(std::string(r->FindPage(QZ_PAGE_REKAPITULACE)->IconFile.c_str()), graphics + "Cena.ico");
 }
 
 }  // namespace

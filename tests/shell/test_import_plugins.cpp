@@ -181,6 +181,30 @@ TEST_F(ImportPlugins, FailuresShowTheMessageAndOpenNothing)
     }
 }
 
+// A building whose wear kind no method list offers: the import is refused
+// with its reason, and no estimate opens.
+TEST_F(ImportPlugins, AnUnknownWearKindIsRefusedWithItsReason)
+{
+    TKaDataClassObject record(&DC_SUPER_DATA);
+    auto* building = new TKaDataClassObject(&DC_SUPER_OBJECT);
+    building->SetByte("Typ", 0);
+    building->SetString("Name", "Dům");
+    building->SetByte("Opotrebeni typ", 7);
+    building->SetDouble("Opotrebeni", 40.0);
+    record.GetList("Objects")->Insert(building);
+    HandOver(record);
+    ListInMachineIni(plugin);
+    const int before = DocumentCount();
+    Choose();
+    EXPECT_TRUE(Called());
+    EXPECT_EQ(DocumentCount(), before);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(std::string(boxes.boxes[0].Text.c_str()),
+              "Import se nezdařil: stavba „Dům“ uvádí způsob výpočtu opotřebení s kódem 7, který program "
+              "nenabízí.");
+    EXPECT_EQ(std::string(boxes.boxes[0].Caption.c_str()), "Zpráva");
+}
+
 TEST_F(ImportPlugins, APluginOthersCouldChangeIsNotLoaded)
 {
     TKaDataClassObject record(&DC_SUPER_DATA);

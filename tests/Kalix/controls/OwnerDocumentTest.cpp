@@ -75,6 +75,25 @@ TEST_F(OwnerDocumentTest, TheFirstDocumentWindowAnswersEvenWithoutADocument)
     EXPECT_EQ(FindOwnerDocument(field), nullptr);
 }
 
+// A dialog whose calling window has gone since (closed and freed): the walk
+// stops there, it does not ask the freed window.
+TEST_F(OwnerDocumentTest, ADialogWhoseCallerHasGoneHasNoDocument)
+{
+    TPlainDocument document;
+    auto* window = NewForm<TDocumentWindow>();
+    window->Shown = &document;
+    VclTest::ShowAndActivate(window);
+    auto* dialog = NewForm();
+    dialog->HandleNeeded();
+    ASSERT_EQ(dialog->CallerForm(), window);
+    auto* field = Place<TPanel>(dialog, dialog, 0, 0, 100, 20);
+    ASSERT_EQ(FindOwnerDocument(field), &document);
+    Forget(window);
+    delete window;
+    VclTest::ProcessMessages();
+    EXPECT_EQ(FindOwnerDocument(field), nullptr);
+}
+
 TEST_F(OwnerDocumentTest, FormsWithoutADocumentWindowGiveNone)
 {
     auto* form = NewForm();

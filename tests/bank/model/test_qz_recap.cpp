@@ -347,15 +347,37 @@ TEST(RecapWear, WearPercentFollowsTheWearKind)
     auto review = qztest::NewEstimate();
     TKaDataObject* data = AddObject(review.get())->GetMethod(0)->GetInputData();
     data->SetDouble("Opotrebeni.Opotrebeni", 35.0);
-    // Linear, typed, semi-quadratic, quadratic and cubic count; the
-    // analytic kind and an unknown one do not.
-    const struct { unsigned char kind; double percent; } cases[] = {
-        {0, 35.0}, {1, 35.0}, {2, 0.0}, {3, 35.0}, {4, 35.0}, {5, 35.0}, {6, 0.0},
+    // The kinds of the method lists: linear (0), typed (1), the curves (3 to
+    // 5) count the stored wear; the analytic kind (2) holds none here. A
+    // code no list offers is the bank's linear wear, as the estimate's
+    // computation takes it, and counts the wear it stored.
+    const struct {
+        unsigned first, last;
+        double percent;
+    } kinds[] = {
+        {0, 0, 35.0}, {1, 1, 35.0}, {2, 2, 0.0}, {3, 3, 35.0}, {4, 4, 35.0}, {5, 5, 35.0}, {6, 255, 35.0},
     };
-    for (const auto& c : cases) {
-        data->SetByte("Opotrebeni.Opotrebeni typ", c.kind);
-        EXPECT_EQ(WearPercent(data), c.percent) << int(c.kind);
-    }
+    for (const auto& k : kinds)
+        for (unsigned kind = k.first; kind <= k.last; ++kind) {
+            data->SetByte("Opotrebeni.Opotrebeni typ", static_cast<unsigned char>(kind));
+            EXPECT_EQ(WearPercent(data), k.percent) << kind;
+        }
+}
+
+// A code no list offers: the estimate's computation keeps the linear wear
+// of the ages (capped at 85 %), and the recapitulation counts the same
+// figure.
+TEST(RecapWear, ACodeNoListOffersCountsTheWearTheEstimateKeeps)
+{
+    auto review = qztest::NewEstimate();
+    TKaDataObject* data = AddObject(review.get())->GetMethod(0)->GetInputData();
+    data->SetByte("Opotrebeni.Opotrebeni typ", 7);
+    data->SetWord("Opotrebeni.Stari", 40);
+    data->SetWord("Opotrebeni.Dalsi zivotnost", 60);
+    data->SetWord("Opotrebeni.Celkova zivotnost", 100);
+    review->ComputeDerived();
+    EXPECT_DOUBLE_EQ(data->GetDouble("Opotrebeni.Opotrebeni"), 40.0);
+    EXPECT_DOUBLE_EQ(WearPercent(data), 40.0);
 }
 
 // A parcel of a negative area is an input error (the consistency check names

@@ -156,6 +156,32 @@ TEST(SuperData, BuildingTypeLocationAndAccessCodes)
     }
 }
 
+// The wear kinds the method lists offer are taken; any other code refuses
+// the record with its reason.
+TEST(SuperData, AWearKindNoListOffersRefusesTheRecord)
+{
+    for (unsigned kind : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 100u, 254u, 255u}) {
+        TKaDataClassObject record(&DC_SUPER_DATA);
+        TKaDataObject* building = AddTo(&record, "Objects", &DC_SUPER_OBJECT);
+        building->SetByte("Typ", 0);
+        building->SetString("Name", "Dům");
+        building->SetByte("Opotrebeni typ", static_cast<unsigned char>(kind));
+        if (kind <= 5) {
+            std::unique_ptr<TKaReview> review = Build(record);
+            ASSERT_NE(review, nullptr) << kind;
+            continue;
+        }
+        try {
+            Build(record);
+            ADD_FAILURE() << kind << " taken";
+        } catch (const ESuperDataRefused& e) {
+            EXPECT_EQ(std::string(e.Message.c_str()), "Import se nezdařil: stavba „Dům“ uvádí způsob výpočtu "
+                                                      "opotřebení s kódem " + std::to_string(kind) +
+                                                          ", který program nenabízí.");
+        }
+    }
+}
+
 TEST(SuperData, TheFirstBuildingFillsTheValuation)
 {
     TKaDataClassObject record(&DC_SUPER_DATA);

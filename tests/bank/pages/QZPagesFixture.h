@@ -37,6 +37,7 @@
 #include "shell/SideBar.h"
 #include "support/ScopedHook.h"
 #include "support/MainFormHook.h"
+#include "bank/pages/FQZPrilohy.h"
 #include "support/TestStrings.h"
 #include "support/RecordedBoxes.h"
 
@@ -105,6 +106,7 @@ protected:
         RegisterReviewTypes();
         RegisterQuorviaReviewType();
         InstallQZTitlePages();
+        InstallQZPrilohyPage();
         ShellMemoryOptions().Reset();
         shellOptions = vestora_test::ScopedHook(SetShellOptions, nullptr);
         optionGroups = vestora_test::ScopedHook(SetQZOptionGroupProvider, [](int group) {

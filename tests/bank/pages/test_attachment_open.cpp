@@ -39,6 +39,7 @@ class AttachmentOpen : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        InstallQZPrilohyPage();
         Globals->SetDefaults();
         stack = new TKaUndoStack(nullptr);
         Globals->UndoStack = stack;

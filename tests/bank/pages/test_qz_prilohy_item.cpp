@@ -99,6 +99,7 @@ protected:
         dir = std::filesystem::path(testing::TempDir()) / "qz_prilohy_item";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        InstallQZPrilohyPage();
         Globals->SetDefaults();
         stack = new TKaUndoStack(nullptr);
         Globals->UndoStack = stack;

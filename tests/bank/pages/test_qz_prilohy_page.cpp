@@ -50,6 +50,7 @@ TKaDataObject* AddDocument(TKaDataObject* docs, const char* text, std::size_t by
 // alike: at 99 % and past its end).
 TEST(QZPrilohyPage, TheSizeIsShownAgainstTheMaximum)
 {
+    InstallQZPrilohyPage();
     ASSERT_NE(QuorviaServices().CreateQZPrilohyPage, nullptr);
     const struct {
         std::size_t bytes;
@@ -89,6 +90,7 @@ TEST(QZPrilohyPage, TheSizeIsShownAgainstTheMaximum)
 // (a document deleted on the page is one), shown by the page.
 TEST(QZPrilohyPage, LinesSizeAndDeletion)
 {
+    InstallQZPrilohyPage();
     ASSERT_NE(QuorviaServices().CreateQZPrilohyPage, nullptr);
     qzpagestest::EditedEstimate estimate(21);
     TKaDataObject& docs = *estimate.Data()->GetDataObject("Podklady");
@@ -171,6 +173,7 @@ TEST(QZPrilohyPage, LinesSizeAndDeletion)
 // estimate keeps and writes nothing; computed, it is 0.
 TEST(QZPrilohyPage, AnEstimateWithoutDocumentsShowsAnEmptyBar)
 {
+    InstallQZPrilohyPage();
     qzpagestest::EditedEstimate estimate(21);
     TKaDataObject& docs = *estimate.Data()->GetDataObject("Podklady");
     docs.SetDword("Podklady size", 77);  // stale

@@ -127,7 +127,12 @@ TEST_F(QZPages, SupervisionShowsPledgeValuesAndDeterminesTheCoefficient)
     TKaDataObject* e = review->GetReviewData();
     e->SetDouble("Rekapitulace.Obvyklá cena stávající", 2345678);
     e->SetDouble("Supervize.Koeficient nemovitosti", 0.85);
-    e->SetDouble("Ocenění.Opotrebeni.Opotrebeni", 70);
+    // The wear of the valued building, typed by hand on its page.
+    review->ComputeDerived();
+    TKaDataObject* cost = review->FindObjectMethodData("SG_OBJEKTY", false);
+    ASSERT_NE(cost, nullptr);
+    cost->SetByte("Opotrebeni.Opotrebeni typ", 1);
+    cost->SetDouble("Opotrebeni.Opotrebeni", 70);
     PlacesLexikon& lex = *CurrentLexikon();
     lex.KodObce = 500001, lex.PocetObyvatel = 5000, lex.KodKraje = 32, lex.KodOkresu = 2;
     TFPosudekBar* w = Show(review);
@@ -152,7 +157,7 @@ TEST_F(QZPages, SupervisionShowsPledgeValuesAndDeterminesTheCoefficient)
     EXPECT_EQ(Raw(page->PledgeValue[0][0]->Caption()), "2 228 000 Kč");
     EXPECT_EQ(Raw(page->UsualPrice[0][0]->Caption()), "2 345 678 Kč");
     // Wear of exactly 65 %: no reduction.
-    e->SetDouble("Ocenění.Opotrebeni.Opotrebeni", 65);
+    cost->SetDouble("Opotrebeni.Opotrebeni", 65);
     VclTest::Click(page->KaCheckBox7, 4, 8);
     VclTest::Click(page->KaCheckBox7, 4, 8);
     VclTest::ProcessMessages();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -238,10 +239,16 @@ protected:
     // false when the menu does not offer it.
     static bool Choose(TKaSelection* field, const char* caption)
     {
+        return ChooseEntry(field, [caption](TMenuItem* top) { return vestora_test::FindMenuItem(top, caption); });
+    }
+    // The entry `pick` finds under one of the menu's top entries (null: none
+    // there), chosen as the user clicks it; false when none is found.
+    static bool ChooseEntry(TKaSelection* field, const std::function<TMenuItem*(TMenuItem*)>& pick)
+    {
         bool found = false;
-        vestora_test::ScopedHook popups(SetPopupTracker, [caption, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
+        vestora_test::ScopedHook popups(SetPopupTracker, [&pick, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
             for (int i = 0; i < menu->Items()->Count(); ++i)
-                if (TMenuItem* item = vestora_test::FindMenuItem(menu->Items()->Items(i), caption)) {
+                if (TMenuItem* item = pick(menu->Items()->Items(i))) {
                     found = true;
                     return item;
                 }

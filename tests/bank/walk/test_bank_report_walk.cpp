@@ -554,6 +554,8 @@ TEST_F(BankReportWalk, AMissingHouseKindIsNamedByItsControl)
 TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
 {
     const std::string xsd = WireXmlOutput();
+    // The bank's pages as the program installs them at its start.
+    InstallBankPages();
     const std::filesystem::path pos = dir / "dum.pos";
     std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
     TKaReview* review = Open(pos.string());

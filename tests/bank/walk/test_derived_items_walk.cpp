@@ -12,6 +12,7 @@
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/QZLVPlace.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaSelection.h"
 #include "platform/lexicon/Lexikon.h"
 #include "bank/pages/FQZProtokoly.h"
@@ -19,6 +20,8 @@
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/QZValuePages.h"
+#include "bank/pages/MQZVecnaFrame.h"
+#include "frames/buildings/FOpotrebeniFrame.h"
 #include "bank/pages/FKatastrEval.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
@@ -240,6 +243,51 @@ TEST_F(DerivedItemsWalk, AStoredPurchaseValueIsSentAsSavedUntilTheDocumentsAreEd
     EXPECT_EQ(Utf8(recap->GetString("KCDatum")), "1.1.2019");
     const Sent edited = WhatIsSent(review, "koupe_edited");
     EXPECT_NE(edited.xml.find("<od:Vyse>500000.00</od:Vyse>"), std::string::npos) << edited.xml.substr(0, 4000);
+}
+
+// "Určit koeficient nemovitosti automaticky" ticked on the stored
+// supervised estimate, its building worn 30 % (a life of 100, the age 30,
+// typed on the building's page): the coefficient is 1,00. The age typed to
+// 80 (80 %) lowers it to 0,95 at once, without the page "Supervize" ever
+// shown, and the XML sends 0,95.
+TEST_F(DerivedItemsWalk, TheAutomaticSupervisionCoefficientFollowsTheWearTypedOnTheBuildingsPage)
+{
+    NameTheBankTechnician();
+    WireXmlEvaluation();
+    TKaReview* review = OpenCopy(VESTORA_TEST_DATA_DIR "/pos/qz_supervize.pos");
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* e = review->GetReviewData();
+    // Ticked, as a supervision entered before (the page is not shown).
+    e->SetBool("Supervize.Koeficient automaticky", true);
+    Edit();
+    EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 1.0, 1e-9);
+    auto* page = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(page, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(page->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    TFOpotrebeniFrame* wear = cost->FOpotrebeniFrame1;
+    ASSERT_NE(wear, nullptr);
+    TKaDataObject* record = wear->DataObject();
+    ASSERT_NE(record, nullptr);
+    // The building's life, then its age: worn 30 %.
+    Type(wear->KaIntEdit3, "100");
+    Type(wear->KaIntEdit1, "30");
+    EXPECT_NEAR(record->GetDouble("Opotrebeni"), 30.0, 1e-9);
+    EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 1.0, 1e-9);
+    // The age typed to 80: worn 80 %.
+    Type(wear->KaIntEdit1, "80");
+    EXPECT_NEAR(record->GetDouble("Opotrebeni"), 80.0, 1e-9);
+    EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 0.95, 1e-9);
+    EXPECT_FALSE(review->Saved);
+    // The bank's own estimate with its number, as filed.
+    e->SetByte("Typ odhadu", 0);
+    e->SetString("Číslo odhadu", "15/02/2026");
+    const Sent sent = WhatIsSent(review, "supervize_80");
+    const std::size_t at = sent.xml.find("<od:KoefNemovitosti>");
+    ASSERT_NE(at, std::string::npos) << sent.xml.substr(0, 4000);
+    const std::size_t value = sent.xml.find("<od:Hodnota>", at);
+    ASSERT_NE(value, std::string::npos);
+    EXPECT_EQ(sent.xml.substr(value, 29), "<od:Hodnota>0.95</od:Hodnota>") << sent.xml.substr(at, 200);
 }
 
 }  // namespace

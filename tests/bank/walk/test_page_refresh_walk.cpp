@@ -16,11 +16,17 @@
 
 #include "BankWalkFixture.h"
 #include "StoredItems.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/controls/KaSelection.h"
+#include "platform/vcl/Menus.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaMainEdit.h"
 #include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaUndoStack.h"
+#include "support/ScopedHook.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/QZDataClasses.h"
@@ -167,24 +173,19 @@ protected:
         review->ComputeDerived();
         EXPECT_EQ(storeditems::Differences(computed, storeditems::Of(review)), "") << where;
     }
-    static void FindWearFrames(TComponent* window, std::vector<TFOpotrebeniFrame*>& out)
+    // The controls of the class the window shows, at any depth.
+    template <class T>
+    static void Collect(TComponent* window, std::vector<T*>& out)
     {
         auto* parent = dynamic_cast<TWinControl*>(window);
         for (int i = 0; parent && i < parent->ControlCount(); ++i) {
-            if (auto* w = dynamic_cast<TFOpotrebeniFrame*>(parent->Controls(i)))
-                out.push_back(w);
-            FindWearFrames(parent->Controls(i), out);
+            if (auto* t = dynamic_cast<T*>(parent->Controls(i)))
+                out.push_back(t);
+            Collect(parent->Controls(i), out);
         }
     }
-    static void FindSheets(TComponent* window, std::vector<TKaSheet*>& out)
-    {
-        auto* parent = dynamic_cast<TWinControl*>(window);
-        for (int i = 0; parent && i < parent->ControlCount(); ++i) {
-            if (auto* sheet = dynamic_cast<TKaSheet*>(parent->Controls(i)))
-                out.push_back(sheet);
-            FindSheets(parent->Controls(i), out);
-        }
-    }
+    static void FindWearFrames(TComponent* window, std::vector<TFOpotrebeniFrame*>& out) { Collect(window, out); }
+    static void FindSheets(TComponent* window, std::vector<TKaSheet*>& out) { Collect(window, out); }
     // Types a number into each number cell of the first line of every sheet
     // the window shows, checking the window after each.
     void TypeEveryCell(TKaReview* review, TComponent* window, const std::string& where, int& typed)
@@ -249,6 +250,80 @@ protected:
             ExpectShownAsComputed(review, window, field);
         }
     }
+    // Whether the window stays as the estimate holds it when nothing is
+    // edited: the estimate is neither changed nor marked changed.
+    void ExpectUnchangedByShowing(TKaReview* review, const storeditems::Items& before, bool saved,
+                                  const std::string& where)
+    {
+        EXPECT_EQ(review->Saved, saved) << where;
+        EXPECT_EQ(storeditems::Differences(before, storeditems::Of(review)), "") << where;
+    }
+    // The first entry of a choice's menu the field does not show, at any
+    // depth of its sub-menus.
+    static TMenuItem* OtherEntry(TMenuItem* item, const AnsiString& shown)
+    {
+        if (!item || !item->Enabled || !item->Visible || item->IsLine())
+            return nullptr;
+        if (item->Count() == 0)
+            return item->Caption != shown && !item->Checked && !item->Caption.IsEmpty() ? item : nullptr;
+        for (int i = 0; i < item->Count(); ++i)
+            if (TMenuItem* found = OtherEntry(item->Items(i), shown))
+                return found;
+        return nullptr;
+    }
+    // Another entry of the choice chosen in its menu as the user clicks it;
+    // false when the menu offers no other.
+    static bool ChooseAnother(TKaSelection* field)
+    {
+        const AnsiString shown = field->Text();
+        return ChooseEntry(field, [&shown](TMenuItem* top) { return OtherEntry(top, shown); });
+    }
+    // Every check box, choice and radio button of the window the valuer can
+    // use, used once each as he does (a box clicked, another entry of a
+    // choice chosen, an unchecked button clicked), the window checked after
+    // each. The controls a window shows change with what is used: each is
+    // looked up again.
+    void UseEveryChoice(TKaReview* review, TComponent* window, const std::string& where, int& used)
+    {
+        std::vector<TWinControl*> done;
+        for (int guard = 0; guard < 200; ++guard) {
+            std::vector<TKaWinControl*> all;
+            Collect(window, all);
+            TKaWinControl* next = nullptr;
+            for (TKaWinControl* c : all) {
+                const bool kind = dynamic_cast<TKaCheckBox*>(c) || dynamic_cast<TKaSelection*>(c) ||
+                                  (dynamic_cast<TKaRadioButton*>(c) && !static_cast<TKaRadioButton*>(c)->IsChecked());
+                if (!kind || c->ControlFunction() != cfNormal || !OnScreen(c) || !c->Enabled() ||
+                    std::find(done.begin(), done.end(), c) != done.end())
+                    continue;
+                next = c;
+                break;
+            }
+            if (!next)
+                return;
+            done.push_back(next);
+            const std::string control = where + ": " + Utf8(next->Name()) + " (" + Utf8(next->Reference()) + ")";
+            if (auto* choice = dynamic_cast<TKaSelection*>(next)) {
+                if (!ChooseAnother(choice))
+                    continue;
+            } else {
+                VclTest::Click(next, 4, 8);
+                VclTest::ProcessMessages();
+            }
+            ++used;
+            ExpectShownAsComputed(review, window, control);
+        }
+    }
+    // The page at the index of the estimate's side bar, clicked there: the
+    // page the window shows then.
+    static TControl* ClickPageAt(TFPosudekBar* w, int i)
+    {
+        KalixBasedApplication->ChangeActiveWnd(w);
+        const TRect r = w->dxSideBar1->ItemRect(w->dxSideBar1->Groups(0)->Items(i));
+        VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+        VclTest::ProcessMessages();
+        return w->CurrentPage();
+    }
     // Whether the estimate's side bar lists the page.
     static bool Listed(TKaReview* review, const char* caption)
     {
@@ -274,11 +349,7 @@ TEST_F(PageRefreshWalk, EveryPageShowsWhatTheEstimateComputedAfterEveryEdit)
         TSideBarGroup* pages = w->dxSideBar1->Groups(0);
         for (int i = 0; i < pages->ItemCount(); ++i) {
             const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
-            KalixBasedApplication->ChangeActiveWnd(w);
-            const TRect r = w->dxSideBar1->ItemRect(pages->Items(i));
-            VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-            VclTest::ProcessMessages();
-            TControl* page = w->CurrentPage();
+            TControl* page = ClickPageAt(w, i);
             ASSERT_NE(page, nullptr) << name << ": " << caption;
             TypeEveryField(review, page, name + ", " + caption, typed);
             TypeEveryCell(review, page, name + ", " + caption, typed);
@@ -290,6 +361,75 @@ TEST_F(PageRefreshWalk, EveryPageShowsWhatTheEstimateComputedAfterEveryEdit)
     }
     // The walk typed into the fields of every kind of page.
     EXPECT_GT(typed, 100);
+}
+
+// Every check box, choice and radio button of every page of every stored
+// bank estimate used as the valuer uses it: after each the page shows what
+// the estimate computed and computing it once more changes nothing. Every
+// page is shown after every other one, as opened and once the choices are
+// used and the figures typed again: showing writes nothing and marks
+// nothing changed.
+TEST_F(PageRefreshWalk, EveryChoiceOfEveryPageShowsWhatTheEstimateComputed)
+{
+    int used = 0, shown = 0;
+    for (const fs::path& source : BankDocuments()) {
+        const std::string name = source.filename().string();
+        TKaReview* review = OpenCopy(source);
+        ASSERT_NE(review, nullptr) << name;
+        TFPosudekBar* w = Window(review);
+        ASSERT_NE(w, nullptr);
+        TSideBarGroup* pages = w->dxSideBar1->Groups(0);
+        // A page shown: it writes nothing and marks nothing changed.
+        const auto show = [&](int i) {
+            const bool saved = review->Saved;
+            const storeditems::Items before = storeditems::Of(review);
+            TControl* page = ClickPageAt(w, i);
+            ExpectUnchangedByShowing(review, before, saved,
+                                     name + ", shown: " + Utf8(AnsiString(pages->Items(i)->Caption)));
+            return page;
+        };
+        // Each page after each other one, before anything is edited and
+        // after.
+        const auto everyOrder = [&](const std::string& when) {
+            const bool saved = review->Saved;
+            const storeditems::Items before = storeditems::Of(review);
+            for (int i = 0; i < pages->ItemCount(); ++i)
+                for (int j = 0; j < pages->ItemCount(); ++j) {
+                    if (i == j)
+                        continue;
+                    show(i);
+                    show(j);
+                    ++shown;
+                    ExpectUnchangedByShowing(review, before, saved,
+                                             name + ", " + when + ": " + Utf8(AnsiString(pages->Items(i)->Caption)) +
+                                                 " then " + Utf8(AnsiString(pages->Items(j)->Caption)));
+                }
+        };
+        everyOrder("opened");
+        for (int i = 0; i < pages->ItemCount(); ++i) {
+            const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
+            TControl* page = show(i);
+            ASSERT_NE(page, nullptr) << name << ": " << caption;
+            UseEveryChoice(review, page, name + ", " + caption, used);
+        }
+        // The figures typed after the choices (an age, say, under a box
+        // ticked on another page), then every page shown again.
+        int typed = 0;
+        for (int i = 0; i < pages->ItemCount(); ++i) {
+            const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
+            TControl* page = show(i);
+            ASSERT_NE(page, nullptr) << name << ": " << caption;
+            TypeEveryField(review, page, name + ", " + caption + " (typed)", typed);
+        }
+        everyOrder("edited");
+        boxes.answers = {KaBox::IdNo};
+        review->Saved = true;
+        review->Window->CloseForm();
+        VclTest::ProcessMessages();
+    }
+    // The walk used the choices of every kind of page.
+    EXPECT_GT(used, 100);
+    EXPECT_GT(shown, 500);
 }
 
 // A flat's front garden typed by its area and unit price: its price shows
@@ -341,12 +481,66 @@ TKaDataObject* FirstRow(TKaDataObject* owner, const char* list)
     return rows && rows->GetSize() > 0 ? rows->GetItem(0)->GetInternalData() : nullptr;
 }
 
+// The main window's edit hook, counted: each call is one edit of the
+// document (one computation, one refresh).
+TKaControlHook gCountedHook = nullptr;
+int gEdits = 0;
+void CountEdit(TWinControl* control)
+{
+    ++gEdits;
+    if (gCountedHook)
+        gCountedHook(control);
+}
+
+// A value typed into a cell of the floors' sheet and into a field of the
+// cost page: each is one edit of the estimate (the hook runs once), and the
+// undo stack holds that value alone: the refresh after it records nothing.
+TEST_F(PageRefreshWalk, ATypedValueIsOneEditAndItsRefreshRecordsNothingToUndo)
+{
+    TKaReview* review = OpenCopy(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos");
+    ASSERT_NE(review, nullptr);
+    auto* page = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba -\nstávající stav"));
+    ASSERT_NE(page, nullptr);
+    auto* floors = ShownControl<TFPodlaziFrameVecna>(page);
+    ASSERT_NE(floors, nullptr);
+    ASSERT_GT(floors->KaSheet1->BoundList()->GetSize(), 0);
+    TKaUndoStack* undo = Globals->UndoStack;
+    ASSERT_NE(undo, nullptr);
+    gCountedHook = Globals->OnControlDataChanged;
+    vestora_test::ScopedHook counted(Globals->OnControlDataChanged, &CountEdit);
+    // The height of the first floor.
+    const std::size_t before = undo->UndoList().size();
+    gEdits = 0;
+    TypeCell(floors->KaSheet1, 2, 0, "3.5");
+    TKaDataObject* floor = floors->KaSheet1->GetRowDataObject(0);
+    EXPECT_DOUBLE_EQ(floor->GetDouble("Vyska"), 3.5);
+    EXPECT_EQ(gEdits, 1);
+    EXPECT_EQ(undo->UndoList().size(), before + 1);
+    // Its built-up area, a formula.
+    gEdits = 0;
+    TypeCell(floors->KaSheet1, 3, 0, "12*10");
+    EXPECT_DOUBLE_EQ(floor->GetExpression("Plocha").Evaluate(), 120.0);
+    EXPECT_EQ(gEdits, 1);
+    EXPECT_EQ(undo->UndoList().size(), before + 2);
+    // A field of the page: the building's age.
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(page->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    TFOpotrebeniFrame* wear = cost->FOpotrebeniFrame1;
+    ASSERT_TRUE(OnScreen(wear->KaIntEdit1));
+    gEdits = 0;
+    Type(wear->KaIntEdit1, "35");
+    EXPECT_EQ(wear->DataObject()->GetWord("Stari"), 35);
+    EXPECT_EQ(gEdits, 1);
+    EXPECT_FALSE(undo->Paused());
+}
+
 // Every dialog of the estimate's pages, opened on the first line of its
 // list in every stored bank estimate that has one: each number field typed
-// into, the dialog shown as the estimate computed it after every edit.
+// into and each check box, choice and radio button used, the dialog shown
+// as the estimate computed it after every edit.
 TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
 {
-    int typed = 0;
+    int typed = 0, used = 0;
     std::vector<std::string> opened;
     TKaReview* review = nullptr;
     std::string where;
@@ -357,6 +551,7 @@ TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
         opened.push_back(Utf8(dialog->Name()));
         TypeEveryField(review, dialog, where + ", " + Utf8(dialog->Caption()), typed);
         TypeEveryCell(review, dialog, where + ", " + Utf8(dialog->Caption()), typed);
+        UseEveryChoice(review, dialog, where + ", " + Utf8(dialog->Caption()), used);
         return 2;  // closed with Storno
     };
     vestora_test::ScopedHook lvDialogs(LVRunDialog(), [&](TKaForm* d) { return drive(d); });
@@ -421,6 +616,7 @@ TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
                         opened.push_back(Utf8(dialog->Name()));
                         TypeEveryField(review, dialog, where + ", srovnatelná nemovitost", typed);
                         TypeEveryCell(review, dialog, where + ", srovnatelná nemovitost", typed);
+                        UseEveryChoice(review, dialog, where + ", srovnatelná nemovitost", used);
                         dialog->CloseForm();
                         VclTest::ProcessMessages();
                         break;
@@ -438,6 +634,7 @@ TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
             opened.push_back(Utf8(editor->Name()));
             TypeEveryField(review, editor, where + ", protokol", typed);
             TypeEveryCell(review, editor, where + ", protokol", typed);
+            UseEveryChoice(review, editor, where + ", protokol", used);
             review->Saved = true;
             VclTest::CloseWindow(editor);
             VclTest::ProcessMessages();
@@ -459,6 +656,8 @@ TEST_F(PageRefreshWalk, EveryDialogShowsWhatTheEstimateComputedAfterEveryEdit)
     EXPECT_EQ(all, "FMistnostiForm FOstatniDetail FPorovTrhItem FQZJednotkyItem FQZLV FQZLVJednotka FQZLVPozemek "
                    "FQZLVStavba FQZPrilohyItem FQZProtokolyItem FQZVlastnik ");
     EXPECT_GT(typed, 50);
+    // The dialogs' check boxes, choices and radio buttons were used too.
+    EXPECT_GT(used, 20);
 }
 
 }  // namespace

@@ -137,11 +137,12 @@ TEST_F(SubFrameTest, DepreciationLabelAboveTheCapFollowsTheContext)
     TKaDataObject* d = Sub("Opotrebeni");
     TFOpotrebeniFrame* f = Make<TFOpotrebeniFrame>();
     struct Case { int mode, decree; const char* shown; double stored; };
-    for (const Case& c : {Case{3, -1, "85,00 %", 85.0}, Case{2, 10, "90,00 %", 90.0}, Case{1, 3, "90,00 %", 90.0}}) {
+    for (const Case& c : {Case{3, -1, "85,00 %", 12.0}, Case{2, 10, "90,00 %", 90.0}, Case{1, 3, "90,00 %", 90.0}}) {
         d->SetByte("Opotrebeni typ", 0);
         d->SetWord("Stari", 0xFFFF);
         d->SetWord("Dalsi zivotnost", 0xFFFF);
         d->SetWord("Celkova zivotnost", 0xFFFF);
+        d->SetDouble("Opotrebeni", 12.0);
         f->UpdateFrame(c.mode, c.decree);
         // The total life, then the age, typed as the valuer types them.
         f->KaIntEdit3->SetText("100");
@@ -149,6 +150,8 @@ TEST_F(SubFrameTest, DepreciationLabelAboveTheCapFollowsTheContext)
         f->KaIntEdit1->SetText("90");
         f->KaIntEdit1->SetData(nullptr, sopWrite);
         EXPECT_EQ(Raw(f->ResultLabel->Caption()), c.shown) << c.mode << "/" << c.decree;
+        // Under a decree the method writes its figure; on the bank's pages
+        // the estimate's computation keeps the wear (the frame leaves it).
         EXPECT_DOUBLE_EQ(d->GetDouble("Opotrebeni"), c.stored) << c.mode << "/" << c.decree;
         // The remaining life typed: the same figure.
         f->KaIntEdit2->SetText("5");

@@ -1,0 +1,36 @@
+// The supervision's property coefficient: the share of the usual price a
+// property pledges, by the kind of property, the class of its municipality
+// and the wear of the valued building.
+#pragma once
+
+#include <cstdint>
+
+#include "Kalix/core/Kastring.h"
+
+class TKaReview;
+
+// The municipality class of the supervision table: 1 the listed cities, 2
+// more than 1 000 inhabitants or the listed districts, 3 the others.
+int QZMunicipalityClass(std::uint32_t municipality, std::uint32_t population, unsigned region, unsigned district);
+// Whether the population decides the class of the municipality (it is
+// neither a listed city nor in a listed district).
+bool QZClassByPopulation(std::uint32_t municipality, unsigned region, unsigned district);
+// The warning shown when the lexicon holds no population of a municipality
+// whose class rests on it.
+TKaString QZUnknownPopulationWarning(const TKaString& municipality);
+// The coefficient of a property type in a municipality class, with the wear
+// of the valued building in per cent (NaN: none); false when the table has
+// no row for the type. Never below 0.
+bool QZSupervisionCoefficient(unsigned propertyType, int municipalityClass, double wear, double& coefficient);
+
+// Where the estimate's municipality class rests on a population the lexicon
+// does not know, the warning that says so (empty otherwise, or when the
+// estimate's place is not known).
+TKaString QZSupervisionPopulationWarning(TKaReview* review);
+// While "Určit koeficient nemovitosti automaticky" is ticked, the
+// supervision's "Koeficient nemovitosti" follows the property type, the
+// municipality of the estimate and the wear of its valued building (one
+// above 65 % lowers it by 0,05); a type the table lacks, or a place the
+// lexicon cannot tell, leaves it as it is. A step of the estimate's
+// computation.
+void ComputeSupervisionCoefficient(TKaReview* review);
