@@ -52,6 +52,7 @@ std::string record()
     TKaDataObject* building = add(&data, "Objects", &DC_SUPER_OBJECT);
     building->SetByte("Typ", 0);
     building->SetString("Name", "Rodinný dům");
+    building->SetByte("Opotrebeni typ", 1);
     for (int f = 0; f < 12; ++f) {
         TKaDataObject* area = add(building, "Plocha jednotky", &DC_SUPER_JEDNOTKA);
         area->SetByte("Druh", static_cast<unsigned char>(f % 3));

@@ -716,6 +716,7 @@ TEST_F(BankReportWalk, PhotographsChosenAtOnceAllReachTheSavedEstimateAndItsPdf)
     }
     const std::filesystem::path pos = dir / "dum.pos";
     const std::filesystem::path pdf = dir / "dum.pdf";
+    InstallBankPages();
     for (const int chosen : {30, 16, 17}) {
         SCOPED_TRACE(chosen);
         std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos,
