@@ -8,13 +8,19 @@
 // estimate's close box.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <QApplication>
 #include <QTimer>
@@ -272,9 +278,9 @@ TEST_F(DeedVerificationSequence, EveryVerificationEndsWithThePageTakingInputAndA
     // A search that trickles, stopped with "Přerušit".
     relay->SetDrip(200);
     int waits = 0;
-    vestora_test::ScopedHook onWaiting(MessageWindow::OnWaiting, [&](MessageWindow& w) {
+    vestora_test::ScopedHook onWaiting(TFKatastrEval::OnSearchWaiting(), [&](TFKatastrEval& w) {
         ++waits;
-        VclTest::Click(w.Form()->BPrerusit, 10, 10);
+        VclTest::Click(w.BPrerusit, 10, 10);
     });
     Press(page->KaSheet3, Last(page->KaSheet3), 0);
     onWaiting.Restore();
@@ -509,6 +515,149 @@ TEST_F(DeedVerificationSequence, TheDeedsRefusedVerificationChangesNothing)
     VclTest::ProcessMessages();
     ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0) << Shown();
     EXPECT_TRUE(WholeFile(file) == saved) << "a refused verification was saved into the file";
+}
+
+// A relay on 127.0.0.1 that takes connections and never says a word.
+class LVSeqSilentRelay {
+public:
+    LVSeqSilentRelay()
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd_, 16) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port_ = ntohs(a.sin_port);
+    }
+    ~LVSeqSilentRelay()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    LVSeqSilentRelay(const LVSeqSilentRelay&) = delete;
+    LVSeqSilentRelay& operator=(const LVSeqSilentRelay&) = delete;
+    unsigned Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    unsigned port_ = 0;
+};
+
+// "Ověřit v KN" on a parcel row while the relay never answers: the search
+// waits in the verification window itself, the one wait window, with its
+// "Přerušit" in view and no other window over it or beside it. Escape, the
+// button and the window's close box each end the wait at once (long before
+// the configured minute): the program goes on, the box says the user
+// stopped it, and nothing is stored (the parcel stays unverified, the saved
+// estimate unchanged).
+TEST_F(DeedVerificationSequence, EscapePrerusitOrTheCloseBoxEndTheCadastresWaitAtOnce)
+{
+    LVSeqSilentRelay silent;
+    ASSERT_NE(silent.Port(), 0u);
+    WriteWholeFile(dir / "relay" / "sys" / "Tarnel-KVD" / "machine.ini",
+                   "[Software\\TARNEL-KVD\\Vestora\\Katastr]\r\nURL=http://127.0.0.1:" + std::to_string(silent.Port()) +
+                       "/isknws/vyhledavani\r\nPovolit http=1\r\nCasovy limit=60\r\n",
+                   fs::perms::owner_all | fs::perms::others_read);
+    const fs::path file = dir / "byt.pos";
+    review = NewEstimate("byt");
+    ASSERT_NE(review, nullptr);
+    auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+    ASSERT_NE(page, nullptr);
+    Type(page->Place->KaIntEdit3, "727181");
+    AddLine(page->KaSheet3);
+    TypeCell(page->KaSheet3, 0, 0, "1517");
+    {
+        vestora_test::ScopedHook naming(SetFileDialogHandler, [&file](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
+            return true;
+        });
+        ASSERT_TRUE(SaveWithTheMenu(review));
+    }
+    const std::string saved = WholeFile(file);
+    TKaDataObject* parcel = review->GetPart(0)->GetData()->GetList("Pozemky")->GetItem(0)->GetInternalData();
+
+    enum class Way { Escape, Prerusit, CloseBox };
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::Escape, "Escape"}, {Way::Prerusit, "Přerušit"}, {Way::CloseBox, "the close box"}};
+    bool shot = false;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        int waits = 0;
+        bool oneWindowInView = false;
+        std::chrono::steady_clock::time_point pressed;
+        vestora_test::ScopedHook onWaiting(TFKatastrEval::OnSearchWaiting(), [&](TFKatastrEval& eval) {
+            ++waits;
+            // Some time under the wait, as a valuer waits before giving up.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (std::chrono::steady_clock::now() < until) {
+                VclTest::ProcessMessages();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            // One wait window: the verification window, its "Přerušit"
+            // shown inside its client area; no other wait window stands.
+            const TRect client = eval.ClientRect();
+            TControl* button = eval.BPrerusit;
+            int x = 0, y = 0;
+            for (TControl* c = button; c && c != &eval; c = c->Parent()) {
+                x += c->Left();
+                y += c->Top();
+            }
+            oneWindowInView = eval.Visible() && eval.Searching() && button->Visible() && button->Enabled() &&
+                              eval.BPrerusit->Parent()->Visible() && x >= 0 && y >= 0 &&
+                              x + button->Width() <= client.Width() && y + button->Height() <= client.Height();
+            for (int i = 0; i < Screen->FormCount(); ++i)
+                if (dynamic_cast<TFMessage*>(Screen->Forms(i)) && Screen->Forms(i)->Visible())
+                    oneWindowInView = false;
+            if (!shot) {
+                shelltest::Screenshot(&eval, "bank_katastr_search_wait");
+                shot = true;
+            }
+            pressed = std::chrono::steady_clock::now();
+            switch (w.way) {
+            case Way::Escape:
+                VclTest::PressKey(VK_ESCAPE);
+                break;
+            case Way::Prerusit:
+                VclTest::Click(eval.BPrerusit, 10, 10);
+                break;
+            case Way::CloseBox:
+                VclTest::CloseWindow(&eval);
+                break;
+            }
+        });
+        boxes.boxes.clear();
+        Press(page->KaSheet3, Last(page->KaSheet3), 0);
+        const auto ended = std::chrono::steady_clock::now();
+        onWaiting.Restore();
+        EXPECT_EQ(waits, 1);
+        EXPECT_TRUE(oneWindowInView);
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(ended - pressed).count();
+        std::printf("[ figure ] the cadastre's wait ended %lld ms after %s\n", ms, w.name);
+        EXPECT_LT(ms, 20000) << "the wait ran to the deadline of a minute";
+        ExpectBox("Ověření v katastru nemovitostí bylo přerušeno uživatelem.");
+        EXPECT_FALSE(parcel->GetBool("IsValidated"));
+        EXPECT_EQ(Utf8(parcel->GetString("Id")), "");
+        EXPECT_TRUE(review->Saved) << "the stopped verification changed the estimate";
+        // The program goes on: no window of the wait stands or holds the
+        // input, and the parcel's "Detail" opens its dialog.
+        EXPECT_FALSE(evalWindow->Visible());
+        EXPECT_FALSE(evalWindow->Waiting());
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            EXPECT_FALSE(Screen->Forms(i)->Visible() && Screen->Forms(i)->IsShownModal())
+                << Utf8(Screen->Forms(i)->Caption());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        const int opened = dialogsOpened;
+        Press(page->KaSheet3, Last(page->KaSheet3) - 1, 0);
+        EXPECT_EQ(dialogsOpened, opened + 1) << "the parcel's Detail did not answer";
+    }
+    VclTest::CloseWindow(Window(review));
+    VclTest::ProcessMessages();
+    ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0) << Shown();
+    EXPECT_TRUE(WholeFile(file) == saved) << "the stopped verification was saved into the file";
 }
 
 }  // namespace
