@@ -907,6 +907,114 @@ TEST_F(FileSystemTest, ASaveKilledBeforeItsNewContentTookThePlaceIsFinishedFromI
   EXPECT_EQ(Names(), std::vector<std::string>{"zprava.rtf"});
 }
 
+namespace {
+
+// A holder of a file's lock in another process (as another program that
+// finishes the same left save holds its copy), until End.
+class OtherProgramHolding {
+ public:
+  explicit OtherProgramHolding(const std::string& path)
+  {
+    int ready[2], end[2];
+    if (::pipe(ready) != 0 || ::pipe(end) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      ::close(end[1]);
+      int fd = ::open(path.c_str(), O_RDWR);
+      struct flock fl {};
+      fl.l_type = F_WRLCK;
+      fl.l_whence = SEEK_SET;
+      char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 'y' : 'n';
+      (void)!::write(ready[1], &ok, 1);
+      char c;
+      (void)!::read(end[0], &c, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(end[0]);
+    end_ = end[1];
+    char ok = 'n';
+    holds_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+    ::close(ready[0]);
+  }
+  ~OtherProgramHolding() { End(); }
+  bool Holds() const { return holds_; }
+  void End()
+  {
+    if (child_ <= 0) return;
+    ::close(end_);
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+ private:
+  pid_t child_ = -1;
+  int end_ = -1;
+  bool holds_ = false;
+};
+
+}  // namespace
+
+// A save killed at any step between its flushed copy and the copy's rename
+// (the first one: before the file had a second name under the old order)
+// leaves with its copy the record of the file the copy replaces: the copy
+// is known for this file's save, and no clean-up of the folder takes it.
+// The save is finished once: while another program holds the copy nothing
+// is done, and a second finish of the same copy (by a program that found it
+// before the first one put it in place) changes nothing. A copy that no
+// save of the file left is not known for one.
+TEST_F(FileSystemTest, ALeftSaveIsKnownByItsRecordAndFinishedOnce)
+{
+  for (int step = 1; step <= 4; ++step) {
+    SCOPED_TRACE("killed after step " + std::to_string(step));
+    for (const std::string& n : Names()) std::filesystem::remove(P(n));
+    Put("Dum.bak", "generation 1");
+    Put("Dum.pos", "generation 2");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      g_fsKillAtSaveStep = step;
+      platform::SetSaveStepHook(FsKillAtSaveStep);
+      platform::WriteFileMovingOldToBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    platform::RemoveLeftSaveCopies(dir_);
+    const std::vector<std::string> left = platform::LeftSaveCopiesOf(P("Dum.pos"));
+    ASSERT_EQ(left.size(), 1u) << "the clean-up of the folder took the save's copy";
+    EXPECT_TRUE(platform::IsSaveCopyOf(P("Dum.pos"), left[0], P("Dum.bak")));
+
+    {
+      OtherProgramHolding other(left[0]);
+      ASSERT_TRUE(other.Holds());
+      EXPECT_EQ(platform::FinishLeftSave(P("Dum.pos"), left[0], P("Dum.bak")), EBUSY);
+      EXPECT_EQ(Get("Dum.pos"), "generation 2");
+      EXPECT_EQ(Get(left[0].substr(dir_.size() + 1)), "generation 3");
+    }
+    ASSERT_EQ(platform::FinishLeftSave(P("Dum.pos"), left[0], P("Dum.bak")), 0);
+    EXPECT_NE(platform::FinishLeftSave(P("Dum.pos"), left[0], P("Dum.bak")), 0);
+    EXPECT_EQ(Get("Dum.pos"), "generation 3");
+    EXPECT_EQ(Get("Dum.bak"), "generation 2");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos"}));
+  }
+
+  // Another version laid beside the file under a copy's name, later than
+  // the file: no record says it replaces the file.
+  for (const std::string& n : Names()) std::filesystem::remove(P(n));
+  Put("Dum.bak", "generation 1");
+  Put("Dum.pos", "generation 2");
+  const std::string foreign = TempName("Dum.pos", EndedProcess(), 3);
+  Put(foreign, "generation 0");
+  const std::vector<std::string> left = platform::LeftSaveCopiesOf(P("Dum.pos"));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_FALSE(platform::IsSaveCopyOf(P("Dum.pos"), left[0], P("Dum.bak")));
+  // Without a backup nothing records what a copy replaces.
+  EXPECT_FALSE(platform::IsSaveCopyOf(P("Dum.pos"), left[0], std::string()));
+}
+
 // A new file gets the mode asked for as the umask allows, never more: a
 // report written for everybody to read is not everybody's to change.
 TEST_F(FileSystemTest, ANewFileGetsItsModeAsTheUmaskAllows)
