@@ -640,11 +640,16 @@ namespace {
 
 // A child process that plays another computer's save of name in the
 // folder: it makes the copy "<name>.tmp<pid>.0" under a number that is no
-// process here and holds it as a writer does, until told to end.
+// process here and holds it as a writer does, until told to end. Made on a
+// copy that is there, it plays another program that finishes that save: it
+// holds the copy as it is.
 class ForeignSave {
  public:
   ForeignSave(const std::string& folder, const std::string& name, long pid)
-      : copy_(folder + "/" + name + ".tmp" + std::to_string(pid) + ".0")
+      : ForeignSave(folder + "/" + name + ".tmp" + std::to_string(pid) + ".0", true)
+  {
+  }
+  explicit ForeignSave(const std::string& copy, bool make = false) : copy_(copy)
   {
     int ready[2], end[2];
     if (::pipe(ready) != 0 || ::pipe(end) != 0) return;
@@ -652,11 +657,13 @@ class ForeignSave {
     if (child_ == 0) {
       ::close(ready[0]);
       ::close(end[1]);
-      int fd = ::open(copy_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      int fd = make ? ::open(copy_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600) : ::open(copy_.c_str(), O_RDWR);
       struct flock fl {};
       fl.l_type = F_WRLCK;
       fl.l_whence = SEEK_SET;
-      char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 && ::write(fd, "half a save", 11) == 11 ? 'y' : 'n';
+      char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 && (!make || ::write(fd, "half a save", 11) == 11)
+                    ? 'y'
+                    : 'n';
       (void)!::write(ready[1], &ok, 1);
       char c;
       (void)!::read(end[0], &c, 1);
@@ -907,54 +914,6 @@ TEST_F(FileSystemTest, ASaveKilledBeforeItsNewContentTookThePlaceIsFinishedFromI
   EXPECT_EQ(Names(), std::vector<std::string>{"zprava.rtf"});
 }
 
-namespace {
-
-// A holder of a file's lock in another process (as another program that
-// finishes the same left save holds its copy), until End.
-class OtherProgramHolding {
- public:
-  explicit OtherProgramHolding(const std::string& path)
-  {
-    int ready[2], end[2];
-    if (::pipe(ready) != 0 || ::pipe(end) != 0) return;
-    child_ = ::fork();
-    if (child_ == 0) {
-      ::close(ready[0]);
-      ::close(end[1]);
-      int fd = ::open(path.c_str(), O_RDWR);
-      struct flock fl {};
-      fl.l_type = F_WRLCK;
-      fl.l_whence = SEEK_SET;
-      char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 'y' : 'n';
-      (void)!::write(ready[1], &ok, 1);
-      char c;
-      (void)!::read(end[0], &c, 1);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(end[0]);
-    end_ = end[1];
-    char ok = 'n';
-    holds_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
-    ::close(ready[0]);
-  }
-  ~OtherProgramHolding() { End(); }
-  bool Holds() const { return holds_; }
-  void End()
-  {
-    if (child_ <= 0) return;
-    ::close(end_);
-    ::waitpid(child_, nullptr, 0);
-    child_ = -1;
-  }
-
- private:
-  pid_t child_ = -1;
-  int end_ = -1;
-  bool holds_ = false;
-};
-
-}  // namespace
 
 // A save killed at any step between its flushed copy and the copy's rename
 // (the first one: before the file had a second name under the old order)
@@ -988,8 +947,8 @@ TEST_F(FileSystemTest, ALeftSaveIsKnownByItsRecordAndFinishedOnce)
     EXPECT_TRUE(platform::IsSaveCopyOf(P("Dum.pos"), left[0], P("Dum.bak")));
 
     {
-      OtherProgramHolding other(left[0]);
-      ASSERT_TRUE(other.Holds());
+      ForeignSave other(left[0]);
+      ASSERT_TRUE(other.Started());
       EXPECT_EQ(platform::FinishLeftSave(P("Dum.pos"), left[0], P("Dum.bak")), EBUSY);
       EXPECT_EQ(Get("Dum.pos"), "generation 2");
       EXPECT_EQ(Get(left[0].substr(dir_.size() + 1)), "generation 3");
