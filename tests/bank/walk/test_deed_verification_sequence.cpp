@@ -8,9 +8,6 @@
 // estimate's close box.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,6 +44,7 @@
 #include "shell/ShellOptions.h"
 #include "shell/FPosudek.h"
 #include "support/ScopedHook.h"
+#include "support/SilentServer.h"
 #include "support/TestFiles.h"
 #include "support/TestPaths.h"
 #include "support/TestStrings.h"
@@ -169,6 +167,16 @@ protected:
         ASSERT_EQ(sheet->GetLineCnt(), before + 1);
     }
     static int Last(TKaSheet* sheet) { return sheet->GetColCnt() - 1; }
+    // The estimate saved with the menu's "Uložit" into the file, named in
+    // its dialog.
+    void SaveTo(const fs::path& file)
+    {
+        vestora_test::ScopedHook naming(SetFileDialogHandler, [&file](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
+            return true;
+        });
+        ASSERT_TRUE(SaveWithTheMenu(review));
+    }
     std::string Shown() const
     {
         std::string out;
@@ -447,13 +455,7 @@ TEST_F(DeedVerificationSequence, TheDeedsVerificationIsAnEditOfTheEstimate)
     TypeCell(page->KaSheet3, 0, 0, "120");
     TypeCell(page->KaSheet3, 2, 0, "4");
     TKaDataObject* parcel = review->GetPart(0)->GetData()->GetList("Pozemky")->GetItem(0)->GetInternalData();
-    {
-        vestora_test::ScopedHook naming(SetFileDialogHandler, [&file](TOpenDialog* d) {
-            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
-            return true;
-        });
-        ASSERT_TRUE(SaveWithTheMenu(review));
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveTo(file));
     // The list of what the check found besides (no owner on the deed),
     // read and closed with OK.
     struct CloseTheList : IKatastrEvalChooser {
@@ -490,13 +492,7 @@ TEST_F(DeedVerificationSequence, TheDeedsRefusedVerificationChangesNothing)
     Type(page->Place->KaIntEdit3, "727181");
     AddLine(page->KaSheet3);
     TypeCell(page->KaSheet3, 0, 0, "1517");
-    {
-        vestora_test::ScopedHook naming(SetFileDialogHandler, [&file](TOpenDialog* d) {
-            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
-            return true;
-        });
-        ASSERT_TRUE(SaveWithTheMenu(review));
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveTo(file));
     const std::string saved = WholeFile(file);
     struct CloseTheList : IKatastrEvalChooser {
         void Waiting(TFKatastrEval& w) override { VclTest::Click(w.BitBtn3, 5, 5); }
@@ -517,44 +513,17 @@ TEST_F(DeedVerificationSequence, TheDeedsRefusedVerificationChangesNothing)
     EXPECT_TRUE(WholeFile(file) == saved) << "a refused verification was saved into the file";
 }
 
-// A relay on 127.0.0.1 that takes connections and never says a word.
-class LVSeqSilentRelay {
-public:
-    LVSeqSilentRelay()
-    {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd_, 16) == 0 &&
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port_ = ntohs(a.sin_port);
-    }
-    ~LVSeqSilentRelay()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    LVSeqSilentRelay(const LVSeqSilentRelay&) = delete;
-    LVSeqSilentRelay& operator=(const LVSeqSilentRelay&) = delete;
-    unsigned Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    unsigned port_ = 0;
-};
-
 // "Ověřit v KN" on a parcel row while the relay never answers: the search
 // waits in the verification window itself, the one wait window, with its
 // "Přerušit" in view and no other window over it or beside it. Escape, the
 // button and the window's close box each end the wait at once (long before
 // the configured minute): the program goes on, the box says the user
 // stopped it, and nothing is stored (the parcel stays unverified, the saved
-// estimate unchanged).
+// estimate unchanged). The main window's close box is kept back meanwhile,
+// as under a modal window.
 TEST_F(DeedVerificationSequence, EscapePrerusitOrTheCloseBoxEndTheCadastresWaitAtOnce)
 {
-    LVSeqSilentRelay silent;
+    vestora_test::SilentServer silent;
     ASSERT_NE(silent.Port(), 0u);
     WriteWholeFile(dir / "relay" / "sys" / "Tarnel-KVD" / "machine.ini",
                    "[Software\\TARNEL-KVD\\Vestora\\Katastr]\r\nURL=http://127.0.0.1:" + std::to_string(silent.Port()) +
@@ -568,26 +537,24 @@ TEST_F(DeedVerificationSequence, EscapePrerusitOrTheCloseBoxEndTheCadastresWaitA
     Type(page->Place->KaIntEdit3, "727181");
     AddLine(page->KaSheet3);
     TypeCell(page->KaSheet3, 0, 0, "1517");
-    {
-        vestora_test::ScopedHook naming(SetFileDialogHandler, [&file](TOpenDialog* d) {
-            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
-            return true;
-        });
-        ASSERT_TRUE(SaveWithTheMenu(review));
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveTo(file));
     const std::string saved = WholeFile(file);
     TKaDataObject* parcel = review->GetPart(0)->GetData()->GetList("Pozemky")->GetItem(0)->GetInternalData();
 
-    enum class Way { Escape, Prerusit, CloseBox };
+    enum class Way { Escape, Prerusit, CloseBox, MainWindowsCloseBox };
     const struct {
         Way way;
         const char* name;
-    } ways[] = {{Way::Escape, "Escape"}, {Way::Prerusit, "Přerušit"}, {Way::CloseBox, "the close box"}};
+    } ways[] = {{Way::Escape, "Escape"},
+                {Way::Prerusit, "Přerušit"},
+                {Way::CloseBox, "the close box"},
+                {Way::MainWindowsCloseBox, "the main window's close box, then Escape in the main window"}};
     bool shot = false;
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
         int waits = 0;
         bool oneWindowInView = false;
+        bool mainKept = true;
         std::chrono::steady_clock::time_point pressed;
         vestora_test::ScopedHook onWaiting(TFKatastrEval::OnSearchWaiting(), [&](TFKatastrEval& eval) {
             ++waits;
@@ -627,6 +594,18 @@ TEST_F(DeedVerificationSequence, EscapePrerusitOrTheCloseBoxEndTheCadastresWaitA
             case Way::CloseBox:
                 VclTest::CloseWindow(&eval);
                 break;
+            case Way::MainWindowsCloseBox:
+                // Kept back while the wait stands, as a modal window keeps
+                // it: no question comes, and the wait goes on.
+                VclTest::CloseWindow(main);
+                VclTest::ProcessMessages();
+                mainKept = boxes.boxes.empty() && main->Visible() && eval.Searching();
+                // The main window made the active one (its title bar
+                // clicked): Escape still reaches the wait.
+                VclTest::ShowAndActivate(main);
+                VclTest::ProcessMessages();
+                VclTest::PressKey(VK_ESCAPE);
+                break;
             }
         });
         boxes.boxes.clear();
@@ -635,6 +614,7 @@ TEST_F(DeedVerificationSequence, EscapePrerusitOrTheCloseBoxEndTheCadastresWaitA
         onWaiting.Restore();
         EXPECT_EQ(waits, 1);
         EXPECT_TRUE(oneWindowInView);
+        EXPECT_TRUE(mainKept) << "the main window's close box went through under the wait";
         const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(ended - pressed).count();
         std::printf("[ figure ] the cadastre's wait ended %lld ms after %s\n", ms, w.name);
         EXPECT_LT(ms, 20000) << "the wait ran to the deadline of a minute";
