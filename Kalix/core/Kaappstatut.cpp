@@ -165,8 +165,13 @@ void finishInterruptedSave(TKaDocument& doc)
         }
     }
     const std::vector<std::string> left = platform::LeftSaveCopiesOf(path);
-    if (left.empty())
+    if (left.empty()) {
+        // A save killed once its new version was in place leaves at most
+        // the names it gave the backups meanwhile.
+        if (doc.Backup)
+            platform::RemoveLeftSaveCopiesOf(backup);
         return;
+    }
     const platform::FileInfo file = platform::Examine(path);
     bool keptACopy = false;
     for (const std::string& copy : left) {
