@@ -38,6 +38,7 @@
 #include "shell/OptionGroups.h"
 #include "shell/OptionPages.h"
 #include "shell/Options.h"
+#include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "Kalix/richtext/KaReporter.h"
