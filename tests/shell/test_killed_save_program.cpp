@@ -111,3 +111,59 @@ TEST(ProgramKilledSave, TheNextOpenFinishesASaveKilledBetweenOrAfterItsRenames)
             << vestora_test::ReadText(world.boxes);
     }
 }
+
+// Two programs (of two program folders) started at once on an estimate whose
+// save was killed between its renames: the open of each takes the file's
+// lock before it finishes the save, so only one finishes it. The file holds
+// the version saved and the backup the one before it, each program shows
+// the version saved, nothing of the save is left, and neither program's
+// options failed ("Soubor již existuje.").
+TEST(ProgramKilledSave, TwoProgramsOpeningALeftSaveAtOnceFinishItOnce)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    ProgramWorld world, other;
+    for (ProgramWorld* w : {&world, &other}) {
+        vestora_test::WriteProgramOptions(*w, false, 30);
+        std::filesystem::remove(w->Executable());
+        std::filesystem::copy_file(std::string(::vestora_test::TestProgramsDir()) + "/vestora_driven",
+                                   w->Executable());
+    }
+    const std::string folder = world.root + "posudky/";
+    std::filesystem::create_directories(folder);
+    const std::string doc = folder + "dum.pos";
+    KilledSaveWriteVersion(folder + "dum.bak", "BACKUP-BEFORE");
+    KilledSaveWriteVersion(doc, "SAVED-BEFORE");
+    const std::string notes = world.root + "notes.txt";
+    world.extraEnv = {"VESTORA_DRIVE=save-killed", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes,
+                      "VESTORA_DRIVE_SAVE_STEP=4"};
+    platform::StatusReceiver receiver, otherReceiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    ASSERT_EQ(otherReceiver.Bind(other.StatusPath()), 0);
+    const pid_t saving = world.Start({});
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    EXPECT_EQ(world.Wait(saving, 60s), 128 + SIGKILL) << vestora_test::ReadText(notes);
+    ASSERT_GT(KilledSaveFiles(folder).size(), 2u);
+
+    const std::string notesA = world.root + "notesA.txt", notesB = other.root + "notesB.txt";
+    world.extraEnv = {"VESTORA_DRIVE=captions", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notesA};
+    other.extraEnv = {"VESTORA_DRIVE=captions", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notesB};
+    const pid_t a = world.Start({});
+    const pid_t b = other.Start({});
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    ASSERT_EQ(vestora_test::ReceiveStatus(otherReceiver, 9, 60s).size(), 9u);
+    ASSERT_TRUE(KilledSaveNoted(notesA, "captions noted", 60s)) << vestora_test::ReadText(notesA);
+    ASSERT_TRUE(KilledSaveNoted(notesB, "captions noted", 60s)) << vestora_test::ReadText(notesB);
+    EXPECT_TRUE(KilledSaveNoted(notesA, "number: EDIT-DRIVEN", 0s)) << vestora_test::ReadText(notesA);
+    EXPECT_TRUE(KilledSaveNoted(notesB, "number: EDIT-DRIVEN", 0s)) << vestora_test::ReadText(notesB);
+    EXPECT_EQ(world.Stop(a), 0);
+    EXPECT_EQ(other.Stop(b), 0);
+    EXPECT_NE(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
+    const std::string backup = vestora_test::ReadText(folder + "dum.bak");
+    EXPECT_NE(backup.find("SAVED-BEFORE"), std::string::npos);
+    EXPECT_EQ(backup.find("EDIT-DRIVEN"), std::string::npos);
+    EXPECT_EQ(KilledSaveFiles(folder), (std::vector<std::string>{"dum.bak", "dum.pos"}));
+    for (ProgramWorld* w : {&world, &other})
+        EXPECT_EQ(vestora_test::ReadText(w->boxes).find("již existuje"), std::string::npos)
+            << vestora_test::ReadText(w->boxes);
+}
