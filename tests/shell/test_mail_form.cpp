@@ -250,10 +250,14 @@ TEST_F(MailTest, AuthenticationOverAPlainConnectionIsRefused)
     EXPECT_EQ(std::string(recorded.Boxes[0].Text.c_str()).find("Heslo-123"), std::string::npos);
     EXPECT_EQ(smtp.PlainAuthAttempts(), 0);
     EXPECT_TRUE(smtp.Mails().empty());
-    // Closing while the state is "sending" is refused; "Zrušit e-mail" ends it.
+    // Closing while the state is "sending" asks: "Ne" keeps the form,
+    // "Ano" closes it (no transfer runs any more).
+    recorded.Answers = {IDNO, IDYES};
     bool canClose = true;
     f->FormCloseQuery(f, canClose);
     EXPECT_FALSE(canClose);
+    f->FormCloseQuery(f, canClose);
+    EXPECT_TRUE(canClose);
     delete f;
 }
 
