@@ -53,6 +53,36 @@ bool KilledSaveNoted(const std::string& notes, const std::string& line, std::chr
     }
 }
 
+// The world runs the driven program in place of the program.
+void KilledSaveUseDrivenProgram(const ProgramWorld& world)
+{
+    vestora_test::WriteProgramOptions(world, false, 30);
+    std::filesystem::remove(world.Executable());
+    std::filesystem::copy_file(std::string(::vestora_test::TestProgramsDir()) + "/vestora_driven", world.Executable());
+}
+
+// The estimate "posudky/dum.pos" of the world's root (saved "SAVED-BEFORE",
+// its backup "BACKUP-BEFORE"), edited and saved by the program, which is
+// killed after the step of the file's writer; the estimate's path.
+std::string KilledSaveLeaveASave(ProgramWorld& world, platform::StatusReceiver& receiver, int step)
+{
+    const std::string folder = world.root + "posudky/";
+    std::filesystem::create_directories(folder);
+    const std::string doc = folder + "dum.pos";
+    KilledSaveWriteVersion(folder + "dum.bak", "BACKUP-BEFORE");
+    KilledSaveWriteVersion(doc, "SAVED-BEFORE");
+    const std::string notes = world.root + "notes.txt";
+    world.extraEnv = {"VESTORA_DRIVE=save-killed", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes,
+                      "VESTORA_DRIVE_SAVE_STEP=" + std::to_string(step)};
+    const pid_t saving = world.Start({});
+    EXPECT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    EXPECT_EQ(world.Wait(saving, 60s), 128 + SIGKILL) << vestora_test::ReadText(notes);
+    EXPECT_TRUE(KilledSaveNoted(notes, "save begins", 0s)) << vestora_test::ReadText(notes);
+    // (What the save left: the new version whole beside the file.)
+    EXPECT_GT(KilledSaveFiles(folder).size(), 2u);
+    return doc;
+}
+
 }  // namespace
 
 TEST(ProgramKilledSave, TheNextOpenFinishesASaveKilledBetweenOrAfterItsRenames)
@@ -69,27 +99,12 @@ TEST(ProgramKilledSave, TheNextOpenFinishesASaveKilledBetweenOrAfterItsRenames)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramWorld world;
-        vestora_test::WriteProgramOptions(world, false, 30);
-        std::filesystem::remove(world.Executable());
-        std::filesystem::copy_file(std::string(::vestora_test::TestProgramsDir()) + "/vestora_driven",
-                                   world.Executable());
-        const std::string folder = world.root + "posudky/";
-        std::filesystem::create_directories(folder);
-        const std::string doc = folder + "dum.pos";
-        KilledSaveWriteVersion(folder + "dum.bak", "BACKUP-BEFORE");
-        KilledSaveWriteVersion(doc, "SAVED-BEFORE");
-
-        const std::string notes = world.root + "notes.txt";
-        world.extraEnv = {"VESTORA_DRIVE=save-killed", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes,
-                          "VESTORA_DRIVE_SAVE_STEP=" + std::to_string(c.step)};
+        KilledSaveUseDrivenProgram(world);
         platform::StatusReceiver receiver;
         ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
-        const pid_t saving = world.Start({});
-        ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
-        EXPECT_EQ(world.Wait(saving, 60s), 128 + SIGKILL) << vestora_test::ReadText(notes);
-        ASSERT_TRUE(KilledSaveNoted(notes, "save begins", 0s)) << vestora_test::ReadText(notes);
-        // (What the save left: the new version whole beside the file.)
-        ASSERT_GT(KilledSaveFiles(folder).size(), 2u);
+        const std::string doc = KilledSaveLeaveASave(world, receiver, c.step);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        const std::string folder = world.root + "posudky/";
 
         // The next start opens the estimate: it shows the version saved.
         const std::string notes2 = world.root + "notes2.txt";
@@ -123,27 +138,14 @@ TEST(ProgramKilledSave, TwoProgramsOpeningALeftSaveAtOnceFinishItOnce)
     SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
     RegisterReviewTypes();
     ProgramWorld world, other;
-    for (ProgramWorld* w : {&world, &other}) {
-        vestora_test::WriteProgramOptions(*w, false, 30);
-        std::filesystem::remove(w->Executable());
-        std::filesystem::copy_file(std::string(::vestora_test::TestProgramsDir()) + "/vestora_driven",
-                                   w->Executable());
-    }
-    const std::string folder = world.root + "posudky/";
-    std::filesystem::create_directories(folder);
-    const std::string doc = folder + "dum.pos";
-    KilledSaveWriteVersion(folder + "dum.bak", "BACKUP-BEFORE");
-    KilledSaveWriteVersion(doc, "SAVED-BEFORE");
-    const std::string notes = world.root + "notes.txt";
-    world.extraEnv = {"VESTORA_DRIVE=save-killed", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes,
-                      "VESTORA_DRIVE_SAVE_STEP=4"};
+    KilledSaveUseDrivenProgram(world);
+    KilledSaveUseDrivenProgram(other);
     platform::StatusReceiver receiver, otherReceiver;
     ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
     ASSERT_EQ(otherReceiver.Bind(other.StatusPath()), 0);
-    const pid_t saving = world.Start({});
-    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
-    EXPECT_EQ(world.Wait(saving, 60s), 128 + SIGKILL) << vestora_test::ReadText(notes);
-    ASSERT_GT(KilledSaveFiles(folder).size(), 2u);
+    const std::string doc = KilledSaveLeaveASave(world, receiver, 4);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const std::string folder = world.root + "posudky/";
 
     const std::string notesA = world.root + "notesA.txt", notesB = other.root + "notesB.txt";
     world.extraEnv = {"VESTORA_DRIVE=captions", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notesA};

@@ -800,6 +800,23 @@ void FsKillAtSaveStep(int step)
   if (step == g_fsKillAtSaveStep) ::kill(::getpid(), SIGKILL);
 }
 
+// "generation 3" saved over "Dum.pos" of the folder (its backup "Dum.bak")
+// by a child killed after the save's step.
+void FsSaveKilledAfterStep(const std::string& folder, int step)
+{
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    g_fsKillAtSaveStep = step;
+    platform::SetSaveStepHook(FsKillAtSaveStep);
+    platform::WriteFileMovingOldToBackup(folder + "/Dum.pos", "generation 3", 12, folder + "/Dum.bak", false);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 }  // namespace
 
 // A save killed at any of its steps (kill -9, a crash, the machine going
@@ -875,17 +892,7 @@ TEST_F(FileSystemTest, ASaveKilledBeforeItsNewContentTookThePlaceIsFinishedFromI
       for (const std::string& n : Names()) std::filesystem::remove(P(n));
       if (c.hadBackup) Put("Dum.bak", "generation 1");
       Put("Dum.pos", "generation 2");
-      pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        g_fsKillAtSaveStep = step;
-        platform::SetSaveStepHook(FsKillAtSaveStep);
-        platform::WriteFileMovingOldToBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false);
-        ::_exit(0);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFSIGNALED(status));
+      ASSERT_NO_FATAL_FAILURE(FsSaveKilledAfterStep(dir_, step));
       EXPECT_EQ(Get("Dum.pos"), "generation 2");
       if (step >= 2) {
         platform::RemoveLeftSaveCopies(dir_);
@@ -930,17 +937,7 @@ TEST_F(FileSystemTest, ALeftSaveIsKnownByItsRecordAndFinishedOnce)
     for (const std::string& n : Names()) std::filesystem::remove(P(n));
     Put("Dum.bak", "generation 1");
     Put("Dum.pos", "generation 2");
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      g_fsKillAtSaveStep = step;
-      platform::SetSaveStepHook(FsKillAtSaveStep);
-      platform::WriteFileMovingOldToBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_NO_FATAL_FAILURE(FsSaveKilledAfterStep(dir_, step));
     platform::RemoveLeftSaveCopies(dir_);
     const std::vector<std::string> left = platform::LeftSaveCopiesOf(P("Dum.pos"));
     ASSERT_EQ(left.size(), 1u) << "the clean-up of the folder took the save's copy";
