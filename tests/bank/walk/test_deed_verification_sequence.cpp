@@ -167,6 +167,22 @@ protected:
         ASSERT_EQ(sheet->GetLineCnt(), before + 1);
     }
     static int Last(TKaSheet* sheet) { return sheet->GetColCnt() - 1; }
+    // A new flat estimate of Nové Město with parcel 1517 on its deed, saved
+    // into the file; its deed's page.
+    TFQZLVFrame* SavedEstimateWithParcel1517(const fs::path& file)
+    {
+        review = NewEstimate("byt");
+        EXPECT_NE(review, nullptr);
+        auto* page = review ? dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti")) : nullptr;
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        Type(page->Place->KaIntEdit3, "727181");
+        AddLine(page->KaSheet3);
+        TypeCell(page->KaSheet3, 0, 0, "1517");
+        SaveTo(file);
+        return page;
+    }
     // The estimate saved with the menu's "Uložit" into the file, named in
     // its dialog.
     void SaveTo(const fs::path& file)
@@ -485,14 +501,9 @@ TEST_F(DeedVerificationSequence, TheDeedsRefusedVerificationChangesNothing)
 {
     const fs::path file = dir / "byt.pos";
     ShellMemoryOptions().SetBool("Program", "Auto save", true);
-    review = NewEstimate("byt");
-    ASSERT_NE(review, nullptr);
-    auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+    TFQZLVFrame* page = SavedEstimateWithParcel1517(file);
     ASSERT_NE(page, nullptr);
-    Type(page->Place->KaIntEdit3, "727181");
-    AddLine(page->KaSheet3);
-    TypeCell(page->KaSheet3, 0, 0, "1517");
-    ASSERT_NO_FATAL_FAILURE(SaveTo(file));
+    ASSERT_FALSE(HasFailure());
     const std::string saved = WholeFile(file);
     struct CloseTheList : IKatastrEvalChooser {
         void Waiting(TFKatastrEval& w) override { VclTest::Click(w.BitBtn3, 5, 5); }
@@ -530,14 +541,9 @@ TEST_F(DeedVerificationSequence, EscapePrerusitOrTheCloseBoxEndTheCadastresWaitA
                        "/isknws/vyhledavani\r\nPovolit http=1\r\nCasovy limit=60\r\n",
                    fs::perms::owner_all | fs::perms::others_read);
     const fs::path file = dir / "byt.pos";
-    review = NewEstimate("byt");
-    ASSERT_NE(review, nullptr);
-    auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+    TFQZLVFrame* page = SavedEstimateWithParcel1517(file);
     ASSERT_NE(page, nullptr);
-    Type(page->Place->KaIntEdit3, "727181");
-    AddLine(page->KaSheet3);
-    TypeCell(page->KaSheet3, 0, 0, "1517");
-    ASSERT_NO_FATAL_FAILURE(SaveTo(file));
+    ASSERT_FALSE(HasFailure());
     const std::string saved = WholeFile(file);
     TKaDataObject* parcel = review->GetPart(0)->GetData()->GetList("Pozemky")->GetItem(0)->GetInternalData();
 
