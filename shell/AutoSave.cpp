@@ -2,6 +2,8 @@
 #include "shell/AutoSave.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -253,8 +255,16 @@ TKaString RecoveryFileName(TKaDocument* doc, const TKaString& dir)
         // So does one based on an older version of its file than the file
         // holds now, for as long as it is.
         const char* olderBase = BasedOnOlderFile(doc) ? "-S" : "";
-        char tag[48];
-        std::snprintf(tag, sizeof tag, "[%08X-%08X%s%s]", fnv1a(doc->FileName), it->second, readOnly, olderBase);
+        // And the time of the version it is based on: the file as the
+        // document read or last wrote it, or as the copy it came back from
+        // says.
+        const std::int64_t base = doc->FileBaseTime != 0 ? doc->FileBaseTime : RecoveredBaseTime(doc);
+        char baseTag[24] = "";
+        if (base > 0)
+            std::snprintf(baseTag, sizeof baseTag, "-B%llX", static_cast<unsigned long long>(base));
+        char tag[72];
+        std::snprintf(tag, sizeof tag, "[%08X-%08X%s%s%s]", fnv1a(doc->FileName), it->second, readOnly, olderBase,
+                      baseTag);
         name += TrimExtension(file);
         name += tag;
         name += RecoveryMark(dir);

@@ -407,6 +407,7 @@ void TFMail::SendEmailClick(TObject*)
         FCloseAfterSend = true;
     });
     int shown = -1;
+    FTransferring = true;
     while (!done) {
         waiting.Serve();
         int p = percent;
@@ -419,6 +420,7 @@ void TFMail::SendEmailClick(TObject*)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     worker.join();
+    FTransferring = false;
 
     if (FCloseAfterSend || result.cancelled) {
         FState = ssCancelled;
@@ -428,7 +430,8 @@ void TFMail::SendEmailClick(TObject*)
         if (!result.ok && waiting.Cancelled() && vcl::WaitsEndedByProgramEnd())
             ShowMessageBox(kMailEndedText, "Chyba", MB_OK | MB_ICONERROR);
         if (FCloseAfterSend) {
-            FCloseAfterSend = false;
+            // (It stays set: the close asks nothing more, whenever the
+            // form's loop closes it.)
             SetModalResult(mrCancel);
             Close();
         }
@@ -511,9 +514,20 @@ void TFMail::FormCloseQuery(TObject*, bool& CanClose)
     }
     switch (FState) {
     case ssSending:
-        // Never closes while the transfer runs; "Zrušit e-mail" stops it.
-        ShowMessageBox("Zrušit odesílání e-mailu?", "Dotaz", MB_YESNO);
-        CanClose = false;
+        // Never closes while the transfer runs: "Ano" stops it as "Zrušit
+        // e-mail" does, and the form closes once it has stopped; after a
+        // failed send "Ano" closes the form.
+        if (ShowMessageBox("Zrušit odesílání e-mailu?", "Dotaz", MB_YESNO) != IDYES) {
+            CanClose = false;
+        } else if (FTransferring) {
+            FCancel = true;
+            FCloseAfterSend = true;
+            FState = ssCancelled;
+            CanClose = false;
+        } else {
+            FState = ssCancelled;
+            CanClose = true;
+        }
         break;
     case ssSent:
         CanClose = true;

@@ -92,6 +92,8 @@ private:
     TSendState FState = ssComposing;
     std::atomic<bool> FCancel{false};
     bool FCloseAfterSend = false;
+    // A transfer runs (its loop closes the form once it is stopped).
+    bool FTransferring = false;
 };
 
 extern TFMail* FMail;

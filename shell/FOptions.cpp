@@ -150,6 +150,9 @@ void TFOptions::OkButtonClick(TObject*)
     if (!CommitActiveControl(this))
         return;
     Apply();
+    // Confirmed options are on the disk at once (written whole), not only
+    // at the program's end, which a crash never reaches.
+    SaveOptions();
     FClosingByButton = true;
     CloseForm();
 }
@@ -192,6 +195,7 @@ bool TFOptions::CloseQuery()
                      KaBox::IconInformation | KaBox::YesNo) == KaBox::IdYes) {
         CommitActiveControl(this);
         Apply();
+        SaveOptions();
     }
     FClosingByButton = true;
     return true;

@@ -1,5 +1,6 @@
 #include "shell/Options.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "Kalix/core/Kacomdef.h"
@@ -303,9 +304,11 @@ void SaveOptions()
         storefiles::WriteKeepingRunBackup(d, b, ms.Memory(), static_cast<size_t>(ms.Size()), OptionsBackedUp());
         // The first save of a new installation keeps a backup at once, so
         // that a damaged "Options.dat" can always be recovered.
+        // Another program writing its options at the same moment may have
+        // made it in between: that backup is as good and stays.
         if (!hadFile || !Exists(b)) {
             int err = platform::CopyFileTo(Native(d), Native(b), false);
-            if (err != 0)
+            if (err != 0 && err != EEXIST)
                 throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
         }
         platform::SetMode(Native(b), 0600);

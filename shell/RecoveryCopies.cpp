@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,6 +51,9 @@ struct TRecovered {
     TKaString file;
     fs::file_time_type copyTime{};
     bool haveCopyTime = false;
+    // The version of the file the copy's document was based on, when the
+    // copy's name says (nanoseconds since 1970).
+    std::int64_t baseTime = 0;
     bool readOnly = false;  // the copy's document was open only for reading
     bool shared = false;    // another window came back with the same file
     // The copy's document was based on an older version of the file than
@@ -305,6 +310,29 @@ bool copyNameFlag(const std::string& name, const char* flag)
 
 bool IsReadOnlyCopyName(const std::string& name) { return copyNameFlag(name, "R"); }
 
+std::int64_t BaseTimeOfCopyName(const std::string& name)
+{
+    const std::size_t at = markStart(name);
+    if (at == std::string::npos || at == 0 || name[at - 1] != ']')
+        return 0;
+    const std::size_t open = name.rfind('[', at - 1);
+    if (open == std::string::npos)
+        return 0;
+    const std::string inner = name.substr(open + 1, at - 1 - open - 1);
+    // A field of its own after the hash and the number: "B" and 1 to 16
+    // hexadecimal digits.
+    for (std::size_t dash = inner.find('-'); dash != std::string::npos; dash = inner.find('-', dash + 1)) {
+        const std::size_t end = inner.find('-', dash + 1);
+        const std::string part = inner.substr(dash + 1, end == std::string::npos ? std::string::npos : end - dash - 1);
+        if (part.size() < 2 || part.size() > 17 || part[0] != 'B' ||
+            part.find_first_not_of("0123456789ABCDEF", 1) != std::string::npos)
+            continue;
+        const std::uint64_t value = std::stoull(part.substr(1), nullptr, 16);
+        return value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? 0 : static_cast<std::int64_t>(value);
+    }
+    return 0;
+}
+
 bool IsOlderBaseCopyName(const std::string& name) { return copyNameFlag(name, "S"); }
 
 std::vector<TKaString> TakeOverEndedRecoveryCopies()
@@ -384,6 +412,7 @@ void NoteRecoveredFrom(TKaDocument* doc, const TKaString& path)
     recovered.file = doc->FileName;
     recovered.readOnly = IsReadOnlyCopyName(fs::path(native(path)).filename().string());
     recovered.olderBase = IsOlderBaseCopyName(fs::path(native(path)).filename().string());
+    recovered.baseTime = BaseTimeOfCopyName(fs::path(native(path)).filename().string());
     {
         std::error_code ec;
         recovered.copyTime = fs::last_write_time(fs::path(native(path)), ec);
@@ -460,13 +489,27 @@ void TellRecoveredWindowsApart()
             if (!doc->Window)
                 continue;
             TKaString caption = doc->GetWindowCaption();
-            if (recovered.haveCopyTime)
+            // The time of the version the copy is based on (a copy that
+            // does not say: the copy's own time).
+            const bool timed = recovered.baseTime > 0 || recovered.haveCopyTime;
+            if (recovered.baseTime > 0)
+                caption += TKaString(" - kopie z ") +
+                           dateText(std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(
+                                        std::chrono::nanoseconds(recovered.baseTime))),
+                                    true);
+            else if (recovered.haveCopyTime)
                 caption += TKaString(" - kopie z ") + dateText(recovered.copyTime, true);
             if (recovered.readOnly)
-                caption += recovered.haveCopyTime ? ", otevřen jen pro čtení" : " - otevřen jen pro čtení";
+                caption += timed ? ", otevřen jen pro čtení" : " - otevřen jen pro čtení";
             KaSetWindowCaption(doc->Window, caption + " (obnovený)");
         }
     }
+}
+
+std::int64_t RecoveredBaseTime(TKaDocument* doc)
+{
+    const TRecovered* recovered = recoveredOf(doc);
+    return recovered ? recovered->baseTime : 0;
 }
 
 bool RecoveredFromReadOnlyCopy(TKaDocument* doc)

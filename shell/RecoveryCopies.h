@@ -14,6 +14,8 @@
 // Main thread, except where said.
 #pragma once
 
+#include <cstdint>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +39,14 @@ bool IsReadOnlyCopyName(const std::string& name);
 // file than the file held when the copy was written
 // ("posudek[1A2B3C4D-00000002-S]{…}.pos", "…-R-S]…").
 bool IsOlderBaseCopyName(const std::string& name);
+// The time of the version of the file the copy's document was based on
+// (read or last written), which its name carries after "-B" in nanoseconds
+// since 1970, hexadecimal ("posudek[1A2B3C4D-00000002-B18A2…]{…}.pos"); 0
+// when the name carries none.
+std::int64_t BaseTimeOfCopyName(const std::string& name);
+// The version a document that came back from a copy is based on (the
+// copy's BaseTimeOfCopyName); 0 for any other, or when unknown.
+std::int64_t RecoveredBaseTime(TKaDocument* doc);
 // Takes over the copies of the runs that have ended (their locks are held
 // from now on, so no other start offers them) and answers the paths of
 // those at the folder's top, by name.

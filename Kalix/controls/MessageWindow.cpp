@@ -122,6 +122,18 @@ TFMessage::TFMessage(TComponent* AOwner, bool Shown) : TKaForm(AOwner)
 
     SetAutoSize(true);
     OnCreate = [this](TObject* s) { FormCreate(s); };
+    // The window goes with the object that shows it, never by itself: a
+    // close asked for by the user (Escape, the window manager's close)
+    // while work runs under it is "Přerušit", and otherwise nothing. (A
+    // modal wait of its own ends as its loop's result says; the object
+    // stops the work then.)
+    OnCloseQuery = [this](TObject*, bool& CanClose) {
+        if (FormState.Contains(fsModal))
+            return;
+        CanClose = false;
+        if (PanelPrerusit->Visible() && BPrerusit->Enabled() && BPrerusit->OnClick)
+            BPrerusit->OnClick(BPrerusit);
+    };
     if (Shown)
         SetVisible(true);
 }
@@ -175,6 +187,7 @@ void MessageWindow::Create(const AnsiString& Text, bool Shown)
     // Owned by the application, shown as soon as it exists; it is never the
     // main form.
     FForm = CreateComponent<TFMessage>(Application, Shown);
+    FAlive = FForm->AliveToken();
     std::erase_if(g_waitForms, [](const auto& f) { return f.second.expired(); });
     g_waitForms.emplace_back(FForm, FForm->AliveToken());
     SetKaBeforeBoxHook(&MessageWindow::PutAsideForABox);
@@ -188,7 +201,7 @@ bool MessageWindow::RunWork(const std::function<void(TWaitWork&)>& Work)
     FCancelled = false;
     auto state = std::make_shared<TWaitWork::TState>();
     TWaitWork work(state);
-    if (!FForm || !Application || !TThread::IsMainThread()) {
+    if (!FForm || FAlive.expired() || !Application || !TThread::IsMainThread()) {
         Work(work);
         return true;
     }
@@ -310,7 +323,7 @@ bool MessageWindow::RunWork(const std::function<void(TWaitWork&)>& Work)
 
 void MessageWindow::BeginWaiting()
 {
-    if (!FForm || FWaiting)
+    if (!FForm || FAlive.expired() || FWaiting)
         return;
     FWaiting = true;
     FCancelPending = false;
@@ -345,26 +358,26 @@ bool MessageWindow::WaitInShownWindow(const std::shared_ptr<TWaitWork::TState>& 
 
 void MessageWindow::ExtendedMessage(const AnsiString& Text)
 {
-    if (!FForm) return;
+    if (!FForm || FAlive.expired()) return;
     FForm->Zprava2->SetText(Text);
     FForm->Update();
 }
 
 void MessageWindow::ProgressBarShow()
 {
-    if (!FForm) return;
+    if (!FForm || FAlive.expired()) return;
     FForm->ProgressBar1->SetPosition(0);
     FForm->ProgressBar1->SetVisible(true);
 }
 
 void MessageWindow::ProgressBarHide()
 {
-    if (FForm) FForm->ProgressBar1->SetVisible(false);
+    if (FForm && !FAlive.expired()) FForm->ProgressBar1->SetVisible(false);
 }
 
 void MessageWindow::ProgressBarPosition(int Value)
 {
-    if (FForm) FForm->ProgressBar1->SetPosition(Value);
+    if (FForm && !FAlive.expired()) FForm->ProgressBar1->SetPosition(Value);
 }
 
 void MessageWindow::Hide()
@@ -378,5 +391,7 @@ void MessageWindow::Hide()
     FForm = nullptr;
     FWaiting = false;
     std::erase_if(g_waitForms, [form](const auto& f) { return f.first == form || f.second.expired(); });
-    form->CloseForm();
+    // A window the program's end took down already is not closed again.
+    if (!FAlive.expired())
+        form->CloseForm();
 }

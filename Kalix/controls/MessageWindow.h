@@ -121,4 +121,5 @@ private:
     bool FCursorChanged = false;
     TCursor FSavedCursor = crDefault;
     TFMessage* FForm = nullptr;
+    std::weak_ptr<int> FAlive;
 };

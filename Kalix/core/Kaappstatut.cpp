@@ -2,7 +2,10 @@
 #include "Kalix/core/Kaappstatut.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -87,25 +90,6 @@ void writeText(TStream* stream, const char* text)
     TKaString(text).Write(stream);
 }
 
-// The folder of a document (native), for the copies a killed save left.
-std::string nativeFolderOf(const TKaString& fileName)
-{
-    const std::string path = native(fileName);
-    const size_t slash = path.find_last_of("/\\");
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// Copies "<name>.tmp<process>.<n>" that saves of a killed program left in
-// the folder of a document being opened or saved go; those of a writer
-// still running stay.
-void removeLeftSaveCopiesBeside(const TKaString& fileName)
-{
-    if (!fileName.IsEmpty())
-        platform::RemoveLeftSaveCopies(nativeFolderOf(fileName));
-}
-
 // Whether the bytes are a whole document of the kind of `doc`: its reader
 // takes them to their last byte (a copy cut short while it was written
 // runs out before that).
@@ -127,43 +111,90 @@ bool readsWhole(const TKaDocument& doc, const std::vector<unsigned char>& bytes)
     return body.Position() == body.Size();
 }
 
+// "14.12.2026 10:05:09", local time, of a file's time in nanoseconds since
+// 1970.
+TKaString dateTimeText(std::int64_t ns)
+{
+    const std::time_t t = static_cast<std::time_t>(ns / 1000000000);
+    std::tm local{};
+    if (const std::tm* p = std::localtime(&t))
+        local = *p;
+    char text[40];
+    std::snprintf(text, sizeof text, "%d.%d.%d %d:%02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
+                  local.tm_hour, local.tm_min, local.tm_sec);
+    return TKaString(text);
+}
+
+// Asks whether a whole copy beside the file that nothing shows to come from
+// the file's own save (no record of the file it replaces: another
+// program's or another version's copy, say) is to take the file's place.
+bool offerLeftCopy(const TKaDocument& doc, const std::string& copy, const platform::FileInfo& file)
+{
+    TKaString text = "Vedle souboru " + doc.FileName + " zůstala kopie z nedokončeného uložení (" +
+                     TKaString(platform::AnsiPath(copy).c_str()) + ", zapsaná " +
+                     dateTimeText(platform::Examine(copy).modifiedNs) + ")";
+    if (file.exists)
+        text += ", soubor byl uložen " + dateTimeText(file.modifiedNs);
+    text += ". Nelze zjistit, zda kopie pochází z posledního uložení tohoto souboru.\r\nChcete otevřít kopii místo "
+            "souboru? Soubor se pak stane zálohou. Odpovíte-li Ne, otevře se soubor a kopie zůstane beze změny.";
+    return KaMessageBox(text, "Upozornění", KaBox::IconWarning | KaBox::YesNo) == KaBox::IdYes;
+}
+
 // A save of the document's file that a crash or a kill cut short once its
 // new version was written whole: the save is finished, so that the file
 // holds what the valuer saved and the version before it is the backup, as
 // the save would have left them. A copy the kind's reader cannot take to
 // its end (cut short while it was written), or older than the file (which
-// was written again since), is no such version; it goes. Nothing is done
-// while another program holds the file.
+// was written again since), is no such version; it goes. A whole copy that
+// nothing shows to come from this file's save is offered, never taken
+// unasked. The file's lock is taken first and held until the save is
+// finished, so that of two programs opening the file at once only one
+// finishes it; nothing is done while another program holds the file.
 void finishInterruptedSave(TKaDocument& doc)
 {
     if (doc.FileName.IsEmpty())
         return;
     const std::string path = native(doc.FileName);
-    const std::vector<std::string> left = platform::LeftSaveCopiesOf(path);
-    if (left.empty())
-        return;
+    const std::string backup = doc.Backup ? native(TKaDocument::BackupNameOf(doc.FileName)) : std::string();
+    std::unique_ptr<TFileStream> lock;
     if (fileExists(doc.FileName)) {
         try {
-            TFileStream probe(AnsiString(doc.FileName), TKaDocument::LockMode);
+            lock = std::make_unique<TFileStream>(AnsiString(doc.FileName), TKaDocument::LockMode);
         } catch (...) {
             return;
         }
     }
+    const std::vector<std::string> left = platform::LeftSaveCopiesOf(path);
+    if (left.empty()) {
+        // A save killed once its new version was in place leaves at most
+        // the names it gave the backups meanwhile.
+        if (doc.Backup)
+            platform::RemoveLeftSaveCopiesOf(backup);
+        return;
+    }
     const platform::FileInfo file = platform::Examine(path);
+    bool keptACopy = false;
     for (const std::string& copy : left) {
         if (file.exists && platform::Examine(copy).modifiedNs < file.modifiedNs)
             continue;
         std::vector<unsigned char> bytes;
         if (platform::ReadWholeFile(copy, bytes, static_cast<size_t>(1) << 31) != 0 || !readsWhole(doc, bytes))
             continue;
-        if (!file.exists || !platform::FileHolds(path, bytes.data(), bytes.size()))
-            platform::FinishLeftSave(path, copy,
-                                     doc.Backup ? native(TKaDocument::BackupNameOf(doc.FileName)) : std::string());
+        if (file.exists && platform::FileHolds(path, bytes.data(), bytes.size()))
+            break;
+        if (platform::IsSaveCopyOf(path, copy, backup) || offerLeftCopy(doc, copy, file))
+            platform::FinishLeftSave(path, copy, backup);
+        else
+            keptACopy = true;
         break;
     }
+    // A copy the valuer chose to leave stays (a save of the file removes
+    // it), and so does what else its save left.
+    if (keptACopy)
+        return;
     platform::RemoveLeftSaveCopiesOf(path);
     if (doc.Backup)
-        platform::RemoveLeftSaveCopiesOf(native(TKaDocument::BackupNameOf(doc.FileName)));
+        platform::RemoveLeftSaveCopiesOf(backup);
 }
 
 // Writes `bytes` to the document file `fileName` through a file beside it
@@ -176,7 +207,6 @@ void commitDocumentFile(const TKaString& fileName, const TMemoryStream& bytes, b
                         bool backupOnlyWhenMissing)
 {
     const std::string path = native(fileName);
-    removeLeftSaveCopiesBeside(fileName);
     // The file holds these bytes already (saved again without a change, at
     // an ending right after an auto-save): nothing is written, and the
     // backup keeps the version it has.
@@ -385,8 +415,9 @@ void TKaDocument::ReadFromFile(const TKaString& name)
         }
     }
     WaitWindow wait("Probíhá načítání souboru ...");
+    // What a killed save of another file of the folder left is judged by
+    // the open of that file alone.
     finishInterruptedSave(*this);
-    removeLeftSaveCopiesBeside(FileName);
     KaProtect(
         [&] {
             // A folder that carries the documents' extension is no document:

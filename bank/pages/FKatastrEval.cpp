@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "Kalix/controls/KaButton.h"
 #include "bank/model/QZLVCopy.h"
@@ -15,6 +16,7 @@
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/Loops.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Threads.h"
 
 TFKatastrEval* FKatastrEval = nullptr;
 
@@ -122,12 +124,30 @@ TFKatastrEval::TFKatastrEval(TComponent* AOwner) : TForm(AOwner)
     BitBtn3 = NewButton(this, KaPanel4, 305, 108, "OK");
     BitBtn3->OnClick = [this](TObject* s) { BitBtn1Click(s); };
 
-    // Closing the window during a wait answers as the second button does.
+    BPrerusit = NewButton(this, KaPanel1, 305, 40, "Přerušit");
+    BPrerusit->SetVisible(false);
+    BPrerusit->OnClick = [this](TObject* s) { BPrerusitClick(s); };
+
+    // Closing the window during a wait answers as the second button does,
+    // during a search as "Přerušit"; so does Escape.
     OnCloseQuery = [this](TObject*, bool& CanClose) {
-        if (FWaiting) {
+        if (FSearching) {
+            BPrerusitClick(this);
+            CanClose = false;
+        } else if (FWaiting) {
             FResult = 2;
             CanClose = false;
         }
+    };
+    KeyPreview = true;
+    OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+        if (Key != VK_ESCAPE || !(FSearching || FWaiting))
+            return;
+        Key = 0;
+        if (FSearching)
+            BPrerusitClick(this);
+        else
+            FResult = 2;
     };
 
     KaLabel3->SetVisible(false);
@@ -167,6 +187,89 @@ void TFKatastrEval::BitBtn1Click(TObject* Sender)
 }
 
 void TFKatastrEval::BitBtn2Click(TObject*) { FResult = 2; }
+
+void TFKatastrEval::BPrerusitClick(TObject*)
+{
+    if (!FSearching || !FSearchCancel)
+        return;
+    *FSearchCancel = true;
+    BPrerusit->SetEnabled(false);
+    KaLabel1->SetCaption("Ověřování údajů v katastru nemovitostí se přerušuje ...");
+}
+
+std::function<void(TFKatastrEval&)>& TFKatastrEval::OnSearchWaiting()
+{
+    static std::function<void(TFKatastrEval&)> hook;
+    return hook;
+}
+
+bool TFKatastrEval::WaitForSearch(const std::function<void(const std::atomic<bool>& cancel)>& work, bool& cancelled,
+                                  bool& byProgramEnd)
+{
+    cancelled = byProgramEnd = false;
+    bool ended = false;
+    if (!Visible() || FSearching || FWaiting || !Application || !TThread::IsMainThread())
+        return false;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    FSearchCancel = cancel;
+    FSearching = true;
+    const AnsiString running = KaLabel1->Caption();
+    BPrerusit->SetEnabled(true);
+    BPrerusit->SetVisible(true);
+    SetInputModal(true);
+    BringToFront();
+    Update();
+    std::exception_ptr failure;
+    std::thread worker([&work, &failure, cancel, done] {
+        try {
+            work(*cancel);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        *done = true;
+        // Wakes the wait below.
+        TThread::Queue([] {});
+    });
+    {
+        // The window only waits for the worker: the program's end may keep
+        // the work meanwhile and stops the search as "Přerušit" does.
+        vcl::TWaitScope waiting([cancel, &ended] {
+            ended = true;
+            *cancel = true;
+        });
+        if (OnSearchWaiting()) {
+            std::function<void(TFKatastrEval&)> hook = OnSearchWaiting();
+            std::weak_ptr<int> alive = AliveToken();
+            TThread::Queue([this, hook, alive, done] {
+                if (!alive.expired() && FSearching && !*done)
+                    hook(*this);
+            });
+        }
+        while (!*done && !*cancel && !waiting.Cancelled()) {
+            if (Application->Terminated()) {
+                ended = true;
+                *cancel = true;
+                break;
+            }
+            waiting.ServeNext();
+        }
+    }
+    // Stopped: the worker's transfer ends at its cancel flag within a
+    // moment; nothing more is served meanwhile.
+    worker.join();
+    CheckSynchronize();
+    FSearching = false;
+    FSearchCancel.reset();
+    SetInputModal(false);
+    BPrerusit->SetVisible(false);
+    KaLabel1->SetCaption(running);
+    cancelled = *cancel;
+    byProgramEnd = cancelled && ended;
+    if (failure)
+        std::rethrow_exception(failure);
+    return true;
+}
 
 void TFKatastrEval::KaListView1SelectItem() { BitBtn1->SetEnabled(KaListView1->Selected() != nullptr); }
 

@@ -5,6 +5,8 @@
 // that handles the application's messages while the window alone takes input.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,8 @@ public:
     TPanel* KaPanel4 = nullptr;
     TXSDEvalMemo* Memo1 = nullptr;
     TKaButton* BitBtn3 = nullptr;
+    // "Přerušit" under the progress line while a search waits.
+    TKaButton* BPrerusit = nullptr;
 
     void StartVerification(int count) override;
     void SetItemNumber(int item) override;
@@ -50,6 +54,8 @@ public:
     int ChooseParcel(const std::vector<ISKNParcelaDef>& records) override;
     void ShowProblems(const std::vector<TKaString>& problems) override;
     void EndVerification() override;
+    bool WaitForSearch(const std::function<void(const std::atomic<bool>& cancel)>& work, bool& cancelled,
+                       bool& byProgramEnd) override;
 
     void BitBtn1Click(TObject* Sender);
     void BitBtn2Click(TObject* Sender);
@@ -57,7 +63,14 @@ public:
     void KaListView1SelectItem();
 
     // Whether a wait is running (a second verification must not start).
-    bool Waiting() const { return FWaiting; }
+    bool Waiting() const { return FWaiting || FSearching; }
+    // Whether a search waits in the window.
+    bool Searching() const { return FSearching; }
+    // Stops the search that waits, as "Přerušit" does.
+    void BPrerusitClick(TObject* Sender);
+    // Called on the main thread once a search's wait has begun (tests press
+    // "Přerušit" or Escape through it).
+    static std::function<void(TFKatastrEval&)>& OnSearchWaiting();
     int ItemCount() const { return FCount; }
     // The record index each row of the choice list stands for.
     const std::vector<int>& RowRecords() const { return FRowRecords; }
@@ -77,6 +90,9 @@ private:
     int FCount = 1;
     int FResult = 0;
     bool FWaiting = false;
+    bool FSearching = false;
+    // The cancel flag of the search that waits.
+    std::shared_ptr<std::atomic<bool>> FSearchCancel;
     std::vector<int> FRowRecords;
 };
 

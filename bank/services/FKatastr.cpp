@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Kalix/controls/MessageWindow.h"
+#include "bank/services/KatastrVerify.h"
 #include "bank/services/ServiceAnswerText.h"
 #include "platform/vcl/Threads.h"
 
@@ -264,8 +265,13 @@ void TKatastrSession::Cancel()
 {
     // The program's end stops the verification's waits as "Přerušit" does;
     // the text then says that it was not the user.
+    Cancel(vcl::WaitsEndedByProgramEnd());
+}
+
+void TKatastrSession::Cancel(bool byProgramEnd)
+{
     if (!FState->Cancelled)
-        FState->CancelledByEnd = vcl::WaitsEndedByProgramEnd();
+        FState->CancelledByEnd = byProgramEnd;
     FState->Cancelled = true;
 }
 void TKatastrSession::Expire() { FState->Expired = true; }
@@ -484,8 +490,17 @@ bool TFKatastr::Search(const char* operation, const char* list,
             answer = ServiceAnswerText(body);
     };
     if (Application && TThread::IsMainThread()) {
-        if (!current->WaitWindow().RunWork([&](TWaitWork& work) { exchange(&work.Cancel()); }))
+        // The verification window, when it is shown, is the wait window
+        // itself; otherwise the verification's own wait window stands.
+        bool cancelled = false, byProgramEnd = false;
+        IKatastrEval* window = KatastrEvalWindow();
+        if (window && window->WaitForSearch([&](const std::atomic<bool>& cancel) { exchange(&cancel); }, cancelled,
+                                            byProgramEnd)) {
+            if (cancelled)
+                current->Cancel(byProgramEnd);
+        } else if (!current->WaitWindow().RunWork([&](TWaitWork& work) { exchange(&work.Cancel()); })) {
             current->Cancel();
+        }
     } else {
         exchange(nullptr);
     }
@@ -513,9 +528,19 @@ bool TFKatastr::Search(const char* operation, const char* list,
         message += answer;
         return false;
     }
-    if (!result.ok)
+    if (!result.ok) {
         failure = net::TransferFailureText(result);
-    else if (reply.status == TKatastrReply::Unreadable)
+        // A certificate of another name: both names, as the e-filing says.
+        if (result.code != 0 && net::InternetErrorCode(result) == 12038) {
+            const std::size_t from = url.find("://");
+            std::string host = from == std::string::npos ? url : url.substr(from + 3);
+            host = host.substr(0, host.find('/'));
+            failure += " (server " + host + " poslal certifikát vydaný pro jméno " +
+                       (result.certificateNames.empty() ? std::string("jiného serveru")
+                                                        : ::Utf8ToCp1250(result.certificateNames)) +
+                       ")";
+        }
+    } else if (reply.status == TKatastrReply::Unreadable)
         failure = "odpověď služby není platný dokument XML";
     if (!failure.empty() || request.body.empty()) {
         TKaString text = "Volání funkce dálkového přístupu do katastru skončilo s chybou: ";

@@ -106,6 +106,8 @@ public:
     // receives why.
     bool Stopped(TKaString* text = nullptr) const;
     void Cancel();
+    // The same, said to be by the user or by the program's end.
+    void Cancel(bool byProgramEnd);
     void Expire();
     // The service could not be reached: the verification stops with text
     // (the first such text stays).

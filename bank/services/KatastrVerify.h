@@ -7,6 +7,8 @@
 // an exception.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <vector>
 
 #include "Kalix/core/Kastring.h"
@@ -30,6 +32,20 @@ public:
     // Lists the problems and waits for OK; the window stays shown.
     virtual void ShowProblems(const std::vector<TKaString>& problems) = 0;
     virtual void EndVerification() = 0;
+    // While the window is shown, a search of its verification waits in it
+    // (one window, its "Přerušit" in view): the work runs on a worker and
+    // "Přerušit" (Escape, the window's close box) sets its cancel flag. True
+    // when the window took the wait (cancelled then says whether it was
+    // stopped, and byProgramEnd whether the program's end stopped it; the
+    // work has ended either way); false when the window is not shown, and
+    // the caller waits otherwise.
+    virtual bool WaitForSearch(const std::function<void(const std::atomic<bool>& cancel)>& work, bool& cancelled,
+                               bool& byProgramEnd)
+    {
+        (void)work;
+        cancelled = byProgramEnd = false;
+        return false;
+    }
 };
 
 // The window the program made (none: no progress is shown and a choice

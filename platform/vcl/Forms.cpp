@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1043,17 +1044,39 @@ int TCustomForm::ShowModal() {
 namespace {
 
 // Swallows keyboard and mouse input meant for any window but one, also
-// input sent directly to a widget.
+// input sent directly to a widget, and a close asked of another window (its
+// close box: the program closes its windows otherwise), as a modal window
+// keeps it back.
 class InputOwnerFilter : public QObject {
  public:
   explicit InputOwnerFilter(QWidget* owner) : FOwner(owner) {}
   bool eventFilter(QObject* target, QEvent* event) override {
     switch (event->type()) {
+      case QEvent::Close: {
+        auto* w = qobject_cast<QWidget*>(target);
+        if (w && w->isWindow() && FOwner && w != FOwner.data()) {
+          event->ignore();
+          return true;
+        }
+        break;
+      }
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        // Keys typed while another window is active (its title bar was
+        // clicked) go to the window that takes the input, as a modal
+        // window's do: Escape there still answers.
+        auto* w = qobject_cast<QWidget*>(target);
+        if (w && FOwner && w->window() != FOwner.data()) {
+          QWidget* to = FOwner->focusWidget() ? FOwner->focusWidget() : FOwner.data();
+          std::unique_ptr<QEvent> copy(event->clone());
+          QCoreApplication::sendEvent(to, copy.get());
+          return true;
+        }
+        break;
+      }
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
       case QEvent::Shortcut:
       case QEvent::ShortcutOverride:
       case QEvent::Wheel:

@@ -947,6 +947,15 @@ int WriteFileReplacing(const std::string& path, const void* data, size_t size, m
   if (err) return err;
   // What earlier saves cut short left of the backup goes too.
   if (!backupPath.empty()) RemoveStaleTemps(FolderOf(backupPath), NameOf(backupPath));
+  // The file being replaced gets its second name (its backup-to-be) before
+  // the new content is written: beside a copy that a kill leaves, it records
+  // which file the copy was made to replace, so that the next open of that
+  // file knows the copy for its own save's (IsSaveCopyOf).
+  std::string backup, older;
+  int backupHeld = -1, olderHeld = -1;
+  const bool backingUp =
+      !backupPath.empty() && Exists(path) && !(backupOnlyWhenMissing && Exists(backupPath)) &&
+      MakeBackupCopy(path, backupPath, backup, backupHeld);
   err = WriteAll(fd, data, size);
   if (!err && modes.setFinal && ::fchmod(fd, modes.final) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
@@ -955,6 +964,8 @@ int WriteFileReplacing(const std::string& path, const void* data, size_t size, m
   if (err) {
     ::unlink(temp.c_str());
     CloseFd(held);
+    if (backingUp) ::unlink(backup.c_str());
+    CloseFd(backupHeld);
     return err;
   }
   // The new file is complete on disk.  The file it replaces becomes the
@@ -967,11 +978,8 @@ int WriteFileReplacing(const std::string& path, const void* data, size_t size, m
   // are as they were; a backup that cannot be made keeps the older one and
   // the save goes on.
   SaveStep(1);
-  std::string backup, older;
-  int backupHeld = -1, olderHeld = -1;
   bool backupPlaced = false, hadBackup = false;
-  if (!backupPath.empty() && Exists(path) && !(backupOnlyWhenMissing && Exists(backupPath)) &&
-      MakeBackupCopy(path, backupPath, backup, backupHeld)) {
+  if (backingUp) {
     SaveStep(2);
     hadBackup = Exists(backupPath);
     if (hadBackup && !MakeBackupCopy(backupPath, backupPath, older, olderHeld)) older.clear();
@@ -1113,10 +1121,43 @@ int WriteFileMovingOldToBackup(const std::string& path, const void* data, size_t
 
 SaveStepHook SetSaveStepHook(SaveStepHook hook) { return g_saveStepHook.exchange(hook); }
 
+bool IsSaveCopyOf(const std::string& path, const std::string& copy, const std::string& givenBackupPath)
+{
+  const long pid = TempOwner(NameOf(copy), NameOf(path));
+  const std::string backupPath = BackupKeptFor(path, givenBackupPath);
+  if (pid < 0 || FolderOf(copy) != FolderOf(path) || backupPath.empty() || !Exists(path)) return false;
+  // The save had made the file its backup already (between its renames).
+  if (SameFile(path, backupPath)) return true;
+  // The file's second name that the save made before it wrote the copy.
+  bool recorded = false;
+  const std::string folder = FolderOf(backupPath), base = NameOf(backupPath);
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (struct dirent* e = ::readdir(d))
+      if (TempOwner(e->d_name, base) == pid && SameFile(folder + "/" + e->d_name, path)) {
+        recorded = true;
+        break;
+      }
+    ::closedir(d);
+  }
+  return recorded;
+}
+
 int FinishLeftSave(const std::string& path, const std::string& copy, const std::string& givenBackupPath)
 {
   const long pid = TempOwner(NameOf(copy), NameOf(path));
   if (pid < 0 || FolderOf(copy) != FolderOf(path)) return EINVAL;
+  // The copy is held while the save is finished, and must still be there:
+  // another program finishing the same save at the same moment holds it,
+  // or has put it in place already (a name it no longer has); either way
+  // nothing is done here.
+  int copyFd = ::open(copy.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (copyFd < 0) return errno;
+  struct CopyHold {
+    int& fd;
+    ~CopyHold() { CloseFd(fd); }
+  } hold{copyFd};
+  if (const int locked = LockWholeFile(copyFd, F_WRLCK)) return locked == EAGAIN ? EBUSY : locked;
+  if (!StillNamed(AT_FDCWD, copy.c_str(), copyFd)) return ENOENT;
   const std::string backupPath = BackupKeptFor(path, givenBackupPath);
   // The save's copies beside the backup: the file's second name while its
   // move to the backup was not done yet, and the older backup's, which the

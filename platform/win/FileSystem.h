@@ -136,12 +136,22 @@ int RemoveLeftSaveCopiesOf(const std::string& path);
 // newest first.  Whether one is whole is for its reader to say.
 std::vector<std::string> LeftSaveCopiesOf(const std::string& path);
 
+// Whether `copy` (one of LeftSaveCopiesOf) is known to come from a save of
+// path as path is now: a save that keeps a backup gives the file it
+// replaces a second name beside the backup-to-be before it writes its
+// copy, and that name (of the copy's process), or the backup being the
+// file already, says so.  Without a backupPath nothing says so.
+bool IsSaveCopyOf(const std::string& path, const std::string& copy, const std::string& backupPath);
+
 // Finishes the save of path that left `copy` (one of LeftSaveCopiesOf,
 // whole) as the save would have: with a backupPath, the file the copy
 // replaces becomes the backup (a save that had done so already is not
 // repeated) and the older backup the save had kept aside goes; then the
-// copy takes path's place.  Cut short again at any step, it can be
-// finished again.  0, or the system's error (what was done stays done).
+// copy takes path's place.  The copy is held meanwhile: while another
+// program finishes it, EBUSY; once it is no longer there (finished
+// already), its error, and nothing is touched.  Cut short again at any
+// step, it can be finished again.  0, or the system's error (what was done
+// stays done).
 int FinishLeftSave(const std::string& path, const std::string& copy, const std::string& backupPath);
 
 // Removes from the temporary folder the private folders

@@ -106,7 +106,7 @@ TEST_F(AutoSaveTest, WithAutoSaveOffEveryDocumentGetsARecoveryFile)
     ASSERT_EQ(files.size(), 4u) << files.size();
     int named = 0, unnamed = 0;
     for (const std::string& f : files) {
-        named += std::regex_match(f, std::regex("posudek\\[[0-9A-F]{8}-[0-9A-F]{8}\\]\\{[0-9A-F]{16}\\}\\.pos"));
+        named += std::regex_match(f, std::regex("posudek\\[[0-9A-F]{8}-[0-9A-F]{8}(-B[0-9A-F]{1,16})?\\]\\{[0-9A-F]{16}\\}\\.pos"));
         unnamed += std::regex_match(f, std::regex("Nepojmenovan\xC3\xBD\\[[0-9A-F]{8}\\]\\{[0-9A-F]{16}\\}\\.pos"));
     }
     EXPECT_EQ(named, 2);  // two "posudek.pos" from two folders do not collide

@@ -19,6 +19,7 @@
 #include "shell/ShellToolButton.h"
 #include "platform/vcl/MenuBar.h"
 #include "support/ScopedHook.h"
+#include "support/SilentServer.h"
 
 using vestora_test::Screenshot;
 using shelltest::ShellFixture;
@@ -250,10 +251,57 @@ TEST_F(MailTest, AuthenticationOverAPlainConnectionIsRefused)
     EXPECT_EQ(std::string(recorded.Boxes[0].Text.c_str()).find("Heslo-123"), std::string::npos);
     EXPECT_EQ(smtp.PlainAuthAttempts(), 0);
     EXPECT_TRUE(smtp.Mails().empty());
-    // Closing while the state is "sending" is refused; "Zrušit e-mail" ends it.
+    // Closing while the state is "sending" asks: "Ne" keeps the form,
+    // "Ano" closes it (no transfer runs any more).
+    recorded.Answers = {IDNO, IDYES};
     bool canClose = true;
     f->FormCloseQuery(f, canClose);
     EXPECT_FALSE(canClose);
+    f->FormCloseQuery(f, canClose);
+    EXPECT_TRUE(canClose);
+    delete f;
+}
+
+// The question a close of the form asks while the message goes to a mail
+// server that never answers (Escape, the close box): "Ano" stops the send
+// as "Zrušit e-mail" does, and the form closes without another question.
+// (Should the send go on, "Zrušit e-mail" is pressed after a while, so that
+// the test ends.)
+TEST_F(MailTest, AnoToTheCloseQuestionStopsASendThatWaits)
+{
+    vestora_test::SilentServer silent;
+    ASSERT_NE(silent.Port(), 0u);
+    UseServer(silent.Port());
+    auto* f = new TFMail(Application);
+    f->FillMailForm("urad@example.cz", "", "Posudek", "", "text");
+    f->Show();
+    recorded.Answers = {IDYES, IDNO};
+    int ticks = 0;
+    bool asked = false, refused = false, pressedCancel = false;
+    TTimer timer(nullptr);
+    timer.SetInterval(50);
+    timer.OnTimer = [&](TObject*) {
+        ++ticks;
+        if (ticks == 10 && f->State() == TFMail::ssSending) {
+            asked = true;
+            bool canClose = true;
+            f->FormCloseQuery(f, canClose);
+            refused = !canClose;
+        } else if (ticks == 200 && f->State() == TFMail::ssSending) {
+            pressedCancel = true;
+            f->CancelButton->Click();
+        }
+    };
+    timer.SetEnabled(true);
+    f->SendEmailClick(f);
+    timer.SetEnabled(false);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(refused) << "closed while the transfer ran";
+    ASSERT_EQ(recorded.Boxes.size(), 1u) << recorded.Boxes.back().Text.c_str();
+    EXPECT_STREQ(recorded.Boxes[0].Text.c_str(), "Zrušit odesílání e-mailu?");
+    EXPECT_FALSE(pressedCancel) << "\"Ano\" left the send going";
+    EXPECT_EQ(f->State(), TFMail::ssCancelled);
+    EXPECT_EQ(f->ModalResult(), mrCancel);
     delete f;
 }
 

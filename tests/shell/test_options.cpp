@@ -501,3 +501,18 @@ TEST_F(OptionsStore, ShellAccessorReadsTheStore)
 }
 
 }  // namespace
+
+// Two programs ending at once, neither of which found options on the disk
+// when it started: the other one has written "Options.dat" and made its
+// backup just before this one keeps its backup. Both saves succeed: this
+// one's options are in the file, the backup already made stays, and no box
+// says "Soubor již existuje.".
+TEST_F(OptionsStore, AnotherProgramsBackupMadeInBetweenIsNoFailure)
+{
+    GetOptionGroup(OG_USER)->SetString("Vypracoval", "tento program");
+    WriteFile(m_data + "Options.bak", "the other program's first backup");
+    SaveOptions();
+    EXPECT_TRUE(m_boxes.Boxes.empty()) << (m_boxes.Boxes.empty() ? "" : m_boxes.Boxes[0].Text.c_str());
+    EXPECT_NE(ReadOptionsFile(m_data + "Options.dat").find("tento program"), std::string::npos);
+    EXPECT_EQ(ReadOptionsFile(m_data + "Options.bak"), "the other program's first backup");
+}

@@ -38,6 +38,7 @@
 #include "shell/OptionGroups.h"
 #include "shell/OptionPages.h"
 #include "shell/Options.h"
+#include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "Kalix/richtext/KaReporter.h"
@@ -791,4 +792,30 @@ TEST_F(OptionsWindowTest, AMailServerThatCannotBeUsedIsSaidInCzech)
         mail->CancelButton->Click();
         VclTest::ProcessMessages();
     }
+}
+
+// Options confirmed with "Ok" are in "Options.dat" at once, whole, as a
+// later start reads them: a crash before the program's end keeps them.
+TEST_F(OptionsWindowTest, OptionsConfirmedWithOkAreOnTheDiskAtOnce)
+{
+    const std::string data(GetProgramDataDir().c_str());
+    std::filesystem::remove(data + "Options.dat");
+    std::filesystem::remove(data + "Options.bak");
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PageControl1->SetActivePageIndex(3);
+    VclTest::ProcessMessages();
+    Enter(w->UserPage->Prijmeni, "Dvorakova");
+    Enter(w->UserPage->Jmeno, "Alena");
+    VclTest::Click(w->OkButton, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_FALSE(IsOpen(w));
+    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_TRUE(std::filesystem::exists(data + "Options.dat"));
+    // What the next start reads, the running program's options dropped.
+    FreeOptions();
+    TKaString error;
+    ASSERT_TRUE(LoadOptionsFile(GetProgramDataDir() + "Options.dat", error)) << error.c_str();
+    EXPECT_EQ(Raw(Live(OG_USER)->GetString("Znalec.Prijmeni")), "Dvorakova");
+    EXPECT_EQ(Raw(Live(OG_USER)->GetString("Znalec.Jmeno")), "Alena");
 }

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <csignal>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -645,7 +647,7 @@ TEST_F(RecoveryCopiesTest, TwoWindowsOfOneFileKeepACopyEachAndAskBeforeSaving)
         const std::string bytes = readBytes(Native(dir) + c);
         withFirst += bytes.find("LV-1111") != std::string::npos;
         withSecond += bytes.find("LV-3333") != std::string::npos;
-        if (std::regex_match(c, std::regex("dum\\[[0-9A-F]{8}-[0-9A-F]{8}-R\\]\\{[0-9A-F]{16}\\}\\.pos")))
+        if (std::regex_match(c, std::regex("dum\\[[0-9A-F]{8}-[0-9A-F]{8}-R(-B[0-9A-F]{1,16})?\\]\\{[0-9A-F]{16}\\}\\.pos")))
             markedReadOnly += bytes.find("LV-3333") != std::string::npos;
     }
     EXPECT_EQ(withFirst, 1);
@@ -755,7 +757,7 @@ TEST_F(RecoveryCopiesTest, AnEditedReadOnlyDocumentGetsItsPeriodicCopy)
         ASSERT_EQ(copies.size(), 1u);
         const std::string stem = autoSave ? "drzeny2" : "drzeny1";
         EXPECT_TRUE(std::regex_match(copies[0],
-                                     std::regex(stem + "\\[[0-9A-F]{8}-[0-9A-F]{8}-R\\]\\{[0-9A-F]{16}\\}\\.pos")))
+                                     std::regex(stem + "\\[[0-9A-F]{8}-[0-9A-F]{8}-R(-B[0-9A-F]{1,16})?\\]\\{[0-9A-F]{16}\\}\\.pos")))
             << copies[0];
         EXPECT_NE(readBytes(Native(dir) + copies[0]).find("EDIT-READ-ONLY"), std::string::npos);
         EXPECT_EQ(readBytes(Native(file)).find("EDIT-READ-ONLY"), std::string::npos);
@@ -771,3 +773,51 @@ TEST_F(RecoveryCopiesTest, AnEditedReadOnlyDocumentGetsItsPeriodicCopy)
 }
 
 }  // namespace
+
+// A read-only window that comes back from a copy based on an older version
+// than the file holds: its caption gives the time of the version the copy
+// is based on (the file as its document read it, 19:40:27), not the copy's
+// own later time, so that read alone it does not pass for the newer one;
+// its own copies carry that time on.
+TEST_F(RecoveryCopiesTest, ARecoveredCopysCaptionGivesTheTimeOfTheVersionItIsBasedOn)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    ShellMemoryOptions().SetBool("Program", "Auto save", false);
+    const TKaString file = folder->File("dum.pos");
+    WriteEstimate(file, "SAVED-LATER");
+    SetTime(Native(file), 2026, 12, 16, 19, 45);
+    std::tm based{};
+    based.tm_year = 2026 - 1900;
+    based.tm_mon = 11;
+    based.tm_mday = 16;
+    based.tm_hour = 19;
+    based.tm_min = 40;
+    based.tm_sec = 27;
+    const std::int64_t baseNs = static_cast<std::int64_t>(timegm(&based)) * 1000000000 + 250000000;
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(baseNs));
+    const std::string name = std::string("dum[0A0B0C0D-00000001-R-B") + hex + "]{5555555555555555}.pos";
+    EXPECT_EQ(BaseTimeOfCopyName(name), baseNs);
+    WriteCopy(name, "LV-5555", file);
+    SetTime(Native(dir) + name, 2026, 12, 16, 19, 41);
+    boxes.boxes.clear();
+
+    RecoverDocuments();
+    VclTest::ProcessMessages();
+
+    ASSERT_EQ(OpenNumbers(), (std::vector<std::string>{"LV-5555"}));
+    TKaDocument* doc = KalixBasedApplication->GetDocuments()[0];
+    EXPECT_EQ(vestora_test::Raw(KaGetWindowCaption(doc->Window)),
+              "Posudek - " + vestora_test::Raw(file) +
+                  " - kopie z 16.12.2026 19:40:27, otevřen jen pro čtení (obnovený)");
+
+    RunAutoSave(main);
+    WaitForAutoSave();
+    int carried = 0;
+    for (const std::string& c : CopyNamesIn(dir))
+        carried += BaseTimeOfCopyName(c) == baseNs;
+    EXPECT_EQ(carried, 1);
+    unsetenv("TZ");
+    tzset();
+}

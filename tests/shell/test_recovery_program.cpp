@@ -37,7 +37,7 @@ bool HasBoth(const std::vector<std::string>& names)
 {
     bool named = false, unnamed = false;
     for (const std::string& n : names) {
-        named = named || std::regex_match(n, std::regex("posudek\\[[0-9A-F]{8}-[0-9A-F]{8}\\]\\{[0-9A-F]{16}\\}\\.pos"));
+        named = named || std::regex_match(n, std::regex("posudek\\[[0-9A-F]{8}-[0-9A-F]{8}(-B[0-9A-F]{1,16})?\\]\\{[0-9A-F]{16}\\}\\.pos"));
         unnamed = unnamed || std::regex_match(n, std::regex("Nepojmenovan\xC3\xBD\\[[0-9A-F]{8}\\]\\{[0-9A-F]{16}\\}\\.pos"));
     }
     return named && unnamed;

@@ -3,9 +3,6 @@
 // display goes away, and the recovery copies of a start with a document on
 // its command line: the program itself, driven from inside, in a child
 // process.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,6 +17,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
+#include "support/SilentServer.h"
 #include "support/XDisplays.h"
 #include "ProgramOptions.h"
 #include "test_startup_harness.h"
@@ -29,6 +27,7 @@ namespace {
 using std::chrono_literals::operator""ms;
 using std::chrono_literals::operator""s;
 using vestora_test::ProgramWorld;
+using vestora_test::SilentServer;
 using vestora_test::XServer;
 
 void WaitsWriteOptions(const ProgramWorld& world, double intervalMinutes)
@@ -85,32 +84,6 @@ void WriteEstimate(const std::string& path, const char* number)
     review.WriteToFile(TKaString(Utf8ToCp1250(path).c_str()));
     review.CloseStream();
 }
-
-// A server on 127.0.0.1 that takes connections and never says a word.
-class SilentServer {
-public:
-    SilentServer()
-    {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd_, 16) == 0 &&
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port_ = ntohs(a.sin_port);
-    }
-    ~SilentServer()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    unsigned Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    unsigned port_ = 0;
-};
 
 // An environment variable of this process (copied into the program's) for
 // the life of the object.

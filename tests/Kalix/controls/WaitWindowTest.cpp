@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -254,3 +255,54 @@ TEST_F(WaitWindowTest, ASequenceOfWorksWaitsInOneStandingWindow)
     EXPECT_TRUE(alive.expired() || !f->Visible());
 }
 
+
+namespace {
+
+// Escape pressed in the standing wait window (on its "Přerušit"), and the
+// window manager's close asked of it: each stops the work as "Přerušit"
+// does; the window stays the object's until it hides it, and a close asked
+// while no work runs leaves it standing.
+TEST_F(WaitWindowTest, EscapeOrACloseUnderAWaitIsPrerusitAndTheWindowStays)
+{
+    enum class Way { Escape, CloseBox };
+    for (const Way way : {Way::Escape, Way::CloseBox}) {
+        SCOPED_TRACE(way == Way::Escape ? "Escape" : "the close box");
+        auto w = std::make_unique<MessageWindow>("Probíhá ověření v katastru nemovitostí ...", crHourGlass, false);
+        TFMessage* f = w->Form();
+        std::weak_ptr<int> alive = f->AliveToken();
+        w->BeginWaiting();
+        int waits = 0;
+        vestora_test::ScopedHook onWaiting(MessageWindow::OnWaiting, [&](MessageWindow& waiting) {
+            ++waits;
+            if (way == Way::Escape) {
+                waiting.Form()->BPrerusit->SetFocus();
+                Application->ProcessMessages();
+                VclTest::PressKey(VK_ESCAPE);
+            } else {
+                VclTest::CloseWindow(waiting.Form());
+            }
+        });
+        bool sawCancel = false;
+        EXPECT_FALSE(w->RunWork([&](TWaitWork& work) {
+            for (int i = 0; i < 6000 && !work.Cancelled(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sawCancel = work.Cancelled();
+        }));
+        onWaiting.Restore();
+        Application->ProcessMessages();
+        EXPECT_EQ(waits, 1);
+        EXPECT_TRUE(sawCancel);
+        ASSERT_FALSE(alive.expired()) << "the window went by itself";
+        EXPECT_TRUE(f->Visible());
+        // A close asked while nothing runs: the window stands.
+        VclTest::CloseWindow(f);
+        Application->ProcessMessages();
+        ASSERT_FALSE(alive.expired());
+        EXPECT_TRUE(f->Visible());
+        w.reset();
+        Application->ProcessMessages();
+        EXPECT_TRUE(alive.expired() || !f->Visible());
+    }
+}
+
+}  // namespace

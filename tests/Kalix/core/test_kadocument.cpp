@@ -15,10 +15,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaexception.h"
 #include "platform/win/Codepage.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/Paths.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScopedHook.h"
@@ -669,7 +671,12 @@ pid_t endedProcess()
     return child;
 }
 
-TEST_F(DocumentTest, CopiesOfKilledSavesGoWhenAnyDocumentOfTheFolderIsSavedOrOpened)
+// The copies saves of a killed program left beside documents: another
+// document of the folder saved or opened leaves every one of them (what a
+// copy is, is judged by the open of its own file); the open or save of its
+// own file removes those that are no whole new version of it, and a copy
+// whose writer still runs stays.
+TEST_F(DocumentTest, CopiesOfKilledSavesGoOnlyWithTheirOwnFile)
 {
     // A save killed in the middle of its write: a child writes a large
     // document and is killed while the copy beside it grows.
@@ -694,49 +701,144 @@ TEST_F(DocumentTest, CopiesOfKilledSavesGoWhenAnyDocumentOfTheFolderIsSavedOrOpe
     waitpid(writer, nullptr, 0);
     const std::string killedCopy = N("Velky.pos") + ".tmp" + std::to_string(writer) + ".0";
     ASSERT_TRUE(exists(killedCopy));
+    // The file was saved again since.
+    writeFile(N("Velky.pos"), "the saved version");
+    std::filesystem::last_write_time(killedCopy,
+                                     std::filesystem::last_write_time(N("Velky.pos")) - std::chrono::seconds(5));
 
-    struct Case {
-        const char* name;      // a copy in the folder
-        bool stale;            // its writer has ended
-    };
     const pid_t ended = endedProcess();
     const std::string live = std::to_string(getppid());  // a process that runs
-    const Case cases[] = {
-        {"", true},  // the killed writer's copy (above)
-        {"Jiny.pos.tmp%E.3", true},
-        {"Treti.rtf.tmp%E.12", true},
-        {"Ziva.pos.tmp%L.0", false},   // a writer that still runs
-        {"Jiny.pos.tmpx.3", false},    // not a name of ours
-        {"Jiny.pos", false},
-    };
-    std::vector<std::string> paths;
-    for (const Case& k : cases) {
-        std::string name = k.name;
-        if (name.empty()) {
-            paths.push_back(killedCopy);
-            continue;
-        }
-        for (auto at = name.find("%E"); at != std::string::npos; at = name.find("%E"))
-            name.replace(at, 2, std::to_string(ended));
-        for (auto at = name.find("%L"); at != std::string::npos; at = name.find("%L"))
-            name.replace(at, 2, live);
-        paths.push_back(dir + name);
-        writeFile(paths.back(), "copy");
-    }
-    // Another document of the folder is saved.
+    const std::string torn = N("Jiny.pos.tmp") + std::to_string(ended) + ".3";
+    writeFile(N("Jiny.pos"), "another saved version");
+    writeFile(torn, "FAIL");
+    const std::string running = N("Ziva.pos.tmp") + live + ".0";
+    writeFile(N("Ziva.pos"), "a live one");
+    writeFile(running, "half");
+    const std::string notOurs = N("Jiny.pos.tmpx.3");
+    writeFile(notOurs, "copy");
+
+    // Another document of the folder is saved, then opened.
     TKaTestDocument other;
     other.Text = "another";
     other.WriteToFile(P("Druhy.pos"));
-    for (size_t i = 0; i < paths.size(); ++i)
-        EXPECT_EQ(exists(paths[i]), !cases[i].stale) << paths[i];
-
-    // Opening a document of the folder does the same.
-    const std::string more = dir + "Dalsi.pos.tmp" + std::to_string(endedProcess()) + ".1";
-    writeFile(more, "copy");
+    other.CloseStream();
     TKaTestDocument reader;
     reader.ReadFromFile(P("Druhy.pos"));
-    EXPECT_FALSE(exists(more));
-    EXPECT_TRUE(exists(dir + "Ziva.pos.tmp" + live + ".0"));
+    reader.CloseStream();
+    for (const std::string& copy : {killedCopy, torn, running, notOurs})
+        EXPECT_TRUE(exists(copy)) << copy << " removed with another document";
+
+    // Each file's own open removes what is no whole version of it, or one
+    // older than the file.
+    TKaTestDocument velky;
+    velky.ReadFromFile(P("Velky.pos"));
+    EXPECT_EQ(velky.Text, "the saved version");
+    EXPECT_FALSE(exists(killedCopy));
+    TKaTestDocument jiny;
+    jiny.ReadFromFile(P("Jiny.pos"));
+    EXPECT_EQ(jiny.Text, "another saved version");
+    EXPECT_FALSE(exists(torn));
+    EXPECT_TRUE(exists(notOurs));
+    // A copy whose writer still runs stays, through the file's open and
+    // its save.
+    TKaTestDocument ziva;
+    ziva.ReadFromFile(P("Ziva.pos"));
+    ziva.Saved = false;
+    ziva.Text = "saved here";
+    ziva.WriteToFile();
+    EXPECT_TRUE(exists(running));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A save killed once its copy was written whole and flushed, before the
+// file it replaces got any second name in the old order: another estimate
+// of the folder opened first leaves the copy, and the next open of the
+// estimate finishes the save (the copy's record says it is this file's).
+TEST_F(DocumentTest, AnotherFileOfTheFolderOpenedFirstLeavesAKilledSavesNewVersion)
+{
+    writeFile(N("Dum.bak"), "generation 1");
+    writeFile(N("Dum.pos"), "generation 2");
+    writeFile(N("Druhy.pos"), "another estimate");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TKaTestDocument doc;
+        doc.Backup = true;
+        doc.ReadFromFile(P("Dum.pos"));
+        doc.Text = "generation 3";
+        doc.Saved = false;
+        platform::SetSaveStepHook([](int step) {
+            if (step == 1)
+                ::kill(::getpid(), SIGKILL);
+        });
+        doc.WriteToFile();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string copy = N("Dum.pos.tmp") + std::to_string(child) + ".";
+    auto copyLeft = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().string().rfind(copy, 0) == 0 && readFile(e.path().string()) == "generation 3")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(copyLeft());
+
+    TKaTestDocument other;
+    other.Backup = true;
+    other.ReadFromFile(P("Druhy.pos"));
+    EXPECT_EQ(other.Text, "another estimate");
+    other.CloseStream();
+    EXPECT_TRUE(copyLeft()) << "the open of another estimate took the new version";
+
+    TKaTestDocument reader;
+    reader.Backup = true;
+    reader.ReadFromFile(P("Dum.pos"));
+    EXPECT_EQ(reader.Text, "generation 3");
+    EXPECT_EQ(readFile(N("Dum.pos")), "generation 3");
+    EXPECT_EQ(readFile(N("Dum.bak")), "generation 2");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Druhy.pos", "Dum.bak", "Dum.pos"}));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A whole copy under a copy's name that no save of the file recorded (a
+// copy of an older version laid there, its time later than the file's) is
+// never taken unasked: the open asks, naming the copy; "Ne" opens the file
+// and leaves the file, its backup and the copy as they were; "Ano" takes
+// the copy, the file becoming the backup.
+TEST_F(DocumentTest, ALeftoverNotKnownForTheFilesOwnSaveIsOfferedNotTaken)
+{
+    for (const bool take : {false, true}) {
+        SCOPED_TRACE(take ? "Ano" : "Ne");
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove(e.path());
+        boxes.Clear();
+        writeFile(N("Dum.bak"), "generation 1");
+        writeFile(N("Dum.pos"), "generation 2");
+        const std::string copy = N("Dum.pos.tmp") + std::to_string(endedProcess()) + ".9";
+        writeFile(copy, "generation 0");
+        std::filesystem::last_write_time(copy, std::filesystem::last_write_time(N("Dum.pos")) + std::chrono::seconds(30));
+
+        boxes.answers.push_back(take ? KaBox::IdYes : KaBox::IdNo);
+        TKaTestDocument reader;
+        reader.Backup = true;
+        reader.ReadFromFile(P("Dum.pos"));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].Flags & 0xF, static_cast<unsigned>(KaBox::YesNo));
+        const std::string text = boxes.texts[0];
+        EXPECT_NE(text.find(Utf8ToCp1250(copy)), std::string::npos) << text;
+        EXPECT_EQ(reader.Text, take ? "generation 0" : "generation 2");
+        EXPECT_EQ(readFile(N("Dum.pos")), take ? "generation 0" : "generation 2");
+        EXPECT_EQ(readFile(N("Dum.bak")), take ? "generation 2" : "generation 1");
+        EXPECT_EQ(exists(copy), !take);
+        reader.CloseStream();
+    }
 }
 
 // A save killed between its two renames: the old file has become the

@@ -214,6 +214,29 @@ TEST_F(Cadastre, FailuresGiveTheirTexts)
     EXPECT_NE(Raw(message).find("Služba katastru nemovitostí může být dočasně nedostupná"), std::string::npos);
 }
 
+// A relay whose certificate, from the CA the configuration trusts, is issued
+// for another name: the message names both, as the e-filing's does, and
+// nothing reached the relay.
+TEST_F(Cadastre, ACertificateOfAnotherNameIsSaidSoWithBothNames)
+{
+    const fs::path other = base / "other";
+    fs::create_directories(other);
+    loopback::TestPki otherPki(other.string(), "jiny.example.cz");
+    fakerelay::FakeRelay otherRelay(otherPki, kNs);
+    Configure("URL=" + otherRelay.Url() + "\r\nCA=" + otherPki.CaFile() + "\r\n");
+    std::vector<ISKNParcelaDef> records;
+    int count = 0;
+    TKaString message;
+    EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
+    EXPECT_EQ(Raw(message), "Volání funkce dálkového přístupu do katastru skončilo s chybou: certifikát serveru je "
+                            "vydán pro jiné jméno, než je jméno serveru (server 127.0.0.1:" +
+                                std::to_string(otherRelay.Port()) +
+                                " poslal certifikát vydaný pro jméno jiny.example.cz). \r\n\r\nSlužba katastru "
+                                "nemovitostí může být dočasně nedostupná nebo může být problém s Vaším internetovým "
+                                "připojením.");
+    EXPECT_TRUE(otherRelay.Exchanges().empty()) << "nothing was sent to the relay of another name";
+}
+
 // What a relay answers instead of a list is said in the message: a SOAP
 // fault's own text, an error page's title (its text when it has none), cut
 // to a readable length; a reply over the size limit is said to be too large,

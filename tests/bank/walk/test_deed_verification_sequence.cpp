@@ -10,11 +10,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <QApplication>
 #include <QTimer>
@@ -41,6 +44,7 @@
 #include "shell/ShellOptions.h"
 #include "shell/FPosudek.h"
 #include "support/ScopedHook.h"
+#include "support/SilentServer.h"
 #include "support/TestFiles.h"
 #include "support/TestPaths.h"
 #include "support/TestStrings.h"
@@ -163,6 +167,32 @@ protected:
         ASSERT_EQ(sheet->GetLineCnt(), before + 1);
     }
     static int Last(TKaSheet* sheet) { return sheet->GetColCnt() - 1; }
+    // A new flat estimate of Nové Město with parcel 1517 on its deed, saved
+    // into the file; its deed's page.
+    TFQZLVFrame* SavedEstimateWithParcel1517(const fs::path& file)
+    {
+        review = NewEstimate("byt");
+        EXPECT_NE(review, nullptr);
+        auto* page = review ? dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti")) : nullptr;
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        Type(page->Place->KaIntEdit3, "727181");
+        AddLine(page->KaSheet3);
+        TypeCell(page->KaSheet3, 0, 0, "1517");
+        SaveTo(file);
+        return page;
+    }
+    // The estimate saved with the menu's "Uložit" into the file, named in
+    // its dialog.
+    void SaveTo(const fs::path& file)
+    {
+        vestora_test::ScopedHook naming(SetFileDialogHandler, [&file](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
+            return true;
+        });
+        ASSERT_TRUE(SaveWithTheMenu(review));
+    }
     std::string Shown() const
     {
         std::string out;
@@ -272,9 +302,9 @@ TEST_F(DeedVerificationSequence, EveryVerificationEndsWithThePageTakingInputAndA
     // A search that trickles, stopped with "Přerušit".
     relay->SetDrip(200);
     int waits = 0;
-    vestora_test::ScopedHook onWaiting(MessageWindow::OnWaiting, [&](MessageWindow& w) {
+    vestora_test::ScopedHook onWaiting(TFKatastrEval::OnSearchWaiting(), [&](TFKatastrEval& w) {
         ++waits;
-        VclTest::Click(w.Form()->BPrerusit, 10, 10);
+        VclTest::Click(w.BPrerusit, 10, 10);
     });
     Press(page->KaSheet3, Last(page->KaSheet3), 0);
     onWaiting.Restore();
@@ -441,13 +471,7 @@ TEST_F(DeedVerificationSequence, TheDeedsVerificationIsAnEditOfTheEstimate)
     TypeCell(page->KaSheet3, 0, 0, "120");
     TypeCell(page->KaSheet3, 2, 0, "4");
     TKaDataObject* parcel = review->GetPart(0)->GetData()->GetList("Pozemky")->GetItem(0)->GetInternalData();
-    {
-        vestora_test::ScopedHook naming(SetFileDialogHandler, [&file](TOpenDialog* d) {
-            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
-            return true;
-        });
-        ASSERT_TRUE(SaveWithTheMenu(review));
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveTo(file));
     // The list of what the check found besides (no owner on the deed),
     // read and closed with OK.
     struct CloseTheList : IKatastrEvalChooser {
@@ -477,20 +501,9 @@ TEST_F(DeedVerificationSequence, TheDeedsRefusedVerificationChangesNothing)
 {
     const fs::path file = dir / "byt.pos";
     ShellMemoryOptions().SetBool("Program", "Auto save", true);
-    review = NewEstimate("byt");
-    ASSERT_NE(review, nullptr);
-    auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+    TFQZLVFrame* page = SavedEstimateWithParcel1517(file);
     ASSERT_NE(page, nullptr);
-    Type(page->Place->KaIntEdit3, "727181");
-    AddLine(page->KaSheet3);
-    TypeCell(page->KaSheet3, 0, 0, "1517");
-    {
-        vestora_test::ScopedHook naming(SetFileDialogHandler, [&file](TOpenDialog* d) {
-            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
-            return true;
-        });
-        ASSERT_TRUE(SaveWithTheMenu(review));
-    }
+    ASSERT_FALSE(HasFailure());
     const std::string saved = WholeFile(file);
     struct CloseTheList : IKatastrEvalChooser {
         void Waiting(TFKatastrEval& w) override { VclTest::Click(w.BitBtn3, 5, 5); }
@@ -509,6 +522,128 @@ TEST_F(DeedVerificationSequence, TheDeedsRefusedVerificationChangesNothing)
     VclTest::ProcessMessages();
     ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0) << Shown();
     EXPECT_TRUE(WholeFile(file) == saved) << "a refused verification was saved into the file";
+}
+
+// "Ověřit v KN" on a parcel row while the relay never answers: the search
+// waits in the verification window itself, the one wait window, with its
+// "Přerušit" in view and no other window over it or beside it. Escape, the
+// button and the window's close box each end the wait at once (long before
+// the configured minute): the program goes on, the box says the user
+// stopped it, and nothing is stored (the parcel stays unverified, the saved
+// estimate unchanged). The main window's close box is kept back meanwhile,
+// as under a modal window.
+TEST_F(DeedVerificationSequence, EscapePrerusitOrTheCloseBoxEndTheCadastresWaitAtOnce)
+{
+    vestora_test::SilentServer silent;
+    ASSERT_NE(silent.Port(), 0u);
+    WriteWholeFile(dir / "relay" / "sys" / "Tarnel-KVD" / "machine.ini",
+                   "[Software\\TARNEL-KVD\\Vestora\\Katastr]\r\nURL=http://127.0.0.1:" + std::to_string(silent.Port()) +
+                       "/isknws/vyhledavani\r\nPovolit http=1\r\nCasovy limit=60\r\n",
+                   fs::perms::owner_all | fs::perms::others_read);
+    const fs::path file = dir / "byt.pos";
+    TFQZLVFrame* page = SavedEstimateWithParcel1517(file);
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(HasFailure());
+    const std::string saved = WholeFile(file);
+    TKaDataObject* parcel = review->GetPart(0)->GetData()->GetList("Pozemky")->GetItem(0)->GetInternalData();
+
+    enum class Way { Escape, Prerusit, CloseBox, MainWindowsCloseBox };
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::Escape, "Escape"},
+                {Way::Prerusit, "Přerušit"},
+                {Way::CloseBox, "the close box"},
+                {Way::MainWindowsCloseBox, "the main window's close box, then Escape in the main window"}};
+    bool shot = false;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        int waits = 0;
+        bool oneWindowInView = false;
+        bool mainKept = true;
+        std::chrono::steady_clock::time_point pressed;
+        vestora_test::ScopedHook onWaiting(TFKatastrEval::OnSearchWaiting(), [&](TFKatastrEval& eval) {
+            ++waits;
+            // Some time under the wait, as a valuer waits before giving up.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (std::chrono::steady_clock::now() < until) {
+                VclTest::ProcessMessages();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            // One wait window: the verification window, its "Přerušit"
+            // shown inside its client area; no other wait window stands.
+            const TRect client = eval.ClientRect();
+            TControl* button = eval.BPrerusit;
+            int x = 0, y = 0;
+            for (TControl* c = button; c && c != &eval; c = c->Parent()) {
+                x += c->Left();
+                y += c->Top();
+            }
+            oneWindowInView = eval.Visible() && eval.Searching() && button->Visible() && button->Enabled() &&
+                              eval.BPrerusit->Parent()->Visible() && x >= 0 && y >= 0 &&
+                              x + button->Width() <= client.Width() && y + button->Height() <= client.Height();
+            for (int i = 0; i < Screen->FormCount(); ++i)
+                if (dynamic_cast<TFMessage*>(Screen->Forms(i)) && Screen->Forms(i)->Visible())
+                    oneWindowInView = false;
+            if (!shot) {
+                shelltest::Screenshot(&eval, "bank_katastr_search_wait");
+                shot = true;
+            }
+            pressed = std::chrono::steady_clock::now();
+            switch (w.way) {
+            case Way::Escape:
+                VclTest::PressKey(VK_ESCAPE);
+                break;
+            case Way::Prerusit:
+                VclTest::Click(eval.BPrerusit, 10, 10);
+                break;
+            case Way::CloseBox:
+                VclTest::CloseWindow(&eval);
+                break;
+            case Way::MainWindowsCloseBox:
+                // Kept back while the wait stands, as a modal window keeps
+                // it: no question comes, and the wait goes on.
+                VclTest::CloseWindow(main);
+                VclTest::ProcessMessages();
+                mainKept = boxes.boxes.empty() && main->Visible() && eval.Searching();
+                // The main window made the active one (its title bar
+                // clicked): Escape still reaches the wait.
+                VclTest::ShowAndActivate(main);
+                VclTest::ProcessMessages();
+                VclTest::PressKey(VK_ESCAPE);
+                break;
+            }
+        });
+        boxes.boxes.clear();
+        Press(page->KaSheet3, Last(page->KaSheet3), 0);
+        const auto ended = std::chrono::steady_clock::now();
+        onWaiting.Restore();
+        EXPECT_EQ(waits, 1);
+        EXPECT_TRUE(oneWindowInView);
+        EXPECT_TRUE(mainKept) << "the main window's close box went through under the wait";
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(ended - pressed).count();
+        std::printf("[ figure ] the cadastre's wait ended %lld ms after %s\n", ms, w.name);
+        EXPECT_LT(ms, 20000) << "the wait ran to the deadline of a minute";
+        ExpectBox("Ověření v katastru nemovitostí bylo přerušeno uživatelem.");
+        EXPECT_FALSE(parcel->GetBool("IsValidated"));
+        EXPECT_EQ(Utf8(parcel->GetString("Id")), "");
+        EXPECT_TRUE(review->Saved) << "the stopped verification changed the estimate";
+        // The program goes on: no window of the wait stands or holds the
+        // input, and the parcel's "Detail" opens its dialog.
+        EXPECT_FALSE(evalWindow->Visible());
+        EXPECT_FALSE(evalWindow->Waiting());
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            EXPECT_FALSE(Screen->Forms(i)->Visible() && Screen->Forms(i)->IsShownModal())
+                << Utf8(Screen->Forms(i)->Caption());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        const int opened = dialogsOpened;
+        Press(page->KaSheet3, Last(page->KaSheet3) - 1, 0);
+        EXPECT_EQ(dialogsOpened, opened + 1) << "the parcel's Detail did not answer";
+    }
+    VclTest::CloseWindow(Window(review));
+    VclTest::ProcessMessages();
+    ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0) << Shown();
+    EXPECT_TRUE(WholeFile(file) == saved) << "the stopped verification was saved into the file";
 }
 
 }  // namespace

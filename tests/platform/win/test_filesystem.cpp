@@ -641,11 +641,16 @@ namespace {
 
 // A child process that plays another computer's save of name in the
 // folder: it makes the copy "<name>.tmp<pid>.0" under a number that is no
-// process here and holds it as a writer does, until told to end.
+// process here and holds it as a writer does, until told to end. Made on a
+// copy that is there, it plays another program that finishes that save: it
+// holds the copy as it is.
 class ForeignSave {
  public:
   ForeignSave(const std::string& folder, const std::string& name, long pid)
-      : copy_(folder + "/" + name + ".tmp" + std::to_string(pid) + ".0")
+      : ForeignSave(folder + "/" + name + ".tmp" + std::to_string(pid) + ".0", true)
+  {
+  }
+  explicit ForeignSave(const std::string& copy, bool make = false) : copy_(copy)
   {
     int ready[2], end[2];
     if (::pipe(ready) != 0 || ::pipe(end) != 0) return;
@@ -653,11 +658,13 @@ class ForeignSave {
     if (child_ == 0) {
       ::close(ready[0]);
       ::close(end[1]);
-      int fd = ::open(copy_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      int fd = make ? ::open(copy_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600) : ::open(copy_.c_str(), O_RDWR);
       struct flock fl {};
       fl.l_type = F_WRLCK;
       fl.l_whence = SEEK_SET;
-      char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 && ::write(fd, "half a save", 11) == 11 ? 'y' : 'n';
+      char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 && (!make || ::write(fd, "half a save", 11) == 11)
+                    ? 'y'
+                    : 'n';
       (void)!::write(ready[1], &ok, 1);
       char c;
       (void)!::read(end[0], &c, 1);
@@ -836,6 +843,23 @@ void FsKillAtSaveStep(int step)
   if (step == g_fsKillAtSaveStep) ::kill(::getpid(), SIGKILL);
 }
 
+// "generation 3" saved over "Dum.pos" of the folder (its backup "Dum.bak")
+// by a child killed after the save's step.
+void FsSaveKilledAfterStep(const std::string& folder, int step)
+{
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    g_fsKillAtSaveStep = step;
+    platform::SetSaveStepHook(FsKillAtSaveStep);
+    platform::WriteFileMovingOldToBackup(folder + "/Dum.pos", "generation 3", 12, folder + "/Dum.bak", false);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 }  // namespace
 
 // A save killed at any of its steps (kill -9, a crash, the machine going
@@ -911,17 +935,7 @@ TEST_F(FileSystemTest, ASaveKilledBeforeItsNewContentTookThePlaceIsFinishedFromI
       for (const std::string& n : Names()) std::filesystem::remove(P(n));
       if (c.hadBackup) Put("Dum.bak", "generation 1");
       Put("Dum.pos", "generation 2");
-      pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        g_fsKillAtSaveStep = step;
-        platform::SetSaveStepHook(FsKillAtSaveStep);
-        platform::WriteFileMovingOldToBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false);
-        ::_exit(0);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFSIGNALED(status));
+      ASSERT_NO_FATAL_FAILURE(FsSaveKilledAfterStep(dir_, step));
       EXPECT_EQ(Get("Dum.pos"), "generation 2");
       if (step >= 2) {
         platform::RemoveLeftSaveCopies(dir_);
@@ -948,6 +962,56 @@ TEST_F(FileSystemTest, ASaveKilledBeforeItsNewContentTookThePlaceIsFinishedFromI
   ASSERT_EQ(platform::FinishLeftSave(P("zprava.rtf"), left[0], std::string()), 0);
   EXPECT_EQ(Get("zprava.rtf"), "new");
   EXPECT_EQ(Names(), std::vector<std::string>{"zprava.rtf"});
+}
+
+
+// A save killed at any step between its flushed copy and the copy's rename
+// (the first one: before the file had a second name under the old order)
+// leaves with its copy the record of the file the copy replaces: the copy
+// is known for this file's save, and no clean-up of the folder takes it.
+// The save is finished once: while another program holds the copy nothing
+// is done, and a second finish of the same copy (by a program that found it
+// before the first one put it in place) changes nothing. A copy that no
+// save of the file left is not known for one.
+TEST_F(FileSystemTest, ALeftSaveIsKnownByItsRecordAndFinishedOnce)
+{
+  for (int step = 1; step <= 4; ++step) {
+    SCOPED_TRACE("killed after step " + std::to_string(step));
+    for (const std::string& n : Names()) std::filesystem::remove(P(n));
+    Put("Dum.bak", "generation 1");
+    Put("Dum.pos", "generation 2");
+    ASSERT_NO_FATAL_FAILURE(FsSaveKilledAfterStep(dir_, step));
+    platform::RemoveLeftSaveCopies(dir_);
+    const std::vector<std::string> left = platform::LeftSaveCopiesOf(P("Dum.pos"));
+    ASSERT_EQ(left.size(), 1u) << "the clean-up of the folder took the save's copy";
+    EXPECT_TRUE(platform::IsSaveCopyOf(P("Dum.pos"), left[0], P("Dum.bak")));
+
+    {
+      ForeignSave other(left[0]);
+      ASSERT_TRUE(other.Started());
+      EXPECT_EQ(platform::FinishLeftSave(P("Dum.pos"), left[0], P("Dum.bak")), EBUSY);
+      EXPECT_EQ(Get("Dum.pos"), "generation 2");
+      EXPECT_EQ(Get(left[0].substr(dir_.size() + 1)), "generation 3");
+    }
+    ASSERT_EQ(platform::FinishLeftSave(P("Dum.pos"), left[0], P("Dum.bak")), 0);
+    EXPECT_NE(platform::FinishLeftSave(P("Dum.pos"), left[0], P("Dum.bak")), 0);
+    EXPECT_EQ(Get("Dum.pos"), "generation 3");
+    EXPECT_EQ(Get("Dum.bak"), "generation 2");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos"}));
+  }
+
+  // Another version laid beside the file under a copy's name, later than
+  // the file: no record says it replaces the file.
+  for (const std::string& n : Names()) std::filesystem::remove(P(n));
+  Put("Dum.bak", "generation 1");
+  Put("Dum.pos", "generation 2");
+  const std::string foreign = TempName("Dum.pos", EndedProcess(), 3);
+  Put(foreign, "generation 0");
+  const std::vector<std::string> left = platform::LeftSaveCopiesOf(P("Dum.pos"));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_FALSE(platform::IsSaveCopyOf(P("Dum.pos"), left[0], P("Dum.bak")));
+  // Without a backup nothing records what a copy replaces.
+  EXPECT_FALSE(platform::IsSaveCopyOf(P("Dum.pos"), left[0], std::string()));
 }
 
 // A new file gets the mode asked for as the umask allows, never more: a
