@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -232,6 +233,31 @@ protected:
         for (int i = 0; i < g->ItemCount(); ++i)
             shown += Utf8(g->Items(i)->Caption) + "; ";
         ADD_FAILURE() << "no page " << Utf8(caption) << " among " << shown;
+        return nullptr;
+    }
+    // The button of a sheet's line clicked as the user clicks it: the line
+    // first, then the button it shows in the column (unless `reached` tells
+    // that the click on the line reached it already).
+    static void ClickSheetButton(TKaSheet* sheet, int column, int row, const std::function<bool()>& reached = nullptr)
+    {
+        TGridLine* line = sheet->GetLine(row);
+        TGridColumn* col = sheet->Columns()->GetItem(column);
+        ASSERT_NE(line, nullptr);
+        VclTest::Click(sheet, col->Left() + col->Width() / 2, line->Top() + line->Height() / 2);
+        VclTest::ProcessMessages();
+        if (reached && reached())
+            return;
+        TKaWinControl* button = col->EditControl();
+        ASSERT_NE(button, nullptr);
+        if (button->Visible())
+            VclTest::Click(button, 5, 5);
+    }
+    // The dialog that stands modal now, or none.
+    static TCustomForm* ModalDialog()
+    {
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (TCustomForm* f = Screen->Forms(i); f->Visible() && f->FormState.Contains(fsModal))
+                return f;
         return nullptr;
     }
     // An entry of a choice field chosen in its menu as the user clicks it;

@@ -133,29 +133,6 @@ protected:
                 return inner;
         return nullptr;
     }
-    // The button of a sheet's line clicked as the user clicks it: the line
-    // first, then the button it shows in the column.
-    void ClickSheetButton(TKaSheet* sheet, int column, int row)
-    {
-        TGridLine* line = sheet->GetLine(row);
-        TGridColumn* col = sheet->Columns()->GetItem(column);
-        ASSERT_NE(line, nullptr);
-        VclTest::Click(sheet, col->Left() + col->Width() / 2, line->Top() + line->Height() / 2);
-        VclTest::ProcessMessages();
-        // The click fell on the button the line shows there already.
-        if (shown)
-            return;
-        TKaWinControl* button = col->EditControl();
-        if (!button || !button->Visible()) {
-            // A button shown only on the line in hand: the line's cell
-            // reached first.
-            sheet->FocusOnColRow(column, row);
-            VclTest::ProcessMessages();
-            button = sheet->FocusedEditor();
-        }
-        ASSERT_NE(button, nullptr);
-        VclTest::Click(button, 5, 5);
-    }
     static int ColumnOf(TKaSheet* sheet, const char* caption)
     {
         for (int c = 0; c < sheet->Columns()->Count(); ++c)
@@ -170,13 +147,6 @@ protected:
         seq->SetItemFocused(seq->Items()->Item(line));
         VclTest::PressKey(VK_RETURN);
         VclTest::ProcessMessages();
-    }
-    static TCustomForm* ModalDialog()
-    {
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            if (TCustomForm* f = Screen->Forms(i); f->Visible() && f->FormState.Contains(fsModal))
-                return f;
-        return nullptr;
     }
     static std::set<TCustomForm*> VisibleForms()
     {
@@ -392,7 +362,8 @@ public:
              [](EditCommandsAfterWindows& t, TKaReview* review) {
                  auto* units = dynamic_cast<TFQZJednotky*>(t.ShowPage(review, "Přehled jednotek"));
                  ASSERT_NE(units, nullptr);
-                 t.ClickSheetButton(units->KaSheet1, units->KaSheet1->Columns()->Count() - 1, 0);
+                 TKaSheet* sheet = units->KaSheet1;
+                 ClickSheetButton(sheet, sheet->Columns()->Count() - 1, 0, [&t] { return t.shown; });
              },
              dialogWays},
             {"Stavba, výčet místností podlaží", "Stavba", [](EditCommandsAfterWindows&, TKaReview*) { return true; },
@@ -406,7 +377,7 @@ public:
                  VclTest::ProcessMessages();
                  const int rooms = ColumnOf(floors, "Výčet místností");
                  ASSERT_GE(rooms, 0);
-                 t.ClickSheetButton(floors, rooms, 0);
+                 ClickSheetButton(floors, rooms, 0, [&t] { return t.shown; });
              },
              dialogWays},
             {"Pozemky, detail ocenění ostatní stavby", "Pozemky, příslušenství",
