@@ -23,6 +23,7 @@
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaMainEdit.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaDataSeq.h"
