@@ -114,21 +114,7 @@ TEST_F(DialogFocusWalk, AClosedDialogGivesTheKeysBackToTheEstimateItWasOpenedFro
              ClickSheetButton(units->KaSheet1, units->KaSheet1->Columns()->Count() - 1, 0);
          }},
         {"Stavba, Výčet místností", "Ok",
-         [this] {
-             auto* cost = dynamic_cast<TFVecnaTrh*>(ShowPage(b, "Stavba"));
-             ASSERT_NE(cost, nullptr);
-             auto* frame = dynamic_cast<TFQZVecnaFrame*>(cost->MethodFrame());
-             ASSERT_NE(frame, nullptr);
-             TKaSheet* floors = frame->FPodlaziFrameVecna1->KaSheet1;
-             frame->KaScrollBox1->ScrollInView(floors);
-             VclTest::ProcessMessages();
-             int rooms = -1;
-             for (int c = 0; c < floors->Columns()->Count(); ++c)
-                 if (floors->Columns()->GetItem(c)->StaticText == AnsiString("Výčet místností"))
-                     rooms = c;
-             ASSERT_GE(rooms, 0);
-             ClickSheetButton(floors, rooms, 0);
-         }},
+         [this] { ClickRoomsOfFloor(b, 0); }},
     };
     for (const Case& c : cases)
         for (const bool byEscape : {false, true}) {

@@ -134,13 +134,6 @@ protected:
                 return inner;
         return nullptr;
     }
-    static int ColumnOf(TKaSheet* sheet, const char* caption)
-    {
-        for (int c = 0; c < sheet->Columns()->Count(); ++c)
-            if (sheet->Columns()->GetItem(c)->StaticText == AnsiString(caption))
-                return c;
-        return -1;
-    }
     // Enter on a line of a data sequence, as the valuer opens its entry.
     static void EnterOnLine(TKaDataSeq* seq, int line)
     {
@@ -369,16 +362,7 @@ public:
              dialogWays},
             {"Stavba, výčet místností podlaží", "Stavba", [](EditCommandsAfterWindows&, TKaReview*) { return true; },
              [](EditCommandsAfterWindows& t, TKaReview* review) {
-                 auto* cost = dynamic_cast<TFVecnaTrh*>(t.ShowPage(review, "Stavba"));
-                 ASSERT_NE(cost, nullptr);
-                 auto* frame = dynamic_cast<TFQZVecnaFrame*>(cost->MethodFrame());
-                 ASSERT_NE(frame, nullptr);
-                 TKaSheet* floors = frame->FPodlaziFrameVecna1->KaSheet1;
-                 frame->KaScrollBox1->ScrollInView(floors);
-                 VclTest::ProcessMessages();
-                 const int rooms = ColumnOf(floors, "Výčet místností");
-                 ASSERT_GE(rooms, 0);
-                 ClickSheetButton(floors, rooms, 0, [&t] { return t.shown; });
+                 t.ClickRoomsOfFloor(review, 0, [&t] { return t.shown; });
              },
              dialogWays},
             {"Pozemky, detail ocenění ostatní stavby", "Pozemky, příslušenství",
