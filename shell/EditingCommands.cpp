@@ -52,7 +52,7 @@ std::function<bool(int, TWPRichText*)> RunEditorDialog = [](int kind, TWPRichTex
     }
 };
 
-TKaRichText* EditingTarget() { return Globals ? dynamic_cast<TKaRichText*>(Globals->ActiveRichText) : nullptr; }
+TKaRichText* EditingTarget() { return Globals ? dynamic_cast<TKaRichText*>(Globals->ActiveRichText.Get()) : nullptr; }
 
 namespace {
 

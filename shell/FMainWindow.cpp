@@ -21,7 +21,7 @@
 #include "shell/ToolCommands.h"
 
 TFMainWindow* FMainWindow = nullptr;
-TWinControl* TFMainWindow::ActiveEditControl = nullptr;
+TComponentPtr<TWinControl> TFMainWindow::ActiveEditControl;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kaappstatut.h"
+#include "platform/vcl/ComponentLink.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Menus.h"
@@ -214,8 +215,9 @@ public:
     std::array<TMenuItem*, 20> ImportItems{};
     std::array<AnsiString, 20> ImportPaths;
 
-    // The data-bound control that last became active or started editing.
-    static TWinControl* ActiveEditControl;
+    // The data-bound control that last became active or started editing;
+    // none once it went inactive or was destroyed with its window.
+    static TComponentPtr<TWinControl> ActiveEditControl;
 
     // --- Document commands ---
     void New(TObject* Sender);

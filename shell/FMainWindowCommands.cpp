@@ -14,6 +14,7 @@
 #include "shell/AutoSave.h"
 #include "shell/FCreateFileDialog.h"
 #include "shell/FMainWindow.h"
+#include "shell/Shutdown.h"
 #include "shell/RecoveryCopies.h"
 #include "shell/ShellToolButton.h"
 #include "shell/ShellOptions.h"
@@ -89,8 +90,10 @@ void writeDocument(TKaDocument* doc, const TKaString& name)
     // layer has reported a failure itself).
     doc->Saved = false;
     doc->WriteToFile(name);
-    if (doc->Saved && KalixBasedApplication)
+    if (doc->Saved && KalixBasedApplication) {
         KalixBasedApplication->AddMRUItem(doc->FileName);
+        RecordRecentlyUsedList();
+    }
     // A saved document's recovery copies would bring an older state back.
     if (doc->Saved) {
         NoteOwnFileWritten(doc);
@@ -217,8 +220,10 @@ void TFMainWindow::NewEstimate(bool clearLog)
     ShowNewDocument(doc);
     if (named) {
         doc->WriteToFile(TKaString(path.c_str()));
-        if (KalixBasedApplication)
+        if (KalixBasedApplication) {
             KalixBasedApplication->AddMRUItem(TKaString(path.c_str()));
+            RecordRecentlyUsedList();
+        }
         KaSetWindowCaption(doc->Window, doc->GetWindowCaption());
     }
 }
@@ -245,8 +250,10 @@ void TFMainWindow::BNewDocClick(TObject*)
     ShowNewDocument(d);
     if (named) {
         d->WriteToFile(TKaString(path.c_str()));
-        if (KalixBasedApplication)
+        if (KalixBasedApplication) {
             KalixBasedApplication->AddMRUItem(TKaString(path.c_str()));
+            RecordRecentlyUsedList();
+        }
         KaSetWindowCaption(d->Window, d->GetWindowCaption());
     }
 }
@@ -493,7 +500,7 @@ void TFMainWindow::UpdateSaveCommands()
     if (!document && !window && BPaste && BUndo) {
         ActiveEditControl = nullptr;
         DisableEditCommands();
-        DisableRichTextTools(this, Globals ? Globals->ActiveRichText : nullptr);
+        DisableRichTextTools(this, Globals ? Globals->ActiveRichText.Get() : nullptr);
     }
 }
 

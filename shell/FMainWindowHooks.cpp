@@ -22,6 +22,7 @@
 #include "shell/ShellServices.h"
 #include "shell/ShellToolButton.h"
 #include "shell/StatusPanels.h"
+#include "shell/Shutdown.h"
 
 TShellServices& ShellServices()
 {
@@ -129,6 +130,10 @@ void dataRefresh(TWinControl*)
     TFMainWindow* main = FMainWindow;
     if (main && KalixBasedApplication && KalixBasedApplication->GetActiveDocument())
         TFMainWindow::UpdateStatusBar(main, StatusRecord);
+    // A document opened (however: "Otevřít", the list itself, the command
+    // line) went first in the recently used list.
+    if (main)
+        RecordRecentlyUsedList();
 }
 
 // The summary of the status bar belongs to the object window calculated
@@ -208,6 +213,16 @@ void TFMainWindow::InstallConfigHooks()
 {
     if (!Globals)
         return;
+    // A control or rich text destroyed with its window leaves the editing
+    // commands as a control that went inactive does: nothing to act on.
+    TFMainWindow::ActiveEditControl.SetOnGone([](TComponent*) {
+        if (FMainWindow)
+            FMainWindow->SetCutCopyEnabled(false);
+    });
+    Globals->ActiveRichText.SetOnGone([](TComponent*) {
+        if (FMainWindow)
+            TFMainWindow::DisableRichTextTools(FMainWindow, nullptr);
+    });
     Globals->OnControlActive = &activeControl;
     Globals->OnControlEdited = &editedControl;
     Globals->OnControlInactive = &inactiveControl;
@@ -265,13 +280,13 @@ void TFMainWindow::UpdateStatusBar(TFMainWindow* main, MethodPriceResult& record
 
 void TFMainWindow::KaStatusBar1DrawPanel(TStatusBar* bar, TStatusPanel* panel, const TRect&)
 {
-    DrawStatusPanel(bar, panel, Globals ? Globals->ActiveRichText : nullptr);
+    DrawStatusPanel(bar, panel, Globals ? Globals->ActiveRichText.Get() : nullptr);
 }
 
 void TFMainWindow::KaStatusBar1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y)
 {
     if (Button == mbLeft)
-        StatusBarClick(KaStatusBar1, Globals ? Globals->ActiveRichText : nullptr, X, Y);
+        StatusBarClick(KaStatusBar1, Globals ? Globals->ActiveRichText.Get() : nullptr, X, Y);
 }
 
 void TFMainWindow::KaUndoStack1Change(TObject*) {}

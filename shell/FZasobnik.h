@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "Kalix/controls/KaForm.h"
+#include "platform/vcl/ComponentLink.h"
 
 class TFMainWindow;
 class TKaButton;
@@ -52,7 +53,8 @@ public:
 
 private:
     void AddToStore(bool global);
-    TKaRichText* FRichText = nullptr;
+    // The bound rich text; none once it went with its window.
+    TComponentPtr<TKaRichText> FRichText;
     std::uint16_t FContext = 0;
 };
 

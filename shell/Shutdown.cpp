@@ -75,14 +75,54 @@ void InstallDeliveredStarter(const TKaString& programDir)
         throw EKaException(TKaString(platform::SystemErrorText(errno).c_str()));
 }
 
-void StoreRecentlyUsedList()
+std::vector<TKaString> RecentlyUsedFiles()
+{
+    std::vector<TKaString> files;
+    if (!KalixBasedApplication)
+        return files;
+    for (const TKaString& path : KalixBasedApplication->GetMRUList()) {
+        if (files.size() >= static_cast<size_t>(KalixBasedApplication->MaxMRUItems))
+            break;
+        if (!path.IsEmpty() && platform::PathExists(Native(path)))
+            files.push_back(path);
+    }
+    return files;
+}
+
+bool StoreRecentlyUsedList()
 {
     if (!KalixBasedApplication)
-        return;
+        return false;
     TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
-    for (int n = 0; n < KalixBasedApplication->MaxMRUItems && n < 10; ++n)
-        program->SetString("MRU List.%", KalixBasedApplication->GetMRUItem(static_cast<unsigned>(n)),
-                           static_cast<unsigned short>(n));
+    const std::vector<TKaString> files = RecentlyUsedFiles();
+    bool changed = false;
+    for (int n = 0; n < KalixBasedApplication->MaxMRUItems && n < 10; ++n) {
+        const auto index = static_cast<unsigned short>(n);
+        const TKaString path = static_cast<size_t>(n) < files.size() ? files[static_cast<size_t>(n)] : TKaString();
+        if (program->GetString("MRU List.%", index) == path)
+            continue;
+        program->SetString("MRU List.%", path, index);
+        changed = true;
+    }
+    return changed;
+}
+
+namespace {
+// Off until the start-up has read the list the options keep.
+bool g_recordRecentlyUsed = false;
+}  // namespace
+
+bool SetRecentlyUsedRecording(bool on)
+{
+    const bool was = g_recordRecentlyUsed;
+    g_recordRecentlyUsed = on;
+    return was;
+}
+
+void RecordRecentlyUsedList()
+{
+    if (g_recordRecentlyUsed && StoreRecentlyUsedList())
+        SaveOptions();
 }
 
 // The recently-used list, the options and the user stores, in the order of

@@ -6,6 +6,8 @@
 // steps still run.
 #pragma once
 
+#include <vector>
+
 #include "Kalix/core/Kastring.h"
 
 void ShutDownApplication();
@@ -19,9 +21,20 @@ void EmptyFolderTree(const TKaString& folder);
 // "VestoraStartA" in one rename; nothing when none was delivered.  Raises
 // when the rename fails (the old starter then stays).
 void InstallDeliveredStarter(const TKaString& programDir);
-// Writes the recently used list into the options (indices 0 to
-// MaxMRUItems - 1, at most 10).
-void StoreRecentlyUsedList();
+// The recently used files the next start offers: those of the list that
+// exist, open or not, the latest first, MaxMRUItems of them at most.
+std::vector<TKaString> RecentlyUsedFiles();
+// Writes the recently used files into the options (indices 0 to
+// MaxMRUItems - 1, at most 10, an empty text after the last); true when
+// the options held another list.
+bool StoreRecentlyUsedList();
+// The recently used list kept on disk as it changes (a document opened,
+// named or saved): written into the options, and those saved, when they
+// held another list; a program that ends without its shut-down still
+// offers the files at its next start. Nothing until the start-up has read
+// the kept list and turned the recording on (answers whether it was on).
+void RecordRecentlyUsedList();
+bool SetRecentlyUsedRecording(bool on);
 
 // What a termination keeps before it closes anything, and what is kept when
 // the display goes away (after which nothing can be shown): the recently used

@@ -668,6 +668,8 @@ void StartApplication(const char* commandLine)
             if (!item.IsEmpty())
                 KalixBasedApplication->AddMRUItem(item);
         }
+        // From here on the options keep the list as it changes.
+        SetRecentlyUsedRecording(true);
     }
 
     // 11. Equipment stores.

@@ -742,7 +742,7 @@ bool TFCalc::BPrenesClick()
     const double value = Evaluate(line.c_str(), nullptr, &errorText);
     if (errorText || !std::isfinite(value))
         return false;
-    auto* target = dynamic_cast<TKaWinControl*>(FTarget);
+    auto* target = dynamic_cast<TKaWinControl*>(FTarget.Get());
     if (!target)
         return false;
     TKaExpEdit* exp = dynamic_cast<TKaExpEdit*>(target);

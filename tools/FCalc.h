@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Kalix/controls/KaForm.h"
+#include "platform/vcl/ComponentLink.h"
 
 class TImage;
 class TKaButton;
@@ -119,7 +120,8 @@ private:
     int FSolid = -1;
     int FVariant = 0;
     std::vector<std::string> FLines;  // expression texts of the list
-    TWinControl* FTarget = nullptr;
+    // The field the transfer writes to; none once it went with its window.
+    TComponentPtr<TWinControl> FTarget;
     std::vector<std::pair<std::string, TKaButton*>> FKeys;
 };
 extern TFCalc* FCalc;

@@ -18,6 +18,7 @@
 #include <initializer_list>
 
 #include "Kalix/core/Kastring.h"
+#include "platform/vcl/ComponentLink.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 
@@ -143,7 +144,9 @@ struct TKaConfig {
     TColor TabFontColor;
     TColor SelectedTabFontColor;
     TKaUndoStack* UndoStack = nullptr;
-    TWinControl* ActiveRichText = nullptr;
+    // The rich text the application's formatting tools act on; none once
+    // it was destroyed.
+    TComponentPtr<TWinControl> ActiveRichText;
     bool UseZoom;
     int Zoom;
     bool Overwrite;

@@ -487,6 +487,15 @@ void TKaDataSeq::ShowContextMenu(int X, int Y)
     if (alive.expired()) (void)menu.release();
 }
 
+void TKaDataSeq::ClipboardCommand(TClipboardCommand command)
+{
+    switch (command) {
+    case ctCut: CutObject(); break;
+    case ctCopy: CopyObject(); break;
+    case ctPaste: PasteObject(); break;
+    }
+}
+
 void TKaDataSeq::PopupMenuItemOnClick(TObject* Sender)
 {
     auto* item = dynamic_cast<TMenuItem*>(Sender);
@@ -495,9 +504,9 @@ void TKaDataSeq::PopupMenuItemOnClick(TObject* Sender)
     case TagUndo:
         if (HandleAllocated()) PostMessage(Handle(), EM_UNDO, 0, 0);
         break;
-    case TagCut: CutObject(); break;
-    case TagCopy: CopyObject(); break;
-    case TagPaste: PasteObject(); break;
+    case TagCut: ClipboardCommand(ctCut); break;
+    case TagCopy: ClipboardCommand(ctCopy); break;
+    case TagPaste: ClipboardCommand(ctPaste); break;
     case TagDelete: DeleteObject(); break;
     case TagUp: MoveLineUp(); break;
     case TagDown: MoveLineDown(); break;
@@ -570,6 +579,39 @@ void TKaDataSeq::WndProc(TMessage& Message)
         // The wheel goes on unchanged to what the sequence sits in.
         Message.Result = Parent()->Perform(WM_MOUSEWHEEL, Message.WParam, Message.LParam);
         return;
+    }
+    switch (Message.Msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        // The application's editing commands act on the list while it has
+        // the focus: its cut, copy and paste are those of its lines.
+        std::weak_ptr<int> alive = AliveToken();
+        const bool gained = Message.Msg == WM_SETFOCUS;
+        TListView::WndProc(Message);
+        if (!alive.expired() && Globals) {
+            TKaControlHook hook = gained ? Globals->OnControlActive : Globals->OnControlInactive;
+            if (hook) hook(this);
+        }
+        return;
+    }
+    // The commands "Vyjmout", "Kopírovat" and "Vložit" of the application
+    // on a line: the line's "Vyjmout objekt", "Kopírovat objekt" and
+    // "Vložit objekt" (a cut asks first, as the owner asks before a line
+    // goes).
+    case WM_CUT:
+        ClipboardCommand(ctCut);
+        Message.Result = 0;
+        return;
+    case WM_COPY:
+        ClipboardCommand(ctCopy);
+        Message.Result = 0;
+        return;
+    case WM_PASTE:
+        ClipboardCommand(ctPaste);
+        Message.Result = 0;
+        return;
+    default:
+        break;
     }
     if (Message.Msg == WM_CONTEXTMENU) {
         int x = GET_X_LPARAM(Message.LParam), y = GET_Y_LPARAM(Message.LParam);

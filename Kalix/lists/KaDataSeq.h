@@ -102,6 +102,11 @@ public:
     void DropDrag(TObject* source, int X, int Y);
     // The context menu's items run their action through this, by their tag.
     virtual void PopupMenuItemOnClick(TObject* Sender);
+    // Cut, copy or paste of the focused line's object, from the context
+    // menu or from the application's editing commands (the window messages
+    // cut, copy and paste).
+    enum TClipboardCommand { ctCut, ctCopy, ctPaste };
+    virtual void ClipboardCommand(TClipboardCommand command);
     // Scales the canvas font by M/D, then the control.
     virtual void ChangeScale2(int M, int D);
     // The owner's pointer given to the checkable column (its Tag holds only

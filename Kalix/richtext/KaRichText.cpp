@@ -174,7 +174,8 @@ TKaRichText::TKaRichText(TComponent* AOwner) : TKaWinControl(AOwner)
 
 TKaRichText::~TKaRichText()
 {
-    if (Globals && Globals->ActiveRichText == this) Globals->ActiveRichText = nullptr;
+    // Globals->ActiveRichText forgets this text by itself (and tells the
+    // application) as the text goes.
     ExistingRichTexts.erase(this);
     if (ExistingRichTexts.empty()) SaveParTags();
 }

@@ -136,11 +136,11 @@ bool ConfirmProtocolRemoval(TKaList* protocols, TKaDataObject* protocol)
     return KaMessageBox(text.c_str(), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
 }
 
-void TQZProtocolSeq::PopupMenuItemOnClick(TObject* Sender)
+void TQZProtocolSeq::ClipboardCommand(TClipboardCommand command)
 {
     FPasting = true;
     try {
-        TKaDataSeq::PopupMenuItemOnClick(Sender);
+        TKaDataSeq::ClipboardCommand(command);
     } catch (...) {
         FPasting = false;
         throw;

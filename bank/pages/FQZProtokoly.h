@@ -14,13 +14,14 @@ class TKaDataClassObject;
 class TKaReview;
 class TFQZProtokolyItem;
 
-// The protocols' data sequence: the commands of its context menu create
-// pasted copies, which keep the copied protocol's data whole.
+// The protocols' data sequence: its clipboard commands (of its context menu
+// or the main window's) create pasted copies, which keep the copied
+// protocol's data whole.
 class TQZProtocolSeq : public TKaDataSeq {
 public:
     explicit TQZProtocolSeq(TComponent* AOwner) : TKaDataSeq(AOwner) {}
-    void PopupMenuItemOnClick(TObject* Sender) override;
-    // True while a context-menu command runs (a paste makes its element).
+    void ClipboardCommand(TClipboardCommand command) override;
+    // True while a clipboard command runs (a paste makes its element).
     bool Pasting() const { return FPasting; }
 
 private:

@@ -15,11 +15,14 @@
 #include "shell/AutoSave.h"
 #include "shell/FCreateFileDialog.h"
 #include "shell/FPosudek.h"
+#include "OptionGroupGuard.h"
+#include "platform/vcl/Dialogs.h"
 #include "shell/Options.h"
 #include "shell/OptionsShellAccess.h"
 #include "shell/Startup.h"
 #include "shell/ShellComboBox.h"
 #include "shell/ShellToolButton.h"
+#include "shell/Shutdown.h"
 #include "shell/StatusPanels.h"
 #include "support/ScopedHook.h"
 
@@ -554,6 +557,58 @@ TEST_F(MainWindowTest, RecentlyUsedItemsAtMostFourWithoutGaps)
     ASSERT_NE(first, nullptr);
     first->Click();
     EXPECT_EQ(Active()->FileName, files[3]);
+}
+
+// Estimates opened and saved are kept in the options' recently used list at
+// once, on disk: a program that then ends without its shut-down (killed,
+// crashed, the computer switched off) offers them at its next start. Once
+// their windows are closed, "Soubor" lists them, the one saved last first.
+TEST_F(MainWindowTest, OpenedAndSavedEstimatesAreKeptInTheRecentlyUsedListAtOnce)
+{
+    shelltest::OptionGroupGuard program(OG_PROGRAM);
+    TRecordingMessageBoxUI platformBoxes;
+    TScopedMessageBoxUI platformBoxesShown(&platformBoxes);
+    CreateProgramDataDir();
+    // As the start leaves it: the kept list read, the recording on.
+    vestora_test::ScopedHook recording(SetRecentlyUsedRecording, true);
+    for (unsigned short n = 0; n < 4; ++n)
+        GetOptionGroup(OG_PROGRAM)->SetString("MRU List.%", "", n);
+    const TKaString a = WriteReviewFile("prvni.pos");
+    const TKaString b = WriteReviewFile("druhy.pos");
+    for (const TKaString& file : {a, b}) {
+        AnswerFileDialog(file, 1);
+        main->BOpen->Click();
+        VclTest::ProcessMessages();
+    }
+    ASSERT_EQ(DocumentCount(), 2);
+    KalixBasedApplication->ChangeActiveWnd(KalixBasedApplication->GetDocuments()[0]->Window);
+    main->MenuBar1->OpenMenu(main->BSoubor);
+    ASSERT_TRUE(main->BSave->Visible && main->BSave->Enabled);
+    main->BSave->Click();
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(platformBoxes.Boxes.empty());
+
+    const std::string kept[] = {Native(a), Native(b), "", ""};
+    for (unsigned short n = 0; n < 4; ++n)
+        EXPECT_EQ(Native(GetOptionGroup(OG_PROGRAM)->GetString("MRU List.%", n)), kept[n]) << n;
+    std::ifstream in(Native(GetProgramDataDir() + "Options.dat"), std::ios::binary);
+    const std::string onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(onDisk.find(Native(a)), std::string::npos) << "the options file holds the saved estimate";
+    EXPECT_NE(onDisk.find(Native(b)), std::string::npos) << "the options file holds the opened estimate";
+
+    boxes.answers = {KaBox::IdNo};
+    while (DocumentCount() > 0) {
+        Active()->Saved = true;
+        VclTest::CloseWindow(dynamic_cast<TCustomForm*>(Active()->Window));
+        VclTest::ProcessMessages();
+    }
+    main->MenuBar1->OpenMenu(main->BSoubor);
+    std::vector<std::string> listed;
+    for (int i = 0; i < main->BSoubor->Count(); ++i)
+        if (main->BSoubor->Items(i)->Tag == 125911879 && main->BSoubor->Items(i)->Visible)
+            listed.push_back(main->BSoubor->Items(i)->Caption.c_str());
+    EXPECT_EQ(listed, (std::vector<std::string>{"1. prvni.pos", "2. druhy.pos"}));
+    Screenshot(main, "main_window_recent_files");
 }
 
 TEST_F(MainWindowTest, HooksFollowTheActiveControl)

@@ -164,13 +164,13 @@ TEST(ProgramTermination, ATerminationWhileABoxWaitsAnswersItAndEndsInOrder)
     }
     ASSERT_TRUE(BoxShown(world, "je ji\xC5\xBE otev\xC5\x99" "en", 60s)) << vestora_test::ReadText(world.boxes);
 
-    const auto asked = FileClockNow(world);
     kill(pid, SIGTERM);
     // The box is answered, the document window closes from the message
-    // loop, and the shut-down runs: no crash, no end by the watchdog (which
-    // would leave the options unwritten).
+    // loop, and the shut-down runs: no crash, no end by the watchdog. The
+    // options keep the document among the recent files (written when it
+    // opened; the end writes them again only when they changed).
     EXPECT_EQ(world.Wait(pid, 15s), 0);
-    EXPECT_GE(std::filesystem::last_write_time(world.DataFolder() + "Options.dat"), asked);
+    EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("odhad.pos"), std::string::npos);
 }
 
 // The driven program (the program itself, which takes a user's steps from

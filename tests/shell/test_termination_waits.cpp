@@ -55,13 +55,6 @@ bool WaitsNoted(const std::string& notes, const std::string& line, std::chrono::
     }
 }
 
-std::filesystem::file_time_type WaitsFileClockNow(const ProgramWorld& world)
-{
-    const std::string mark = world.root + "now.mark";
-    vestora_test::WriteText(mark, "now");
-    return std::filesystem::last_write_time(mark);
-}
-
 std::string RecoveryFolder(const ProgramWorld& world) { return world.temp + "/Recovery-" + std::to_string(geteuid()); }
 
 // The recovery copies of the folder (not the runs' lock files) that hold the
@@ -173,7 +166,6 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
         std::this_thread::sleep_for(300ms);
         ASSERT_EQ(vestora_test::ReadText(notes).find(c.ended), std::string::npos) << vestora_test::ReadText(notes);
 
-        const auto asked = WaitsFileClockNow(world);
         kill(pid, SIGTERM);
         // It ends by itself in order, long before the watchdog of a
         // termination (20 s) would end it.
@@ -186,8 +178,8 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
         EXPECT_EQ(WaitsCopiesWith(recovery, "EDIT-OF-THE-FIRST"), 1);
         EXPECT_EQ(WaitsCopiesWith(recovery, "EDIT-DRIVEN"), 1);
         EXPECT_EQ(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
-        // The options (with the recent files) were written on the way.
-        EXPECT_GE(std::filesystem::last_write_time(world.DataFolder() + "Options.dat"), asked);
+        // The options hold the recent files (kept on disk as the list
+        // changed; the end writes them again only when they changed).
         EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("odhad.pos"), std::string::npos);
         if (std::string(c.step) == "relay") {
             // The search says that the program's end stopped it, not the

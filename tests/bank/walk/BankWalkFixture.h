@@ -36,6 +36,9 @@
 #include "bank/pages/FQZProtokoly.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FVecnaTrh.h"
+#include "bank/pages/FPodlaziFrameVecna.h"
+#include "bank/pages/MQZVecnaFrame.h"
+#include "Kalix/controls/KaPanel.h"
 #include "bank/pages/QZValuePages.h"
 #include "shell/CodeBookProvider.h"
 #include "bank/pages/TypeInto.h"
@@ -233,6 +236,49 @@ protected:
         for (int i = 0; i < g->ItemCount(); ++i)
             shown += Utf8(g->Items(i)->Caption) + "; ";
         ADD_FAILURE() << "no page " << Utf8(caption) << " among " << shown;
+        return nullptr;
+    }
+    // The button of a sheet's line clicked as the user clicks it: the line
+    // first, then the button it shows in the column (unless `reached` tells
+    // that the click on the line reached it already).
+    static void ClickSheetButton(TKaSheet* sheet, int column, int row, const std::function<bool()>& reached = nullptr)
+    {
+        TGridLine* line = sheet->GetLine(row);
+        TGridColumn* col = sheet->Columns()->GetItem(column);
+        ASSERT_NE(line, nullptr);
+        VclTest::Click(sheet, col->Left() + col->Width() / 2, line->Top() + line->Height() / 2);
+        VclTest::ProcessMessages();
+        if (reached && reached())
+            return;
+        TKaWinControl* button = col->EditControl();
+        ASSERT_NE(button, nullptr);
+        if (button->Visible())
+            VclTest::Click(button, 5, 5);
+    }
+    // "Výčet místností" of a floor of the cost page "Stavba" clicked as the
+    // user clicks it, the floors' sheet scrolled into view first.
+    void ClickRoomsOfFloor(TKaReview* review, int floor, const std::function<bool()>& reached = nullptr)
+    {
+        auto* cost = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+        ASSERT_NE(cost, nullptr);
+        auto* frame = dynamic_cast<TFQZVecnaFrame*>(cost->MethodFrame());
+        ASSERT_NE(frame, nullptr);
+        TKaSheet* floors = frame->FPodlaziFrameVecna1->KaSheet1;
+        frame->KaScrollBox1->ScrollInView(floors);
+        VclTest::ProcessMessages();
+        int rooms = -1;
+        for (int c = 0; c < floors->Columns()->Count(); ++c)
+            if (floors->Columns()->GetItem(c)->StaticText == AnsiString("Výčet místností"))
+                rooms = c;
+        ASSERT_GE(rooms, 0);
+        ClickSheetButton(floors, rooms, floor, reached);
+    }
+    // The dialog that stands modal now, or none.
+    static TCustomForm* ModalDialog()
+    {
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (TCustomForm* f = Screen->Forms(i); f->Visible() && f->FormState.Contains(fsModal))
+                return f;
         return nullptr;
     }
     // An entry of a choice field chosen in its menu as the user clicks it;

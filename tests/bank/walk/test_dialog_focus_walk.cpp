@@ -40,30 +40,6 @@ protected:
         b = Open((dir / "b.pos").string());
     }
 
-    // The button of a sheet's line clicked as the user clicks it: the line
-    // first, then the button it shows in the column.
-    static void ClickSheetButton(TKaSheet* sheet, int column, int row)
-    {
-        TGridLine* line = sheet->GetLine(row);
-        TGridColumn* col = sheet->Columns()->GetItem(column);
-        ASSERT_NE(line, nullptr);
-        VclTest::Click(sheet, col->Left() + col->Width() / 2, line->Top() + line->Height() / 2);
-        VclTest::ProcessMessages();
-        TKaWinControl* button = col->EditControl();
-        ASSERT_NE(button, nullptr);
-        if (button->Visible())
-            VclTest::Click(button, 5, 5);
-    }
-
-    // The dialog that stands modal now, or none.
-    static TCustomForm* ModalDialog()
-    {
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            if (TCustomForm* f = Screen->Forms(i); f->Visible() && f->FormState.Contains(fsModal))
-                return f;
-        return nullptr;
-    }
-
     // Opens the dialog with `open` and ends it, once it shows, by its button
     // captioned `ok` or by Escape; answers the dialog's caption.
     std::string RunDialog(const std::function<void()>& open, const char* ok, bool byEscape)
@@ -138,21 +114,7 @@ TEST_F(DialogFocusWalk, AClosedDialogGivesTheKeysBackToTheEstimateItWasOpenedFro
              ClickSheetButton(units->KaSheet1, units->KaSheet1->Columns()->Count() - 1, 0);
          }},
         {"Stavba, Výčet místností", "Ok",
-         [this] {
-             auto* cost = dynamic_cast<TFVecnaTrh*>(ShowPage(b, "Stavba"));
-             ASSERT_NE(cost, nullptr);
-             auto* frame = dynamic_cast<TFQZVecnaFrame*>(cost->MethodFrame());
-             ASSERT_NE(frame, nullptr);
-             TKaSheet* floors = frame->FPodlaziFrameVecna1->KaSheet1;
-             frame->KaScrollBox1->ScrollInView(floors);
-             VclTest::ProcessMessages();
-             int rooms = -1;
-             for (int c = 0; c < floors->Columns()->Count(); ++c)
-                 if (floors->Columns()->GetItem(c)->StaticText == AnsiString("Výčet místností"))
-                     rooms = c;
-             ASSERT_GE(rooms, 0);
-             ClickSheetButton(floors, rooms, 0);
-         }},
+         [this] { ClickRoomsOfFloor(b, 0); }},
     };
     for (const Case& c : cases)
         for (const bool byEscape : {false, true}) {
