@@ -300,6 +300,10 @@ void SaveOptions()
         // file is written beside and renamed in, so a failed save never
         // leaves a half-written "Options.dat"; it holds the SMTP password,
         // so only the user may read it or its backup.
+        // The start makes the data folder; one removed since (or never
+        // made, as for a form used on its own) is made again rather than
+        // costing the settings just confirmed.
+        platform::MakeFolders(Native(dataDir), 0700);
         const bool hadFile = Exists(d);
         storefiles::WriteKeepingRunBackup(d, b, ms.Memory(), static_cast<size_t>(ms.Size()), OptionsBackedUp());
         // The first save of a new installation keeps a backup at once, so

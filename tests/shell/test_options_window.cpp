@@ -11,6 +11,7 @@
 #include "tools/ToolsInstall.h"
 #include "support/CaptionCheck.h"
 #include "support/LayoutCheck.h"
+#include "support/RecordedBoxes.h"
 #include <memory>
 
 #include "Kalix/controls/KaButton.h"
@@ -795,12 +796,24 @@ TEST_F(OptionsWindowTest, AMailServerThatCannotBeUsedIsSaidInCzech)
 }
 
 // Options confirmed with "Ok" are in "Options.dat" at once, whole, as a
-// later start reads them: a crash before the program's end keeps them.
-TEST_F(OptionsWindowTest, OptionsConfirmedWithOkAreOnTheDiskAtOnce)
+// later start reads them: a crash before the program's end keeps them;
+// the same with the data folder gone (removed while the program ran, or a
+// form used where the start made none): it is made again, and no box waits
+// for an answer.
+class OptionsOkOnDisk : public OptionsWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OptionsOkOnDisk, OptionsConfirmedWithOkAreOnTheDiskAtOnce)
 {
     const std::string data(GetProgramDataDir().c_str());
     std::filesystem::remove(data + "Options.dat");
     std::filesystem::remove(data + "Options.bak");
+    if (GetParam())
+        std::filesystem::create_directories(data);
+    else
+        std::filesystem::remove_all(data);
+    // Every box while the window is used, the platform layer's too (a save
+    // that fails says so in one).
+    vestora_test::Boxes every(vestora_test::Boxes::kYesToYesNo, true);
     TFOptions* w = Open();
     ASSERT_NE(w, nullptr);
     w->PageControl1->SetActivePageIndex(3);
@@ -810,7 +823,7 @@ TEST_F(OptionsWindowTest, OptionsConfirmedWithOkAreOnTheDiskAtOnce)
     VclTest::Click(w->OkButton, 5, 5);
     VclTest::ProcessMessages();
     ASSERT_FALSE(IsOpen(w));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(every.texts.empty()) << (every.texts.empty() ? std::string() : every.texts.front());
     ASSERT_TRUE(std::filesystem::exists(data + "Options.dat"));
     // What the next start reads, the running program's options dropped.
     FreeOptions();
@@ -819,3 +832,6 @@ TEST_F(OptionsWindowTest, OptionsConfirmedWithOkAreOnTheDiskAtOnce)
     EXPECT_EQ(Raw(Live(OG_USER)->GetString("Znalec.Prijmeni")), "Dvorakova");
     EXPECT_EQ(Raw(Live(OG_USER)->GetString("Znalec.Jmeno")), "Alena");
 }
+
+INSTANTIATE_TEST_SUITE_P(DataFolder, OptionsOkOnDisk, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Present" : "Gone"; });
