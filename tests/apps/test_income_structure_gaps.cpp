@@ -12,6 +12,7 @@
 #include "methods/BuildingElements.h"
 #include "methods/VynosovaMetoda.h"
 #include "model/DecreeIndex.h"
+#include "support/StandardBuilding.h"
 
 using valuetest::Printed;
 using valuetest::U;
@@ -63,32 +64,7 @@ protected:
         m->SetVariant(building);
         TKaDataObject* in = m->GetInputData();
         in->SetDword("Typ", 9);
-        auto* storey = new TKaDataClassObject(&DC_PODLAZI);
-        storey->SetByte("Idx", 0);
-        storey->SetExpression("Plocha", TKaExpression("10*10"));
-        storey->SetDouble("Vyska", 3.0);
-        storey->SetByte("Pristavba", 255);
-        in->GetList("Podlazi")->Insert(storey);
-        auto* space = new TKaDataClassObject(&DC_OP);
-        space->SetByte("Idx", 0);
-        space->SetByte("Typ", 0);
-        space->SetExpression("OP", TKaExpression("10*10*3"));
-        space->SetByte("Pristavba", 255);
-        in->GetList("OP")->Insert(space);
-        const struct {
-            const char* name;
-            double share;
-        } elements[] = {{"Základy", 40.0}, {"Svislé konstrukce", 60.0}};
-        unsigned char index = 0;
-        for (const auto& e : elements) {
-            auto* element = new TKaDataClassObject(&DC_VYBAVENI_ITEM);
-            element->SetByte("Konstrukce", index++);
-            element->SetString("Název konstrukce", e.name);
-            element->SetByte("Podil", 100);
-            element->SetDouble("ZP", e.share);
-            element->SetBool("S2", true);
-            in->GetList("Vybaveni")->Insert(element);
-        }
+        vestora_test::FillStandardBuilding(in, "10*10", "10*10*3");
         TKaDataObject* wear = in->GetDataObject("Opotrebeni");
         wear->SetByte("Opotrebeni typ", 0);
         wear->SetWord("Stari", 20);

@@ -48,6 +48,7 @@
 #include "support/ScopedHook.h"
 #include "support/TestStrings.h"
 #include "support/ReportDump.h"
+#include "support/StandardBuilding.h"
 
 using vestora_test::Utf8;
 
@@ -388,36 +389,8 @@ void FillBuilding(TKaDataObject* in)
         wear->SetWord("Dalsi zivotnost", 80);
         wear->SetWord("Celkova zivotnost", 80);
     }
-    if (in->TestData("Podlazi") == DT_LIST && in->TestData("OP") == DT_LIST && in->TestData("Vybaveni") == DT_LIST) {
-        auto* storey = new TKaDataClassObject(&DC_PODLAZI);
-        storey->SetByte("Idx", 0);
-        storey->SetExpression("Plocha", TKaExpression("100"));
-        storey->SetDouble("Vyska", 3.0);
-        storey->SetByte("Pristavba", 255);
-        in->GetList("Podlazi")->Insert(storey);
-        auto* space = new TKaDataClassObject(&DC_OP);
-        space->SetByte("Idx", 0);
-        space->SetByte("Typ", 0);
-        space->SetExpression("OP", TKaExpression("300"));
-        space->SetByte("Pristavba", 255);
-        in->GetList("OP")->Insert(space);
-        // Two standard constructions whose shares make 100 %: K4 1.0, and
-        // the equipment table of the report has two rows.
-        const struct {
-            const char* name;
-            double share;
-        } constructions[] = {{"Základy", 40.0}, {"Svislé konstrukce", 60.0}};
-        unsigned char index = 0;
-        for (const auto& c : constructions) {
-            auto* equipment = new TKaDataClassObject(&DC_VYBAVENI_ITEM);
-            equipment->SetByte("Konstrukce", index++);
-            equipment->SetString("Název konstrukce", c.name);
-            equipment->SetByte("Podil", 100);
-            equipment->SetDouble("ZP", c.share);
-            equipment->SetBool("S2", true);
-            in->GetList("Vybaveni")->Insert(equipment);
-        }
-    }
+    if (in->TestData("Podlazi") == DT_LIST && in->TestData("OP") == DT_LIST && in->TestData("Vybaveni") == DT_LIST)
+        vestora_test::FillStandardBuilding(in, "100", "300");
     // A flat in a building or hall: 60 m2 of floor area.
     if (ClassOf(in) == &DC_BUDOVA_A_HALA && in->TestData("Plocha") == DT_LIST) {
         auto* area = new TKaDataClassObject(&DC_PLOCHA);

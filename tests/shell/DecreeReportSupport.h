@@ -26,6 +26,7 @@
 #include "shell/ReportBuild.h"
 #include "shell/StartupMainWindow.h"
 #include "support/ReportDump.h"
+#include "support/StandardBuilding.h"
 #include "support/TestStrings.h"
 
 namespace decreereport {
@@ -113,34 +114,7 @@ inline TKaReview* MakeDecreeReview(unsigned char decree)
         TKaDataObject* in = m->GetInputData();
         // The family house's own method (this also links it into the tests).
         EXPECT_EQ(static_cast<TKaDataClassObject*>(in)->GetDataClass(), &DC_DOMKY);
-        if (in->TestData("Podlazi") == DT_LIST) {
-            auto* storey = new TKaDataClassObject(&DC_PODLAZI);
-            storey->SetByte("Idx", 0);
-            storey->SetExpression("Plocha", TKaExpression("100"));
-            storey->SetDouble("Vyska", 3.0);
-            storey->SetByte("Pristavba", 255);
-            in->GetList("Podlazi")->Insert(storey);
-        }
-        auto* space = new TKaDataClassObject(&DC_OP);
-        space->SetByte("Idx", 0);
-        space->SetByte("Typ", 0);
-        space->SetExpression("OP", TKaExpression("300"));
-        space->SetByte("Pristavba", 255);
-        in->GetList("OP")->Insert(space);
-        const struct {
-            const char* name;
-            double share;
-        } constructions[] = {{"Základy", 40.0}, {"Svislé konstrukce", 60.0}};
-        unsigned char index = 0;
-        for (const auto& c : constructions) {
-            auto* equipment = new TKaDataClassObject(&DC_VYBAVENI_ITEM);
-            equipment->SetByte("Konstrukce", index++);
-            equipment->SetString("Název konstrukce", c.name);
-            equipment->SetByte("Podil", 100);
-            equipment->SetDouble("ZP", c.share);
-            equipment->SetBool("S2", true);
-            in->GetList("Vybaveni")->Insert(equipment);
-        }
+        vestora_test::FillStandardBuilding(in, "100", "300");
         in->SetWord("Opotrebeni.Stari", 20);
         in->SetWord("Opotrebeni.Dalsi zivotnost", 80);
         in->SetWord("Opotrebeni.Celkova zivotnost", 100);
