@@ -15,6 +15,7 @@
 #include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "bank/model/QZConsistencyCheck.h"
 #include "model/Posudek.h"
 #include "model/ReviewView.h"
 #include "platform/richedit/RtfWriter.h"
@@ -318,9 +319,19 @@ bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString&
     if (!Commit() || !review)
         return false;
     TKaRichText* text = nullptr;
+    // A building whose wear cannot be worked out is not printed as unworn:
+    // the PDF is refused before anything is written, naming the building
+    // and what to enter.
+    TKaString unknownWear;
     {
         TReviewView view = TReviewView::Of(*review);
-        text = BuildReportText(this, view);
+        unknownWear = QZUnknownWearText(&view.Review());
+        if (unknownWear.IsEmpty())
+            text = BuildReportText(this, view);
+    }
+    if (!unknownWear.IsEmpty()) {
+        KaMessageBox(TKaString("Soubor PDF nelze vytvořit. ") + unknownWear, kWarn, KaBox::Ok | KaBox::IconWarning);
+        return false;
     }
     if (!text) {
         KaMessageBox("Nelze vytvořit výstup odhadu ve formátu PDF. ", kError, KaBox::Ok | KaBox::IconError);

@@ -1016,6 +1016,102 @@ TEST_F(ImportWalk, AnImportedCubicWearTakesItsRemainingLifeAndEveryFieldItNeeds)
     EXPECT_DOUBLE_EQ(house->GetDouble("Opotrebeni.Opotrebeni"), 81.63);
 }
 
+// An imported house whose wear cannot be worked out ("Stavba" shows
+// "??? %"): a typed wear that states no figure, a linear wear of 25 years
+// that states no life. "Výstup do PDF" is refused before anything is
+// written, the box naming the house and the field to fill in, as the XML's
+// check refuses it; where it printed the house unworn at its full
+// 5 480 800 Kč. The field filled in on "Stavba", the PDF is written with the
+// wear: 30 % typed, 0,7 x 5 480 800 = 3 836 560 Kč; a life of 100 for 25
+// years, 25 %, 0,75 x 5 480 800 = 4 110 600 Kč.
+TEST_F(ImportWalk, AWearThatCannotBeWorkedOutStopsThePdfUntilItsFieldIsFilledIn)
+{
+    struct Case {
+        const char* name;
+        unsigned char kind;      // "Opotrebeni typ" of the record
+        bool life;               // whether the record states the total life
+        const char* missing;     // what the box asks for
+        const char* kindShown;   // the method the frame shows
+        const char* field;       // which field the valuer fills in: "typed" or "life"
+        const char* text;
+        const char* printed;     // the wear the PDF prints
+        const char* value;       // the house's value the PDF prints
+    };
+    const Case cases[] = {
+        {"typed", 1, true, "„Odhadnuté opotřebení“", "Odborný odhad opotřebení", "typed", "30", "30,00",
+         "3 836 560"},
+        {"linear", 0, false, "„Celková životnost“ (nebo „Předpokládaná další životnost“)", "Lineární metoda", "life",
+         "100", "25,00", "4 110 600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(recordFile, std::ios::binary | std::ios::trunc)
+            << EditedImportRecord(ImportWalkRecord(), [&](TKaDataClassObject&, TKaDataObject& house) {
+                   house.SetByte("Opotrebeni typ", c.kind);
+                   house.SetDouble("Opotrebeni", std::nan(""));
+                   house.SetWord("Stari", 25);
+                   house.SetWord("Celkova zivotnost", c.life ? 100 : 0xFFFF);
+               });
+        TKaReview* review = Import();
+        ASSERT_NE(review, nullptr);
+        TKaDataObject* house = review->FindObjectMethodData("SG_OBJEKTY", false);
+        ASSERT_NE(house, nullptr);
+        ASSERT_TRUE(std::isnan(house->GetDouble("Opotrebeni.Opotrebeni")));
+        // The title deed's house, as the valuer enters it.
+        TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
+        building->SetDword("Index", 1);
+        building->SetByte("IsPomocnaIdent", 1);
+        building->SetBool("IsManual", true);
+        building->SetBool("IsUsed", true);
+        building->SetDword("TypStavbyCode", 2);
+        building->SetString("CP", "12");
+        building->SetString("CPAll", "12");
+        Edit();
+        auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+        ASSERT_NE(costPage, nullptr);
+        auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+        ASSERT_NE(cost, nullptr);
+        TFOpotrebeniFrame* wear = cost->FOpotrebeniFrame1;
+        EXPECT_EQ(Utf8(wear->KaSelection1->Text()), Utf8(c.kindShown));
+        if (std::string(c.field) == "life")
+            EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), "??? %");
+
+        const std::filesystem::path pdf = dir / (std::string("unknown_wear_") + c.name + ".pdf");
+        std::filesystem::remove(pdf);
+        Output(review, main->MPDF, pdf);
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
+        EXPECT_EQ(Utf8(boxes.boxes[0].Text),
+                  Utf8("Soubor PDF nelze vytvořit. Na záložce stavba musí být vyplněny údaje pro výpočet opotřebení. "
+                       "Opotřebení stavby „Rodinný dům Polní 12“ nelze určit: na této záložce v části Opotřebení "
+                       "doplňte ") +
+                      Utf8(c.missing) + ".");
+        if (std::string(c.name) == "linear")
+            SaveMessageBoxImage(AnsiString(boxes.boxes[0].Text.c_str()), AnsiString(boxes.boxes[0].Caption.c_str()),
+                                MB_OK | MB_ICONWARNING,
+                                AnsiString((vestora_test::ScreensDir() + "/bank_pdf_unknown_wear.png").c_str()));
+
+        // The field filled in on "Stavba": the PDF is written with the wear.
+        costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+        ASSERT_NE(costPage, nullptr);
+        cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+        ASSERT_NE(cost, nullptr);
+        wear = cost->FOpotrebeniFrame1;
+        Type(std::string(c.field) == "typed" ? static_cast<TWinControl*>(wear->KaDoubleEdit1)
+                                             : static_cast<TWinControl*>(wear->KaIntEdit3),
+             c.text);
+        Output(review, main->MPDF, pdf);
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_EQ(Utf8(boxes.boxes.back().Caption), Utf8("Informace"));
+        const std::string text =
+            officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
+        EXPECT_NE(text.find(Utf8("Opotřebení: ") + c.printed + " %"), std::string::npos) << text.substr(0, 3000);
+        EXPECT_EQ(text.find(Utf8("Opotřebení: 0,00 %")), std::string::npos);
+        EXPECT_NE(text.find(Utf8("Věcná hodnota: ") + c.value + Utf8(",- Kč")), std::string::npos);
+    }
+}
+
 // "Cenové ukazatele" of an imported house whose attic keeps its usable area
 // (163,30 m2 counted), after the usual price 4 100 000 typed and then the
 // unit price 1 500 Kč/m2 of its 900 m2 parcel on "Pozemky, příslušenství":
