@@ -225,19 +225,27 @@ const char* const kRtfFilter = "Dokument ve formátu RTF (*.rtf)|*.rtf";
 const char* const kPdfFilter = "Dokument ve formátu PDF (*.pdf)|*.pdf";
 
 // Builds on a view of the review with the field flag raised; none: the RTF
-// error box.
-TKaRichText* BuildForRtf(TFMainWindow* main, TKaReview* review)
+// error box. A building whose wear cannot be worked out stops it with the
+// box that names it, `refused` before.
+TKaRichText* BuildForRtf(TFMainWindow* main, TKaReview* review, const char* refused)
 {
     FieldRenderFlag = true;
     TKaRichText* text = nullptr;
+    TKaString unknownWear;
     try {
         TReviewView view = TReviewView::Of(*review);
-        text = BuildReportText(main, view);
+        unknownWear = QZUnknownWearText(&view.Review());
+        if (unknownWear.IsEmpty())
+            text = BuildReportText(main, view);
     } catch (...) {
         FieldRenderFlag = false;
         throw;
     }
     FieldRenderFlag = false;
+    if (!unknownWear.IsEmpty()) {
+        KaMessageBox(TKaString(refused) + unknownWear, kWarn, KaBox::Ok | KaBox::IconWarning);
+        return nullptr;
+    }
     if (!text)
         KaMessageBox("Nelze vytvořit výstup odhadu do formátu RTF. ", kError, KaBox::Ok | KaBox::IconError);
     return text;
@@ -257,7 +265,7 @@ void TFMainWindow::BWordClick(TObject*)
         return;
     }
     auto wait = std::make_unique<MessageWindow>("Probíhá sestavení dokumentu ...", crHourGlass);
-    TKaRichText* text = BuildForRtf(this, review);
+    TKaRichText* text = BuildForRtf(this, review, "Dokument nelze otevřít v externím editoru. ");
     if (!text)
         return;
     const TKaString target =
@@ -292,7 +300,7 @@ void TFMainWindow::MRTFClick(TObject*)
         KaMessageBox("Výstup do RTF nelze dokončit. Není aktivní žádný odhad.", kWarn, KaBox::Ok | KaBox::IconWarning);
         return;
     }
-    TKaRichText* text = BuildForRtf(this, review);
+    TKaRichText* text = BuildForRtf(this, review, "Soubor RTF nelze vytvořit. ");
     if (!text)
         return;
     const TKaString target =

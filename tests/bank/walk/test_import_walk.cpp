@@ -53,6 +53,7 @@
 #include "bank/pages/QZValuePages.h"
 #include "shell/ObjectValuation.h"
 #include "shell/FObjekt.h"
+#include "shell/FTisk.h"
 #include "frames/land/LandFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
 #include "frames/buildings/BuildingFrames.h"
@@ -1076,17 +1077,35 @@ TEST_F(ImportWalk, AWearThatCannotBeWorkedOutStopsThePdfUntilItsFieldIsFilledIn)
         if (std::string(c.field) == "life")
             EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), "??? %");
 
+        const std::string finding =
+            Utf8("Na záložce stavba musí být vyplněny údaje pro výpočet opotřebení. Opotřebení stavby „Rodinný dům "
+                 "Polní 12“ nelze určit: na této záložce v části Opotřebení doplňte ") +
+            Utf8(c.missing) + ".";
+        // "Výstup do RTF" and "Tisk ..." of the same report say the same.
+        const struct {
+            TMenuItem* command;
+            const char* refused;
+        } others[] = {{main->MRTF, "Soubor RTF nelze vytvořit. "}, {main->MPrint, "Odhad nelze vytisknout. "}};
+        for (const auto& other : others) {
+            const std::filesystem::path rtf = dir / (std::string("unknown_wear_") + c.name + ".rtf");
+            int dialogs = 0;
+            vestora_test::ScopedHook printDialog(SetPrintDialogRunner, [&dialogs](TFTisk*) {
+                ++dialogs;
+                return static_cast<int>(mrCancel);
+            });
+            Output(review, other.command, rtf);
+            EXPECT_FALSE(std::filesystem::exists(rtf));
+            EXPECT_EQ(dialogs, 0);
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8(other.refused) + finding);
+        }
         const std::filesystem::path pdf = dir / (std::string("unknown_wear_") + c.name + ".pdf");
         std::filesystem::remove(pdf);
         Output(review, main->MPDF, pdf);
         EXPECT_FALSE(std::filesystem::exists(pdf));
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
-        EXPECT_EQ(Utf8(boxes.boxes[0].Text),
-                  Utf8("Soubor PDF nelze vytvořit. Na záložce stavba musí být vyplněny údaje pro výpočet opotřebení. "
-                       "Opotřebení stavby „Rodinný dům Polní 12“ nelze určit: na této záložce v části Opotřebení "
-                       "doplňte ") +
-                      Utf8(c.missing) + ".");
+        EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8("Soubor PDF nelze vytvořit. ") + finding);
         if (std::string(c.name) == "linear")
             SaveMessageBoxImage(AnsiString(boxes.boxes[0].Text.c_str()), AnsiString(boxes.boxes[0].Caption.c_str()),
                                 MB_OK | MB_ICONWARNING,
