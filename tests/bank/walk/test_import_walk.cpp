@@ -1074,8 +1074,17 @@ TEST_F(ImportWalk, AWearThatCannotBeWorkedOutStopsThePdfUntilItsFieldIsFilledIn)
         ASSERT_NE(cost, nullptr);
         TFOpotrebeniFrame* wear = cost->FOpotrebeniFrame1;
         EXPECT_EQ(Utf8(wear->KaSelection1->Text()), Utf8(c.kindShown));
-        if (std::string(c.field) == "life")
+        if (std::string(c.field) == "life") {
             EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), "??? %");
+            // A copy beside the screenshots, for walks through the program.
+            const std::string kept = vestora_test::ScreensDir() + "/unknown_wear_linear.pos";
+            std::filesystem::remove(kept);
+            vestora_test::ScopedHook dialogs(SetFileDialogHandler, [&kept](TOpenDialog* d) {
+                d->FileName = AnsiString(Utf8ToCp1250(kept).c_str());
+                return true;
+            });
+            EXPECT_TRUE(SaveWithTheMenu(review));
+        }
 
         const std::string finding =
             Utf8("Na záložce stavba musí být vyplněny údaje pro výpočet opotřebení. Opotřebení stavby „Rodinný dům "
@@ -1099,7 +1108,11 @@ TEST_F(ImportWalk, AWearThatCannotBeWorkedOutStopsThePdfUntilItsFieldIsFilledIn)
             ASSERT_EQ(boxes.boxes.size(), 1u);
             EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8(other.refused) + finding);
         }
-        const std::filesystem::path pdf = dir / (std::string("unknown_wear_") + c.name + ".pdf");
+        // The PDF of a named estimate goes beside its file.
+        const std::filesystem::path pdf =
+            review->FileName.IsEmpty()
+                ? dir / (std::string("unknown_wear_") + c.name + ".pdf")
+                : std::filesystem::path(Cp1250ToUtf8(review->FileName.c_str())).replace_extension(".pdf");
         std::filesystem::remove(pdf);
         Output(review, main->MPDF, pdf);
         EXPECT_FALSE(std::filesystem::exists(pdf));
