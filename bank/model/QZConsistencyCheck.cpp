@@ -122,25 +122,17 @@ TKaString missingWearFields(TKaDataObject* data)
             fields += " a ";
         fields += field;
     };
-    switch (wear->GetByte("Opotrebeni typ")) {
-    case 0:  // linear
-    case 3:  // semi-quadratic
-    case 4:  // quadratic
+    // The kinds worked out from the age and a life: linear (0),
+    // semi-quadratic (3), quadratic (4) and cubic (5), whose panel names the
+    // total life the basic life; the one the valuer types (1).
+    const unsigned char kind = wear->GetByte("Opotrebeni typ");
+    if (kind == 0 || (kind >= 3 && kind <= 5)) {
         if (noAge)
             add("„Stáří“ (nebo „Rok výstavby“)");
         if (noTotal && noRemaining)
-            add("„Celková životnost“ (nebo „Předpokládaná další životnost“)");
-        break;
-    case 5:  // cubic
-        if (noAge)
-            add("„Stáří“ (nebo „Rok výstavby“)");
-        if (noTotal && noRemaining)
-            add("„Základní životnost stavby“");
-        break;
-    case 1:  // typed by the valuer
+            add(kind == 5 ? "„Základní životnost stavby“" : "„Celková životnost“ (nebo „Předpokládaná další životnost“)");
+    } else if (kind == 1) {
         add("„Odhadnuté opotřebení“");
-        break;
-    default: break;
     }
     return fields.IsEmpty() ? TKaString("údaje pro výpočet opotřebení") : fields;
 }

@@ -337,6 +337,19 @@ protected:
         VclTest::ProcessMessages();
         return dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
     }
+    // The title deed's house no. 12, as the valuer enters it on
+    // "Identifikace nemovitosti" (the record's deed brings no buildings).
+    static void EnterTheDeedsHouse(TKaReview* review)
+    {
+        TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
+        building->SetDword("Index", 1);
+        building->SetByte("IsPomocnaIdent", 1);
+        building->SetBool("IsManual", true);
+        building->SetBool("IsUsed", true);
+        building->SetDword("TypStavbyCode", 2);
+        building->SetString("CP", "12");
+        building->SetString("CPAll", "12");
+    }
     // "Výstup do XML" chosen in its menu, the file named in its dialog; the
     // export's list of what is missing is kept.
     std::string XmlOutput(TKaReview* review, const char* name)
@@ -753,14 +766,7 @@ TEST_F(ImportWalk, AnImportedWearThatItsAgesContradictIsTheWearTheyGive)
     // The title deed's house, as the valuer enters it on "Identifikace
     // nemovitosti" (the record's deed brings no buildings).
     ASSERT_EQ(review->GetPartCount(), 1u);
-    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
-    building->SetDword("Index", 1);
-    building->SetByte("IsPomocnaIdent", 1);
-    building->SetBool("IsManual", true);
-    building->SetBool("IsUsed", true);
-    building->SetDword("TypStavbyCode", 2);
-    building->SetString("CP", "12");
-    building->SetString("CPAll", "12");
+    EnterTheDeedsHouse(review);
     Edit();
     // 6 200 Kč/m3 for 224 + 360 + 300 m3: 5 480 800 Kč, less 25 %.
     TKaDataObject* recap = review->GetReviewData()->GetDataObject("Rekapitulace");
@@ -864,14 +870,7 @@ TEST_F(ImportWalk, AnImportedHouseBringsTheRoomsOfItsFloorsOrSaysWhichItLeftOut)
     // What the XML sends of the house's floor areas, once the valuer has
     // put the house on the title deed: the rooms taken, and the attic's one
     // row of its usable area.
-    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
-    building->SetDword("Index", 1);
-    building->SetByte("IsPomocnaIdent", 1);
-    building->SetBool("IsManual", true);
-    building->SetBool("IsUsed", true);
-    building->SetDword("TypStavbyCode", 2);
-    building->SetString("CP", "12");
-    building->SetString("CPAll", "12");
+    EnterTheDeedsHouse(review);
     Edit();
     TReviewView view = TReviewView::Of(*review);
     TKaDataObject* output = nullptr;
@@ -973,14 +972,7 @@ TEST_F(ImportWalk, AnImportedCubicWearTakesItsRemainingLifeAndEveryFieldItNeeds)
     shelltest::Screenshot(wear, "bank_import_cubic_wear");
 
     // The title deed's house, as the valuer enters it.
-    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
-    building->SetDword("Index", 1);
-    building->SetByte("IsPomocnaIdent", 1);
-    building->SetBool("IsManual", true);
-    building->SetBool("IsUsed", true);
-    building->SetDword("TypStavbyCode", 2);
-    building->SetString("CP", "12");
-    building->SetString("CPAll", "12");
+    EnterTheDeedsHouse(review);
     Edit();
     // 6 200 Kč/m3 for 884 m3: 5 480 800 Kč, less 71,43 %: 0,2857 x
     // 5 480 800 = 1 565 864,56, in whole crowns 1 565 865.
@@ -1059,14 +1051,7 @@ TEST_F(ImportWalk, AWearThatCannotBeWorkedOutStopsThePdfUntilItsFieldIsFilledIn)
         ASSERT_NE(house, nullptr);
         ASSERT_TRUE(std::isnan(house->GetDouble("Opotrebeni.Opotrebeni")));
         // The title deed's house, as the valuer enters it.
-        TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
-        building->SetDword("Index", 1);
-        building->SetByte("IsPomocnaIdent", 1);
-        building->SetBool("IsManual", true);
-        building->SetBool("IsUsed", true);
-        building->SetDword("TypStavbyCode", 2);
-        building->SetString("CP", "12");
-        building->SetString("CPAll", "12");
+        EnterTheDeedsHouse(review);
         Edit();
         auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
         ASSERT_NE(costPage, nullptr);
