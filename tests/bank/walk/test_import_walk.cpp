@@ -339,7 +339,7 @@ protected:
     }
     // The title deed's house no. 12, as the valuer enters it on
     // "Identifikace nemovitosti" (the record's deed brings no buildings).
-    static void EnterTheDeedsHouse(TKaReview* review)
+    static TKaDataObject* EnterTheDeedsHouse(TKaReview* review)
     {
         TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
         building->SetDword("Index", 1);
@@ -349,6 +349,7 @@ protected:
         building->SetDword("TypStavbyCode", 2);
         building->SetString("CP", "12");
         building->SetString("CPAll", "12");
+        return building;
     }
     // "Výstup do XML" chosen in its menu, the file named in its dialog; the
     // export's list of what is missing is kept.
@@ -614,15 +615,8 @@ TEST_F(ImportWalk, AnImportedHouseSendsTheAreaOfItsFloors)
     TKaDataObject* e = review->GetReviewData();
     // What the valuer completes before the output, as in the walk above.
     ASSERT_EQ(review->GetPartCount(), 1u);
-    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
-    building->SetDword("Index", 1);
-    building->SetByte("IsPomocnaIdent", 1);
-    building->SetBool("IsManual", true);
-    building->SetBool("IsUsed", true);
-    building->SetDword("TypStavbyCode", 2);
+    TKaDataObject* building = EnterTheDeedsHouse(review);
     building->SetString("CastObce", "Dolní Lhota");
-    building->SetString("CP", "12");
-    building->SetString("CPAll", "12");
     // The deed's parcel under the house, its owner and cadastral area.
     TKaDataObject* deed = review->GetPart(0)->GetData();
     deed->SetString("Název", "2345");
