@@ -11,6 +11,7 @@
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/controls/MessageWindow.h"
+#include "bank/model/QZConsistencyCheck.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kaexception.h"
@@ -232,12 +233,21 @@ void TFMainWindow::Print(TObject*)
         // the first box: the review stays as stored, whatever runs while the
         // boxes and the print dialog wait.
         TKaConsistList list;
-        TKaString findings;
+        TKaString findings, unknownWear;
         {
             MessageWindow wait("Probíhá tisk posudku ...", crHourGlass);
             TReviewView view = TReviewView::Of(*review);
             findings = ReviewFindingsText(view.Review(), list);
-            text = BuildReportText(this, view);
+            // A building whose wear cannot be worked out is not printed
+            // as unworn: the print is refused, naming it.
+            unknownWear = QZUnknownWearText(&view.Review());
+            if (unknownWear.IsEmpty())
+                text = BuildReportText(this, view);
+        }
+        if (!unknownWear.IsEmpty()) {
+            KaMessageBox(TKaString("Odhad nelze vytisknout. ") + unknownWear, "Upozornění",
+                         KaBox::Ok | KaBox::IconWarning);
+            return;
         }
         // Notes alone print without a word; errors and warnings are shown,
         // each under its object's name, and the print goes on after them.

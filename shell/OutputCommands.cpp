@@ -15,6 +15,7 @@
 #include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "bank/model/QZConsistencyCheck.h"
 #include "model/Posudek.h"
 #include "model/ReviewView.h"
 #include "platform/richedit/RtfWriter.h"
@@ -224,19 +225,27 @@ const char* const kRtfFilter = "Dokument ve formátu RTF (*.rtf)|*.rtf";
 const char* const kPdfFilter = "Dokument ve formátu PDF (*.pdf)|*.pdf";
 
 // Builds on a view of the review with the field flag raised; none: the RTF
-// error box.
-TKaRichText* BuildForRtf(TFMainWindow* main, TKaReview* review)
+// error box. A building whose wear cannot be worked out stops it with the
+// box that names it, `refused` before.
+TKaRichText* BuildForRtf(TFMainWindow* main, TKaReview* review, const char* refused)
 {
     FieldRenderFlag = true;
     TKaRichText* text = nullptr;
+    TKaString unknownWear;
     try {
         TReviewView view = TReviewView::Of(*review);
-        text = BuildReportText(main, view);
+        unknownWear = QZUnknownWearText(&view.Review());
+        if (unknownWear.IsEmpty())
+            text = BuildReportText(main, view);
     } catch (...) {
         FieldRenderFlag = false;
         throw;
     }
     FieldRenderFlag = false;
+    if (!unknownWear.IsEmpty()) {
+        KaMessageBox(TKaString(refused) + unknownWear, kWarn, KaBox::Ok | KaBox::IconWarning);
+        return nullptr;
+    }
     if (!text)
         KaMessageBox("Nelze vytvořit výstup odhadu do formátu RTF. ", kError, KaBox::Ok | KaBox::IconError);
     return text;
@@ -256,7 +265,7 @@ void TFMainWindow::BWordClick(TObject*)
         return;
     }
     auto wait = std::make_unique<MessageWindow>("Probíhá sestavení dokumentu ...", crHourGlass);
-    TKaRichText* text = BuildForRtf(this, review);
+    TKaRichText* text = BuildForRtf(this, review, "Dokument nelze otevřít v externím editoru. ");
     if (!text)
         return;
     const TKaString target =
@@ -291,7 +300,7 @@ void TFMainWindow::MRTFClick(TObject*)
         KaMessageBox("Výstup do RTF nelze dokončit. Není aktivní žádný odhad.", kWarn, KaBox::Ok | KaBox::IconWarning);
         return;
     }
-    TKaRichText* text = BuildForRtf(this, review);
+    TKaRichText* text = BuildForRtf(this, review, "Soubor RTF nelze vytvořit. ");
     if (!text)
         return;
     const TKaString target =
@@ -318,9 +327,19 @@ bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString&
     if (!Commit() || !review)
         return false;
     TKaRichText* text = nullptr;
+    // A building whose wear cannot be worked out is not printed as unworn:
+    // the PDF is refused before anything is written, naming the building
+    // and what to enter.
+    TKaString unknownWear;
     {
         TReviewView view = TReviewView::Of(*review);
-        text = BuildReportText(this, view);
+        unknownWear = QZUnknownWearText(&view.Review());
+        if (unknownWear.IsEmpty())
+            text = BuildReportText(this, view);
+    }
+    if (!unknownWear.IsEmpty()) {
+        KaMessageBox(TKaString("Soubor PDF nelze vytvořit. ") + unknownWear, kWarn, KaBox::Ok | KaBox::IconWarning);
+        return false;
     }
     if (!text) {
         KaMessageBox("Nelze vytvořit výstup odhadu ve formátu PDF. ", kError, KaBox::Ok | KaBox::IconError);

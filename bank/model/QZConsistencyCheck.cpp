@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kaexpression.h"
@@ -87,6 +88,55 @@ bool negativeArea(TKaDataObject* room)
     return room && room->TestData("Plocha") == DT_EXPRESSION && room->GetExpression("Plocha").Evaluate() < 0.0;
 }
 
+// A wear the estimate could not work out: no record, or no figure (the
+// figures its method needs are missing). The check asks for it, and no
+// report prints such a building as unworn.
+bool wearUnknown(TKaDataObject* data)
+{
+    TKaDataObject* wear = objectOf(data, "Opotrebeni");
+    return !wear || std::isnan(wear->GetDouble("Opotrebeni"));
+}
+
+// What the check says of a building's (or a unit's) wear it cannot work out.
+TKaString wearFinding(bool unit, bool future)
+{
+    return TKaString(unit ? (future ? "Na záložce jednotka-budoucí stav " : "Na záložce jednotka ")
+                          : (future ? "Na záložce stavba-budoucí stav " : "Na záložce stavba ")) +
+           "musí být vyplněny údaje pro výpočet opotřebení.";
+}
+
+// The fields of the wear frame that a record of unknown wear leaves empty,
+// as the frame names them for the method of the valuer's choice.
+TKaString missingWearFields(TKaDataObject* data)
+{
+    TKaDataObject* wear = objectOf(data, "Opotrebeni");
+    if (!wear)
+        return TKaString("způsob výpočtu opotřebení");
+    constexpr std::uint16_t none = 0xFFFF;
+    const bool noAge = wear->GetWord("Stari") == none;
+    const bool noTotal = wear->GetWord("Celkova zivotnost") == none;
+    const bool noRemaining = wear->GetWord("Dalsi zivotnost") == none;
+    TKaString fields;
+    auto add = [&fields](const char* field) {
+        if (!fields.IsEmpty())
+            fields += " a ";
+        fields += field;
+    };
+    // The kinds worked out from the age and a life: linear (0),
+    // semi-quadratic (3), quadratic (4) and cubic (5), whose panel names the
+    // total life the basic life; the one the valuer types (1).
+    const unsigned char kind = wear->GetByte("Opotrebeni typ");
+    if (kind == 0 || (kind >= 3 && kind <= 5)) {
+        if (noAge)
+            add("„Stáří“ (nebo „Rok výstavby“)");
+        if (noTotal && noRemaining)
+            add(kind == 5 ? "„Základní životnost stavby“" : "„Celková životnost“ (nebo „Předpokládaná další životnost“)");
+    } else if (kind == 1) {
+        add("„Odhadnuté opotřebení“");
+    }
+    return fields.IsEmpty() ? TKaString("údaje pro výpočet opotřebení") : fields;
+}
+
 // The six checks of a building's cost data (current or future state).
 void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& list)
 {
@@ -113,9 +163,8 @@ void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& li
             "Typ");
     if (data->GetBool("IsGStani") && data->GetWord("Počet stání") == 0)
         add("musí být vyplněn počet garáží.", "Garáže");
-    TKaDataObject* wear = objectOf(data, "Opotrebeni");
-    if (!wear || std::isnan(wear->GetDouble("Opotrebeni")))
-        add("musí být vyplněny údaje pro výpočet opotřebení.", "Opotrebeni");
+    if (wearUnknown(data))
+        list.AddWarning(wearFinding(false, future), TKaString("Opotrebeni"));
     if (!additional)
         return;
     const std::uint32_t kinds = additional->GetDword("Druh rekonstrukce");
@@ -134,9 +183,8 @@ void checkUnitWear(TKaDataObject* data, bool future, TKaConsistList& list)
 {
     const char* page = future ? "Na záložce jednotka-budoucí stav " : "Na záložce jednotka ";
     auto add = [&](const char* rest) { list.AddWarning(TKaString(page) + rest, TKaString("Opotrebeni")); };
-    TKaDataObject* wear = objectOf(data, "Opotrebeni");
-    if (!wear || std::isnan(wear->GetDouble("Opotrebeni")))
-        add("musí být vyplněny údaje pro výpočet opotřebení.");
+    if (wearUnknown(data))
+        list.AddWarning(wearFinding(true, future), TKaString("Opotrebeni"));
     TKaDataObject* additional = objectOf(data, "AdditionalQZ");
     if (!additional)
         return;
@@ -179,6 +227,39 @@ const RiskText kRisks[13] = {
     {"Předkupní právo popis", "Musí být vyplněno zdůvodnění k riziku Předkupní právo."},
     {"Ostatní FP omezení popis", "Musí být vyplněno zdůvodnění k riziku Ostatní finanční / právní omezení."},
 };
+
+// The cost objects whose wear the estimate values: the building of a house
+// or a building (classes 1 and 2), the unit of a flat or a non-residential
+// unit (classes 4 and 5, not a set of units), each of the current state
+// and, where the estimate values it, of the future state.
+struct WornObject {
+    TKaObject* object;
+    TKaDataObject* data;
+    bool future;
+    bool unit;
+};
+std::vector<WornObject> wornObjects(TKaReview* review)
+{
+    std::vector<WornObject> objects;
+    TKaDataClassObject* estimate = review ? review->GetReviewData() : nullptr;
+    if (!estimate || estimate->GetDataClass() != &DC_QZ_ODHAD)
+        return objects;
+    const unsigned short type = estimate->GetWord("Typ nemovitosti");
+    const int cls = QZPropertyClass(type);
+    const bool building = cls == 1 || cls == 2;
+    const bool unit = (cls == 4 || cls == 5) && type != 102 && type != 117;
+    if (!building && !unit)
+        return objects;
+    for (bool future : {false, true}) {
+        if (future && !UsesFutureStateObjects(estimate))
+            break;
+        TKaObject* object = review->FindObjectBySection("SG_OBJEKTY", future);
+        TKaMethod* method = object ? object->GetMethod(0) : nullptr;
+        if (method)
+            objects.push_back({object, &method->InputData, future, unit});
+    }
+    return objects;
+}
 
 }  // namespace
 
@@ -332,35 +413,29 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
                 if ((bits >> b) & 1u && emptyRichText(risks, kRisks[b].Item))
                     list.AddWarning(kRisks[b].Message, kRisks[b].Item);
     }
-    const bool futureObjects = UsesFutureStateObjects(estimate);
-    // 5. Buildings.
-    if (cls == 1 || cls == 2) {
-        if (TKaDataObject* data = review->FindObjectMethodData("SG_OBJEKTY", false))
-            checkBuilding(data, cls, false, list);
-        if (futureObjects)
-            if (TKaDataObject* data = review->FindObjectMethodData("SG_OBJEKTY", true))
-                checkBuilding(data, cls, true, list);
-    }
-    // 6. Units (not a set of units).
-    if ((cls == 4 || cls == 5) && type != 102 && type != 117) {
-        if (TKaDataObject* data = review->FindObjectMethodData("SG_OBJEKTY", false)) {
-            const double area = data->GetDouble("Zapocitatelna plocha");
-            if (std::isnan(area) || std::fabs(area) < 0.05)
-                list.AddWarning("Na záložce jednotka musí být vyplněna započitatelná plocha (seznam podlahových "
-                                "ploch jednotky).",
-                                "Zapocitatelna plocha");
-            if (cls == 4)
-                CheckUnitAreaRows(listOf(data, "Jednotky"), TKaString("Jednotka"), list);
-            TKaDataObject* additional = objectOf(data, "AdditionalQZ");
-            if (additional && additional->GetByte("Podlaží") == 255)
-                list.AddWarning("Na záložce jednotka musí být vyplněno podlaží.", "Podlaží");
-            checkUnitWear(data, false, list);
+    // 5. Buildings; 6. units (not a set of units).
+    for (const WornObject& worn : wornObjects(review)) {
+        TKaDataObject* data = worn.data;
+        if (!worn.unit) {
+            checkBuilding(data, cls, worn.future, list);
+            continue;
         }
-        if (futureObjects)
-            if (TKaDataObject* data = review->FindObjectMethodData("SG_OBJEKTY", true)) {
-                CheckUnitAreaRows(listOf(data, "Jednotky"), TKaString("Jednotka - budoucí stav"), list);
-                checkUnitWear(data, true, list);
-            }
+        if (worn.future) {
+            CheckUnitAreaRows(listOf(data, "Jednotky"), TKaString("Jednotka - budoucí stav"), list);
+            checkUnitWear(data, true, list);
+            continue;
+        }
+        const double area = data->GetDouble("Zapocitatelna plocha");
+        if (std::isnan(area) || std::fabs(area) < 0.05)
+            list.AddWarning("Na záložce jednotka musí být vyplněna započitatelná plocha (seznam podlahových "
+                            "ploch jednotky).",
+                            "Zapocitatelna plocha");
+        if (cls == 4)
+            CheckUnitAreaRows(listOf(data, "Jednotky"), TKaString("Jednotka"), list);
+        TKaDataObject* additional = objectOf(data, "AdditionalQZ");
+        if (additional && additional->GetByte("Podlaží") == 255)
+            list.AddWarning("Na záložce jednotka musí být vyplněno podlaží.", "Podlaží");
+        checkUnitWear(data, false, list);
     }
     // 7. Other structures that need a description.
     TKaList* others = listOf(objectOf(estimate, "Ocenění pozemku"), "Příslušenství");
@@ -411,4 +486,20 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
     // 10. The valuer's own data, which the report prints as they are entered.
     noteValuerData(list);
     return 0;
+}
+
+TKaString QZUnknownWearText(TKaReview* review)
+{
+    TKaString text;
+    for (const WornObject& worn : wornObjects(review)) {
+        if (!wearUnknown(worn.data))
+            continue;
+        const TKaString name = worn.object->GetData()->GetString("Name");
+        if (!text.IsEmpty())
+            text += "\n";
+        text += wearFinding(worn.unit, worn.future) + (worn.unit ? " Opotřebení jednotky" : " Opotřebení stavby") +
+                (name.IsEmpty() ? TKaString() : TKaString(" „") + name + "“") +
+                " nelze určit: na této záložce v části Opotřebení doplňte " + missingWearFields(worn.data) + ".";
+    }
+    return text;
 }

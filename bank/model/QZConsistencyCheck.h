@@ -22,3 +22,11 @@ void CheckUnitAreaRows(TKaList* rows, const TKaString& place, TKaConsistList& li
 // floors together.
 void CheckFloorRoomRows(TKaList* floors, const TKaString& place, TKaConsistList& list);
 
+
+// What stops a report of the estimate from being printed: every valued
+// building or unit (of the current state and of the future state the
+// estimate values) whose wear cannot be worked out, one line each, with the
+// check's own finding, the building's name and the fields of the page that
+// would give the wear. Empty when every wear is known, and for anything but
+// a bank estimate.
+TKaString QZUnknownWearText(TKaReview* review);

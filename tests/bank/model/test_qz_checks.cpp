@@ -1,5 +1,6 @@
 // The consistency check of a bank estimate and the identification checks of
 // its XML submission, on estimates built in the test.
+#include <cstdint>
 #include <cstring>
 #include <cmath>
 #include <memory>
@@ -147,6 +148,55 @@ TEST_F(Consistency, RisksNeedTheirReasons)
     EXPECT_EQ(Find(list, "hluku"), nullptr);
     EXPECT_NE(Find(list, "Musí být vyplněno zdůvodnění k riziku Ostatní finanční / právní omezení."), nullptr);
     EXPECT_EQ(CountWith(list, "zdůvodnění k riziku"), 2);
+}
+
+// A building whose wear cannot be worked out: the check asks for it, and the
+// reports are refused with the same finding, the building's name and the
+// fields of its wear kind that are empty. A wear that is known stops
+// nothing.
+TEST_F(Consistency, AWearThatCannotBeWorkedOutNamesTheFieldsItNeeds)
+{
+    constexpr std::uint16_t none = 0xFFFF;
+    const std::string finding = "Na záložce stavba musí být vyplněny údaje pro výpočet opotřebení.";
+    struct Case {
+        unsigned char kind;  // "Opotrebeni typ"
+        std::uint16_t age, total, remaining;
+        double wear;
+        const char* name;    // the object's name
+        const char* text;    // what the reports are refused with ("" : nothing)
+    } cases[] = {
+        {0, none, 100, none, NAN, "Dům č. 12",
+         " Opotřebení stavby „Dům č. 12“ nelze určit: na této záložce v části Opotřebení doplňte „Stáří“ (nebo "
+         "„Rok výstavby“)."},
+        {3, 25, none, none, NAN, "",
+         " Opotřebení stavby nelze určit: na této záložce v části Opotřebení doplňte „Celková životnost“ (nebo "
+         "„Předpokládaná další životnost“)."},
+        {4, none, none, none, NAN, "",
+         " Opotřebení stavby nelze určit: na této záložce v části Opotřebení doplňte „Stáří“ (nebo „Rok výstavby“) "
+         "a „Celková životnost“ (nebo „Předpokládaná další životnost“)."},
+        {5, 25, none, none, NAN, "",
+         " Opotřebení stavby nelze určit: na této záložce v části Opotřebení doplňte „Základní životnost stavby“."},
+        {1, 25, 100, none, NAN, "",
+         " Opotřebení stavby nelze určit: na této záložce v části Opotřebení doplňte „Odhadnuté opotřebení“."},
+        {2, none, none, none, NAN, "",
+         " Opotřebení stavby nelze určit: na této záložce v části Opotřebení doplňte údaje pro výpočet opotřebení."},
+        {0, 25, 100, none, 25.0, "Dům č. 12", ""},
+        {1, none, none, none, 30.0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        TKaDataObject* wear = input->GetDataObject("Opotrebeni");
+        wear->SetByte("Opotrebeni typ", c.kind);
+        wear->SetWord("Stari", c.age);
+        wear->SetWord("Celkova zivotnost", c.total);
+        wear->SetWord("Dalsi zivotnost", c.remaining);
+        wear->SetDouble("Opotrebeni", c.wear);
+        object->GetData()->SetString("Name", TKaString(c.name));
+        const std::string refused = Raw(QZUnknownWearText(review.get()));
+        EXPECT_EQ(refused, *c.text ? finding + c.text : std::string());
+        // The check asks for the wear exactly when the reports are refused.
+        EXPECT_EQ(CountWith(Check(), finding), *c.text ? 1 : 0);
+    }
 }
 
 TEST_F(Consistency, CountableAreaOfAFamilyHouse)

@@ -53,6 +53,7 @@
 #include "bank/pages/QZValuePages.h"
 #include "shell/ObjectValuation.h"
 #include "shell/FObjekt.h"
+#include "shell/FTisk.h"
 #include "frames/land/LandFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
 #include "frames/buildings/BuildingFrames.h"
@@ -336,6 +337,20 @@ protected:
         VclTest::ProcessMessages();
         return dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
     }
+    // The title deed's house no. 12, as the valuer enters it on
+    // "Identifikace nemovitosti" (the record's deed brings no buildings).
+    static TKaDataObject* EnterTheDeedsHouse(TKaReview* review)
+    {
+        TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
+        building->SetDword("Index", 1);
+        building->SetByte("IsPomocnaIdent", 1);
+        building->SetBool("IsManual", true);
+        building->SetBool("IsUsed", true);
+        building->SetDword("TypStavbyCode", 2);
+        building->SetString("CP", "12");
+        building->SetString("CPAll", "12");
+        return building;
+    }
     // "Výstup do XML" chosen in its menu, the file named in its dialog; the
     // export's list of what is missing is kept.
     std::string XmlOutput(TKaReview* review, const char* name)
@@ -600,15 +615,8 @@ TEST_F(ImportWalk, AnImportedHouseSendsTheAreaOfItsFloors)
     TKaDataObject* e = review->GetReviewData();
     // What the valuer completes before the output, as in the walk above.
     ASSERT_EQ(review->GetPartCount(), 1u);
-    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
-    building->SetDword("Index", 1);
-    building->SetByte("IsPomocnaIdent", 1);
-    building->SetBool("IsManual", true);
-    building->SetBool("IsUsed", true);
-    building->SetDword("TypStavbyCode", 2);
+    TKaDataObject* building = EnterTheDeedsHouse(review);
     building->SetString("CastObce", "Dolní Lhota");
-    building->SetString("CP", "12");
-    building->SetString("CPAll", "12");
     // The deed's parcel under the house, its owner and cadastral area.
     TKaDataObject* deed = review->GetPart(0)->GetData();
     deed->SetString("Název", "2345");
@@ -752,14 +760,7 @@ TEST_F(ImportWalk, AnImportedWearThatItsAgesContradictIsTheWearTheyGive)
     // The title deed's house, as the valuer enters it on "Identifikace
     // nemovitosti" (the record's deed brings no buildings).
     ASSERT_EQ(review->GetPartCount(), 1u);
-    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
-    building->SetDword("Index", 1);
-    building->SetByte("IsPomocnaIdent", 1);
-    building->SetBool("IsManual", true);
-    building->SetBool("IsUsed", true);
-    building->SetDword("TypStavbyCode", 2);
-    building->SetString("CP", "12");
-    building->SetString("CPAll", "12");
+    EnterTheDeedsHouse(review);
     Edit();
     // 6 200 Kč/m3 for 224 + 360 + 300 m3: 5 480 800 Kč, less 25 %.
     TKaDataObject* recap = review->GetReviewData()->GetDataObject("Rekapitulace");
@@ -863,14 +864,7 @@ TEST_F(ImportWalk, AnImportedHouseBringsTheRoomsOfItsFloorsOrSaysWhichItLeftOut)
     // What the XML sends of the house's floor areas, once the valuer has
     // put the house on the title deed: the rooms taken, and the attic's one
     // row of its usable area.
-    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
-    building->SetDword("Index", 1);
-    building->SetByte("IsPomocnaIdent", 1);
-    building->SetBool("IsManual", true);
-    building->SetBool("IsUsed", true);
-    building->SetDword("TypStavbyCode", 2);
-    building->SetString("CP", "12");
-    building->SetString("CPAll", "12");
+    EnterTheDeedsHouse(review);
     Edit();
     TReviewView view = TReviewView::Of(*review);
     TKaDataObject* output = nullptr;
@@ -972,14 +966,7 @@ TEST_F(ImportWalk, AnImportedCubicWearTakesItsRemainingLifeAndEveryFieldItNeeds)
     shelltest::Screenshot(wear, "bank_import_cubic_wear");
 
     // The title deed's house, as the valuer enters it.
-    TKaDataObject* building = Row(review->GetPart(0)->GetData(), "Stavby", &DC_LV_STAVBA);
-    building->SetDword("Index", 1);
-    building->SetByte("IsPomocnaIdent", 1);
-    building->SetBool("IsManual", true);
-    building->SetBool("IsUsed", true);
-    building->SetDword("TypStavbyCode", 2);
-    building->SetString("CP", "12");
-    building->SetString("CPAll", "12");
+    EnterTheDeedsHouse(review);
     Edit();
     // 6 200 Kč/m3 for 884 m3: 5 480 800 Kč, less 71,43 %: 0,2857 x
     // 5 480 800 = 1 565 864,56, in whole crowns 1 565 865.
@@ -1014,6 +1001,126 @@ TEST_F(ImportWalk, AnImportedCubicWearTakesItsRemainingLifeAndEveryFieldItNeeds)
     EXPECT_EQ(house->GetWord("Opotrebeni.Dalsi zivotnost"), 80);
     EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), "81,63 %");
     EXPECT_DOUBLE_EQ(house->GetDouble("Opotrebeni.Opotrebeni"), 81.63);
+}
+
+// An imported house whose wear cannot be worked out ("Stavba" shows
+// "??? %"): a typed wear that states no figure, a linear wear of 25 years
+// that states no life. "Výstup do PDF" is refused before anything is
+// written, the box naming the house and the field to fill in, as the XML's
+// check refuses it; where it printed the house unworn at its full
+// 5 480 800 Kč. The field filled in on "Stavba", the PDF is written with the
+// wear: 30 % typed, 0,7 x 5 480 800 = 3 836 560 Kč; a life of 100 for 25
+// years, 25 %, 0,75 x 5 480 800 = 4 110 600 Kč.
+TEST_F(ImportWalk, AWearThatCannotBeWorkedOutStopsThePdfUntilItsFieldIsFilledIn)
+{
+    struct Case {
+        const char* name;
+        unsigned char kind;      // "Opotrebeni typ" of the record
+        bool life;               // whether the record states the total life
+        const char* missing;     // what the box asks for
+        const char* kindShown;   // the method the frame shows
+        const char* field;       // which field the valuer fills in: "typed" or "life"
+        const char* text;
+        const char* printed;     // the wear the PDF prints
+        const char* value;       // the house's value the PDF prints
+    };
+    const Case cases[] = {
+        {"typed", 1, true, "„Odhadnuté opotřebení“", "Odborný odhad opotřebení", "typed", "30", "30,00",
+         "3 836 560"},
+        {"linear", 0, false, "„Celková životnost“ (nebo „Předpokládaná další životnost“)", "Lineární metoda", "life",
+         "100", "25,00", "4 110 600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(recordFile, std::ios::binary | std::ios::trunc)
+            << EditedImportRecord(ImportWalkRecord(), [&](TKaDataClassObject&, TKaDataObject& house) {
+                   house.SetByte("Opotrebeni typ", c.kind);
+                   house.SetDouble("Opotrebeni", std::nan(""));
+                   house.SetWord("Stari", 25);
+                   house.SetWord("Celkova zivotnost", c.life ? 100 : 0xFFFF);
+               });
+        TKaReview* review = Import();
+        ASSERT_NE(review, nullptr);
+        TKaDataObject* house = review->FindObjectMethodData("SG_OBJEKTY", false);
+        ASSERT_NE(house, nullptr);
+        ASSERT_TRUE(std::isnan(house->GetDouble("Opotrebeni.Opotrebeni")));
+        // The title deed's house, as the valuer enters it.
+        EnterTheDeedsHouse(review);
+        Edit();
+        auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+        ASSERT_NE(costPage, nullptr);
+        auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+        ASSERT_NE(cost, nullptr);
+        TFOpotrebeniFrame* wear = cost->FOpotrebeniFrame1;
+        EXPECT_EQ(Utf8(wear->KaSelection1->Text()), Utf8(c.kindShown));
+        if (std::string(c.field) == "life") {
+            EXPECT_EQ(Utf8(wear->ResultLabel->Caption()), "??? %");
+            // A copy beside the screenshots, for walks through the program.
+            const std::string kept = vestora_test::ScreensDir() + "/unknown_wear_linear.pos";
+            std::filesystem::remove(kept);
+            vestora_test::ScopedHook dialogs(SetFileDialogHandler, [&kept](TOpenDialog* d) {
+                d->FileName = AnsiString(Utf8ToCp1250(kept).c_str());
+                return true;
+            });
+            EXPECT_TRUE(SaveWithTheMenu(review));
+        }
+
+        const std::string finding =
+            Utf8("Na záložce stavba musí být vyplněny údaje pro výpočet opotřebení. Opotřebení stavby „Rodinný dům "
+                 "Polní 12“ nelze určit: na této záložce v části Opotřebení doplňte ") +
+            Utf8(c.missing) + ".";
+        // "Výstup do RTF" and "Tisk ..." of the same report say the same.
+        const struct {
+            TMenuItem* command;
+            const char* refused;
+        } others[] = {{main->MRTF, "Soubor RTF nelze vytvořit. "}, {main->MPrint, "Odhad nelze vytisknout. "}};
+        for (const auto& other : others) {
+            const std::filesystem::path rtf = dir / (std::string("unknown_wear_") + c.name + ".rtf");
+            int dialogs = 0;
+            vestora_test::ScopedHook printDialog(SetPrintDialogRunner, [&dialogs](TFTisk*) {
+                ++dialogs;
+                return static_cast<int>(mrCancel);
+            });
+            Output(review, other.command, rtf);
+            EXPECT_FALSE(std::filesystem::exists(rtf));
+            EXPECT_EQ(dialogs, 0);
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8(other.refused) + finding);
+        }
+        // The PDF of a named estimate goes beside its file.
+        const std::filesystem::path pdf =
+            review->FileName.IsEmpty()
+                ? dir / (std::string("unknown_wear_") + c.name + ".pdf")
+                : std::filesystem::path(Cp1250ToUtf8(review->FileName.c_str())).replace_extension(".pdf");
+        std::filesystem::remove(pdf);
+        Output(review, main->MPDF, pdf);
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
+        EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8("Soubor PDF nelze vytvořit. ") + finding);
+        if (std::string(c.name) == "linear")
+            SaveMessageBoxImage(AnsiString(boxes.boxes[0].Text.c_str()), AnsiString(boxes.boxes[0].Caption.c_str()),
+                                MB_OK | MB_ICONWARNING,
+                                AnsiString((vestora_test::ScreensDir() + "/bank_pdf_unknown_wear.png").c_str()));
+
+        // The field filled in on "Stavba": the PDF is written with the wear.
+        costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+        ASSERT_NE(costPage, nullptr);
+        cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+        ASSERT_NE(cost, nullptr);
+        wear = cost->FOpotrebeniFrame1;
+        Type(std::string(c.field) == "typed" ? static_cast<TWinControl*>(wear->KaDoubleEdit1)
+                                             : static_cast<TWinControl*>(wear->KaIntEdit3),
+             c.text);
+        Output(review, main->MPDF, pdf);
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_EQ(Utf8(boxes.boxes.back().Caption), Utf8("Informace"));
+        const std::string text =
+            officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
+        EXPECT_NE(text.find(Utf8("Opotřebení: ") + c.printed + " %"), std::string::npos) << text.substr(0, 3000);
+        EXPECT_EQ(text.find(Utf8("Opotřebení: 0,00 %")), std::string::npos);
+        EXPECT_NE(text.find(Utf8("Věcná hodnota: ") + c.value + Utf8(",- Kč")), std::string::npos);
+    }
 }
 
 // "Cenové ukazatele" of an imported house whose attic keeps its usable area
