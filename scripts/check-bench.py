@@ -106,6 +106,24 @@ def show(seconds):
     return '%.3g ns' % (seconds / 1e-9)
 
 
+def judged(goals, run):
+    """The figures of a run its goals hold, each (goal, counter, value): the
+    counter none for the run's time (in seconds), the value none for a
+    counter the run does not report."""
+    name = run.get('run_name') or run.get('name', '')
+    found = []
+    unit = run.get('time_unit', 'ns')
+    goal = goal_of(name, goals)
+    if goal is not None and unit in UNITS:
+        found.append((goal, None, float(run.get('real_time', 0.0)) * UNITS[unit]))
+    for counter in sorted({g[1] for g in goals if isinstance(g, tuple)}):
+        goal = goal_of(name, goals, counter)
+        if goal is not None:
+            value = run.get(counter)
+            found.append((goal, counter, float(value) if isinstance(value, (int, float)) else None))
+    return found
+
+
 def check(title, goals, report, out):
     """Prints the figures beside their goals; the number of faults."""
     faults = []
@@ -125,32 +143,24 @@ def check(title, goals, report, out):
             faults.append('%s: unknown time unit %r' % (name, unit))
             continue
         figure = float(run.get('real_time', 0.0)) * UNITS[unit]
-        goal = goal_of(name, goals)
-        if goal is None:
+        figures = judged(goals, run)
+        if not any(counter is None for _, counter, _ in figures):
             out.write('  %-56s %10s   (no goal)\n' % (name, show(figure)))
-        else:
+        for goal, counter, value in figures:
             used.add(goal)
-            ratio = figure / goals[goal]
-            verdict = ''
-            if ratio >= FACTOR:
-                verdict = '   TEN TIMES OVER'
-                faults.append('%s: %s against the goal %s (%.1f times)' % (name, show(figure), show(goals[goal]), ratio))
-            out.write('  %-56s %10s   goal %-8s %6.2fx%s\n' % (name, show(figure), show(goals[goal]), ratio, verdict))
-        for counter in sorted({g[1] for g in goals if isinstance(g, tuple)}):
-            goal = goal_of(name, goals, counter)
-            if goal is None:
-                continue
-            used.add(goal)
-            value = run.get(counter)
-            if not isinstance(value, (int, float)):
+            if value is None:
                 faults.append('%s: reports no counter %s' % (name, counter))
                 continue
-            ratio = float(value) / goals[goal]
-            verdict = ''
-            if ratio >= FACTOR:
-                verdict = '   TEN TIMES OVER'
-                faults.append('%s: %s %.4g against the goal %.4g (%.1f times)' % (name, counter, value, goals[goal], ratio))
-            out.write('  %-56s %10.4g   goal %-8.4g %6.2fx%s\n' % (name + ' ' + counter, value, goals[goal], ratio, verdict))
+            ratio = value / goals[goal]
+            verdict = '   TEN TIMES OVER' if ratio >= FACTOR else ''
+            if counter is None:
+                if verdict:
+                    faults.append('%s: %s against the goal %s (%.1f times)' % (name, show(value), show(goals[goal]), ratio))
+                out.write('  %-56s %10s   goal %-8s %6.2fx%s\n' % (name, show(value), show(goals[goal]), ratio, verdict))
+            else:
+                if verdict:
+                    faults.append('%s: %s %.4g against the goal %.4g (%.1f times)' % (name, counter, value, goals[goal], ratio))
+                out.write('  %-56s %10.4g   goal %-8.4g %6.2fx%s\n' % (name + ' ' + counter, value, goals[goal], ratio, verdict))
     for goal in goals:
         if goal not in used:
             faults.append('the goal of %s names no run of the program' % goal_title(goal))
@@ -184,17 +194,7 @@ def run_program(program, min_time, only=None):
 def figures_over(goals, run):
     """Whether a run's time or one of its counters is ten times over its goal
     or more."""
-    unit = run.get('time_unit', 'ns')
-    name = run.get('run_name') or run.get('name', '')
-    goal = goal_of(name, goals)
-    if goal is not None and unit in UNITS and float(run.get('real_time', 0.0)) * UNITS[unit] / goals[goal] >= FACTOR:
-        return True
-    for counter in {g[1] for g in goals if isinstance(g, tuple)}:
-        goal = goal_of(name, goals, counter)
-        value = run.get(counter)
-        if goal is not None and isinstance(value, (int, float)) and float(value) / goals[goal] >= FACTOR:
-            return True
-    return False
+    return any(value is not None and value / goals[goal] >= FACTOR for goal, _, value in judged(goals, run))
 
 
 def over_the_margin(goals, report):
