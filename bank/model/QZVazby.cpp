@@ -9,6 +9,19 @@
 
 namespace {
 
+// A parcel's number as the deed states it: its stem, and its subdivision
+// after a slash.
+TKaString parcelNumberText(TKaDataObject* parcel)
+{
+    TKaString text = parcel->GetString("PCKmen");
+    const TKaString subdivision = parcel->GetString("PCPoddeleni");
+    if (!subdivision.IsEmpty()) {
+        text += "/";
+        text += subdivision;
+    }
+    return text;
+}
+
 TKaList* links(TKaReview* review)
 {
     if (!review)
@@ -123,12 +136,7 @@ std::vector<QZLinkedParcel> LinkedParcels(TKaReview* review, std::uint32_t build
                 const unsigned char helper = parcel->GetByte("IsPomocnaIdent");
                 if (helper != 0) {
                     caption = "p.č.: ";
-                    caption += parcel->GetString("PCKmen");
-                    const TKaString sub = parcel->GetString("PCPoddeleni");
-                    if (!sub.IsEmpty()) {
-                        caption += "/";
-                        caption += sub;
-                    }
+                    caption += parcelNumberText(parcel);
                 } else {
                     caption = parcel->GetString("PomocnaIdent");
                 }
@@ -173,12 +181,7 @@ TLVDeedIndex::TLVDeedIndex(TKaReview* review)
             TKaString& text = parcelNumbers_[static_cast<std::uint32_t>(building)];
             if (!text.IsEmpty())
                 text += ", ";
-            text += parcel->GetString("PCKmen");
-            const TKaString subdivision = parcel->GetString("PCPoddeleni");
-            if (!subdivision.IsEmpty()) {
-                text += "/";
-                text += subdivision;
-            }
+            text += parcelNumberText(parcel);
         });
 }
 
