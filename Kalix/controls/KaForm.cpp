@@ -363,21 +363,6 @@ void TKaMainFrame::LoadingPassEnded()
 
 namespace {
 
-// The document a form of the screen works on: its own when it is a
-// document window, else that of the form it was called from, followed only
-// through forms the screen still holds (a caller may have gone since).
-TKaDocument* documentOfForm(TCustomForm* form, const std::vector<TCustomForm*>& forms)
-{
-    for (int depth = 0; form && depth < 64; ++depth) {
-        if (auto* documentWindow = dynamic_cast<IKaDocumentWindow*>(form)) return documentWindow->ShownDocument();
-        auto* kaForm = dynamic_cast<TKaForm*>(form);
-        TCustomForm* caller = kaForm ? kaForm->CallerForm() : nullptr;
-        if (!caller || caller == form || std::find(forms.begin(), forms.end(), caller) == forms.end()) return nullptr;
-        form = caller;
-    }
-    return nullptr;
-}
-
 void collectComputedFigures(TComponent* component, std::vector<TKaComputedFigures*>& out, int depth)
 {
     if (!component || depth > 64) return;
@@ -435,7 +420,7 @@ void ShowComputedFigures(TKaDocument* document)
     for (int i = 0; i < Screen->FormCount(); ++i) forms.push_back(Screen->Forms(i));
     std::vector<TKaComputedFigures*> shown;
     for (TCustomForm* form : forms) {
-        if (TKaDocument* shows = document ? documentOfForm(form, forms) : nullptr; shows && shows != document) continue;
+        if (TKaDocument* shows = document ? FindOwnerDocument(form) : nullptr; shows && shows != document) continue;
         collectComputedFigures(form, shown, 0);
     }
     // A part goes away with its window while another part shows its

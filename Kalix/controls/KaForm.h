@@ -14,6 +14,7 @@
 #pragma once
 
 #include "Kalix/core/Kacomdef.h"
+#include "platform/vcl/ComponentLink.h"
 #include "platform/vcl/Forms.h"
 
 class TKaDataObject;
@@ -37,7 +38,8 @@ public:
     // The decree index of the method variant whose page frame is created
     // next.
     Byte NextFrameDecree = 0;
-    // The form that was active when this form's window was created.
+    // The form that was active when this form's window was created; none
+    // once that form has gone.
     TCustomForm* CallerForm() const { return FCallerForm; }
 
     // Stores the parent, data object and extra data object for the next
@@ -74,7 +76,7 @@ private:
     TWinControl* FFrameParent = nullptr;
     TKaDataObject* FPendingFrameData = nullptr;
     TKaDataObject* FPendingFrameExtra = nullptr;
-    TCustomForm* FCallerForm = nullptr;
+    TComponentPtr<TCustomForm> FCallerForm;
 };
 
 class TKaCustomFrame : public TFrame, public TKaDataHolder {

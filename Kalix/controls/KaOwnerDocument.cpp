@@ -19,15 +19,11 @@ TKaDocument* FindOwnerDocument(TControl* control)
             return nullptr;
         if (auto* documentWindow = dynamic_cast<IKaDocumentWindow*>(control))
             return documentWindow->ShownDocument();
-        if (auto* form = dynamic_cast<TKaForm*>(control)) {
-            // The form it was called from, while the screen still holds it
-            // (a caller that has gone since is no longer there to ask).
-            TCustomForm* caller = form->CallerForm();
-            bool held = false;
-            for (int i = 0; caller && Screen && i < Screen->FormCount() && !held; ++i)
-                held = Screen->Forms(i) == caller;
-            control = held ? caller : nullptr;
-        } else
+        // A library form goes on to the form it was called from (none once
+        // that has gone).
+        if (auto* form = dynamic_cast<TKaForm*>(control))
+            control = form->CallerForm();
+        else
             control = control->Parent();
     }
     return nullptr;

@@ -21,8 +21,9 @@ TKaDocument* WindowDocument(TComponent* window);
 
 // The document of the document window that encloses the control: parents
 // are followed, and from a library form the form that was active when it was
-// created. The first document window on the way answers (with none while it
-// shows no document); a cycle of forms without one gives none.
+// created, while that form is there. The first document window on the way
+// answers (with none while it shows no document); a cycle of forms without
+// one gives none. Given a form, the document the form works on.
 TKaDocument* FindOwnerDocument(TControl* control);
 
 // The same, as the document class asked for (none for a document of another

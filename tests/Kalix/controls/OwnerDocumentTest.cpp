@@ -94,6 +94,36 @@ TEST_F(OwnerDocumentTest, ADialogWhoseCallerHasGoneHasNoDocument)
     EXPECT_EQ(FindOwnerDocument(field), nullptr);
 }
 
+// The calling window freed and another one made in its place, at the same
+// address and on the screen: the dialog's caller has gone all the same,
+// and the new window's document is not the dialog's.
+TEST_F(OwnerDocumentTest, ADialogsFreedCallerIsNotTheWindowMadeInItsPlace)
+{
+    TPlainDocument document, other;
+    auto* window = NewForm<TDocumentWindow>();
+    window->Shown = &document;
+    VclTest::ShowAndActivate(window);
+    auto* dialog = NewForm();
+    dialog->HandleNeeded();
+    ASSERT_EQ(dialog->CallerForm(), window);
+    auto* field = Place<TPanel>(dialog, dialog, 0, 0, 100, 20);
+    Forget(window);
+    const void* freed = window;
+    delete window;
+    // The allocator hands the freed block to the next object of its size.
+    auto* next = NewForm<TDocumentWindow>();
+    next->Shown = &other;
+    ASSERT_EQ(static_cast<const void*>(next), freed);
+    EXPECT_EQ(dialog->CallerForm(), nullptr);
+    EXPECT_EQ(FindOwnerDocument(field), nullptr);
+    EXPECT_EQ(FindOwnerDocument(dialog), nullptr);
+    // A new form made now calls from the window active then.
+    VclTest::ShowAndActivate(next);
+    auto* second = NewForm();
+    second->HandleNeeded();
+    EXPECT_EQ(FindOwnerDocument(second), &other);
+}
+
 TEST_F(OwnerDocumentTest, FormsWithoutADocumentWindowGiveNone)
 {
     auto* form = NewForm();
