@@ -7,6 +7,7 @@
 
 #include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaForm.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/lists/KaActiveControl.h"
 #include "Kalix/core/Kaexception.h"
@@ -88,20 +89,33 @@ void noSelection(TWinControl*)
         FMainWindow->SetCutCopyEnabled(false);
 }
 
-// An edit: the active document is changed, what follows from the edit is
-// computed once, and every window shows what was computed.
-void dataChanged(TWinControl*)
+// The form a control lies on: the first form among it and its parents.
+TCustomForm* formOf(TControl* control)
+{
+    for (; control; control = control->Parent())
+        if (auto* form = dynamic_cast<TCustomForm*>(control))
+            return form;
+    return nullptr;
+}
+
+// An edit: the document the edited control works on is changed (the active
+// one for a control that finds none, such as the main window's own bars,
+// which act on the active window, or when no control is told), what follows
+// from the edit is computed once, and every window shows what was computed.
+void dataChanged(TWinControl* control)
 {
     TFMainWindow* main = FMainWindow;
     if (!main || !KalixBasedApplication)
         return;
-    TKaForm* active = KalixBasedApplication->GetActiveWindow();
+    TCustomForm* form = control ? formOf(control) : KalixBasedApplication->GetActiveWindow();
     // A tool window or the options edit data of their own: the document
     // shown before them stays as it was.
     const std::vector<TKaForm*>& popups = KalixBasedApplication->GetPopupWindows();
-    if (active && std::find(popups.begin(), popups.end(), active) != popups.end())
+    if (form && std::find(popups.begin(), popups.end(), form) != popups.end())
         return;
-    TKaDocument* doc = KalixBasedApplication->GetActiveDocument();
+    TKaDocument* doc = control ? FindOwnerDocument(control) : nullptr;
+    if (!doc)
+        doc = KalixBasedApplication->GetActiveDocument();
     if (doc)
         doc->Saved = false;
     // A window showing the computed figures may store what it shows (a

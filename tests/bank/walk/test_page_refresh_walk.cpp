@@ -49,6 +49,7 @@
 #include "bank/pages/FQZVlastnik.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/MQZVecnaFrame.h"
+#include "bank/pages/VerificationEdit.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
@@ -490,6 +491,53 @@ void CountEdit(TWinControl* control)
     ++gEdits;
     if (gCountedHook)
         gCountedHook(control);
+}
+
+// The estimates the bank's computation ran for, in order, each run going on
+// to the computation itself.
+std::vector<TKaReview*> gComputed;
+void (*gBankComputation)(TKaReview*) = nullptr;
+void CountComputation(TKaReview* review)
+{
+    gComputed.push_back(review);
+    if (gBankComputation)
+        gBankComputation(review);
+}
+
+// An edit told after the valuer has gone on to another estimate's window,
+// for the control of the first estimate it came from (a verification ends
+// so: its edit is told for the control that started it). The edit is the
+// first estimate's: it is marked changed and computed (the flat's front
+// garden gets its price, the area written times the unit price typed), the
+// active estimate is neither marked nor computed.
+TEST_F(PageRefreshWalk, AnEditToldForAnotherEstimatesControlComputesThatEstimate)
+{
+    TKaReview* review = OpenCopy(VESTORA_TEST_DATA_DIR "/pos/qz_byt.pos");
+    ASSERT_NE(review, nullptr);
+    auto* page = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Jednotka"));
+    ASSERT_NE(page, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(page->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    TFJednotkyFrame* flat = cost->FJednotkyFrame1;
+    Type(flat->KaDoubleEdit5, "1500");
+    TVerificationEdit edit(review, flat->KaDoubleEdit4);
+    TKaReview* house = OpenCopy(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos");
+    ASSERT_NE(house, nullptr);
+    ASSERT_EQ(KalixBasedApplication->GetActiveDocument(), house);
+    gBankComputation = GetReviewTypeQuorvia()->ComputeCallback;
+    vestora_test::ScopedHook counted(GetReviewTypeQuorvia()->ComputeCallback, &CountComputation);
+    gComputed.clear();
+    review->Saved = true;
+    house->Saved = true;
+    TKaDataObject* in = cost->DataObject();
+    in->SetDouble("Predzahradka vymera", 40.0);
+    edit.Done();
+    VclTest::ProcessMessages();
+    EXPECT_DOUBLE_EQ(in->GetDouble("Predzahradka cena"), 60000.0);
+    EXPECT_FALSE(review->Saved);
+    EXPECT_TRUE(house->Saved);
+    EXPECT_EQ(gComputed, std::vector<TKaReview*>{review});
+    EXPECT_EQ(KalixBasedApplication->GetActiveDocument(), house);
 }
 
 // A value typed into a cell of the floors' sheet and into a field of the
