@@ -15,7 +15,6 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Graphics.h"
 
-void (*TFQZPrilohy::OpenEntry)(TComponent* Owner, TKaDataObject* Entry) = nullptr;
 
 namespace {
 
@@ -196,9 +195,9 @@ void TFQZPrilohy::KaDataSeq1CreateItem(TObject*, TKaList*, TKaBasic* Src, TKaBas
 void TFQZPrilohy::KaDataSeq1CreateInterface(TObject*, TKaBasic* Item)
 {
     auto* entry = dynamic_cast<TKaDataObject*>(Item);
-    if (!entry || !OpenEntry)
+    if (!entry)
         return;
-    OpenEntry(this, entry);
+    OpenPrilohyItem(this, entry);
     if (TListItem* line = KaDataSeq1->ItemFocused())
         KaDataSeq1->UpdateLine(line);
 }
@@ -226,5 +225,4 @@ TFrame* CreateQZPrilohyPage(TComponent* Owner, TWinControl* Parent)
 void InstallQZPrilohyPage()
 {
     QuorviaServices().CreateQZPrilohyPage = CreateQZPrilohyPage;
-    TFQZPrilohy::OpenEntry = OpenPrilohyItem;
 }

@@ -39,10 +39,6 @@ public:
     void KaDataSeq1CreateInterface(TObject* Sender, TKaBasic* Item);
     void KaDataSeq1DeleteItem(TObject* Sender, TListItem* Line);
 
-    // Opens an entry in the attachment dialog (installed by the dialog's
-    // unit; none: the entry is not opened).
-    static void (*OpenEntry)(TComponent* Owner, TKaDataObject* Entry);
-
     // The bar shows the size of the embedded files the estimate computed.
     void ShowComputed() override;
 
@@ -58,6 +54,6 @@ std::string AttachmentSizeText(std::uint64_t bytes);
 
 // The page factory of the review type's slot.
 TFrame* CreateQZPrilohyPage(TComponent* Owner, TWinControl* Parent);
-// The bank review type's page "Podklady a přílohy" and the dialog its
-// entries open in (the program installs them with the other bank pages).
+// The bank review type's page "Podklady a přílohy" (the program installs
+// it with the other bank pages); its entries open in the attachment dialog.
 void InstallQZPrilohyPage();

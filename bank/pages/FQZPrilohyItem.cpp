@@ -18,7 +18,6 @@
 #include "bank/model/QZPodklady.h"
 #include "bank/pages/FFotoLayoutFrame.h"
 #include "bank/pages/FQZDocumentFrame.h"
-#include "bank/pages/FQZPrilohy.h"
 #include "bank/pages/QZDocumentFiles.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Controls.h"

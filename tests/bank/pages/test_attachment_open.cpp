@@ -82,8 +82,7 @@ protected:
             VclTest::ProcessMessages();
             return int(mrOk);
         });
-        ASSERT_NE(TFQZPrilohy::OpenEntry, nullptr);
-        TFQZPrilohy::OpenEntry(nullptr, entry.get());
+        OpenPrilohyItem(nullptr, entry.get());
         TFQZPrilohyItem::ModalRunner = nullptr;
     }
     static TFQZDocumentFrame* Frame(TFQZPrilohyItem* d, int page)

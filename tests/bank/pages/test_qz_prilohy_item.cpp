@@ -159,8 +159,7 @@ protected:
             closed = !d->Visible();
             return closed ? int(mrOk) : int(mrNone);
         });
-        EXPECT_NE(TFQZPrilohy::OpenEntry, nullptr);
-        TFQZPrilohy::OpenEntry(nullptr, entry.get());
+        OpenPrilohyItem(nullptr, entry.get());
         TFQZPrilohyItem::ModalRunner = nullptr;
         return closed;
     }
@@ -333,7 +332,7 @@ TEST_F(PrilohyItemTest, ASheetWithoutKindHasNoTabAndOpeningWritesNothing)
         d->KaButton4->Click();
         return int(mrOk);
     });
-    TFQZPrilohy::OpenEntry(nullptr, entry.get());
+    OpenPrilohyItem(nullptr, entry.get());
     // At closing it is still there and counted like a photo sheet.
     EXPECT_EQ(2u, Sheets()->GetSize());
     EXPECT_EQ(5u, entry->GetDword("Počet stran"));
