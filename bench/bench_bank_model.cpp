@@ -2,7 +2,7 @@
 // buildings and 100 units on its title deed, in its land valuation and its
 // units overview, with a link per building, saved (the .pos body) and opened
 // again. Goal: saving and reopening under 50 ms.
-// goal: BM_BankEstimateSaveAndReopen under 50 ms
+// goal: BM_BankEstimateSaveAndReopen under 4 x BM_Baseline/100000
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,6 +19,7 @@
 #include "platform/lexicon/FixedLexikon.h"
 #include "platform/vcl/Streams.h"
 
+namespace bench_bank_model {
 namespace {
 
 void setUp()
@@ -95,3 +96,4 @@ void BM_BankEstimateSaveAndReopen(benchmark::State& state)
 BENCHMARK(BM_BankEstimateSaveAndReopen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_bank_model

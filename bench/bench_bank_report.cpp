@@ -7,10 +7,10 @@
 // the inspection protocol's text ("QZ Protokol") under 100 ms. The PDF of
 // the built report alone (BM_BankPdf): each picture is decoded and encoded
 // once, its JPEG passed through ("pictures" stored, the file's "kB").
-// goal: BM_BankReport under 500 ms
-// goal: BM_BankReportAndPdf under 1.5 s
-// goal: BM_BankPdf under 1 s
-// goal: BM_ProtocolText under 100 ms
+// goal: BM_BankReport under 8 x BM_Baseline/500000
+// goal: BM_BankReportAndPdf under 5 x BM_Baseline/5000000
+// goal: BM_BankPdf under 4 x BM_Baseline/5000000
+// goal: BM_ProtocolText under 8 x BM_Baseline/100000
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -52,6 +52,7 @@
 #include "shell/PageFields.h"
 #include "shell/ReportBuild.h"
 
+namespace bench_bank_report {
 namespace {
 
 TKaString text(const std::string& s) { return TKaString(s.c_str()); }
@@ -244,3 +245,4 @@ void BM_ProtocolText(benchmark::State& state)
 BENCHMARK(BM_ProtocolText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_bank_report

@@ -1,7 +1,7 @@
 // Speed of the building frames: opening a building's object window (the
 // cost-method frame with its storeys, adjustment, income and description
 // sub-frames) under each decree. Goal: under 100 ms.
-// goal: BM_OpenBuildingFrame under 100 ms
+// goal: BM_OpenBuildingFrame under 20 x BM_Baseline/100000
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,6 +19,7 @@
 #include "shell/FMainWindow.h"
 #include "shell/FObjekt.h"
 
+namespace bench_building_frames {
 namespace {
 
 TFMainWindow* BenchMainWindow()
@@ -74,3 +75,4 @@ void BM_OpenBuildingFrame(benchmark::State& state)
 BENCHMARK(BM_OpenBuildingFrame)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_building_frames

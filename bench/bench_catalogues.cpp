@@ -1,7 +1,8 @@
 // The building-cost catalogues: loading an ÚRS database of 20,000 records
 // from its file and building its tree (goal: under 300 ms), and reading one
 // record on demand.
-// goal: BM_LoadUrsAndBuildTree under 300 ms
+// goal: BM_LoadUrsAndBuildTree under 3 x BM_Baseline/50000
+// goal: BM_ReadUrsRecord under 5 x BM_Baseline/500
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "tests/tools/CatalogueFixtures.h"
 #include "tools/URS.h"
 
+namespace bench_catalogues {
 namespace {
 
 using catalogue_fixture::Save;
@@ -75,3 +77,4 @@ void BM_ReadUrsRecord(benchmark::State& state)
 BENCHMARK(BM_ReadUrsRecord)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace bench_catalogues

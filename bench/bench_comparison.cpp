@@ -2,7 +2,7 @@
 // 12 coefficients, recalculated after an edit (a price changed, the total
 // coefficient of the edited comparable brought up to date, the method
 // calculated). Goal: under 1 ms.
-// goal: BM_RecalculateComparison under 1 ms
+// goal: BM_RecalculateComparison under 4 x BM_Baseline/200
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "model/ReviewTypes.h"
 #include "platform/lexicon/FixedLexikon.h"
 
+namespace bench_comparison {
 namespace {
 
 void setUp()
@@ -69,3 +70,4 @@ void BM_RecalculateComparison(benchmark::State& state)
 BENCHMARK(BM_RecalculateComparison)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace bench_comparison

@@ -1,8 +1,10 @@
 // Data objects: item access by path, and writing and reading the stream form.
-// goal: BM_PathAccess under 1 us
-// goal: BM_PathAccessIndexArgument under 1 us
-// goal: BM_SimpleItemAccess under 500 ns
-// goal: BM_WriteAndRead10000x20 under 100 ms
+// goal: BM_PathAccess under 2.5 x BM_Baseline/1
+// goal: BM_PathAccessIndexArgument under 3 x BM_Baseline/1
+// goal: BM_SimpleItemAccess under 2 x BM_Baseline/1
+// goal: BM_WriteAndRead10000x20 under 3 x BM_Baseline/200000
+// goal: BM_Write10000x20 under 4 x BM_Baseline/50000
+// goal: BM_Read10000x20 under 4 x BM_Baseline/100000
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include "Kalix/core/Kalist.h"
 #include "platform/vcl/Classes.h"
 
+namespace bench_dataobject {
 namespace {
 
 // "a.#3.b": a list "a" of elements with a Double "b" among other items.
@@ -173,3 +176,4 @@ void BM_Read10000x20(benchmark::State& state)
 BENCHMARK(BM_Read10000x20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_dataobject

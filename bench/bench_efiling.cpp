@@ -2,9 +2,10 @@
 // 150 ms), and the same with its log entry, written only when the request
 // log is switched on; the reading of a list of 200,000 submission types and
 // of 200,000 submissions (goal: under 1 s each, linear in the reply).
-// goal: BM_DocumentRequest20MBRequest under 150 ms
-// goal: BM_ParseTypes200k under 1 s
-// goal: BM_ParseSubmissions200k under 1 s
+// goal: BM_DocumentRequest20MBRequest under 5 x BM_Baseline/200000
+// goal: BM_DocumentRequest20MBWithLog under 3 x BM_Baseline/5000000
+// goal: BM_ParseTypes200k under 10 x BM_Baseline/500000
+// goal: BM_ParseSubmissions200k under 5 x BM_Baseline/5000000
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "bank/services/Podatelna.h"
 
+namespace bench_efiling {
 namespace {
 
 void DocumentRequest(benchmark::State& state, bool withLog)
@@ -81,3 +83,4 @@ void BM_ParseSubmissions200k(benchmark::State& state)
 BENCHMARK(BM_ParseSubmissions200k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_efiling

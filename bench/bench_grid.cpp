@@ -1,6 +1,6 @@
 // A full repaint of a data-bound grid over 10,000 rows, drawn offscreen into
 // a bitmap, with the view scrolled through the list.
-// goal: BM_GridFullRepaint under 20 ms
+// goal: BM_GridFullRepaint under 4 x BM_Baseline/1000
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 
+namespace bench_grid {
 namespace {
 
 DataItem rowItems[] = {
@@ -89,3 +90,4 @@ void BM_GridFullRepaint(benchmark::State& state)
 BENCHMARK(BM_GridFullRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_grid

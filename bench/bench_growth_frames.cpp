@@ -1,6 +1,6 @@
 // Creating each growth frame on a shown form over a growths method with 200
 // rows in every list: the frame is built, bound and every grid filled.
-// goal: BM_GrowthFrame under 100 ms
+// goal: BM_GrowthFrame under 4 x BM_Baseline/100000
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "methods/Porosty.h"
 #include "platform/vcl/Forms.h"
 
+namespace bench_growth_frames {
 namespace {
 
 constexpr int kRows = 200;
@@ -75,3 +76,4 @@ BENCHMARK_TEMPLATE(BM_GrowthFrame, TFPorosty2Frame)->Unit(benchmark::kMillisecon
 BENCHMARK_TEMPLATE(BM_GrowthFrame, TFPorosty3Frame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_growth_frames

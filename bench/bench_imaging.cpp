@@ -2,7 +2,11 @@
 // picture view, as opening a picture document does. Goal: the picture
 // window shows such a photograph fitted in under 400 ms
 // (BM_OpenJpegInPictureWindow).
-// goal: BM_OpenJpegInPictureWindow under 400 ms
+// goal: BM_JpegToFittedView under 8 x BM_Baseline/5000000
+// goal: BM_JpegLoadFittedView under 4 x BM_Baseline/1000000
+// goal: BM_JpegDecodeOnly under 6 x BM_Baseline/5000000
+// goal: BM_FitScaling under 5 x BM_Baseline/5000000
+// goal: BM_OpenJpegInPictureWindow under 6 x BM_Baseline/1000000
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,17 +29,22 @@
 #include "shell/FMainWindow.h"
 #include "shell/KaFotoDocument.h"
 
+namespace bench_imaging {
 namespace {
 
-std::string Photograph()
+// The photograph, encoded once a program.
+const std::string& Photograph()
 {
-    imaging::TRaster img(6000, 4000);
-    for (int y = 0; y < img.Height; ++y)
-        for (int x = 0; x < img.Width; ++x)
-            img.At(x, y) = 0xFF000000u | (static_cast<std::uint32_t>(x * 255 / 6000) << 16) |
-                           (static_cast<std::uint32_t>(y * 255 / 4000) << 8) |
-                           static_cast<std::uint32_t>(128 + ((x * 7 + y * 13) % 97) / 2);
-    return imaging::WriteImage({img}, imaging::TImageFormat::Jpeg, 85);
+    static const std::string jpeg = [] {
+        imaging::TRaster img(6000, 4000);
+        for (int y = 0; y < img.Height; ++y)
+            for (int x = 0; x < img.Width; ++x)
+                img.At(x, y) = 0xFF000000u | (static_cast<std::uint32_t>(x * 255 / 6000) << 16) |
+                               (static_cast<std::uint32_t>(y * 255 / 4000) << 8) |
+                               static_cast<std::uint32_t>(128 + ((x * 7 + y * 13) % 97) / 2);
+        return imaging::WriteImage({img}, imaging::TImageFormat::Jpeg, 85);
+    }();
+    return jpeg;
 }
 
 // A window-sized form with an image view filling it.
@@ -55,7 +64,7 @@ void BM_JpegToFittedView(benchmark::State& state)
 {
     std::unique_ptr<TForm> form;
     imaging::TImageView* view = FittedView(form);
-    const std::string jpeg = Photograph();
+    const std::string& jpeg = Photograph();
     for (auto _ : state) {
         view->SetPages(imaging::ReadImage(jpeg).Pages, true);
         benchmark::DoNotOptimize(view->Shown());
@@ -69,7 +78,7 @@ void BM_JpegLoadFittedView(benchmark::State& state)
 {
     std::unique_ptr<TForm> form;
     imaging::TImageView* view = FittedView(form);
-    const std::string jpeg = Photograph();
+    const std::string& jpeg = Photograph();
     for (auto _ : state) {
         view->LoadFitted(jpeg);
         benchmark::DoNotOptimize(view->Shown());
@@ -80,7 +89,7 @@ BENCHMARK(BM_JpegLoadFittedView)->Unit(benchmark::kMillisecond);
 
 void BM_JpegDecodeOnly(benchmark::State& state)
 {
-    const std::string jpeg = Photograph();
+    const std::string& jpeg = Photograph();
     for (auto _ : state) benchmark::DoNotOptimize(imaging::ReadImage(jpeg).Pages.front().Pixels.data());
 }
 BENCHMARK(BM_JpegDecodeOnly)->Unit(benchmark::kMillisecond);
@@ -151,3 +160,4 @@ void BM_OpenJpegInPictureWindow(benchmark::State& state)
 BENCHMARK(BM_OpenJpegInPictureWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_imaging

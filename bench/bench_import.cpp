@@ -2,7 +2,7 @@
 // between them, 3 buildings and their parts, and a valued building with its
 // floor areas, read from the plug-in's stream and turned into a new bank
 // estimate. Goal: under 50 ms.
-// goal: BM_ImportEstimate under 50 ms
+// goal: BM_ImportEstimate under 4 x BM_Baseline/10000
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Classes.h"
 
+namespace bench_import {
 namespace {
 
 TKaDataObject* add(TKaDataObject* owner, const char* list, TKaDataClass* c)
@@ -78,3 +79,4 @@ void BM_ImportEstimate(benchmark::State& state)
 BENCHMARK(BM_ImportEstimate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_import

@@ -1,6 +1,6 @@
 // Building, loading (every bound control reads its item) and showing a form
 // of 300 data-bound controls, offscreen.
-// goal: BM_BuildLoadShowForm under 100 ms
+// goal: BM_BuildLoadShowForm under 4 x BM_Baseline/200000
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "platform/vcl/Forms.h"
 
+namespace bench_kalix_forms {
 namespace {
 
 DataItem benchItems[] = {
@@ -61,3 +62,4 @@ void BM_BuildLoadShowForm(benchmark::State& state)
 BENCHMARK(BM_BuildLoadShowForm)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_kalix_forms

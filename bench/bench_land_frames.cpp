@@ -1,8 +1,8 @@
 // Speed of the land frames: opening the object window of a land method with
 // its frame built and its grids filled, for each frame's decree (goal under
 // 100 ms), and filling a land grid of 200 plots (under 10 ms).
-// goal: BM_LandFrameInObjectWindow under 100 ms
-// goal: BM_LandGridOf200Plots under 10 ms
+// goal: BM_LandFrameInObjectWindow under 10 x BM_Baseline/200000
+// goal: BM_LandGridOf200Plots under 6 x BM_Baseline/5000
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include "shell/FMainWindow.h"
 #include "shell/FObjekt.h"
 
+namespace bench_land_frames {
 namespace {
 
 TFMainWindow* BenchMainWindow()
@@ -96,3 +97,4 @@ void BM_LandGridOf200Plots(benchmark::State& state)
 BENCHMARK(BM_LandGridOf200Plots)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_land_frames

@@ -1,7 +1,7 @@
 // Filling an owner-drawn list box with 10,000 texts and repainting it
 // scrolled to the middle, offscreen.
-// goal: BM_ListBoxFill under 100 ms
-// goal: BM_ListBoxRepaint under 20 ms
+// goal: BM_ListBoxFill under 6 x BM_Baseline/100000
+// goal: BM_ListBoxRepaint under 3 x BM_Baseline/5000
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 
+namespace bench_listbox {
 namespace {
 
 constexpr int kItems = 10000;
@@ -56,3 +57,4 @@ void BM_ListBoxRepaint(benchmark::State& state)
 BENCHMARK(BM_ListBoxRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace bench_listbox

@@ -4,11 +4,15 @@
 // reading of a 1 MB cadastre reply of 2,000 parcels. The copy's cost grows
 // with the deeds, no faster: its time per deed ("per_deed") stays alike from
 // 1 to 50 deeds, and a line through the three (the "_BigO" line, N) fits
-// them closely (its "_RMS" small).
-// goal: BM_CheckLVDeeds under 50 ms
-// goal: BM_RebuildAllFromLV/50 under 50 ms
-// goal: BM_ComputeEstimate/50 under 100 ms
-// goal: BM_ReadParcelReply under 50 ms
+// them closely (its "_RMS" small). The goals hold the time per deed's
+// growth from 1 deed to 10 and 50, and the time at 1 deed against the
+// baseline beside it.
+// goal: BM_CheckLVDeeds under 3 x BM_Baseline/200000
+// goal: BM_RebuildAllFromLV/1 under 5 x BM_Baseline/1000
+// goal: BM_RebuildAllFromLV per_deed growth under 4
+// goal: BM_ComputeEstimate/1 under 4 x BM_Baseline/2000
+// goal: BM_ComputeEstimate per_deed growth under 4
+// goal: BM_ReadParcelReply under 3 x BM_Baseline/500000
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,6 +29,7 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/win/Codepage.h"
 
+namespace bench_lv_deeds {
 namespace {
 
 // Deeds, each with 5 owners, 15 buildings, 25 parcels and 5 units, all
@@ -149,3 +154,4 @@ void BM_ReadParcelReply(benchmark::State& state)
 BENCHMARK(BM_ReadParcelReply)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_lv_deeds

@@ -4,8 +4,8 @@
 //   and back on alternate runs);
 // - creating and filling each building kind's frame with its sub-frames in
 //   a new object's window, for every decree that has the kind.
-// goal: BM_OpenBuildingWindowAndSwitchVariant under 100 ms
-// goal: BM_NewBuildingKindFrame under 100 ms
+// goal: BM_OpenBuildingWindowAndSwitchVariant under 4 x BM_Baseline/1000000
+// goal: BM_NewBuildingKindFrame under 12 x BM_Baseline/200000
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchReviews.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaIntEdit.h"
@@ -32,6 +33,7 @@
 #include "shell/FMainWindow.h"
 #include "shell/FObjekt.h"
 
+namespace bench_object_window {
 namespace {
 
 std::string BenchFolder()
@@ -40,12 +42,23 @@ std::string BenchFolder()
     return dir;
 }
 
+// Closing a window asks about its check: the valuer answers "Ne".
+class TAnswerNo : public IKaMessageSink {
+public:
+    int ShowMessageBox(const TKaString&, const TKaString&, unsigned flags) override
+    {
+        return (flags & 0xF) == KaBox::YesNo ? KaBox::IdNo : KaBox::IdOk;
+    }
+};
+
 // The program's start-up as far as object windows need it: the main window
 // (the windows are its MDI children), the decree review types, the building
-// methods and their frames.
+// methods and their frames; the valuer answers every question.
 TFMainWindow* SetUpProgram()
 {
     static TFMainWindow* main = [] {
+        static TAnswerNo answers;
+        SetKaMessageSink(&answers);
         Application->Initialize();
         auto* m = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
         Application->SetMainForm(m);
@@ -195,24 +208,11 @@ void BM_NewBuildingKindFrame(benchmark::State& state, std::string id, unsigned c
     }
 }
 
-}  // namespace
-
-// Closing a window asks about its check: the valuer answers "Ne".
-class TAnswerNo : public IKaMessageSink {
-public:
-    int ShowMessageBox(const TKaString&, const TKaString&, unsigned flags) override
-    {
-        return (flags & 0xF) == KaBox::YesNo ? KaBox::IdNo : KaBox::IdOk;
-    }
-};
-
-int main(int argc, char** argv)
+// The building kinds and the decrees whose review types offer them, each
+// a run of its own.
+void RegisterBuildingKinds()
 {
-    TAnswerNo answers;
-    SetKaMessageSink(&answers);
-    benchmark::Initialize(&argc, argv);
     SetUpProgram();
-    // The building kinds and the decrees whose review types offer them.
     const char* const stems[] = {"Budova ", "Hala ",  "Byt v budově ",    "Byt v hale ", "Domek ",
                                  "Chata ",  "Garáž ", "Vedlejsi stavba ", "Byt domek "};
     for (const char* stem : stems)
@@ -225,7 +225,9 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(name.c_str(), BM_NewBuildingKindFrame, id, d)
                 ->Unit(benchmark::kMillisecond);
         }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
+[[maybe_unused]] const bool kBuildingKindsRegistered =
+    benchsupport::RegisterAtStart("BM_NewBuildingKindFrame", RegisterBuildingKinds);
+
+}  // namespace
+}  // namespace bench_object_window

@@ -2,8 +2,10 @@
 // sheet's field (10 x 8 cm at 300 dpi: 1181 x 944 points) against read
 // whole: the time and the most memory one reading takes ("peak_MB", the
 // growth of the resident set's peak).
-// goal: BM_Jpeg36MpToSheetField under 500 ms
-// goal: BM_Png36MpToSheetField under 1.5 s
+// goal: BM_Jpeg36MpWhole under 10 x BM_Baseline/5000000
+// goal: BM_Jpeg36MpToSheetField under 4 x BM_Baseline/1000000
+// goal: BM_Png36MpWhole under 12 x BM_Baseline/5000000
+// goal: BM_Png36MpToSheetField under 20 x BM_Baseline/5000000
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -19,6 +21,7 @@
 #include "platform/vcl/PictureFit.h"
 #include "platform/vcl/QtBridge.h"
 
+namespace bench_photo_decode {
 namespace {
 
 std::string Photograph(const char* format)
@@ -88,3 +91,4 @@ void BM_Png36MpToSheetField(benchmark::State& state) { Read(state, "PNG", 1181, 
 BENCHMARK(BM_Png36MpToSheetField)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_photo_decode

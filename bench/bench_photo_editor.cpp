@@ -5,15 +5,15 @@
 // contrast each under 150 ms; a fill of a 4-megapixel region under 200 ms
 // (BM_Fill4Megapixels); undo and redo in the editor under 20 ms each
 // (BM_UndoRedo, per step: an iteration is an undo and a redo).
-// goal: BM_ResizeLanczosHalf under 300 ms
-// goal: BM_Crop under 150 ms
-// goal: BM_Rotate90 under 150 ms
-// goal: BM_Grey under 150 ms
-// goal: BM_Gamma under 150 ms
-// goal: BM_Brightness under 150 ms
-// goal: BM_Contrast under 150 ms
-// goal: BM_Fill4Megapixels under 200 ms
-// goal: BM_UndoRedo under 40 ms
+// goal: BM_ResizeLanczosHalf under 12 x BM_CopyBaseline
+// goal: BM_Crop under 5 x BM_CopyBaseline
+// goal: BM_Rotate90 under 6 x BM_CopyBaseline
+// goal: BM_Grey under 4 x BM_CopyBaseline
+// goal: BM_Gamma under 5 x BM_CopyBaseline
+// goal: BM_Brightness under 6 x BM_CopyBaseline
+// goal: BM_Contrast under 5 x BM_CopyBaseline
+// goal: BM_Fill4Megapixels under 4 x BM_CopyBaseline
+// goal: BM_UndoRedo under 4 x BM_Baseline/1000000
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -27,6 +27,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtBridge.h"
 
+namespace bench_photo_editor {
 namespace {
 
 const imaging::TRaster& Photograph()
@@ -110,3 +111,4 @@ void BM_UndoRedo(benchmark::State& state)
 BENCHMARK(BM_UndoRedo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_photo_editor

@@ -1,7 +1,11 @@
 // Speed of the .pos body: a review of 1,000 objects with 3,000 methods
 // written and read back through the document layer (atomic save with backup
 // and lock, open with lock) and in memory. Goal: open plus save under 50 ms.
-// goal: BM_PosOpenAndSave under 50 ms
+// goal: BM_PosSave under 8 x BM_Baseline/200000
+// goal: BM_PosOpen under 8 x BM_Baseline/200000
+// goal: BM_PosOpenAndSave under 5 x BM_Baseline/500000
+// goal: BM_PosWriteMemory under 3 x BM_Baseline/50000
+// goal: BM_PosReadMemory under 12 x BM_Baseline/50000
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,6 +23,7 @@
 #include "platform/win/Codepage.h"
 #include "platform/win/Paths.h"
 
+namespace bench_pos {
 namespace {
 
 TKaDataClass DC_BENCH_INPUT("DC_BENCH_INPUT", 0, benchsupport::kBenchInputItems, 0, nullptr, nullptr, true);
@@ -107,3 +112,4 @@ void BM_PosReadMemory(benchmark::State& state)
 BENCHMARK(BM_PosReadMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_pos

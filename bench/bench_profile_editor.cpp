@@ -1,8 +1,8 @@
 // The profile editor: opening it on a store of 200 templates with 600
 // variants (goal: under 300 ms) and switching the editor to another
 // variant's body (goal: under 50 ms).
-// goal: BM_OpenProfileEditor under 300 ms
-// goal: BM_SwitchVariant under 50 ms
+// goal: BM_OpenProfileEditor under 4 x BM_Baseline/50000
+// goal: BM_SwitchVariant under 8 x BM_Baseline/500
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "platform/vcl/TreeView.h"
 #include "tools/FProfil.h"
 
+namespace bench_profile_editor {
 namespace {
 
 // The main window with its engine's store filled once.
@@ -80,3 +81,4 @@ void BM_SwitchVariant(benchmark::State& state)
 BENCHMARK(BM_SwitchVariant)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_profile_editor

@@ -3,8 +3,8 @@
 // constructions, 6 floors with 8 rooms and 6 rows of built-up volume), 200
 // parcels and 50 other structures. Goals: recapitulation under 2 ms,
 // consistency check under 20 ms.
-// goal: BM_RecalculateRecapitulation under 2 ms
-// goal: BM_CheckQZReviewConsistency under 20 ms
+// goal: BM_RecalculateRecapitulation under 5 x BM_Baseline/5000
+// goal: BM_CheckQZReviewConsistency under 4 x BM_Baseline/500
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,6 +25,7 @@
 #include "model/ReviewTypes.h"
 #include "platform/lexicon/FixedLexikon.h"
 
+namespace bench_qz_checks {
 namespace {
 
 void setUp()
@@ -116,3 +117,4 @@ void BM_CheckQZReviewConsistency(benchmark::State& state)
 BENCHMARK(BM_CheckQZReviewConsistency)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_qz_checks

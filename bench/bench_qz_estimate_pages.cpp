@@ -3,7 +3,7 @@
 // (goal: under 300 ms), for a set of flats and for a family house, both with
 // their future state. A page the property type hides (the units overview of
 // a house) is not in the side bar and is not visited.
-// goal: BM_OpenEstimateAndVisitEveryPage under 300 ms
+// goal: BM_OpenEstimateAndVisitEveryPage under 5 x BM_Baseline/2000000
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -27,6 +27,7 @@
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
 
+namespace bench_qz_estimate_pages {
 namespace {
 
 struct Setup {
@@ -126,3 +127,4 @@ void BM_OpenEstimateAndVisitEveryPage(benchmark::State& state)
 BENCHMARK(BM_OpenEstimateAndVisitEveryPage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_qz_estimate_pages

@@ -1,7 +1,7 @@
 // Speed of the bank's XML export: an estimate with 200 parcels, 50
 // buildings and 300 units (six per building) exported along the bank schema
 // into memory, the file bytes included. Goal: under 200 ms.
-// goal: BM_ExportEstimate under 200 ms
+// goal: BM_ExportEstimate under 2.5 x BM_Baseline/500000
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "bank/model/XmlExporter.h"
 #include "Kalix/core/Kastream.h"
 
+namespace bench_qz_export {
 namespace {
 
 class QuietUI : public IXsdExportUI {
@@ -108,3 +109,4 @@ void BM_ExportEstimate(benchmark::State& state)
 BENCHMARK(BM_ExportEstimate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_qz_export

@@ -2,8 +2,8 @@
 // 100 owners, 100 buildings, 100 parcels and 100 units (goal: under 100 ms),
 // and a change of region running the cascade through the town lexicon to the
 // first district, municipality and cadastral area (goal: under 30 ms).
-// goal: BM_OpenTitleDeedPage under 100 ms
-// goal: BM_RegionCascade under 30 ms
+// goal: BM_OpenTitleDeedPage under 5 x BM_Baseline/200000
+// goal: BM_RegionCascade under 4 x BM_Baseline/100000
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -23,6 +23,7 @@
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/Forms.h"
 
+namespace bench_qz_lv_page {
 namespace {
 
 constexpr int kLines = 100;
@@ -128,3 +129,4 @@ void BM_RegionCascade(benchmark::State& state)
 BENCHMARK(BM_RegionCascade)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_qz_lv_page

@@ -2,7 +2,7 @@
 // deeds with 200 parcels, 20 buildings and 300 units (each paired with a row
 // of the unit table, with rooms), owners on every deed and every parcel
 // linked to a building. Goal: one run of the view under 50 ms.
-// goal: BM_OutputView under 50 ms
+// goal: BM_OutputView under 6 x BM_Baseline/200000
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,6 +20,7 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 
+namespace bench_qz_output_view {
 namespace {
 
 using benchsupport::AddRow;
@@ -109,4 +110,5 @@ void BM_OutputView(benchmark::State& state)
 BENCHMARK(BM_OutputView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_qz_output_view
 

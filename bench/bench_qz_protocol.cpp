@@ -2,7 +2,8 @@
 // (400 x 300 pixels each) built from the shipped template "QZ Protokol" as the
 // editor's "Prohlédnout/Upravit protokol" builds it, and written as PDF beside
 // the estimate as the sending does. Goal: text and PDF together under 1 s.
-// goal: BM_ProtocolTextAndPdf under 1 s
+// goal: BM_ProtocolTextOfTwentyConstructions under 4 x BM_Baseline/20000
+// goal: BM_ProtocolTextAndPdf under 5 x BM_Baseline/500000
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "shell/PageFields.h"
 #include "shell/ReportBuild.h"
 
+namespace bench_qz_protocol {
 namespace {
 
 using benchsupport::AddRow;
@@ -130,3 +132,4 @@ void BM_ProtocolTextAndPdf(benchmark::State& state)
 BENCHMARK(BM_ProtocolTextAndPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_qz_protocol

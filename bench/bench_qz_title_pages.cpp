@@ -3,8 +3,8 @@
 // three pages (goal: under 300 ms together with the other pages), and one
 // edit of the title page that recalculates through the data-changed hook
 // (goal: under 20 ms).
-// goal: BM_OpenEstimateAndVisitPages under 300 ms
-// goal: BM_TitlePageEdit under 20 ms
+// goal: BM_OpenEstimateAndVisitPages under 6 x BM_Baseline/500000
+// goal: BM_TitlePageEdit under 6 x BM_Baseline/100000
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -25,6 +25,7 @@
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
 
+namespace bench_qz_title_pages {
 namespace {
 
 struct Setup {
@@ -107,3 +108,4 @@ void BM_TitlePageEdit(benchmark::State& state)
 BENCHMARK(BM_TitlePageEdit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_qz_title_pages

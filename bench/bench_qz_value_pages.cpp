@@ -3,9 +3,9 @@
 // rent) and the recapitulation page (the outdoor-works rate of the price
 // indicators), each in the estimate's window with the main window's
 // data-changed hook running (goal under 20 ms per edit).
-// goal: BM_LandAccessoryWearEdit under 20 ms
-// goal: BM_YieldRentEdit under 20 ms
-// goal: BM_RecapOutdoorRateEdit under 20 ms
+// goal: BM_LandAccessoryWearEdit under 5 x BM_Baseline/1000
+// goal: BM_YieldRentEdit under 4 x BM_Baseline/2000
+// goal: BM_RecapOutdoorRateEdit under 6 x BM_Baseline/2000
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -31,6 +31,7 @@
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
 
+namespace bench_qz_value_pages {
 namespace {
 
 TFMainWindow* Main()
@@ -178,3 +179,4 @@ void BM_RecapOutdoorRateEdit(benchmark::State& state)
 BENCHMARK(BM_RecapOutdoorRateEdit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_qz_value_pages

@@ -1,7 +1,7 @@
 // A report of about 30 pages from a warm template cache: a title page, a
 // loop over 50 valued objects with a description, a table of values and a
 // picture for 20 of them, and a summary table.
-// goal: BM_Report30Pages under 100 ms
+// goal: BM_Report30Pages under 5 x BM_Baseline/200000
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+namespace bench_report {
 namespace {
 
 DataItem objItems[] = {
@@ -173,3 +174,4 @@ void BM_Report30Pages(benchmark::State& state)
 BENCHMARK(BM_Report30Pages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_report

@@ -1,7 +1,7 @@
 // A 30-page valuation built into the main window's report text and written
 // as PDF beside its file, as "Výstup do P&DF ..." does.
-// goal: BM_BuildReport30Pages under 100 ms
-// goal: BM_BuildAndWritePdf30Pages under 500 ms
+// goal: BM_BuildReport30Pages under 5 x BM_Baseline/20000
+// goal: BM_BuildAndWritePdf30Pages under 3 x BM_Baseline/2000000
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,6 +22,7 @@
 #include "shell/PageFields.h"
 #include "shell/ReportBuild.h"
 
+namespace bench_report_output {
 namespace {
 
 std::string H(const std::string& cmd) { return "{\\v " + cmd + "}"; }
@@ -100,3 +101,4 @@ void BM_BuildAndWritePdf30Pages(benchmark::State& state)
 BENCHMARK(BM_BuildAndWritePdf30Pages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_report_output

@@ -1,8 +1,8 @@
 // Reading and writing a report-sized RTF (about 1 MB): paragraphs of Czech
 // text with formatting runs, hidden commands, tables and a few pictures.
-// goal: BM_RtfRead under 100 ms
-// goal: BM_RtfWrite under 100 ms
-// goal: BM_AppendRange under 50 ms
+// goal: BM_RtfRead under 4 x BM_Baseline/100000
+// goal: BM_RtfWrite under 6 x BM_Baseline/50000
+// goal: BM_AppendRange under 4 x BM_Baseline/50000
 #include "platform/richedit/RtfReader.h"
 #include "platform/richedit/RtfWriter.h"
 
@@ -22,6 +22,7 @@ using richedit::TRtfReader;
 using richedit::TRtfReadResult;
 using richedit::TRtfWriter;
 
+namespace bench_richedit {
 namespace {
 
 TRichDocument MakeReport(size_t targetBytes) {
@@ -126,3 +127,4 @@ void BM_AppendRange(benchmark::State& state) {
 BENCHMARK(BM_AppendRange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_richedit

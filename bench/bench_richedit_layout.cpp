@@ -1,10 +1,10 @@
 // The rich-text editor's paged layout on a 30-page report with tables and
 // pictures: paginating it, repainting one A4 page at 100 %, one keystroke
 // (only the touched paragraph is laid out again) and its PDF.
-// goal: BM_Paginate30Pages under 200 ms
-// goal: BM_RepaintA4PageAt100Percent under 20 ms
-// goal: BM_KeystrokeIn30Pages under 20 ms
-// goal: BM_Pdf30Pages under 1 s
+// goal: BM_Paginate30Pages under 6 x BM_Baseline/200000
+// goal: BM_RepaintA4PageAt100Percent under 6 x BM_Baseline/10000
+// goal: BM_KeystrokeIn30Pages under 5 x BM_Baseline/1000
+// goal: BM_Pdf30Pages under 3 x BM_Baseline/5000000
 #include "platform/richedit/RichLayout.h"
 #include "platform/richedit/RichPrint.h"
 #include "platform/richedit/WPRichText.h"
@@ -33,6 +33,7 @@ using richedit::TRichLayout;
 using richedit::TRichObject;
 using richedit::TWPRichText;
 
+namespace bench_richedit_layout {
 namespace {
 
 // Without a display the benchmarks run offscreen.
@@ -175,3 +176,4 @@ void BM_Pdf30Pages(benchmark::State& state) {
 BENCHMARK(BM_Pdf30Pages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_richedit_layout

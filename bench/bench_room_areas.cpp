@@ -2,8 +2,8 @@
 // balconies sharing the 20 % allowance, galleries) recomputed (goal under
 // 5 ms), and one edit of a room's area in the flat's rooms frame with the
 // row, the totals and the repaint of the changed cells (under 20 ms).
-// goal: BM_FlatOf60RoomsRecomputed under 5 ms
-// goal: BM_EditOfARoomsAreaInTheFrame under 20 ms
+// goal: BM_FlatOf60RoomsRecomputed under 2.5 x BM_Baseline/500
+// goal: BM_EditOfARoomsAreaInTheFrame under 3 x BM_Baseline/100000
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,6 +22,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
 
+namespace bench_room_areas {
 namespace {
 
 // A unit with 60 rooms: every fifth a balcony, every seventh a gallery.
@@ -75,3 +76,4 @@ void BM_EditOfARoomsAreaInTheFrame(benchmark::State& state)
 BENCHMARK(BM_EditOfARoomsAreaInTheFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_room_areas

@@ -2,9 +2,9 @@
 // under 1 ms), opening a review of 1,000 objects into its window (under
 // 200 ms) and auto-save's main-thread part for that review (under 50 ms;
 // the writing runs on the worker).
-// goal: BM_StatusBarRebuild under 1 ms
-// goal: BM_OpenReviewIntoItsWindow under 200 ms
-// goal: BM_AutoSaveMainThreadPart under 50 ms
+// goal: BM_StatusBarRebuild under 4 x BM_Baseline/100
+// goal: BM_OpenReviewIntoItsWindow under 3 x BM_Baseline/500000
+// goal: BM_AutoSaveMainThreadPart under 3 x BM_Baseline/100000
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -29,6 +29,7 @@
 #include "shell/ShellOptions.h"
 #include "shell/StatusPanels.h"
 
+namespace bench_shell {
 namespace {
 
 TKaDataClass DC_BENCH_SHELL_INPUT("DC_BENCH_SHELL_INPUT", 0, benchsupport::kBenchInputItems, 0, nullptr, nullptr,
@@ -137,4 +138,5 @@ void BM_AutoSaveMainThreadPart(benchmark::State& state)
 BENCHMARK(BM_AutoSaveMainThreadPart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_shell
 

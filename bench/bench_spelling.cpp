@@ -1,7 +1,7 @@
 // Spelling a long report: every word of a 30-page text through the speller
 // (main dictionary, then the word lists), as the editor does when it checks
 // a whole text.
-// goal: BM_SpellThirtyPages under 200 ms
+// goal: BM_SpellThirtyPages under 5 x BM_Baseline/200000
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -10,6 +10,7 @@
 
 #include "platform/spell/Speller.h"
 
+namespace bench_spelling {
 namespace {
 
 std::vector<std::string> ThirtyPages()
@@ -43,3 +44,4 @@ void BM_SpellThirtyPages(benchmark::State& state)
 BENCHMARK(BM_SpellThirtyPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_spelling

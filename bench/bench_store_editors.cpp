@@ -2,8 +2,8 @@
 // store editor's tree over 5,000 entries (bodies in memory) and the
 // equipment editor's tab over 5,000 texts of one group. Each fill runs in
 // one go, without giving the event loop a turn, so it has to stay short.
-// goal: BM_FillTextStoreEditor under 100 ms
-// goal: BM_FillEquipmentEditor under 100 ms
+// goal: BM_FillTextStoreEditor under 4 x BM_Baseline/5000
+// goal: BM_FillEquipmentEditor under 4 x BM_Baseline/10000
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,6 +20,7 @@
 #include "tools/FEditorVybaveni.h"
 #include "tools/FZasobnikEdit.h"
 
+namespace bench_store_editors {
 namespace {
 
 TFMainWindow* Main()
@@ -89,3 +90,4 @@ void BM_FillEquipmentEditor(benchmark::State& state)
 BENCHMARK(BM_FillEquipmentEditor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_store_editors

@@ -1,7 +1,7 @@
 // The starter's check of a downloaded installer: the SHA-512 digest of a
 // 100 MB "Update.exe" streamed from disk and its Ed25519 signature verified
 // (goal: under 500 ms, the hashing most of it, memory flat while it runs).
-// goal: BM_VerifyInstaller100MB under 500 ms
+// goal: BM_VerifyInstaller100MB under 4 x BM_Baseline/2000000
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include "platform/crypto/UpdateKey.h"
 #include <openssl/evp.h>
 
+namespace bench_update_verify {
 namespace {
 
 long PeakRssKb()
@@ -66,3 +67,4 @@ void BM_VerifyInstaller100MB(benchmark::State& state)
 BENCHMARK(BM_VerifyInstaller100MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+}  // namespace bench_update_verify

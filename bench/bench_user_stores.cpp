@@ -1,7 +1,8 @@
 // The user stores at start-up: the text store reads only the directory of
 // "Zasobnik.dat" (goal: 5,000 entries under 20 ms), and the equipment
 // store reads "Evyb_usr.dat" whole.
-// goal: BM_TextStoreLoad5000 under 20 ms
+// goal: BM_TextStoreLoad5000 under 4 x BM_Baseline/100000
+// goal: BM_EquipmentStoreLoad5000 under 5 x BM_Baseline/1000000
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 namespace fs = std::filesystem;
 
+namespace bench_user_stores {
 namespace {
 
 fs::path Folder()
@@ -98,3 +100,4 @@ void BM_EquipmentStoreLoad5000(benchmark::State& state)
 BENCHMARK(BM_EquipmentStoreLoad5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_user_stores

@@ -1,8 +1,8 @@
 // The bank's building cost frame: built over an input of 30 constructions,
 // 10 floors and 60 rooms, and one edit of a floor's area with the totals,
 // the grid and the method's calculation that follow it.
-// goal: BM_VecnaFrameBuild under 100 ms
-// goal: BM_VecnaFrameEditFloor under 20 ms
+// goal: BM_VecnaFrameBuild under 5 x BM_Baseline/50000
+// goal: BM_VecnaFrameEditFloor under 4 x BM_Baseline/10000
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -28,6 +28,7 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Forms.h"
 
+namespace bench_vecna_frame {
 namespace {
 
 using benchsupport::AddRow;
@@ -124,3 +125,4 @@ void BM_VecnaFrameEditFloor(benchmark::State& state)
 BENCHMARK(BM_VecnaFrameEditFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_vecna_frame

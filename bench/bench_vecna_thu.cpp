@@ -1,7 +1,7 @@
 // Speed of the bank's cost value: an estimate with 20 buildings valued by
 // price indicators, each with 30 constructions, 10 floors and 10 rows of
 // built-up volume, all calculated. Goal: under 5 ms.
-// goal: BM_CalculateVecnaTHU under 5 ms
+// goal: BM_CalculateVecnaTHU under 3 x BM_Baseline/10000
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,6 +19,7 @@
 #include "model/ReviewTypes.h"
 #include "platform/lexicon/FixedLexikon.h"
 
+namespace bench_vecna_thu {
 namespace {
 
 void setUp()
@@ -89,3 +90,4 @@ void BM_CalculateVecnaTHU(benchmark::State& state)
 BENCHMARK(BM_CalculateVecnaTHU)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_vecna_thu

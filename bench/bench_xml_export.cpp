@@ -1,7 +1,7 @@
 // Speed of the XML exporter: a list of 1,000 items of five checked elements
 // each (5,000 elements: text, price, date, whole number, year) exported along
 // a schema table and written as UTF-8. Goal: under 100 ms.
-// goal: BM_ExportFiveThousandElementsToUtf8 under 100 ms
+// goal: BM_ExportFiveThousandElementsToUtf8 under 6 x BM_Baseline/50000
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,6 +29,7 @@ using XSD::kNumber;
 using XSD::kText;
 using XSD::kYear;
 
+namespace bench_xml_export {
 namespace {
 
 DataItem DC_BENCH_ITEM_items[] = {
@@ -110,3 +111,4 @@ void BM_ExportFiveThousandElementsToUtf8(benchmark::State& state)
 BENCHMARK(BM_ExportFiveThousandElementsToUtf8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench_xml_export

@@ -1,23 +1,49 @@
 #!/usr/bin/env python3
-"""Holds a benchmark to the goals its source file states.
+"""Holds a benchmark file to the goals it states.
 
-Each bench/*.cpp states its goals in comment lines of one form:
+Each bench/*.cpp states its goals in comment lines. A goal holds what does
+not depend on the machine the benchmark runs on: a time against another
+time measured in the same run, or how a time grows with the size of what
+is worked on.
 
-    // goal: BM_Name under 50 ms
-    // goal: BM_Name/50 under 2.5 s
+    // goal: BM_Name under 3 x BM_Baseline/20000
+    // goal: BM_Name/1 under 2.5 x BM_CopyBaseline
+    // goal: BM_Name growth under 1.5
+    // goal: BM_Name per_deed growth under 1.5
     // goal: BM_Name ratio under 1.5
 
-A goal names a benchmark, or one of its runs with its arguments (the
-most specific goal that names a run counts); a goal with a counter's name
-and no unit holds that counter of the run (a figure the benchmark reports
-itself, such as a ratio to a baseline it measures beside it) instead of its
-time. The guard runs the benchmark
-program briefly (or reads a report it wrote, --report), prints each run's
-figure (its wall time per iteration) beside its goal, and fails when a
-figure is ten times over its goal or more: it guards the order of growth,
-not the time, which a busy machine changes. It fails as well when the
-program fails or a run reports an error, when the file states no goal, and
-when a goal names no run of the program (a renamed benchmark).
+"under F x BM_Base": the run's time is under F times the time of the run
+BM_Base (a copy of the same data, or the fixed computation every benchmark
+program has, BM_Baseline/<units>, of about the same size), measured in the
+same run of the program, so that a slower or busier machine moves both.
+"growth under G": the runs the goal names differ in their first argument,
+a size; the time per item (the time over the size) of each run is under G
+times that of the smallest size (1 for a cost that grows with the size and
+no faster; a look-up gone linear in the size makes it grow with the size).
+With a counter's name ("per_deed growth"), the counter of each run against
+that of the smallest size instead. "ratio under 1.5", a counter's name
+and no unit: the counter the run reports is under the figure (a ratio the
+benchmark measures itself against a baseline it runs beside).
+
+A goal names a benchmark, or one of its runs with leading arguments; of
+each kind, the most specific goal that names a run counts. Every run has a
+goal: a run no goal holds fails, as does the smallest size of a growth
+goal without a goal of another kind (a constant cost added to every size
+does not change the growth). A goal in units of time ("under 50 ms") fails:
+it holds the machine, not the program.
+
+The guard runs the program (or reads a report it wrote, --report) with
+every benchmark warmed up first (its first, cold iterations are not timed
+and do not decide how many iterations a measure takes), each run measured
+three times in random order with the others, and takes each run's least
+time (and least counters): the figure the machine gives when nothing else
+takes it. A goal not met is tried again: the runs it
+holds run again alone, twice at the most, each keeping its least figure
+(a busy machine slows one run now and then; a cost gone wrong is over
+every time). It prints each run's figure beside its goal and fails on a
+goal not met, on a program that fails or a run that reports an error, on
+a file that states no goal, and on a goal that names no run of the program
+(a renamed benchmark).
 """
 import argparse
 import io
@@ -28,35 +54,58 @@ import subprocess
 import sys
 import tempfile
 
-FACTOR = 10.0
-GOAL = re.compile(r'^\s*//\s*goal:\s*(BM_[A-Za-z0-9_]+(?:/[^\s]+)?)\s+under\s+([0-9]+(?:\.[0-9]+)?)\s*(ns|us|ms|s)\b')
-COUNTER_GOAL = re.compile(r'^\s*//\s*goal:\s*(BM_[A-Za-z0-9_]+(?:/[^\s]+)?)\s+([a-z][a-z0-9_]*)\s+under\s+([0-9]+(?:\.[0-9]+)?)\s*$')
+GOAL_LINE = re.compile(r'^\s*//\s*goal:\s*(.*?)\s*$')
+NUMBER = r'([0-9]+(?:\.[0-9]+)?)'
+NAME = r'(BM_[A-Za-z0-9_]+(?:/[^\s]+)?)'
+COUNTER = r'([a-z][a-z0-9_]*)'
+BASELINE_GOAL = re.compile(r'^%s\s+under\s+%s\s*x\s+%s$' % (NAME, NUMBER, NAME))
+GROWTH_GOAL = re.compile(r'^%s\s+(?:%s\s+)?growth\s+under\s+%s$' % (NAME, COUNTER, NUMBER))
+COUNTER_GOAL = re.compile(r'^%s\s+%s\s+under\s+%s$' % (NAME, COUNTER, NUMBER))
+TIME_GOAL = re.compile(r'^%s\s+under\s+%s\s*(ns|us|ms|s)$' % (NAME, NUMBER))
 UNITS = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}
+RERUNS = 2
 
 
-def read_goals(source):
-    """The goals of a source file, in the order stated: name -> seconds
-    for a time goal, and (name, counter) -> limit for a counter's goal."""
-    goals = {}
+class Goal:
+    """One goal line: kind 'baseline' (a time against another run's),
+    'growth' (of the time per item, or of a counter) or 'counter'."""
+
+    def __init__(self, kind, name, limit, counter=None, baseline=None):
+        self.kind, self.name, self.limit, self.counter, self.baseline = kind, name, limit, counter, baseline
+
+    def key(self):
+        return (self.kind, self.counter)
+
+    def title(self):
+        if self.kind == 'baseline':
+            return '%s under %g x %s' % (self.name, self.limit, self.baseline)
+        if self.kind == 'growth':
+            return '%s %sgrowth under %g' % (self.name, self.counter + ' ' if self.counter else '', self.limit)
+        return '%s %s under %g' % (self.name, self.counter, self.limit)
+
+
+def read_goals(source, title):
+    """The goals a source file states, in its order, and the faults of goal
+    lines that state none the guard can hold."""
+    goals, faults = [], []
     with open(source, encoding='utf-8') as f:
         for line in f:
-            m = GOAL.match(line)
-            if m:
-                goals[m.group(1)] = float(m.group(2)) * UNITS[m.group(3)]
+            m = GOAL_LINE.match(line)
+            if not m:
                 continue
-            m = COUNTER_GOAL.match(line)
-            if m:
-                goals[(m.group(1), m.group(2))] = float(m.group(3))
-    return goals
-
-
-def goal_name(goal):
-    """The benchmark or run a goal names."""
-    return goal[0] if isinstance(goal, tuple) else goal
-
-
-def goal_title(goal):
-    return '%s %s' % goal if isinstance(goal, tuple) else goal
+            text = m.group(1)
+            if (g := BASELINE_GOAL.match(text)):
+                goals.append(Goal('baseline', g.group(1), float(g.group(2)), baseline=g.group(3)))
+            elif (g := GROWTH_GOAL.match(text)):
+                goals.append(Goal('growth', g.group(1), float(g.group(3)), counter=g.group(2)))
+            elif (g := TIME_GOAL.match(text)):
+                faults.append('%s: the goal "%s" is a time, which the machine decides: state it against a baseline '
+                              'run beside it ("under 3 x BM_Baseline/20000") or as a growth' % (title, text))
+            elif (g := COUNTER_GOAL.match(text)):
+                goals.append(Goal('counter', g.group(1), float(g.group(3)), counter=g.group(2)))
+            else:
+                faults.append('%s: the goal "%s" is none the guard reads' % (title, text))
+    return goals, faults
 
 
 def registered(source):
@@ -64,39 +113,90 @@ def registered(source):
     with open(source, encoding='utf-8') as f:
         text = f.read()
     # BENCHMARK(BM_Name), BENCHMARK_TEMPLATE(BM_Name, ...), and the names a
-    # main of its own registers ("BM_Name/...").
+    # registration of its own gives ("BM_Name/...").
     return set(re.findall(r'\bBENCHMARK\w*\s*\(\s*(BM_[A-Za-z0-9_]+)', text)) | \
         set(re.findall(r'"(BM_[A-Za-z0-9_]+)', text))
 
 
-def check_source(title, source, goals, out):
-    """Without running: the file states a goal, and each goal names a
-    benchmark it registers. The number of faults."""
-    faults = []
-    if not goals:
-        faults.append('%s states no goal (a comment line "// goal: BM_Name under 50 ms")' % title)
-    names = registered(source)
+def base_name(name):
+    return re.split(r'[/<]', name, 1)[0]
+
+
+def names_run(goal_name, run_name):
+    return run_name == goal_name or run_name.startswith(goal_name + '/') or run_name.startswith(goal_name + '<')
+
+
+def check_source(title, source, shared, goals, goal_faults, out):
+    """Without running: the file states goals the guard reads, each naming a
+    benchmark the file registers (a baseline may be one of the shared
+    sources'), and every benchmark of the file has one. The number of
+    faults."""
+    faults = list(goal_faults)
+    if not goals and not goal_faults:
+        faults.append('%s states no goal (a comment line "// goal: BM_Name under 3 x BM_Baseline/20000")' % title)
+    own = registered(source)
+    others = set()
+    for s in shared:
+        others |= registered(s)
+    baselines = set()
     for goal in goals:
-        if goal_name(goal).split('/')[0] not in names:
-            faults.append('%s: the goal of %s names no benchmark of the file' % (title, goal_title(goal)))
+        if base_name(goal.name) not in own:
+            faults.append('%s: the goal %s names no benchmark of the file' % (title, goal.title()))
+        if goal.baseline:
+            baselines.add(base_name(goal.baseline))
+            if base_name(goal.baseline) not in own | others:
+                faults.append('%s: the goal %s names a baseline no benchmark program has' % (title, goal.title()))
+    for name in sorted(own):
+        if name not in baselines and not any(base_name(g.name) == name for g in goals):
+            faults.append('%s: %s has no goal' % (title, name))
     for fault in faults:
         out.write('FAILED: %s\n' % fault)
     return len(faults)
 
 
-def goal_of(run_name, goals, counter=None):
-    """The goal that names the run (of the counter, or of its time): its own
-    name, else the longest goal naming the run's benchmark (a template's
-    too) and some of its leading arguments."""
+def measured(report, runs=None):
+    """The report's runs by name, in order: each run's least time (seconds)
+    and least counters over its repetitions, or its error. Adds to runs
+    when given (a run measured again keeps its least figures)."""
+    runs = {} if runs is None else runs
+    for run in report.get('benchmarks', []):
+        if run.get('run_type', 'iteration') != 'iteration':
+            continue  # the means, medians and fitted orders of the repetitions
+        name = run.get('run_name') or run.get('name', '')
+        entry = runs.setdefault(name, {'time': None, 'counters': {}, 'error': None})
+        if run.get('error_occurred'):
+            entry['error'] = run.get('error_message', 'failed')
+            continue
+        unit = run.get('time_unit', 'ns')
+        if unit not in UNITS:
+            entry['error'] = 'unknown time unit %r' % unit
+            continue
+        seconds = float(run.get('real_time', 0.0)) * UNITS[unit]
+        entry['time'] = seconds if entry['time'] is None else min(entry['time'], seconds)
+        for key, value in run.items():
+            if isinstance(value, (int, float)) and not isinstance(value, bool) and re.fullmatch(COUNTER, key) \
+                    and key not in ('iterations', 'real_time', 'cpu_time', 'repetitions', 'repetition_index',
+                                    'threads', 'family_index', 'per_family_instance_index'):
+                old = entry['counters'].get(key)
+                entry['counters'][key] = float(value) if old is None else min(old, float(value))
+    return runs
+
+
+def goal_of(run_name, goals, key):
+    """The goal of the kind that names the run: the longest such name."""
     best = None
     for goal in goals:
-        if isinstance(goal, tuple) != (counter is not None) or (counter is not None and goal[1] != counter):
-            continue
-        name = goal_name(goal)
-        if run_name == name or run_name.startswith(name + '/') or run_name.startswith(name + '<'):
-            if best is None or len(name) > len(goal_name(best)):
+        if goal.key() == key and names_run(goal.name, run_name):
+            if best is None or len(goal.name) > len(best.name):
                 best = goal
     return best
+
+
+def size_of(run_name):
+    """The size a run of a growth goal works on: its first argument."""
+    rest = run_name[len(base_name(run_name)):]
+    m = re.match(r'^/([0-9]+)(?:/|$)', rest)
+    return int(m.group(1)) if m else None
 
 
 def show(seconds):
@@ -106,81 +206,126 @@ def show(seconds):
     return '%.3g ns' % (seconds / 1e-9)
 
 
-def judged(goals, run):
-    """The figures of a run its goals hold, each (goal, counter, value): the
-    counter none for the run's time (in seconds), the value none for a
-    counter the run does not report."""
-    name = run.get('run_name') or run.get('name', '')
-    found = []
-    unit = run.get('time_unit', 'ns')
-    goal = goal_of(name, goals)
-    if goal is not None and unit in UNITS:
-        found.append((goal, None, float(run.get('real_time', 0.0)) * UNITS[unit]))
-    for counter in sorted({g[1] for g in goals if isinstance(g, tuple)}):
-        goal = goal_of(name, goals, counter)
-        if goal is not None:
-            value = run.get(counter)
-            found.append((goal, counter, float(value) if isinstance(value, (int, float)) else None))
-    return found
-
-
-def check(title, goals, report, out):
-    """Prints the figures beside their goals; the number of faults."""
-    faults = []
-    if not goals:
-        faults.append('%s states no goal (a comment line "// goal: BM_Name under 50 ms")' % title)
-    used = set()
-    out.write('%s\n' % title)
-    for run in report.get('benchmarks', []):
-        if run.get('run_type', 'iteration') != 'iteration':
-            continue  # the fitted order of growth and other aggregates
-        name = run.get('run_name') or run.get('name', '')
-        if run.get('error_occurred'):
-            faults.append('%s: %s' % (name, run.get('error_message', 'failed')))
+def judge(goals, runs):
+    """Every figure the goals hold, each (run, title, figure, goal text,
+    over), and the faults found, each (text, the runs to measure again)."""
+    lines, faults, used = [], [], set()
+    baselines = {g.baseline for g in goals if g.baseline}
+    for name, run in runs.items():
+        if run['error']:
+            faults.append(('%s: %s' % (name, run['error']), [name]))
+            used.update(g for g in goals if names_run(g.name, name))
             continue
-        unit = run.get('time_unit', 'ns')
-        if unit not in UNITS:
-            faults.append('%s: unknown time unit %r' % (name, unit))
-            continue
-        figure = float(run.get('real_time', 0.0)) * UNITS[unit]
-        figures = judged(goals, run)
-        if not any(counter is None for _, counter, _ in figures):
-            out.write('  %-56s %10s   (no goal)\n' % (name, show(figure)))
-        for goal, counter, value in figures:
+        held = name in baselines
+        if held:
+            lines.append((name, name, show(run['time']), '(baseline)', False))
+        goal = goal_of(name, goals, ('baseline', None))
+        if goal:
             used.add(goal)
-            if value is None:
-                faults.append('%s: reports no counter %s' % (name, counter))
-                continue
-            ratio = value / goals[goal]
-            verdict = '   TEN TIMES OVER' if ratio >= FACTOR else ''
-            if counter is None:
-                if verdict:
-                    faults.append('%s: %s against the goal %s (%.1f times)' % (name, show(value), show(goals[goal]), ratio))
-                out.write('  %-56s %10s   goal %-8s %6.2fx%s\n' % (name, show(value), show(goals[goal]), ratio, verdict))
+            held = True
+            base = runs.get(goal.baseline)
+            if not base or base['time'] is None:
+                faults.append(('%s: its baseline %s did not run' % (name, goal.baseline), [name]))
             else:
-                if verdict:
-                    faults.append('%s: %s %.4g against the goal %.4g (%.1f times)' % (name, counter, value, goals[goal], ratio))
-                out.write('  %-56s %10.4g   goal %-8.4g %6.2fx%s\n' % (name + ' ' + counter, value, goals[goal], ratio, verdict))
+                ratio = run['time'] / base['time'] if base['time'] > 0 else float('inf')
+                over = ratio > goal.limit
+                lines.append((name, name, show(run['time']),
+                              '%5.2f x %s (%s), goal %g x' % (ratio, goal.baseline, show(base['time']), goal.limit),
+                              over))
+                if over:
+                    faults.append(('%s: %s, %.2f times %s (%s) against the goal %g times'
+                                   % (name, show(run['time']), ratio, goal.baseline, show(base['time']), goal.limit),
+                                   [name, goal.baseline]))
+        for counter in sorted({g.counter for g in goals if g.kind == 'counter'}):
+            goal = goal_of(name, goals, ('counter', counter))
+            if not goal:
+                continue
+            used.add(goal)
+            held = True
+            value = run['counters'].get(counter)
+            if value is None:
+                faults.append(('%s: reports no counter %s' % (name, counter), [name]))
+                continue
+            over = value > goal.limit
+            lines.append((name, name + ' ' + counter, '%.4g' % value, 'goal %g' % goal.limit, over))
+            if over:
+                faults.append(('%s: %s %.4g against the goal %g' % (name, counter, value, goal.limit), [name]))
+        for counter in sorted({g.counter or '' for g in goals if g.kind == 'growth'}):
+            goal = goal_of(name, goals, ('growth', counter or None))
+            if not goal:
+                continue
+            used.add(goal)
+            family = [(size_of(n), n) for n in runs if goal_of(n, goals, goal.key()) is goal]
+            if any(size is None for size, _ in family) or len({size for size, _ in family}) < 2:
+                faults.append(('the goal %s names no runs of two sizes or more' % goal.title(), [name]))
+                continue
+            size0, first = min(family)
+            size = size_of(name)
+            if size == size0:
+                continue  # the measure of the others; its own cost needs a goal of another kind
+            held = True
+            reference = runs[first]
+            if counter:
+                value, value0 = run['counters'].get(counter), reference['counters'].get(counter)
+                if value is None or value0 is None:
+                    faults.append(('%s: reports no counter %s' % (name if value is None else first, counter),
+                                   [name, first]))
+                    continue
+            else:
+                if run['time'] is None or reference['time'] is None:
+                    continue  # its error is told
+                value, value0 = run['time'] / size, reference['time'] / size0
+            growth = value / value0 if value0 > 0 else float('inf')
+            over = growth > goal.limit
+            what = (counter + ' ' if counter else 'per item ') + 'growth'
+            lines.append((name, '%s %s' % (name, what), '%.3g' % growth,
+                          'goal %g (against %s)' % (goal.limit, first), over))
+            if over:
+                faults.append(('%s: %s %.3g against %s, the goal %g' % (name, what, growth, first, goal.limit),
+                               [n for _, n in family]))
+        if not held:
+            lines.append((name, name, show(run['time']) if run['time'] is not None else '-', '(no goal)', True))
+            faults.append(('%s: no goal holds this run' % name, []))
     for goal in goals:
         if goal not in used:
-            faults.append('the goal of %s names no run of the program' % goal_title(goal))
+            faults.append(('the goal %s names no run of the program' % goal.title(), []))
+    once = []
     for fault in faults:
+        if fault[0] not in (f[0] for f in once):
+            once.append(fault)
+    return lines, once
+
+
+def in_order(name):
+    """A run's place in the printed table: by benchmark, then by size."""
+    size = size_of(name)
+    return (base_name(name), size if size is not None else -1, name)
+
+
+def write(title, lines, faults, out):
+    out.write('%s\n' % title)
+    for _, label, figure, goal, over in sorted(lines, key=lambda line: in_order(line[0]) + (line[1],)):
+        out.write('  %-58s %10s   %s%s\n' % (label, figure, goal, '   OVER' if over and goal != '(no goal)' else ''))
+    for fault, _ in faults:
         out.write('  FAILED: %s\n' % fault)
-    return len(faults)
 
 
-RERUNS = 2
+def filter_of(names, exact):
+    """A benchmark filter for every run of the named benchmarks, or for
+    exactly the named runs (a name with its arguments is always exact)."""
+    return '^(%s)$' % '|'.join(n + ('' if exact or '/' in n else '([/<].*)?') for n in sorted(names))
 
 
-def run_program(program, min_time, only=None):
-    """Runs the benchmark program briefly: its JSON report (None when it
-    failed or wrote none) and, on a failure, what it printed."""
+def run_program(program, args, names, exact=False):
+    """Runs the benchmark program on the named benchmarks (their every run,
+    or exactly the named runs): its JSON report (None when it failed or
+    wrote none) and, on a failure, what it printed."""
     with tempfile.TemporaryDirectory() as work:
         out = os.path.join(work, 'report.json')
         command = [program, '--benchmark_out=' + out, '--benchmark_out_format=json',
-                   '--benchmark_min_time=' + min_time]
-        if only:
-            command.append('--benchmark_filter=' + only)
+                   '--benchmark_min_time=' + args.min_time, '--benchmark_min_warmup_time=' + args.warmup,
+                   '--benchmark_repetitions=%d' % args.repetitions, '--benchmark_enable_random_interleaving=true',
+                   '--benchmark_filter=' + filter_of(names, exact)]
         done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors='replace')
         if done.returncode == 0:
             try:
@@ -191,69 +336,60 @@ def run_program(program, min_time, only=None):
         return None, '%s\n(the program ended with %d)\n' % (done.stdout, done.returncode)
 
 
-def figures_over(goals, run):
-    """Whether a run's time or one of its counters is ten times over its goal
-    or more."""
-    return any(value is not None and value / goals[goal] >= FACTOR for goal, _, value in judged(goals, run))
-
-
-def over_the_margin(goals, report):
-    """The names of the runs over the margin (errors are not run again)."""
-    return [run.get('name', '') for run in report.get('benchmarks', [])
-            if run.get('run_type', 'iteration') == 'iteration' and not run.get('error_occurred')
-            and figures_over(goals, run)]
-
-
-def keep_best(report, again):
-    """Each run of the report that ran again keeps the better of its two
-    figures (its time, and the counters with it)."""
-    runs = {run.get('name', ''): run for run in again.get('benchmarks', [])
-            if run.get('run_type', 'iteration') == 'iteration' and not run.get('error_occurred')}
-    for i, run in enumerate(report.get('benchmarks', [])):
-        other = runs.get(run.get('name', ''))
-        if other is not None and run.get('time_unit') == other.get('time_unit') \
-                and float(other.get('real_time', 0.0)) < float(run.get('real_time', 0.0)):
-            report['benchmarks'][i] = other
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument('--source', required=True, help='the benchmark source file stating the goals')
-    ap.add_argument('--program', help='the benchmark program to run briefly')
-    ap.add_argument('--report', help='a JSON report the program wrote, read instead of running it')
-    ap.add_argument('--min-time', default='0.01', help='seconds each benchmark runs at least (default 0.01)')
+    ap.add_argument('--shared', action='append', default=[],
+                    help='a source of benchmarks every program has, which goals may name as baselines')
+    ap.add_argument('--program', help='the benchmark program, run on the benchmarks of the source')
+    ap.add_argument('--report', action='append',
+                    help='a JSON report the program wrote, read instead of running it (more than one: '
+                         'each run keeps its least figures)')
+    ap.add_argument('--min-time', default='0.01', help='seconds each repetition of a run lasts at least')
+    ap.add_argument('--warmup', default='0.01', help='seconds each benchmark runs untimed first')
+    ap.add_argument('--repetitions', type=int, default=3, help='the times each run is measured (default 3)')
     ap.add_argument('--out', help='a file that gets the printed figures too')
     ap.add_argument('--static', action='store_true',
-                    help='only check that the file states goals of benchmarks it registers')
+                    help='only check that the file states goals of the benchmarks it registers')
     args = ap.parse_args()
     title = os.path.splitext(os.path.basename(args.source))[0]
-    goals = read_goals(args.source)
+    goals, goal_faults = read_goals(args.source, title)
     text = io.StringIO()
     faults = 0
     if args.static:
-        faults = check_source(title, args.source, goals, text)
-    elif args.report:
-        with open(args.report, encoding='utf-8') as f:
-            faults = check(title, goals, json.load(f), text)
-    elif args.program:
-        report, failed = run_program(args.program, args.min_time)
-        if report is None:
+        faults = check_source(title, args.source, args.shared, goals, goal_faults, text)
+    elif args.report or args.program:
+        runs, failed = {}, ''
+        if args.report:
+            for path in args.report:
+                with open(path, encoding='utf-8') as f:
+                    measured(json.load(f), runs)
+        else:
+            wanted = registered(args.source) | {g.baseline for g in goals if g.baseline}
+            report, failed = run_program(args.program, args, wanted)
+            if report is not None:
+                measured(report, runs)
+                # A goal not met: the runs it holds run again alone.
+                for _ in range(RERUNS):
+                    again = {n for _, involved in judge(goals, runs)[1] for n in involved
+                             if n in runs and not runs[n]['error']}
+                    if not again:
+                        break
+                    report, _ = run_program(args.program, args, again, exact=True)
+                    if report is not None:
+                        measured(report, runs)
+        if failed:
             text.write(failed)
             text.write('%s\n  FAILED: the program ended without a report\n' % title)
             faults = 1
         else:
-            # A run over the margin is run again alone, twice at the most, and
-            # its best figure counts: a machine busy with the other tests
-            # slows one run now and then, while an order of growth gone wrong
-            # is over every time.
-            for name in over_the_margin(goals, report):
-                for _ in range(RERUNS):
-                    again, _ = run_program(args.program, args.min_time, '^%s$' % re.escape(name))
-                    if again is not None:
-                        keep_best(report, again)
-                    if name not in over_the_margin(goals, report):
-                        break
-            faults = check(title, goals, report, text)
+            lines, found = judge(goals, runs)
+            found = [(f, []) for f in goal_faults] + found
+            if not goals and not goal_faults:
+                found.insert(0, ('%s states no goal (a comment line "// goal: BM_Name under 3 x BM_Baseline/20000")'
+                                 % title, []))
+            write(title, lines, found, text)
+            faults = len(found)
     else:
         ap.error('--program or --report is needed')
     sys.stdout.write(text.getvalue())

@@ -52,7 +52,7 @@ wait "$alone" || alone_status=$?
 cat "$alone_log"
 # Each benchmark's figures beside the goals its file states, as its CTest
 # entry found them.
-echo "Benchmarks against their goals (failing at ten times a goal):"
+echo "Benchmarks against their goals:"
 cat "$build"/Testing/bench/*.txt 2>/dev/null || true
 [ "$tests" -eq 0 ] || exit "$tests"
 [ "$alone_status" -eq 0 ] || exit "$alone_status"
