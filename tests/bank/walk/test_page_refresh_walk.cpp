@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,32 @@ std::string WearText(double v)
     std::string s = b;
     std::replace(s.begin(), s.end(), '.', ',');
     return s + " %";
+}
+
+// The pages 0 .. count - 1 in an order in which each page comes right
+// after each other one exactly once (an Euler circuit of every ordered pair
+// of two pages): count x (count - 1) + 1 pages, each but the first and the
+// last ending one pair and starting the next.
+std::vector<int> EveryOrderOfTwo(int count)
+{
+    std::vector<std::vector<int>> next(count);
+    for (int i = 0; i < count; ++i)
+        for (int j = count - 1; j >= 0; --j)
+            if (j != i)
+                next[i].push_back(j);
+    std::vector<int> stack{0}, walk;
+    while (count > 0 && !stack.empty()) {
+        const int page = stack.back();
+        if (next[page].empty()) {
+            walk.push_back(page);
+            stack.pop_back();
+        } else {
+            stack.push_back(next[page].back());
+            next[page].pop_back();
+        }
+    }
+    std::reverse(walk.begin(), walk.end());
+    return walk;
 }
 
 class PageRefreshWalk : public bankwalk::MainWindowWalk {
@@ -337,100 +364,143 @@ protected:
     TEditorVybaveni store;
 };
 
-// Every page of every stored bank estimate.
-TEST_F(PageRefreshWalk, EveryPageShowsWhatTheEstimateComputedAfterEveryEdit)
+// The walk through every order of two pages shows each page right after
+// each other one, once.
+TEST(PageOrders, EachPageComesRightAfterEachOtherOneOnce)
 {
-    int typed = 0;
-    for (const fs::path& source : BankDocuments()) {
-        const std::string name = source.filename().string();
-        TKaReview* review = OpenCopy(source);
-        ASSERT_NE(review, nullptr) << name;
-        TFPosudekBar* w = Window(review);
-        ASSERT_NE(w, nullptr);
-        TSideBarGroup* pages = w->dxSideBar1->Groups(0);
-        for (int i = 0; i < pages->ItemCount(); ++i) {
-            const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
-            TControl* page = ClickPageAt(w, i);
-            ASSERT_NE(page, nullptr) << name << ": " << caption;
-            TypeEveryField(review, page, name + ", " + caption, typed);
-            TypeEveryCell(review, page, name + ", " + caption, typed);
+    for (int count = 1; count <= 16; ++count) {
+        const std::vector<int> walk = EveryOrderOfTwo(count);
+        ASSERT_EQ(walk.size(), static_cast<std::size_t>(count * (count - 1) + 1)) << count;
+        std::set<std::pair<int, int>> pairs;
+        for (std::size_t k = 1; k < walk.size(); ++k) {
+            EXPECT_NE(walk[k - 1], walk[k]) << count;
+            pairs.insert({walk[k - 1], walk[k]});
         }
-        boxes.answers = {KaBox::IdNo};
-        review->Saved = true;
-        review->Window->CloseForm();
-        VclTest::ProcessMessages();
+        EXPECT_EQ(pairs.size(), static_cast<std::size_t>(count * (count - 1))) << count;
     }
-    // The walk typed into the fields of every kind of page.
-    EXPECT_GT(typed, 100);
 }
 
-// Every check box, choice and radio button of every page of every stored
-// bank estimate used as the valuer uses it: after each the page shows what
-// the estimate computed and computing it once more changes nothing. Every
-// page is shown after every other one, as opened and once the choices are
-// used and the figures typed again: showing writes nothing and marks
-// nothing changed.
-TEST_F(PageRefreshWalk, EveryChoiceOfEveryPageShowsWhatTheEstimateComputed)
-{
-    int used = 0, shown = 0;
-    for (const fs::path& source : BankDocuments()) {
-        const std::string name = source.filename().string();
-        TKaReview* review = OpenCopy(source);
-        ASSERT_NE(review, nullptr) << name;
-        TFPosudekBar* w = Window(review);
-        ASSERT_NE(w, nullptr);
-        TSideBarGroup* pages = w->dxSideBar1->Groups(0);
-        // A page shown: it writes nothing and marks nothing changed.
-        const auto show = [&](int i) {
-            const bool saved = review->Saved;
-            const storeditems::Items before = storeditems::Of(review);
-            TControl* page = ClickPageAt(w, i);
-            ExpectUnchangedByShowing(review, before, saved,
-                                     name + ", shown: " + Utf8(AnsiString(pages->Items(i)->Caption)));
-            return page;
-        };
-        // Each page after each other one, before anything is edited and
-        // after.
-        const auto everyOrder = [&](const std::string& when) {
-            const bool saved = review->Saved;
-            const storeditems::Items before = storeditems::Of(review);
-            for (int i = 0; i < pages->ItemCount(); ++i)
-                for (int j = 0; j < pages->ItemCount(); ++j) {
-                    if (i == j)
-                        continue;
-                    show(i);
-                    show(j);
-                    ++shown;
-                    ExpectUnchangedByShowing(review, before, saved,
-                                             name + ", " + when + ": " + Utf8(AnsiString(pages->Items(i)->Caption)) +
-                                                 " then " + Utf8(AnsiString(pages->Items(j)->Caption)));
-                }
-        };
-        everyOrder("opened");
-        for (int i = 0; i < pages->ItemCount(); ++i) {
-            const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
-            TControl* page = show(i);
-            ASSERT_NE(page, nullptr) << name << ": " << caption;
-            UseEveryChoice(review, page, name + ", " + caption, used);
-        }
-        // The figures typed after the choices (an age, say, under a box
-        // ticked on another page), then every page shown again.
-        int typed = 0;
-        for (int i = 0; i < pages->ItemCount(); ++i) {
-            const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
-            TControl* page = show(i);
-            ASSERT_NE(page, nullptr) << name << ": " << caption;
-            TypeEveryField(review, page, name + ", " + caption + " (typed)", typed);
-        }
-        everyOrder("edited");
-        boxes.answers = {KaBox::IdNo};
-        review->Saved = true;
-        review->Window->CloseForm();
-        VclTest::ProcessMessages();
+// The walks of every stored bank estimate, one test each: the estimate's
+// copy opened through the main window, its window walked, closed
+// without saving.
+class StoredEstimateWalk : public PageRefreshWalk, public ::testing::WithParamInterface<std::string> {
+public:
+    // The stored bank estimates' names, without ".pos".
+    static std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        for (const fs::path& source : BankDocuments())
+            names.push_back(source.stem().string());
+        return names;
     }
-    // The walk used the choices of every kind of page.
-    EXPECT_GT(used, 100);
-    EXPECT_GT(shown, 500);
+
+protected:
+    void SetUp() override
+    {
+        PageRefreshWalk::SetUp();
+        name = GetParam() + ".pos";
+        review = OpenCopy(fs::path(VESTORA_TEST_DATA_DIR "/pos") / name);
+        ASSERT_NE(review, nullptr) << name;
+        w = Window(review);
+        ASSERT_NE(w, nullptr);
+        pages = w->dxSideBar1->Groups(0);
+    }
+    void TearDown() override
+    {
+        if (review && review->Window) {
+            boxes.answers = {KaBox::IdNo};
+            review->Saved = true;
+            review->Window->CloseForm();
+            VclTest::ProcessMessages();
+        }
+        PageRefreshWalk::TearDown();
+    }
+    std::string name;
+    TKaReview* review = nullptr;
+    TFPosudekBar* w = nullptr;
+    TSideBarGroup* pages = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredEstimateWalk, ::testing::ValuesIn(StoredEstimateWalk::Names()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// Every page of the estimate: each number field and each number cell typed
+// into, the page showing what the estimate computed after each.
+TEST_P(StoredEstimateWalk, EveryPageShowsWhatTheEstimateComputedAfterEveryEdit)
+{
+    int typed = 0;
+    for (int i = 0; i < pages->ItemCount(); ++i) {
+        const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
+        TControl* page = ClickPageAt(w, i);
+        ASSERT_NE(page, nullptr) << name << ": " << caption;
+        TypeEveryField(review, page, name + ", " + caption, typed);
+        TypeEveryCell(review, page, name + ", " + caption, typed);
+    }
+    // The walk typed into the fields of the estimate's pages.
+    EXPECT_GT(typed, 5);
+}
+
+// Every check box, choice and radio button of every page of the estimate
+// used as the valuer uses it: after each the page shows what the estimate
+// computed and computing it once more changes nothing. Every page is shown
+// right after every other one, as opened and once the choices are used and
+// the figures typed again: showing writes nothing and marks nothing
+// changed.
+TEST_P(StoredEstimateWalk, EveryChoiceOfEveryPageShowsWhatTheEstimateComputed)
+{
+    int used = 0, shown = 0, orders = 0;
+    // A page shown: it writes nothing and marks nothing changed.
+    const auto show = [&](int i) {
+        const bool saved = review->Saved;
+        const storeditems::Items before = storeditems::Of(review);
+        TControl* page = ClickPageAt(w, i);
+        ExpectUnchangedByShowing(review, before, saved, name + ", shown: " + Utf8(AnsiString(pages->Items(i)->Caption)));
+        return page;
+    };
+    // Each page right after each other one, before anything is edited and
+    // after: one walk through every order of two pages, each page shown
+    // ending one order and starting the next.
+    const auto everyOrder = [&](const std::string& when) {
+        const bool saved = review->Saved;
+        const storeditems::Items before = storeditems::Of(review);
+        const std::vector<int> walk = EveryOrderOfTwo(pages->ItemCount());
+        orders += pages->ItemCount() * (pages->ItemCount() - 1);
+        for (std::size_t k = 0; k < walk.size(); ++k) {
+            ClickPageAt(w, walk[k]);
+            const std::string caption = Utf8(AnsiString(pages->Items(walk[k])->Caption));
+            if (k == 0) {
+                ExpectUnchangedByShowing(review, before, saved, name + ", " + when + ": " + caption);
+                continue;
+            }
+            ++shown;
+            ExpectUnchangedByShowing(review, before, saved,
+                                     name + ", " + when + ": " + Utf8(AnsiString(pages->Items(walk[k - 1])->Caption)) +
+                                         " then " + caption);
+        }
+    };
+    everyOrder("opened");
+    for (int i = 0; i < pages->ItemCount(); ++i) {
+        const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
+        TControl* page = show(i);
+        ASSERT_NE(page, nullptr) << name << ": " << caption;
+        UseEveryChoice(review, page, name + ", " + caption, used);
+    }
+    // The figures typed after the choices (an age, say, under a box ticked
+    // on another page), then every page shown again.
+    int typed = 0;
+    for (int i = 0; i < pages->ItemCount(); ++i) {
+        const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
+        TControl* page = show(i);
+        ASSERT_NE(page, nullptr) << name << ": " << caption;
+        TypeEveryField(review, page, name + ", " + caption + " (typed)", typed);
+    }
+    everyOrder("edited");
+    // The walk used the choices of the estimate's pages, and showed each page
+    // right after each other one, as opened and as edited (the choices may
+    // add or take away pages).
+    EXPECT_GT(used, 5);
+    EXPECT_GT(orders, 0);
+    EXPECT_EQ(shown, orders);
 }
 
 // A flat's front garden typed by its area and unit price: its price shows
