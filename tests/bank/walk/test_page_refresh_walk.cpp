@@ -361,6 +361,12 @@ protected:
                 return true;
         return false;
     }
+    // The cost frame of the flat's page "Jednotka", shown.
+    TFQZVecnaFrame* FlatsCostFrame(TKaReview* review)
+    {
+        auto* page = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Jednotka"));
+        return page ? dynamic_cast<TFQZVecnaFrame*>(page->MethodFrame()) : nullptr;
+    }
     TEditorVybaveni store;
 };
 
@@ -510,9 +516,7 @@ TEST_F(PageRefreshWalk, AFlatsFrontGardenTypedByAreaShowsItsPriceAtOnce)
 {
     TKaReview* review = OpenCopy(VESTORA_TEST_DATA_DIR "/pos/qz_byt.pos");
     ASSERT_NE(review, nullptr);
-    auto* page = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Jednotka"));
-    ASSERT_NE(page, nullptr);
-    auto* cost = dynamic_cast<TFQZVecnaFrame*>(page->MethodFrame());
+    TFQZVecnaFrame* cost = FlatsCostFrame(review);
     ASSERT_NE(cost, nullptr);
     TFJednotkyFrame* flat = cost->FJednotkyFrame1;
     ASSERT_TRUE(OnScreen(flat->KaDoubleEdit4));
@@ -584,9 +588,7 @@ TEST_F(PageRefreshWalk, AnEditToldForAnotherEstimatesControlComputesThatEstimate
 {
     TKaReview* review = OpenCopy(VESTORA_TEST_DATA_DIR "/pos/qz_byt.pos");
     ASSERT_NE(review, nullptr);
-    auto* page = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Jednotka"));
-    ASSERT_NE(page, nullptr);
-    auto* cost = dynamic_cast<TFQZVecnaFrame*>(page->MethodFrame());
+    TFQZVecnaFrame* cost = FlatsCostFrame(review);
     ASSERT_NE(cost, nullptr);
     TFJednotkyFrame* flat = cost->FJednotkyFrame1;
     Type(flat->KaDoubleEdit5, "1500");
