@@ -18,6 +18,7 @@
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kastream.h"
+#include "bench/BenchPictures.h"
 #include "photo/FFotoEditorFrame.h"
 #include "photo/FFotoEditorMDI.h"
 #include "platform/imaging/ImageView.h"
@@ -35,15 +36,8 @@ namespace {
 // The photograph, encoded once a program.
 const std::string& Photograph()
 {
-    static const std::string jpeg = [] {
-        imaging::TRaster img(6000, 4000);
-        for (int y = 0; y < img.Height; ++y)
-            for (int x = 0; x < img.Width; ++x)
-                img.At(x, y) = 0xFF000000u | (static_cast<std::uint32_t>(x * 255 / 6000) << 16) |
-                               (static_cast<std::uint32_t>(y * 255 / 4000) << 8) |
-                               static_cast<std::uint32_t>(128 + ((x * 7 + y * 13) % 97) / 2);
-        return imaging::WriteImage({img}, imaging::TImageFormat::Jpeg, 85);
-    }();
+    static const std::string jpeg =
+        imaging::WriteImage({benchsupport::DetailedPhotograph(6000, 4000)}, imaging::TImageFormat::Jpeg, 85);
     return jpeg;
 }
 

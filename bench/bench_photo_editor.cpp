@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "Kalix/core/Kastream.h"
+#include "bench/BenchPictures.h"
 #include "photo/FFotoEditor.h"
 #include "photo/FFotoEditorFrame.h"
 #include "platform/imaging/ImageView.h"
@@ -32,15 +33,7 @@ namespace {
 
 const imaging::TRaster& Photograph()
 {
-    static const imaging::TRaster img = [] {
-        imaging::TRaster p(4000, 3000);
-        for (int y = 0; y < p.Height; ++y)
-            for (int x = 0; x < p.Width; ++x)
-                p.At(x, y) = 0xFF000000u | (static_cast<std::uint32_t>(x * 255 / 4000) << 16) |
-                             (static_cast<std::uint32_t>(y * 255 / 3000) << 8) |
-                             static_cast<std::uint32_t>(128 + ((x * 7 + y * 13) % 97) / 2);
-        return p;
-    }();
+    static const imaging::TRaster img = benchsupport::DetailedPhotograph(4000, 3000);
     return img;
 }
 

@@ -16,6 +16,7 @@
 #include "Kalix/core/Kafile.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/pages/FFotoLayoutFrame.h"
+#include "bench/BenchPictures.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Pictures.h"
@@ -27,15 +28,7 @@ namespace {
 // encoded once a program, written to a file for each run.
 std::string PhotographFile()
 {
-    static const std::string jpeg = [] {
-        imaging::TRaster p(6000, 4000);
-        for (int y = 0; y < p.Height; ++y)
-            for (int x = 0; x < p.Width; ++x)
-                p.At(x, y) = 0xFF000000u | (static_cast<std::uint32_t>(x * 255 / 6000) << 16) |
-                             (static_cast<std::uint32_t>(y * 255 / 4000) << 8) |
-                             static_cast<std::uint32_t>(128 + ((x * 7 + y * 13) % 97) / 2);
-        return imaging::WriteJpeg(p, 90);
-    }();
+    static const std::string jpeg = imaging::WriteJpeg(benchsupport::DetailedPhotograph(6000, 4000), 90);
     const std::string path = std::string(PrivateTempFolder().c_str()) + "bench_24mpx.jpg";
     std::ofstream(path, std::ios::binary) << jpeg;
     return path;

@@ -47,8 +47,8 @@ report() {
 import json, sys
 out, runs = sys.argv[1], sys.argv[2:]
 benchmarks, seen = [], {}
-for spec in runs:
-    name, time, unit, *counters = spec.split(':')
+for entry in runs:
+    name, time, unit, *counters = entry.split(':')
     seen[name] = seen.get(name, -1) + 1
     run = {"name": name, "run_name": name, "run_type": "iteration", "repetitions": 3,
            "repetition_index": seen[name], "iterations": 3, "real_time": float(time),
