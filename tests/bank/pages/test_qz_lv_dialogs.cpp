@@ -273,6 +273,87 @@ TEST_F(LVDialogs, ATypeChangeOfAnOwnerEnteredByHandShowsBothBirthNumbersCleared)
     EXPECT_EQ(answered, 1);
 }
 
+// An owner typed by hand: unticking "Zadat údaje manuálně" asks before the
+// typed name and address go (No keeps them, ticked), and "Ověřit" that puts
+// the cadastre's name in place of the typed one says so, naming both.
+TEST_F(LVDialogs, AnOwnerTypedByHandGoesOnlyAfterAQuestionAndAVerificationSaysWhoseNameItPutsInstead)
+{
+    StartRelay();
+    relay->SetReply("najdiOS",
+                    Cp1250ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+                                 "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                                 "<ns1:najdiOSResponse xmlns:ns1=\"http://katastr.vestora.invalid/vyhledat/\"><result>"
+                                 "<isknResponse><OSList><OS><idOS>77</idOS><opsubTyp>OFO</opsubTyp><nazev></nazev>"
+                                 "<titulPred>Ing.</titulPred><jmeno>Jana</jmeno><prijmeni>Nováková</prijmeni>"
+                                 "<ulice>Lipová</ulice><cisloDomovni>15</cisloDomovni><obec>Praha</obec>"
+                                 "<psc>14000</psc><typCpCe>1</typCpCe></OS></OSList></isknResponse></result>"
+                                 "</ns1:najdiOSResponse></soapenv:Body></soapenv:Envelope>"));
+    owner->SetBool("IsManual", true);
+    owner->SetBool("IsValidated", false);
+    owner->SetString("Nazev", "");
+    owner->SetString("Adresa", "");
+    owner->SetString("Vlastnik.ICO", "8012311234");
+    Open();
+    Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
+        TFQZVlastnikFrame* f = d->FQZVlastnikFrame1;
+        TypeInto(dynamic_cast<TKaMainEdit*>(f->FindComponent("KaStringEdit4")), "Jan");
+        TypeInto(dynamic_cast<TKaMainEdit*>(f->FindComponent("KaStringEdit6")), "Novák");
+        TypeInto(dynamic_cast<TKaMainEdit*>(f->FindComponent("KaStringEdit16")), "Kolín");
+        Click(f->KaButton1);
+        EXPECT_TRUE(Closed(d));
+    });
+    Press(frame->KaSheet1, 8, 0);
+    ASSERT_EQ(answered, 1);
+    EXPECT_EQ(Raw(owner->GetString("Nazev")), "Jan Novák");
+
+    Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
+        TFQZVlastnikFrame* f = d->FQZVlastnikFrame1;
+        // Unticked and answered No: nothing goes, the box stays ticked.
+        boxes.Clear();
+        boxes.answers = {KaBox::IdNo};
+        Click(f->Manual, 6, 10);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.captions[0], "Dotaz");
+        EXPECT_EQ(boxes.texts[0],
+                  "Po zrušení volby „Zadat údaje manuálně“ se ručně zadané údaje vlastníka (jméno a adresa) "
+                  "smažou; doplní je až ověření v katastru nemovitostí tlačítkem „Ověřit“.\n\n"
+                  "Chcete ručně zadané údaje smazat?");
+        EXPECT_TRUE(owner->GetBool("IsManual"));
+        EXPECT_TRUE(f->Manual->GetChecked());
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Jmeno")), "Jan");
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Mesto")), "Kolín");
+        EXPECT_TRUE(dynamic_cast<TControl*>(f->FindComponent("KaStringEdit4"))->Enabled());
+        EXPECT_FALSE(f->Overit->Enabled());
+        Shot(d, "qz_lv_owner_manual_kept");
+        // Unticked and answered Yes: the typed entries go.
+        boxes.Clear();
+        boxes.answers = {KaBox::IdYes};
+        Click(f->Manual, 6, 10);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_FALSE(owner->GetBool("IsManual"));
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Jmeno")), "");
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Mesto")), "");
+        // "Ověřit": the cadastre's person of that birth number, told.
+        boxes.Clear();
+        Click(f->Overit);
+        EXPECT_TRUE(owner->GetBool("IsValidated"));
+        EXPECT_EQ(Raw(owner->GetString("Nazev")), "Ing. Jana Nováková");
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.captions[0], "Ověření v KN");
+        EXPECT_EQ(boxes.texts[0],
+                  "Ověření v katastru nemovitostí nahradilo jméno vlastníka „Jan Novák“ jménem „Ing. Jana "
+                  "Nováková“, které katastr uvádí u rodného čísla 8012311234. Pokud jde o jiného vlastníka, "
+                  "opravte rodné číslo nebo IČO, případně zadejte údaje ručně (Zadat údaje manuálně).");
+        // Verified again with the same name: nothing to tell.
+        owner->SetBool("IsValidated", false);
+        boxes.Clear();
+        Click(f->Overit);
+        EXPECT_TRUE(boxes.texts.empty());
+    });
+    Press(frame->KaSheet1, 8, 0);
+    EXPECT_EQ(answered, 2);
+}
+
 TEST_F(LVDialogs, TheParcelDialogChecksThePartNumberAndHandEntryKeepsTheCodes)
 {
     parcel->SetBool("IsValidated", true);
