@@ -20,6 +20,7 @@
 #include "bank/model/QZSentPurchase.h"
 #include "bank/model/QZSupervision.h"
 #include "bank/model/QZSupport.h"
+#include "bank/model/QZTitleDeeds.h"
 #include "bank/model/QZUnitTables.h"
 #include "bank/model/RoomAreas.h"
 #include "bank/model/VecnaEdits.h"
@@ -351,6 +352,7 @@ void ComputeEstimate(TKaReview* review)
         return;
     neededObjects(review);
     typeCodes(review);
+    DeriveLVUnitsInBuildingsWithoutNumber(review);
     RebuildAllFromLV(review);
     totals(review);
     wear(estimate);

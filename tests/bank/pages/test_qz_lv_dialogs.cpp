@@ -673,13 +673,15 @@ TEST_F(LVDialogs, TheUnitDialogChecksItsSharesWhenItCloses)
         // A building under construction makes the unit a hand-entered one.
         building->SetDword("TypStavbyCode", 3);
         Choose(d->Stavba, 3);
-        EXPECT_TRUE(unit->GetBool("IsStavbaRozestav"));
         EXPECT_FALSE(d->Manual->Visible());
         EXPECT_FALSE(d->Overit->Enabled());
         EXPECT_TRUE(d->PomocnaIdent->Visible());
     });
     Press(frame->KaSheet4, 9, 0);
     EXPECT_EQ(answered, 1);
+    // The estimate's computation keeps it so.
+    review->ComputeDerived();
+    EXPECT_TRUE(unit->GetBool("IsStavbaRozestav"));
 }
 
 // With "dtto" ticked the land share follows a share typed for the common
@@ -745,11 +747,14 @@ TEST_F(LVDialogs, TheUnitDialogEnablesTheLandShareForARegisteredUnitWithoutDtto)
         {1, false, true, false, false},
     };
     TKaDataObject* unit = dynamic_cast<TKaDataObject*>(deed->GetList("Jednotky")->GetItem(0));
+    building->SetDword("Index", 3);
+    unit->SetDword("StavbaIdx", 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.registered) + (c.dtto ? " dtto" : "") + (c.underConstruction ? " rozestav" : ""));
         unit->SetByte("IsPomocnaIdent", static_cast<unsigned char>(c.registered));
         unit->SetBool("SPodil dtto", c.dtto);
-        unit->SetBool("IsStavbaRozestav", c.underConstruction);
+        // Under construction by its building's kind.
+        building->SetDword("TypStavbyCode", c.underConstruction ? 3 : 2);
         if (!frame)
             Open();
         const int before = answered;
@@ -767,7 +772,7 @@ TEST_F(LVDialogs, TheUnitDialogEnablesTheLandShareForARegisteredUnitWithoutDtto)
     // registration taken back.
     unit->SetByte("IsPomocnaIdent", 1);
     unit->SetBool("SPodil dtto", false);
-    unit->SetBool("IsStavbaRozestav", false);
+    building->SetDword("TypStavbyCode", 2);
     unit->SetDword("SPodil 1", 2);
     unit->SetDword("SPodil 2", 9);
     unit->SetBool("IsManual", true);
