@@ -22,6 +22,7 @@
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZLVCopy.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/model/QZSupervision.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "photo/FFotoEditor.h"
 #include "bank/pages/FQZNalez.h"
@@ -1018,8 +1019,12 @@ void TFQZTitulniStrana::KaStringEdit13ChangeData(TObject*, const TKaString& Valu
         KaStringEdit7->GetData();
     if (e->GetBool("Dotaznik byt") && CheckDotaznikByt->Visible() && SetStringIfDiffers(e, "Datum prohlídky", Value))
         KaStringEdit6->GetData();
-    if (!FromLoaded)
-        KaCheckBox4ChangeData(KaCheckBox4, e->GetBool("Datum vyhotovení dtto"), false);
+    if (FromLoaded)
+        return;
+    KaCheckBox4ChangeData(KaCheckBox4, e->GetBool("Datum vyhotovení dtto"), false);
+    // The municipality's population (and with it its class) as at the new
+    // valuation date.
+    QZKeepMunicipality(Review());
 }
 
 void TFQZTitulniStrana::CheckDotaznikBytChangeData(TObject*, bool Value, bool FromLoaded)
@@ -1139,10 +1144,8 @@ void TFQZTitulniStrana::FillDeedLocations()
         SetStringIfDiffers(deed, "KU TXT", areaName);
         SetStringIfDiffers(deed, "Okres txt", districtName);
     }
-    // A municipality whose population the lexicon does not give has none
-    // stated (shown empty), never 0 inhabitants.
-    SetDwordIfDiffers(e, "Místopis a rizika.Počet obyvatel",
-                      lex.get_MaPocetObyvatel() ? lex.get_PocetObyvatel() : NaN_DWORD);
+    // The estimate keeps what its municipality gives the supervision.
+    QZKeepMunicipality(review);
 }
 
 // ---------------------------------------------------------------------------
