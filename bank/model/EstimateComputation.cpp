@@ -244,9 +244,10 @@ void wearOfRecord(TKaDataObject* owner)
     TKaDataObject* record = owner->GetDataObject("Opotrebeni");
     if (!record)
         return;
-    const unsigned char method = DepreciationMethodInContext(record->GetByte("Opotrebeni typ"), dcBankPages);
-    if (method == dmAnalytic || method == dmNone)
+    const unsigned char choice = record->GetByte("Opotrebeni typ");
+    if (!DepreciationHoldsPercent(choice, dcBankPages))
         return;
+    const unsigned char method = DepreciationMethodInContext(choice, dcBankPages);
     SetByteIfDiffers(record, "Opotrebeni met", method);
     // The cubic rule reads the remaining life, which a record made without
     // it (an import, say) gets from its total life and age.
