@@ -196,7 +196,7 @@ bool ValidateQZDate(const TKaString& text, TKaString& message)
     return true;
 }
 
-bool ValidateQZWorkflowId(const TKaString& text, TKaString& message)
+bool ValidateQZWorkflowId(const TKaString& text, TKaString& message, bool external, bool required)
 {
     std::string s(text.c_str(), text.Length());
     while (!s.empty() && s.front() == ' ')
@@ -209,18 +209,28 @@ bool ValidateQZWorkflowId(const TKaString& text, TKaString& message)
     // one box tells all there is to know.
     const char* broken = nullptr;
     if (s.size() != 15) {
-        broken = "Identifikátor zakázky musí obsahovat 15 znaků.";
+        broken = external ? "Identifikátor zakázky musí obsahovat 15 znaků."
+                          : "Hash Id workflow musí obsahovat 15 znaků.";
     } else {
         for (std::size_t i = 0; i < 10 && !broken; ++i)
             if (!isDigit(s[i]))
-                broken = "Prvních 10 znaků identifikátoru zakázky musí obsahovat pouze číslice.";
+                broken = external ? "Prvních 10 znaků identifikátoru zakázky musí obsahovat pouze číslice."
+                                  : "Prvních 10 znaků Hash Id workflow musí obsahovat pouze číslice.";
         for (std::size_t i = 10; i < 15 && !broken; ++i)
             if (s[i] < 'A' || s[i] > 'Z')
-                broken = "Posledních 5 znaků identifikátoru zakázky musí obsahovat velká písmena.";
+                broken = external ? "Posledních 5 znaků identifikátoru zakázky musí obsahovat velká písmena."
+                                  : "Posledních 5 znaků Hash Id workflow musí obsahovat velká písmena.";
     }
     if (!broken)
         return true;
-    message = TKaString(broken) + "\r\n\r\n" + kQZWorkflowIdForm;
+    if (external && !required) {
+        message = TKaString(broken) + "\r\n\r\n" + kQZWorkflowIdForm;
+        return false;
+    }
+    // A field the bank's XML demands: no word of leaving it empty.
+    message = TKaString(broken) + "\r\n\r\n" + (external ? "Identifikátor zakázky" : "Hash Id workflow") +
+              " má 15 znaků: nejprve 10 číslic, za nimi 5 velkých písmen A až Z (například 1234567890ABCDE). Bez "
+              "něj nelze odhad převést do XML ani odeslat.";
     return false;
 }
 
@@ -545,8 +555,9 @@ void TFQZTitulniStrana::connectHandlers()
         TKaDataObject* e = Estimate();
         r = ValidateQZEstimateNumber(v, External(), e ? e->GetDword("Metodika") : 0, m);
     };
-    KaStringEdit27->OnValidate = [](TObject*, const TKaString& v, TKaString& m, bool& r) {
-        r = ValidateQZWorkflowId(v, m);
+    KaStringEdit27->OnValidate = [this](TObject*, const TKaString& v, TKaString& m, bool& r) {
+        TKaDataObject* e = Estimate();
+        r = ValidateQZWorkflowId(v, m, External(), e && e->GetBool("INEX"));
     };
     KaStringEdit25->OnValidate = [](TObject*, const TKaString& v, TKaString& m, bool& r) {
         r = KaValidate::ValidateEmails(v.c_str(), m);
