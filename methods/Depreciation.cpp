@@ -234,6 +234,36 @@ const SelItem* DepreciationListAll()
     return kListAll;
 }
 
+const SelItem* DepreciationListOfMode(int mode)
+{
+    switch (mode) {
+    case 1:
+        return kListLinearOrEstimate;
+    case 2:
+        return kListWithAnalytic;
+    case 3:
+        return kListWithCurves;
+    case 4:
+        return kListAll;
+    default:
+        return nullptr;
+    }
+}
+
+bool DepreciationListOffers(const SelItem* list, unsigned char choice)
+{
+    for (const SelItem* item = list; item && item->key != SEL_END; ++item)
+        if (item->key == choice)
+            return true;
+    return false;
+}
+
+bool DepreciationHoldsPercent(unsigned char choice, EDepreciationContext context)
+{
+    const unsigned char method = DepreciationMethodInContext(choice, context);
+    return method != dmAnalytic && method != dmNone;
+}
+
 // ---------------------------------------------------------------------------
 // Percentage
 

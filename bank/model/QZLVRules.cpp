@@ -11,6 +11,13 @@ namespace {
 
 std::string Std(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
 TKaString Ka(const std::string& s) { return TKaString(s.c_str()); }
+std::string Trimmed(std::string s)
+{
+    const std::size_t from = s.find_first_not_of(' ');
+    if (from == std::string::npos)
+        return std::string();
+    return s.substr(from, s.find_last_not_of(' ') - from + 1);
+}
 
 // Both persons' address items, cleared by the reset and carried by the copy.
 const char* const kAddressItems[] = {"Ulice", "CP", "CO", "Mesto", "CastObce", "PSC", "Okres", "Stat"};
@@ -248,6 +255,39 @@ void ResetLVOwner(TKaDataObject* owner)
     for (const char* item : {"Adresa", "Adresa 2", "NazevSJM"})
         owner->SetString(item, "");
     owner->SetBool("IsValidated", false);
+}
+
+bool LVOwnerHoldsEntries(TKaDataObject* owner)
+{
+    if (!owner->GetString("Vlastnik.Spolecnost").IsEmpty())
+        return true;
+    for (const char* person : kPersons) {
+        for (const char* item : kNameItems)
+            if (!owner->GetString(Item(person, item).c_str()).IsEmpty())
+                return true;
+        for (const char* item : kAddressItems)
+            if (!owner->GetString(Item(person, item).c_str()).IsEmpty())
+                return true;
+    }
+    for (const char* item : {"Adresa", "Adresa 2", "NazevSJM"})
+        if (!owner->GetString(item).IsEmpty())
+            return true;
+    return false;
+}
+
+TKaString LVOwnerNameReplacedText(TKaDataObject* owner, const TKaString& before)
+{
+    const std::string was = Trimmed(Std(before)), now = Trimmed(Std(owner->GetString("Nazev")));
+    if (was.empty() || was == now)
+        return TKaString();
+    const std::uint32_t type = owner->GetDword("TypVlastnictviCode");
+    std::string number = Std(owner->GetString("Vlastnik.ICO"));
+    if (type == 2 && !owner->GetString("Vlastnik 2.ICO").IsEmpty())
+        number += " a " + Std(owner->GetString("Vlastnik 2.ICO"));
+    const char* by = type == 1 ? "u IČO " : type == 2 ? "u rodných čísel " : "u rodného čísla ";
+    return Ka("Ověření v katastru nemovitostí nahradilo jméno vlastníka „" + was + "“ jménem „" + now +
+              "“, které katastr uvádí " + by + number + ". Pokud jde o jiného vlastníka, opravte rodné číslo nebo "
+              "IČO, případně zadejte údaje ručně (Zadat údaje manuálně).");
 }
 
 void ChangeLVOwnerType(TKaDataObject* owner, std::uint32_t type)

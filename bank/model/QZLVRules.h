@@ -64,6 +64,13 @@ TKaString LVOwnerTypingName(TKaDataObject* owner);
 // Clears what only the cadastre supplies of an owner not entered by hand
 // (names, companies, addresses, "NazevSJM", the verified state).
 void ResetLVOwner(TKaDataObject* owner);
+// Whether the owner holds any of what ResetLVOwner clears (a name, company,
+// address or name of the joint property typed by hand).
+bool LVOwnerHoldsEntries(TKaDataObject* owner);
+// The words that tell the valuer that a verification put the cadastre's name
+// of the owner in place of the name the owner's line showed before ("Nazev",
+// trimmed); empty when there was none or it stayed the same.
+TKaString LVOwnerNameReplacedText(TKaDataObject* owner, const TKaString& before);
 // A change of the owner's type: numbers, company, name, address text and "Id"
 // cleared, the share 1/1, then ResetLVOwner.
 void ChangeLVOwnerType(TKaDataObject* owner, std::uint32_t type);

@@ -859,7 +859,7 @@ const SchemaRow kT117[] = {
     {"od:Prilohy", XSD::kList, "Podklady.ToXML", DT_LIST, XSD::occEvent, "", nullptr, nullptr, 32, 0, nullptr, kBookNone},
     {"od:DokladyOdhadu", XSD::kComplex, nullptr, 0, XSD::occRequired, "", "Doklady Odhadu", nullptr, 118, 0, nullptr, kBookNone},
     {"od:VlastnictviNemovitosti", XSD::kComplex, nullptr, 0, XSD::occRequired, "", "Vlastníctví a nemovitosti neuvedeno", nullptr, 40, 0, nullptr, kBookNone},
-    {"od:HashIdWorkflow", XSD::kText, "ID Workflow", DT_STRING, XSD::occOptional, "maxLen 15", "Hash ID Workflow|Titulní strana", nullptr, 0, 0, nullptr, kBookNone},
+    {"od:HashIdWorkflow", XSD::kText, "ID Workflow", DT_STRING, XSD::occOptional, "maxLen 15", "Hash Id workflow|Titulní strana", nullptr, 0, 0, nullptr, kBookNone},
     {"od:Supervize", XSD::kComplex, "Supervize", DT_DATA_OBJECT, XSD::occRequired, "", nullptr, nullptr, 120, 0, nullptr, kBookNone},
 };
 

@@ -102,7 +102,6 @@ void clear(TKaDataObject* line, std::initializer_list<const char*> items)
         line->SetString(item, "");
 }
 
-bool withoutNumber(std::uint32_t type) { return type == 0 || type == 3; }
 
 bool unitEstimate(TKaReview* review)
 {
@@ -428,7 +427,7 @@ void TFQZLVFrame::BuildSheets()
         TKaDataObject* line = row(KaSheet4, r);
         if (!line)
             return;
-        if (line->GetBool("IsManual") || line->GetBool("IsStavbaRozestav"))
+        if (line->GetBool("IsManual") || IsLVUnitInBuildingWithoutNumber(Review(), line))
             enabled = col == 9 ? 0 : ecReadOnly;
         else if (col == 4 || col == 6 || col == 8)
             enabled = ecReadOnly;
@@ -506,7 +505,7 @@ void TFQZLVFrame::BuildSheets()
                 KaMessageBox(r2.Text, "Upozornění", KaBox::Ok | KaBox::IconWarning);
         }
         FUnitBuildings.clear();
-        UpdateUnitsOfBuilding(line->GetDword("Index"), line->GetDword("TypStavbyCode"), line->GetString("CastObce"));
+        UpdateUnitsOfBuilding(line->GetDword("Index"), line->GetString("CastObce"));
         SetValidated(false);
         KaSheet2->Refresh();
     };
@@ -529,7 +528,6 @@ void TFQZLVFrame::BuildSheets()
                 EachLVItem(deed, "Stavby", [&](TKaDataObject* b) {
                     if (b->GetDword("Index") != chosen)
                         return;
-                    line->SetBool("IsStavbaRozestav", withoutNumber(b->GetDword("TypStavbyCode")));
                     if (b->GetBool("IsValidated")) {
                         line->SetString("IdStavba", b->GetString("Id"));
                         line->SetString("CastObce", b->GetString("CastObce"));
@@ -644,7 +642,6 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line)
                     first = b;
             });
         line->SetDword("StavbaIdx", first ? first->GetDword("Index") : 0xFFFFFFFFu);
-        line->SetBool("IsStavbaRozestav", first && withoutNumber(first->GetDword("TypStavbyCode")));
     }
     if (line && (sheet == KaSheet2 || sheet == KaSheet4)) {
         TKaDataObject* deed = Deed();
@@ -666,7 +663,7 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line)
     SetValidated(false);
 }
 
-void TFQZLVFrame::UpdateUnitsOfBuilding(std::uint32_t buildingIndex, std::uint32_t type, const TKaString& part)
+void TFQZLVFrame::UpdateUnitsOfBuilding(std::uint32_t buildingIndex, const TKaString& part)
 {
     FUnitBuildings.clear();
     eachDeed(Review(), [&](TKaDataObject* deed) {
@@ -675,7 +672,6 @@ void TFQZLVFrame::UpdateUnitsOfBuilding(std::uint32_t buildingIndex, std::uint32
                 return;
             unit->SetBool("IsValidated", false);
             unit->SetString("CastObce", part);
-            unit->SetBool("IsStavbaRozestav", withoutNumber(type));
         });
     });
     KaSheet4->GetData();
@@ -703,14 +699,14 @@ void TFQZLVFrame::SheetButtonClick(TKaSheet* sheet, int r, int col)
         } else {
             line->SetDword("Obec", deed->GetDword("Obec"));
             line->SetDword("KU", deed->GetDword("KU"));
-            OpenLVUnitDialog(this, line, line->GetBool("IsStavbaRozestav"));
+            OpenLVUnitDialog(this, line, IsLVUnitInBuildingWithoutNumber(review, line));
         }
         if (!line->GetBool("IsValidated"))
             SetValidated(false);
         sheet->GetData();
         sheet->Refresh();
         if (sheet == KaSheet2)
-            UpdateUnitsOfBuilding(line->GetDword("Index"), line->GetDword("TypStavbyCode"), line->GetString("CastObce"));
+            UpdateUnitsOfBuilding(line->GetDword("Index"), line->GetString("CastObce"));
         return;
     }
     if (col != last || line->GetBool("IsManual"))
@@ -727,7 +723,7 @@ void TFQZLVFrame::SheetButtonClick(TKaSheet* sheet, int r, int col)
         OpenLVViewer(kind, line->GetString("Id"));
         return;
     } else if (sheet == KaSheet2) {
-        if (withoutNumber(line->GetDword("TypStavbyCode"))) {
+        if (IsLVBuildingWithoutNumber(line->GetDword("TypStavbyCode"))) {
             ok = VerifyLVBuildingByParcels(review, line, message);
             if (!ok)
                 message = TKaString("Budovu bez čísla nelze oveřit: ") + message;
@@ -901,7 +897,7 @@ void TFQZLVFrame::KaButton2Click()
     // The verified buildings show the cadastre's numbers.
     eachDeed(review, [](TKaDataObject* d) {
         EachLVItem(d, "Stavby", [](TKaDataObject* b) {
-            if (b->GetBool("IsValidated") && !b->GetBool("IsManual") && !withoutNumber(b->GetDword("TypStavbyCode")))
+            if (b->GetBool("IsValidated") && !b->GetBool("IsManual") && !IsLVBuildingWithoutNumber(b->GetDword("TypStavbyCode")))
                 SetLVBuildingNumberText(b);
         });
     });

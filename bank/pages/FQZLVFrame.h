@@ -69,7 +69,7 @@ public:
     // "Zkopírovat vlastníky z předcházejícího LV".
     void KaButton3Click();
     // Carries a building's changes to the units in it.
-    void UpdateUnitsOfBuilding(std::uint32_t buildingIndex, std::uint32_t type, const TKaString& part);
+    void UpdateUnitsOfBuilding(std::uint32_t buildingIndex, const TKaString& part);
     // A sheet's button cell: "Detail" or the line's verification.
     void SheetButtonClick(TKaSheet* sheet, int row, int col);
 

@@ -699,7 +699,7 @@ void TFQZVecnaFrame::Update()
     // types stays stored and is shown as unknown).
     KaSelection8->UpdateParams();
     KaSelection8->GetData();
-    FOpotrebeniFrame1->UpdateFrame(3, -1);
+    FOpotrebeniFrame1->UpdateFrame(vecnaedits::kWearFrameMode, -1);
 
     // By the page mode.
     const bool futureMode = FPageMode == 3;

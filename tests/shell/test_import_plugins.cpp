@@ -181,28 +181,45 @@ TEST_F(ImportPlugins, FailuresShowTheMessageAndOpenNothing)
     }
 }
 
-// A building whose wear kind no method list offers: the import is refused
-// with its reason, and no estimate opens.
-TEST_F(ImportPlugins, AnUnknownWearKindIsRefusedWithItsReason)
+// A building whose wear kind the bank's cost page does not offer (the
+// analytic method, whose wear the estimate would count as none beside the
+// 30 % it sends; no kind at all; a code of no method): the import is
+// refused with its reason in words, and no estimate opens.
+TEST_F(ImportPlugins, AWearKindTheCostPageDoesNotOfferIsRefusedWithItsReason)
 {
-    TKaDataClassObject record(&DC_SUPER_DATA);
-    auto* building = new TKaDataClassObject(&DC_SUPER_OBJECT);
-    building->SetByte("Typ", 0);
-    building->SetString("Name", "Dům");
-    building->SetByte("Opotrebeni typ", 7);
-    building->SetDouble("Opotrebeni", 40.0);
-    record.GetList("Objects")->Insert(building);
-    HandOver(record);
+    const std::string offers = " Stránka Stavba nabízí: Lineární metoda, Semikvadratická metoda, Kvadratická "
+                               "metoda, Kubická metoda, Odborný odhad opotřebení. Zvolte jeden z nich v programu, "
+                               "ze kterého odhad importujete, a import opakujte.";
+    const struct {
+        unsigned char kind;
+        const char* reason;
+    } cases[] = {
+        {2, "uvádí analytický způsob výpočtu opotřebení, který stránka Stavba odhadu nenabízí (opotřebení stavby "
+            "by se nezapočetlo)."},
+        {255, "neuvádí způsob výpočtu opotřebení."},
+        {7, "uvádí způsob výpočtu opotřebení s kódem 7, který program nenabízí."},
+    };
     ListInMachineIni(plugin);
-    const int before = DocumentCount();
-    Choose();
-    EXPECT_TRUE(Called());
-    EXPECT_EQ(DocumentCount(), before);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(std::string(boxes.boxes[0].Text.c_str()),
-              "Import se nezdařil: stavba „Dům“ uvádí způsob výpočtu opotřebení s kódem 7, který program "
-              "nenabízí.");
-    EXPECT_EQ(std::string(boxes.boxes[0].Caption.c_str()), "Zpráva");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        TKaDataClassObject record(&DC_SUPER_DATA);
+        auto* building = new TKaDataClassObject(&DC_SUPER_OBJECT);
+        building->SetByte("Typ", 0);
+        building->SetString("Name", "Dům");
+        building->SetByte("Opotrebeni typ", c.kind);
+        building->SetDouble("Opotrebeni", 30.0);
+        record.GetList("Objects")->Insert(building);
+        HandOver(record);
+        const int before = DocumentCount();
+        boxes.boxes.clear();
+        Choose();
+        EXPECT_TRUE(Called());
+        EXPECT_EQ(DocumentCount(), before);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(std::string(boxes.boxes[0].Text.c_str()),
+                  "Import se nezdařil: stavba „Dům“ " + std::string(c.reason) + offers);
+        EXPECT_EQ(std::string(boxes.boxes[0].Caption.c_str()), "Zpráva");
+    }
 }
 
 TEST_F(ImportPlugins, APluginOthersCouldChangeIsNotLoaded)

@@ -141,24 +141,32 @@ TEST_F(OptionsWindowTest, OkAppliesTheWorkingCopyAndCancelDropsIt)
     EXPECT_FALSE(IsOpen(w));
 }
 
-TEST_F(OptionsWindowTest, AnyOtherCloseAsksEvenWithoutChanges)
+// Opened and closed at once (Escape, the close box) the window asks
+// nothing; closed after a change in any other way than its buttons, it asks
+// whether to keep the change: Yes applies it, No drops it as "Zrušit" does.
+TEST_F(OptionsWindowTest, AnyOtherCloseAsksOnlyWhenSomethingChanged)
 {
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    boxes.boxes.clear();
+    VclTest::ShowAndActivate(w);
+    VclTest::PressKey(VK_ESCAPE);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : Raw(boxes.boxes[0].Text));
+    EXPECT_FALSE(IsOpen(w));
+    w = Open();
+    VclTest::CloseWindow(w);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_FALSE(IsOpen(w));
+
     struct Case {
         int answer;
         bool applied;
     } cases[] = {{KaBox::IdYes, true}, {KaBox::IdNo, false}};
     for (const Case& c : cases) {
         FreeOptions();
-        TFOptions* w = Open();
-        if (c.answer == KaBox::IdYes) {
-            // Even the unchanged window asks.
-            boxes.boxes.clear();
-            boxes.answers = {KaBox::IdYes};
-            VclTest::CloseWindow(w);
-            VclTest::ProcessMessages();
-            ASSERT_EQ(boxes.boxes.size(), 1u);
-            w = Open();
-        }
+        w = Open();
         w->WorkingCopy()->GetDataObject("Count")->SetDouble("Zaokr O", 10.0);
         boxes.boxes.clear();
         boxes.answers = {c.answer};

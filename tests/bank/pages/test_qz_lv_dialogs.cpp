@@ -273,6 +273,87 @@ TEST_F(LVDialogs, ATypeChangeOfAnOwnerEnteredByHandShowsBothBirthNumbersCleared)
     EXPECT_EQ(answered, 1);
 }
 
+// An owner typed by hand: unticking "Zadat údaje manuálně" asks before the
+// typed name and address go (No keeps them, ticked), and "Ověřit" that puts
+// the cadastre's name in place of the typed one says so, naming both.
+TEST_F(LVDialogs, AnOwnerTypedByHandGoesOnlyAfterAQuestionAndAVerificationSaysWhoseNameItPutsInstead)
+{
+    StartRelay();
+    relay->SetReply("najdiOS",
+                    Cp1250ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+                                 "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                                 "<ns1:najdiOSResponse xmlns:ns1=\"http://katastr.vestora.invalid/vyhledat/\"><result>"
+                                 "<isknResponse><OSList><OS><idOS>77</idOS><opsubTyp>OFO</opsubTyp><nazev></nazev>"
+                                 "<titulPred>Ing.</titulPred><jmeno>Jana</jmeno><prijmeni>Nováková</prijmeni>"
+                                 "<ulice>Lipová</ulice><cisloDomovni>15</cisloDomovni><obec>Praha</obec>"
+                                 "<psc>14000</psc><typCpCe>1</typCpCe></OS></OSList></isknResponse></result>"
+                                 "</ns1:najdiOSResponse></soapenv:Body></soapenv:Envelope>"));
+    owner->SetBool("IsManual", true);
+    owner->SetBool("IsValidated", false);
+    owner->SetString("Nazev", "");
+    owner->SetString("Adresa", "");
+    owner->SetString("Vlastnik.ICO", "8012311234");
+    Open();
+    Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
+        TFQZVlastnikFrame* f = d->FQZVlastnikFrame1;
+        TypeInto(dynamic_cast<TKaMainEdit*>(f->FindComponent("KaStringEdit4")), "Jan");
+        TypeInto(dynamic_cast<TKaMainEdit*>(f->FindComponent("KaStringEdit6")), "Novák");
+        TypeInto(dynamic_cast<TKaMainEdit*>(f->FindComponent("KaStringEdit16")), "Kolín");
+        Click(f->KaButton1);
+        EXPECT_TRUE(Closed(d));
+    });
+    Press(frame->KaSheet1, 8, 0);
+    ASSERT_EQ(answered, 1);
+    EXPECT_EQ(Raw(owner->GetString("Nazev")), "Jan Novák");
+
+    Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
+        TFQZVlastnikFrame* f = d->FQZVlastnikFrame1;
+        // Unticked and answered No: nothing goes, the box stays ticked.
+        boxes.Clear();
+        boxes.answers = {KaBox::IdNo};
+        Click(f->Manual, 6, 10);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.captions[0], "Dotaz");
+        EXPECT_EQ(boxes.texts[0],
+                  "Po zrušení volby „Zadat údaje manuálně“ se ručně zadané údaje vlastníka (jméno a adresa) "
+                  "smažou; doplní je až ověření v katastru nemovitostí tlačítkem „Ověřit“.\n\n"
+                  "Chcete ručně zadané údaje smazat?");
+        EXPECT_TRUE(owner->GetBool("IsManual"));
+        EXPECT_TRUE(f->Manual->GetChecked());
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Jmeno")), "Jan");
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Mesto")), "Kolín");
+        EXPECT_TRUE(dynamic_cast<TControl*>(f->FindComponent("KaStringEdit4"))->Enabled());
+        EXPECT_FALSE(f->Overit->Enabled());
+        Shot(d, "qz_lv_owner_manual_kept");
+        // Unticked and answered Yes: the typed entries go.
+        boxes.Clear();
+        boxes.answers = {KaBox::IdYes};
+        Click(f->Manual, 6, 10);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_FALSE(owner->GetBool("IsManual"));
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Jmeno")), "");
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Mesto")), "");
+        // "Ověřit": the cadastre's person of that birth number, told.
+        boxes.Clear();
+        Click(f->Overit);
+        EXPECT_TRUE(owner->GetBool("IsValidated"));
+        EXPECT_EQ(Raw(owner->GetString("Nazev")), "Ing. Jana Nováková");
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.captions[0], "Ověření v KN");
+        EXPECT_EQ(boxes.texts[0],
+                  "Ověření v katastru nemovitostí nahradilo jméno vlastníka „Jan Novák“ jménem „Ing. Jana "
+                  "Nováková“, které katastr uvádí u rodného čísla 8012311234. Pokud jde o jiného vlastníka, "
+                  "opravte rodné číslo nebo IČO, případně zadejte údaje ručně (Zadat údaje manuálně).");
+        // Verified again with the same name: nothing to tell.
+        owner->SetBool("IsValidated", false);
+        boxes.Clear();
+        Click(f->Overit);
+        EXPECT_TRUE(boxes.texts.empty());
+    });
+    Press(frame->KaSheet1, 8, 0);
+    EXPECT_EQ(answered, 2);
+}
+
 TEST_F(LVDialogs, TheParcelDialogChecksThePartNumberAndHandEntryKeepsTheCodes)
 {
     parcel->SetBool("IsValidated", true);
@@ -592,13 +673,15 @@ TEST_F(LVDialogs, TheUnitDialogChecksItsSharesWhenItCloses)
         // A building under construction makes the unit a hand-entered one.
         building->SetDword("TypStavbyCode", 3);
         Choose(d->Stavba, 3);
-        EXPECT_TRUE(unit->GetBool("IsStavbaRozestav"));
         EXPECT_FALSE(d->Manual->Visible());
         EXPECT_FALSE(d->Overit->Enabled());
         EXPECT_TRUE(d->PomocnaIdent->Visible());
     });
     Press(frame->KaSheet4, 9, 0);
     EXPECT_EQ(answered, 1);
+    // The estimate's computation keeps it so.
+    review->ComputeDerived();
+    EXPECT_TRUE(unit->GetBool("IsStavbaRozestav"));
 }
 
 // With "dtto" ticked the land share follows a share typed for the common
@@ -664,11 +747,14 @@ TEST_F(LVDialogs, TheUnitDialogEnablesTheLandShareForARegisteredUnitWithoutDtto)
         {1, false, true, false, false},
     };
     TKaDataObject* unit = dynamic_cast<TKaDataObject*>(deed->GetList("Jednotky")->GetItem(0));
+    building->SetDword("Index", 3);
+    unit->SetDword("StavbaIdx", 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.registered) + (c.dtto ? " dtto" : "") + (c.underConstruction ? " rozestav" : ""));
         unit->SetByte("IsPomocnaIdent", static_cast<unsigned char>(c.registered));
         unit->SetBool("SPodil dtto", c.dtto);
-        unit->SetBool("IsStavbaRozestav", c.underConstruction);
+        // Under construction by its building's kind.
+        building->SetDword("TypStavbyCode", c.underConstruction ? 3 : 2);
         if (!frame)
             Open();
         const int before = answered;
@@ -686,7 +772,7 @@ TEST_F(LVDialogs, TheUnitDialogEnablesTheLandShareForARegisteredUnitWithoutDtto)
     // registration taken back.
     unit->SetByte("IsPomocnaIdent", 1);
     unit->SetBool("SPodil dtto", false);
-    unit->SetBool("IsStavbaRozestav", false);
+    building->SetDword("TypStavbyCode", 2);
     unit->SetDword("SPodil 1", 2);
     unit->SetDword("SPodil 2", 9);
     unit->SetBool("IsManual", true);

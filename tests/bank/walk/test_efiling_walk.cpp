@@ -518,7 +518,10 @@ TEST_F(EFilingWalk, TheChecksWarningFollowsItsOwnSentence)
         texts.push_back(Raw(b.Text));
     ASSERT_EQ(texts.size(), 1u) << Boxes();
     EXPECT_EQ(texts[0], "Odhad nelze odeslat na Vuvivir. Upozornění: Nemovitosti uvedené na záložce Identifikace "
-                        "nemovitostí nejsou ověřeny v katastru nemovitostí.");
+                        "nemovitosti nejsou ověřeny v katastru nemovitostí. Ověřte je tlačítkem „Ověřit v katastru "
+                        "nemovitostí“ dole na záložce Identifikace nemovitosti (ověření jednotlivých řádků "
+                        "nestačí). Ověření se s odhadem neukládá: po každém otevření odhadu je třeba je provést "
+                        "znovu.");
     EXPECT_TRUE(service->Exchanges().empty());
 }
 
