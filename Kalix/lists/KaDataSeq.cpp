@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
@@ -263,8 +264,27 @@ bool TKaDataSeq::MoveLineDown()
 bool TKaDataSeq::CanDelete(TListItem* line)
 {
     bool can = true;
-    if (OnCanDeleteItem) OnCanDeleteItem(this, ObjectOf(line), can);
-    return can;
+    if (OnCanDeleteItem) {
+        OnCanDeleteItem(this, ObjectOf(line), can);
+        return can;
+    }
+    // An object of the list holds what the valuer entered in it: it goes
+    // only when the valuer says so, named by its number and its name.
+    AnsiString question = AnsiString("Odstranit ") + line->Caption + " " + ItemName;
+    if (line->SubItems()->Count() > 0) {
+        std::string name = line->SubItems()->Strings(0).c_str();
+        name.erase(0, name.find_first_not_of(" \t\r\n"));
+        name.erase(name.find_last_not_of(" \t\r\n") + 1);
+        if (name.size() > 60) name = name.substr(0, 57) + "...";
+        if (!name.empty()) question += AnsiString(" „") + name.c_str() + "“";
+    }
+    question += " se vším, co obsahuje?";
+    std::weak_ptr<int> alive = AliveToken();
+    const int index = line->Index();
+    const bool yes = KaMessageBox(TKaString(question.c_str()), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) ==
+                     KaBox::IdYes;
+    // The box lets messages through: the list or its line may have gone.
+    return yes && !alive.expired() && index < Items()->Count() && Items()->Item(index) == line;
 }
 
 void TKaDataSeq::CopyObject()
@@ -337,8 +357,12 @@ void TKaDataSeq::PasteObject()
     } catch (...) {
         return;  // a block that does not read is discarded; the list is unchanged
     }
+    // The pasted object comes whole: the owner copies it as the Insert key
+    // copies a line (every item, sheet, file and nested list it holds, with
+    // what a copy of the owner's takes anew), unless the owner copies from
+    // the pasted object itself.
     made = nullptr;
-    OnCreateItem(this, FList, nullptr, made);
+    OnCreateItem(this, FList, OnPasteItem ? nullptr : source.get(), made);
     std::unique_ptr<TKaBasic> dest(made);
     if (!dest) return;
     // The block must hold an object of the list's class.

@@ -52,6 +52,10 @@ public:
     TColor LastLineColor = static_cast<TColor>(0xFF0000);
     AnsiString LastLineText;
     AnsiString SectionId;
+    // What an object of the list is, as the question before its removal
+    // names it ("položku", "stavbu", "list vlastnictví"); the question is
+    // the owner's own when it answers OnCanDeleteItem.
+    AnsiString ItemName = "položku";
     TWinControl* aaLeft = nullptr;
     TWinControl* aaRight = nullptr;
     TWinControl* aaUp = nullptr;
