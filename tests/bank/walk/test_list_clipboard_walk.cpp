@@ -24,6 +24,8 @@
 #include "Kalix/lists/KaDataSeq.h"
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/pages/FMistnostiForm.h"
+#include "bank/pages/FMistnostiFrame.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZLVFrame.h"
@@ -742,6 +744,74 @@ TEST_F(ListClipboardWalk, APasteOfNothingOrOfAnotherListsItemAddsNothing)
         EXPECT_EQ(entries->GetSize(), count);
     }
     EXPECT_TRUE(review->Saved);
+}
+
+// "Výčet místností" of a floor: a room cut from its line (the question
+// names it) and pasted back, copied and pasted elsewhere, each whole, and so
+// after the estimate was saved and opened again.
+TEST_F(ListClipboardWalk, ARoomOfAFloorIsCutCopiedAndPastedWhole)
+{
+    TKaReview* review = OpenCopy(std::filesystem::path(VESTORA_TEST_DATA_DIR "/pos") / "qz_bytovy_dum.pos");
+    ASSERT_NE(review, nullptr);
+    const std::string file = Cp1250ToUtf8(review->FileName.c_str());
+    TFQZVecnaFrame* frame = CostFrame(ShowPage(review, "Stavba"));
+    ASSERT_NE(frame, nullptr);
+    TKaList* floors = frame->FPodlaziFrameVecna1->KaSheet1->BoundList();
+    ASSERT_TRUE(floors && floors->GetSize() > 0);
+    TKaList* rooms = floors->GetItem(0)->GetInternalData()->GetList("Jednotky");
+    TKaDataClass* roomClass = floors->GetItem(0)->GetInternalData()->GetListClass("Jednotky");
+    const std::vector<Value> kitchen = {{"Nazev", "kuchyň s jídelnou"}, {"Plocha", "4.2*3.5"}, {"Koeficient", "1"}};
+    auto* room = new TKaDataClassObject(roomClass);
+    for (const Value& v : kitchen)
+        Put(room, v);
+    rooms->Insert(room, 0);
+    if (rooms->GetSize() < 2) {
+        auto* other = new TKaDataClassObject(roomClass);
+        other->SetString("Nazev", "pokoj");
+        rooms->Insert(other, 0xFFFF);
+    }
+    Edit();
+    const unsigned short count = rooms->GetSize();
+    const std::string before = Describe(rooms->GetItem(0)->GetInternalData(), {});
+
+    bool ran = false;
+    vestora_test::ScopedHook runner(TFPodlaziFrameVecna::RunRoomsDialog(), [&](TFMistnostiForm* d) {
+        ran = true;
+        VclTest::ShowAndActivate(d);
+        VclTest::ProcessMessages();
+        TKaSheet* sheet = d->FMistnostiFrame1->JednotkySheet;
+        Case c{"Výčet místností", "", "", nullptr, nullptr, nullptr, "Odstranit 1. místnost „kuchyň s jídelnou“", {}};
+        Cut(sheet, 0, c);
+        EXPECT_EQ(rooms->GetSize(), count - 1);
+        Paste(sheet, 0, false, c);
+        EXPECT_EQ(rooms->GetSize(), count);
+        ExpectValues(rooms->GetItem(0)->GetInternalData(), kitchen, "vyjmutá a vložená");
+        EXPECT_EQ(Describe(rooms->GetItem(0)->GetInternalData(), {}), before);
+        Copy(sheet, 0, c);
+        Paste(sheet, count - 1, false, c);
+        EXPECT_EQ(rooms->GetSize(), count + 1);
+        EXPECT_EQ(Describe(rooms->GetItem(count - 1)->GetInternalData(), {}), before);
+        shelltest::Screenshot(d, "list_clipboard_rooms");
+        VclTest::Click(d->KaButton1, 5, 5);
+        VclTest::ProcessMessages();
+        return d->ModalResult();
+    });
+    ClickRoomsOfFloor(review, 0);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(ran) << "the rooms did not open";
+
+    ASSERT_TRUE(SaveWithTheMenu(review));
+    review->Window->CloseForm();
+    VclTest::ProcessMessages();
+    review = Open(file);
+    ASSERT_NE(review, nullptr);
+    frame = CostFrame(ShowPage(review, "Stavba"));
+    ASSERT_NE(frame, nullptr);
+    rooms = frame->FPodlaziFrameVecna1->KaSheet1->BoundList()->GetItem(0)->GetInternalData()->GetList("Jednotky");
+    ASSERT_EQ(rooms->GetSize(), count + 1);
+    ExpectValues(rooms->GetItem(0)->GetInternalData(), kitchen, "znovu otevřená");
+    EXPECT_EQ(Describe(rooms->GetItem(0)->GetInternalData(), {}), before);
+    EXPECT_EQ(Describe(rooms->GetItem(count - 1)->GetInternalData(), {}), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryList, ListClipboardWalk,
