@@ -170,7 +170,16 @@ TListItem* TKaDataSeq::InsertObjectLine(int index, TKaBasic* object, TKaBasic* a
     SetSelected(line);
     UpdateNumbering(index);
     SetAutoHeight();
-    return line;
+    // A line added (a new object, a copy, a paste) is an edit of the
+    // document: it counts as changed and computes what follows. Showing
+    // the computed figures may fill the lines anew: the object's line is
+    // looked up again.
+    std::weak_ptr<int> alive = AliveToken();
+    if (Globals && Globals->OnControlDataChanged) Globals->OnControlDataChanged(this);
+    if (alive.expired()) return nullptr;
+    for (int i = 0; i < Items()->Count(); ++i)
+        if (Items()->Item(i)->Data == object) return Items()->Item(i);
+    return nullptr;
 }
 
 TListItem* TKaDataSeq::InsertOneItem(int index, TListItem* src, bool)
@@ -207,6 +216,8 @@ void TKaDataSeq::DeleteItem(TListItem* line)
     if (owned) delete object;
     UpdateNumbering(index);
     SetAutoHeight();
+    // The removal is an edit of the document, as an addition is.
+    if (Globals && Globals->OnControlDataChanged) Globals->OnControlDataChanged(this);
 }
 
 void TKaDataSeq::UpdateName(TListItem* line, const AnsiString& text)

@@ -530,6 +530,8 @@ private:
     // position (the end past it); with the event the owner hears of it as
     // of a copied line. Answers the copy's index.
     int InsertCopy(TKaList* List, int Position, TKaDataClassObject* Source, bool WithEvent);
+    // Tells the application that the lines changed (an edit of the document).
+    void NotifyListEdited();
     // The element class of the bound list, or none.
     TKaDataClass* ElementClass() const;
     bool PaintAllowed() const;

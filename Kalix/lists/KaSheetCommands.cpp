@@ -169,6 +169,14 @@ int TKaSheet::InsertCopy(TKaList* List, int Position, TKaDataClassObject* Source
     return at;
 }
 
+void TKaSheet::NotifyListEdited()
+{
+    // A line copied, pasted or removed is an edit of the document: it counts
+    // as changed and computes what follows (also where the owner does not
+    // say so itself).
+    if (Globals && Globals->OnControlDataChanged) Globals->OnControlDataChanged(this);
+}
+
 void TKaSheet::DeleteLine(int Index)
 {
     if (Index < 0 || Index >= GetLineCnt()) return;
@@ -203,6 +211,11 @@ void TKaSheet::DeleteLine(int Index)
     FModeChangeRepaint = true;
     if (OnLineDeleted) OnLineDeleted(this, Index, dynamic_cast<TKaDataObject*>(removed));
     delete removed;
+    {
+        std::weak_ptr<int> alive = AliveToken();
+        NotifyListEdited();
+        if (alive.expired()) return;
+    }
     SetEnabled(GetLineCnt() > 0);
     if (FCurrentLine > GetLineCnt() - 1) FCurrentLine = GetLineCnt() - 1;
     Paint();
@@ -409,6 +422,9 @@ bool TKaSheet::PasteLine()
     // as of a copied line: what a copy takes anew (a number, an identity) it
     // takes here too.
     const int i = InsertCopy(list, p, &pasted, true);
+    std::weak_ptr<int> alive = AliveToken();
+    NotifyListEdited();
+    if (alive.expired()) return true;
     SetEnabled(GetLineCnt() > 0);
     RepaintLine(i);
     RepaintLine(i + 1);

@@ -658,8 +658,10 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line, TKaDataObject* s
         estimate->SetDword("Last LV ID", next);
         line->SetDword("Index", next);
     }
-    // A copy keeps its building and part of the municipality.
-    if (line && !source && sheet == KaSheet4) {
+    // A copy keeps its building and part of the municipality; a new line,
+    // and a copy of a line without them, takes the first building and the
+    // part of the deed's cadastral area.
+    if (line && sheet == KaSheet4 && (!source || line->GetDword("StavbaIdx") == 0xFFFFFFFFu)) {
         TKaDataObject* first = nullptr;
         if (review && review->GetPartCount())
             EachLVItem(review->GetPart(0)->GetData(), "Stavby", [&first](TKaDataObject* b) {
@@ -669,7 +671,7 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line, TKaDataObject* s
         line->SetDword("StavbaIdx", first ? first->GetDword("Index") : 0xFFFFFFFFu);
         line->SetBool("IsStavbaRozestav", first && withoutNumber(first->GetDword("TypStavbyCode")));
     }
-    if (line && !source && (sheet == KaSheet2 || sheet == KaSheet4)) {
+    if (line && (sheet == KaSheet2 || sheet == KaSheet4) && (!source || line->GetString("CastObce").IsEmpty())) {
         TKaDataObject* deed = Deed();
         if (deed) {
             const std::vector<TStrCode>& parts = PartsOf(deed->GetDword("Obec"));

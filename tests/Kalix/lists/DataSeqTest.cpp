@@ -215,6 +215,27 @@ TEST_F(DataSeqTest, APasteWithoutTheOwnersCopyingIsTheOwnersCopyOfThePastedObjec
     EXPECT_EQ(sources, (std::vector<AnsiString>{"(nový)", "Garáž"}));
 }
 
+// A line added, pasted or removed is an edit of the document: the
+// application hears of it as of an edited field.
+TEST_F(DataSeqTest, AnAddedPastedOrRemovedLineIsAnEdit)
+{
+    static int edits;
+    edits = 0;
+    vestora_test::ScopedHook hook(Globals->OnControlDataChanged, [](TWinControl*) { ++edits; });
+    seq->OnCanDeleteItem = [](TObject*, TKaBasic*, bool& can) { can = true; };
+    FocusLine(1);
+    seq->CopyObject();
+    EXPECT_EQ(edits, 0);
+    seq->PasteObject();
+    EXPECT_EQ(edits, 1);
+    FocusLine(0);
+    Press(VK_INSERT);
+    EXPECT_EQ(edits, 2);
+    Press(VK_DELETE);
+    EXPECT_EQ(edits, 3);
+    EXPECT_EQ(List()->GetSize(), 4);
+}
+
 TEST_F(DataSeqTest, ForeignClipboardBlocksLeaveTheListUnchanged)
 {
     // A block of another data class, a cut-off block and plain junk.

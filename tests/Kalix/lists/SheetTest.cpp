@@ -1205,6 +1205,26 @@ TEST_F(SheetTest, APasteIsInsertedAsACopyOfThePastedElement)
     EXPECT_EQ(heard, (std::vector<std::string>{"Kuchyně/Kuchyně/1"}));
 }
 
+// A pasted or removed line is an edit of the document, also where the owner
+// does not say so itself.
+TEST_F(SheetTest, APastedOrRemovedLineIsAnEdit)
+{
+    AddRooms({{"Kuchyně", 12.5}, {"Pokoj", 20}});
+    TKaSheet* s = NewSheet();
+    ShowEditing(s, 0, 0);
+    static int edits;
+    edits = 0;
+    vestora_test::ScopedHook hook(Globals->OnControlDataChanged, [](TWinControl*) { ++edits; });
+    ASSERT_TRUE(s->CopyLine());
+    EXPECT_EQ(edits, 0);
+    ASSERT_TRUE(s->PasteLine());
+    EXPECT_EQ(edits, 1);
+    s->FocusOnColRow(0, 0);
+    SendMessage(s->Handle(), WM_SHEET_COMMAND, SC_DELETE, 0);
+    EXPECT_EQ(edits, 2);
+    EXPECT_EQ(List()->GetSize(), 2);
+}
+
 TEST_F(SheetTest, AForeignOrTruncatedClipboardBlockChangesNothing)
 {
     AddRooms({{"A", 1}});

@@ -498,7 +498,8 @@ const std::vector<ListClipboardWalk::Case>& ListClipboardWalk::Cases()
                                                  {"Reprodukční cena", "150000"},  {"Opotřebení", "20"}};
     static const std::vector<Value> owner = {{"Nazev", "Jan Novák"}, {"Vlastnik.ICO", "7001011234"},
                                              {"Adresa", "Krátká 3, Tábor"}, {"Podil 1", "1"}, {"Podil 2", "2"}};
-    static const std::vector<Value> building = {{"CPAll", "č. p. 215"}, {"IsUsed", "true"}};
+    static const std::vector<Value> building = {{"CastObce", "Běchovice"}, {"CastObceCode", "1520"},
+                                                {"CPAll", "č. p. 215"}, {"IsUsed", "true"}};
     static const std::vector<Value> parcel = {{"PCKmen", "215"}, {"PCPoddeleni", "3"}, {"Vymera", "612"}, {"IsUsed", "true"}};
     static const std::vector<Value> income = {{"Název", "byt 2+1"}, {"Podlaží", "2. NP"}, {"Plocha", "54.3"},
                                               {"Měsíční nájem", "9800"}};
@@ -678,10 +679,13 @@ TEST_P(ListClipboardWalk, CutCopyAndPasteGiveTheWholeItemBack)
 
     // Copied, then pasted elsewhere: the first line's place (a data
     // sequence puts it below the line, a sheet at it).
+    // (As saved before: the paste alone is an edit the estimate keeps.)
+    review->Saved = true;
     Copy(list, at, c);
     const int elsewhere = seq ? 1 : Count(list) - 1;
     Paste(list, seq ? 0 : elsewhere, false, c);
     ASSERT_EQ(Count(list), count + 1) << what << ": the copy is pasted";
+    EXPECT_FALSE(review->Saved) << what << ": the paste counts as a change";
     const int original = seq ? at + 1 : at;
     c.check(ItemAt(list, original), what + ", kopírovaná");
     c.check(ItemAt(list, elsewhere), what + ", kopie");
