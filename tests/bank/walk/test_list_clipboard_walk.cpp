@@ -55,7 +55,7 @@ using vestora_test::Utf8;
 // lists), read through the typed accessors. Items named in `skip` (an
 // identity a copy takes anew) are left out at every level.
 
-std::string Describe(TKaDataObject* o, const std::vector<std::string>& skip, const std::string& indent = "");
+std::string ItemText(TKaDataObject* o, const std::vector<std::string>& skip, const std::string& indent = "");
 
 std::string Scalar(TKaDataObject* o, const char* path, unsigned char type)
 {
@@ -106,7 +106,7 @@ std::string Scalar(TKaDataObject* o, const char* path, unsigned char type)
     }
 }
 
-std::string Describe(TKaDataObject* o, const std::vector<std::string>& skip, const std::string& indent)
+std::string ItemText(TKaDataObject* o, const std::vector<std::string>& skip, const std::string& indent)
 {
     auto* d = dynamic_cast<TKaDataClassObject*>(o);
     TKaDataClass* cls = d ? d->GetDataClass() : nullptr;
@@ -128,10 +128,10 @@ std::string Describe(TKaDataObject* o, const std::vector<std::string>& skip, con
             for (unsigned short e = 0; e < n; ++e) {
                 text += indent + "  [" + std::to_string(e) + "]\n";
                 TKaBasic* element = list->GetItem(e);
-                text += Describe(element ? element->GetInternalData() : nullptr, skip, indent + "    ");
+                text += ItemText(element ? element->GetInternalData() : nullptr, skip, indent + "    ");
             }
         } else if (type == DT_DATA_OBJECT) {
-            text += indent + name + ":\n" + Describe(o->GetDataObject(item->name), skip, indent + "  ");
+            text += indent + name + ":\n" + ItemText(o->GetDataObject(item->name), skip, indent + "  ");
         } else if (type == DT_ARRAY) {
             for (std::uint32_t e = 0; e < item->count; ++e) {
                 const std::string path = name + ".#" + std::to_string(e);
@@ -145,17 +145,17 @@ std::string Describe(TKaDataObject* o, const std::vector<std::string>& skip, con
 }
 
 // A valued object: its data and each method's entries.
-std::string DescribeBasic(TKaBasic* b, const std::vector<std::string>& skip)
+std::string DescribeItem(TKaBasic* b, const std::vector<std::string>& skip)
 {
     if (!b)
         return "(nic)\n";
     if (auto* object = dynamic_cast<TKaObject*>(b)) {
-        std::string text = Describe(object->GetData(), skip);
+        std::string text = ItemText(object->GetData(), skip);
         for (unsigned short m = 0; m < object->GetMethodCount(); ++m)
-            text += "metoda " + std::to_string(m) + ":\n" + Describe(object->GetMethod(m)->GetInputData(), skip, "  ");
+            text += "metoda " + std::to_string(m) + ":\n" + ItemText(object->GetMethod(m)->GetInputData(), skip, "  ");
         return text;
     }
-    return Describe(b->GetInternalData(), skip);
+    return ItemText(b->GetInternalData(), skip);
 }
 
 // A value written into an item of an element by the item's type.
@@ -665,7 +665,7 @@ TEST_P(ListClipboardWalk, CutCopyAndPasteGiveTheWholeItemBack)
     list = ShowList(review, c);
     ASSERT_NE(list, nullptr);
     c.check(ItemAt(list, at), what + ", zadaná");
-    const std::string before = DescribeBasic(ItemAt(list, at), c.identity);
+    const std::string before = DescribeItem(ItemAt(list, at), c.identity);
     const int count = Count(list);
 
     // Cut, then pasted back where it was.
@@ -675,7 +675,7 @@ TEST_P(ListClipboardWalk, CutCopyAndPasteGiveTheWholeItemBack)
     Paste(list, seq ? Count(list) : at, true, c);
     ASSERT_EQ(Count(list), count) << what << ": the paste puts it back";
     c.check(ItemAt(list, at), what + ", vyjmutá a vložená");
-    EXPECT_EQ(DescribeBasic(ItemAt(list, at), c.identity), before) << what << ": cut and pasted";
+    EXPECT_EQ(DescribeItem(ItemAt(list, at), c.identity), before) << what << ": cut and pasted";
 
     // Copied, then pasted elsewhere: the first line's place (a data
     // sequence puts it below the line, a sheet at it).
@@ -689,8 +689,8 @@ TEST_P(ListClipboardWalk, CutCopyAndPasteGiveTheWholeItemBack)
     const int original = seq ? at + 1 : at;
     c.check(ItemAt(list, original), what + ", kopírovaná");
     c.check(ItemAt(list, elsewhere), what + ", kopie");
-    EXPECT_EQ(DescribeBasic(ItemAt(list, elsewhere), c.identity), before) << what << ": the copy";
-    EXPECT_EQ(DescribeBasic(ItemAt(list, original), c.identity), before) << what << ": the copied";
+    EXPECT_EQ(DescribeItem(ItemAt(list, elsewhere), c.identity), before) << what << ": the copy";
+    EXPECT_EQ(DescribeItem(ItemAt(list, original), c.identity), before) << what << ": the copied";
     shelltest::Screenshot(main, ("list_clipboard_" + std::to_string(GetParam())).c_str());
 
     // Saved, closed and opened again.
@@ -704,8 +704,8 @@ TEST_P(ListClipboardWalk, CutCopyAndPasteGiveTheWholeItemBack)
     ASSERT_EQ(Count(list), count + 1) << what << ": reopened";
     c.check(ItemAt(list, original), what + ", znovu otevřená");
     c.check(ItemAt(list, elsewhere), what + ", kopie znovu otevřená");
-    EXPECT_EQ(DescribeBasic(ItemAt(list, elsewhere), c.identity), before) << what << ": the copy reopened";
-    EXPECT_EQ(DescribeBasic(ItemAt(list, original), c.identity), before) << what << ": reopened";
+    EXPECT_EQ(DescribeItem(ItemAt(list, elsewhere), c.identity), before) << what << ": the copy reopened";
+    EXPECT_EQ(DescribeItem(ItemAt(list, original), c.identity), before) << what << ": reopened";
 }
 
 // Ctrl+V and "Vložit objekt" on a list's line for a new item add nothing
@@ -776,7 +776,7 @@ TEST_F(ListClipboardWalk, ARoomOfAFloorIsCutCopiedAndPastedWhole)
     }
     Edit();
     const unsigned short count = rooms->GetSize();
-    const std::string before = Describe(rooms->GetItem(0)->GetInternalData(), {});
+    const std::string before = ItemText(rooms->GetItem(0)->GetInternalData(), {});
 
     bool ran = false;
     vestora_test::ScopedHook runner(TFPodlaziFrameVecna::RunRoomsDialog(), [&](TFMistnostiForm* d) {
@@ -790,11 +790,11 @@ TEST_F(ListClipboardWalk, ARoomOfAFloorIsCutCopiedAndPastedWhole)
         Paste(sheet, 0, false, c);
         EXPECT_EQ(rooms->GetSize(), count);
         ExpectValues(rooms->GetItem(0)->GetInternalData(), kitchen, "vyjmutá a vložená");
-        EXPECT_EQ(Describe(rooms->GetItem(0)->GetInternalData(), {}), before);
+        EXPECT_EQ(ItemText(rooms->GetItem(0)->GetInternalData(), {}), before);
         Copy(sheet, 0, c);
         Paste(sheet, count - 1, false, c);
         EXPECT_EQ(rooms->GetSize(), count + 1);
-        EXPECT_EQ(Describe(rooms->GetItem(count - 1)->GetInternalData(), {}), before);
+        EXPECT_EQ(ItemText(rooms->GetItem(count - 1)->GetInternalData(), {}), before);
         shelltest::Screenshot(d, "list_clipboard_rooms");
         VclTest::Click(d->KaButton1, 5, 5);
         VclTest::ProcessMessages();
@@ -814,8 +814,8 @@ TEST_F(ListClipboardWalk, ARoomOfAFloorIsCutCopiedAndPastedWhole)
     rooms = frame->FPodlaziFrameVecna1->KaSheet1->BoundList()->GetItem(0)->GetInternalData()->GetList("Jednotky");
     ASSERT_EQ(rooms->GetSize(), count + 1);
     ExpectValues(rooms->GetItem(0)->GetInternalData(), kitchen, "znovu otevřená");
-    EXPECT_EQ(Describe(rooms->GetItem(0)->GetInternalData(), {}), before);
-    EXPECT_EQ(Describe(rooms->GetItem(count - 1)->GetInternalData(), {}), before);
+    EXPECT_EQ(ItemText(rooms->GetItem(0)->GetInternalData(), {}), before);
+    EXPECT_EQ(ItemText(rooms->GetItem(count - 1)->GetInternalData(), {}), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryList, ListClipboardWalk,
