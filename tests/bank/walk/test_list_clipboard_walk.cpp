@@ -291,13 +291,7 @@ public:
     template <class T>
     static T* Shown(TControl* window)
     {
-        if (auto* t = dynamic_cast<T*>(window))
-            return t;
-        auto* parent = dynamic_cast<TWinControl*>(window);
-        for (int i = 0; parent && i < parent->ControlCount(); ++i)
-            if (T* inner = Shown<T>(parent->Controls(i)))
-                return inner;
-        return nullptr;
+        return bankwalk::ShownIn<T>(window);
     }
     static TFQZVecnaFrame* CostFrame(TControl* page)
     {
@@ -463,10 +457,8 @@ public:
 };
 
 // The first data line of a sheet holds the item; another line follows it.
-int FirstOfTwo(TKaSheet* sheet, const std::vector<Value>& values, const std::vector<Value>& second = {})
+int FirstOfTwo(TKaList* list, TKaDataClass* cls, const std::vector<Value>& values, const std::vector<Value>& second)
 {
-    TKaList* list = sheet->BoundList();
-    TKaDataClass* cls = sheet->SheetData() ? sheet->SheetData()->GetListClass(sheet->Reference().c_str()) : nullptr;
     EXPECT_NE(cls, nullptr);
     if (!list || !cls)
         return -1;
@@ -481,6 +473,32 @@ int FirstOfTwo(TKaSheet* sheet, const std::vector<Value>& values, const std::vec
         list->Insert(other, 0xFFFF);
     }
     return 0;
+}
+
+int FirstOfTwo(TKaSheet* sheet, const std::vector<Value>& values, const std::vector<Value>& second = {})
+{
+    TKaDataObject* data = sheet->SheetData();
+    return FirstOfTwo(sheet->BoundList(), data ? data->GetListClass(sheet->Reference().c_str()) : nullptr, values,
+                      second);
+}
+
+// The list of a page that shows it as one of its sheets.
+template <class Page>
+std::function<TWinControl*(ListClipboardWalk&, TControl*)> SheetOf(TKaSheet* Page::*sheet)
+{
+    return [sheet](ListClipboardWalk&, TControl* page) -> TWinControl* {
+        auto* p = ListClipboardWalk::Shown<Page>(page);
+        return p ? p->*sheet : nullptr;
+    };
+}
+
+// The item made on a sheet's first line (another line after it).
+std::function<int(ListClipboardWalk&, TKaReview*, TWinControl*)> FirstLine(const std::vector<Value>* values,
+                                                                          std::vector<Value> second = {})
+{
+    return [values, second](ListClipboardWalk&, TKaReview*, TWinControl* list) {
+        return FirstOfTwo(static_cast<TKaSheet*>(list), *values, second);
+    };
 }
 
 const std::vector<ListClipboardWalk::Case>& ListClipboardWalk::Cases()
@@ -586,13 +604,7 @@ const std::vector<ListClipboardWalk::Case>& ListClipboardWalk::Cases()
          },
          "Odstranit 1. podlaží „1. NP“", {}},
         {"Přehled jednotek: jednotka", "qz_bytovy_dum.pos", "Přehled jednotek",
-         [](ListClipboardWalk&, TControl* page) -> TWinControl* {
-             auto* p = Shown<TFQZJednotky>(page);
-             return p ? p->KaSheet1 : nullptr;
-         },
-         [](ListClipboardWalk&, TKaReview*, TWinControl* list) {
-             return FirstOfTwo(static_cast<TKaSheet*>(list), unit);
-         },
+         SheetOf(&TFQZJednotky::KaSheet1), FirstLine(&unit),
          sheetCheck(&unit), "Odstranit 1. jednotku „215/7“", {}},
         {"Pozemky, příslušenství: ostatní stavby", "qz_dum.pos", "Pozemky, příslušenství",
          [](ListClipboardWalk&, TControl* page) -> TWinControl* {
@@ -606,40 +618,16 @@ const std::vector<ListClipboardWalk::Case>& ListClipboardWalk::Cases()
          },
          sheetCheck(&accessory), "Odstranit 1. ostatní stavbu „garáž u domu“", {}},
         {"Identifikace nemovitosti: vlastníci", "qz_dum.pos", "Identifikace nemovitosti",
-         [](ListClipboardWalk&, TControl* page) -> TWinControl* {
-             auto* p = Shown<TFQZLVFrame>(page);
-             return p ? p->KaSheet1 : nullptr;
-         },
-         [](ListClipboardWalk&, TKaReview*, TWinControl* list) {
-             return FirstOfTwo(static_cast<TKaSheet*>(list), owner, {{"Nazev", "Marie Nováková"}});
-         },
+         SheetOf(&TFQZLVFrame::KaSheet1), FirstLine(&owner, {{"Nazev", "Marie Nováková"}}),
          sheetCheck(&owner), "Odstranit 1. vlastníka „Jan Novák“", {"Index"}},
         {"Identifikace nemovitosti: stavby", "qz_dum.pos", "Identifikace nemovitosti",
-         [](ListClipboardWalk&, TControl* page) -> TWinControl* {
-             auto* p = Shown<TFQZLVFrame>(page);
-             return p ? p->KaSheet2 : nullptr;
-         },
-         [](ListClipboardWalk&, TKaReview*, TWinControl* list) {
-             return FirstOfTwo(static_cast<TKaSheet*>(list), building, {{"CPAll", "č. p. 216"}});
-         },
+         SheetOf(&TFQZLVFrame::KaSheet2), FirstLine(&building, {{"CPAll", "č. p. 216"}}),
          sheetCheck(&building), "Odstranit 1. stavbu „č. p. 215“", {"Index"}},
         {"Identifikace nemovitosti: pozemky", "qz_dum.pos", "Identifikace nemovitosti",
-         [](ListClipboardWalk&, TControl* page) -> TWinControl* {
-             auto* p = Shown<TFQZLVFrame>(page);
-             return p ? p->KaSheet3 : nullptr;
-         },
-         [](ListClipboardWalk&, TKaReview*, TWinControl* list) {
-             return FirstOfTwo(static_cast<TKaSheet*>(list), parcel);
-         },
+         SheetOf(&TFQZLVFrame::KaSheet3), FirstLine(&parcel),
          sheetCheck(&parcel), "Odstranit 1. pozemek „215“", {"Index"}},
         {"Výnosová metoda: výnosy", "qz_bytovy_dum.pos", "Výnosová metoda",
-         [](ListClipboardWalk&, TControl* page) -> TWinControl* {
-             auto* p = Shown<TFQZVynos>(page);
-             return p ? p->KaSheet1 : nullptr;
-         },
-         [](ListClipboardWalk&, TKaReview*, TWinControl* list) {
-             return FirstOfTwo(static_cast<TKaSheet*>(list), income);
-         },
+         SheetOf(&TFQZVynos::KaSheet1), FirstLine(&income),
          sheetCheck(&income), "Odstranit 1. řádek „byt 2+1“", {}},
     };
     return cases;
@@ -765,15 +753,7 @@ TEST_F(ListClipboardWalk, ARoomOfAFloorIsCutCopiedAndPastedWhole)
     TKaList* rooms = floors->GetItem(0)->GetInternalData()->GetList("Jednotky");
     TKaDataClass* roomClass = floors->GetItem(0)->GetInternalData()->GetListClass("Jednotky");
     const std::vector<Value> kitchen = {{"Nazev", "kuchyň s jídelnou"}, {"Plocha", "4.2*3.5"}, {"Koeficient", "1"}};
-    auto* room = new TKaDataClassObject(roomClass);
-    for (const Value& v : kitchen)
-        Put(room, v);
-    rooms->Insert(room, 0);
-    if (rooms->GetSize() < 2) {
-        auto* other = new TKaDataClassObject(roomClass);
-        other->SetString("Nazev", "pokoj");
-        rooms->Insert(other, 0xFFFF);
-    }
+    ASSERT_EQ(FirstOfTwo(rooms, roomClass, kitchen, {{"Nazev", "pokoj"}}), 0);
     Edit();
     const unsigned short count = rooms->GetSize();
     const std::string before = ItemText(rooms->GetItem(0)->GetInternalData(), {});
