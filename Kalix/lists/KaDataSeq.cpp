@@ -15,6 +15,17 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
 
+AnsiString ListLineRemovalQuestion(const AnsiString& number, const AnsiString& what, const AnsiString& name)
+{
+    std::string text = name.c_str();
+    text.erase(0, text.find_first_not_of(" \t\r\n"));
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    AnsiString question = AnsiString("Odstranit ") + number + " " + what;
+    if (!text.empty()) question += AnsiString(" „") + text.c_str() + "“";
+    return question + " se vším, co obsahuje?";
+}
+
 UINT DataSeqClipboardFormat()
 {
     static UINT format = RegisterClipboardFormat("TarnelObject");
@@ -281,15 +292,8 @@ bool TKaDataSeq::CanDelete(TListItem* line)
     }
     // An object of the list holds what the valuer entered in it: it goes
     // only when the valuer says so, named by its number and its name.
-    AnsiString question = AnsiString("Odstranit ") + line->Caption + " " + ItemName;
-    if (line->SubItems()->Count() > 0) {
-        std::string name = line->SubItems()->Strings(0).c_str();
-        name.erase(0, name.find_first_not_of(" \t\r\n"));
-        name.erase(name.find_last_not_of(" \t\r\n") + 1);
-        if (name.size() > 60) name = name.substr(0, 57) + "...";
-        if (!name.empty()) question += AnsiString(" „") + name.c_str() + "“";
-    }
-    question += " se vším, co obsahuje?";
+    const AnsiString question = ListLineRemovalQuestion(
+        line->Caption, ItemName, line->SubItems()->Count() > 0 ? line->SubItems()->Strings(0) : AnsiString());
     std::weak_ptr<int> alive = AliveToken();
     const int index = line->Index();
     const bool yes = KaMessageBox(TKaString(question.c_str()), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) ==

@@ -27,6 +27,11 @@ typedef std::function<void(TObject* Sender, TKaBasic* Data, TKaBasic* Source)> T
 typedef std::function<void(TObject* Sender, TKaDataSeq* Source, bool& Accept)> TKaSeqDragOverEvent;
 typedef std::function<void(TObject* Sender, bool Checked, void* Data)> TKaColumnStatusEvent;
 
+// The question before a list's line goes: "Odstranit 3. položku „name“ se
+// vším, co obsahuje?" (number as the line shows it, "3."; the name trimmed,
+// shortened past 60 characters, left out when empty).
+AnsiString ListLineRemovalQuestion(const AnsiString& number, const AnsiString& what, const AnsiString& name);
+
 // The clipboard format of one object of a data sequence.
 UINT DataSeqClipboardFormat();
 // The largest clipboard block a paste reads.

@@ -8,6 +8,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaDataSeq.h"
 #include "Kalix/lists/KaSheet.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
@@ -264,20 +265,14 @@ AnsiString TKaSheet::DeletionQuestion(int Index) const
     // The line's name: the text of the naming column, or of the first
     // column of a text item that is not empty.
     AnsiString name;
-    for (int c = 0; element && c < GetColCnt() && name.IsEmpty(); ++c) {
+    for (int c = 0; element && c < GetColCnt() && name.Trim().IsEmpty(); ++c) {
         if (NameColumn >= 0 && c != NameColumn) continue;
         TGridColumn* column = FColumns->GetItem(c);
         const AnsiString ref = column ? column->Reference() : AnsiString();
         if (ref.IsEmpty() || element->TestData(ref.c_str()) != DT_STRING) continue;
-        std::string text = element->GetString(ref.c_str()).c_str();
-        text.erase(0, text.find_first_not_of(" \t\r\n"));
-        text.erase(text.find_last_not_of(" \t\r\n") + 1);
-        if (text.size() > 60) text = text.substr(0, 57) + "...";
-        name = text.c_str();
+        name = element->GetString(ref.c_str()).c_str();
     }
-    AnsiString question = AnsiString("Odstranit ") + AnsiString(Index + 1) + ". " + LineName;
-    if (!name.IsEmpty()) question += AnsiString(" „") + name + "“";
-    return question + " se vším, co obsahuje?";
+    return ListLineRemovalQuestion(AnsiString(Index + 1) + ".", LineName, name);
 }
 
 bool TKaSheet::ConfirmLineDeletion(int Index)
