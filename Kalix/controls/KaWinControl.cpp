@@ -594,7 +594,9 @@ void TKaWinControl::ShowSheetMenu(const TPoint& screen)
             item->Caption = e.caption;
             item->Tag = e.tag;
             item->Enabled = e.enabled;
-            if (e.tag) item->OnClick = [this](TObject* Sender) { PopupMenuItemOnClick(Sender); };
+            // The sheet menu's own tags: a text field's menu of its own
+            // (with other tags) does not take them.
+            if (e.tag) item->OnClick = [this](TObject* Sender) { TKaWinControl::PopupMenuItemOnClick(Sender); };
             menu->Items()->Add(item);
         }
         menu->Popup(screen.x, screen.y);

@@ -358,6 +358,12 @@ void TFQZLVFrame::BuildSheets()
     KaSheet2 = sheet(this, KaPanel3, "KaSheet2", "Stavby", "Přidat další stavbu ...", buildings, 7);
     KaSheet3 = sheet(this, KaPanel4, "KaSheet3", "Pozemky", "Přidat další pozemek ...", parcels, 12);
     KaSheet4 = sheet(this, KaPanel5, "KaSheet4", "Jednotky", "Přidat další jednotku ...", units, 11);
+    // The question before a line goes names it as the valuer knows it.
+    KaSheet1->LineName = "vlastníka";
+    KaSheet1->NameColumn = 2;
+    KaSheet2->LineName = "stavbu";
+    KaSheet3->LineName = "pozemek";
+    KaSheet4->LineName = "jednotku";
     // A sheet that grows with its columns widens every panel alike.
     for (TKaSheet* s : {KaSheet1, KaSheet2, KaSheet3, KaSheet4})
         s->OnResize = [this](TObject*) { EvenPanelWidths(); };
@@ -555,7 +561,9 @@ void TFQZLVFrame::BuildSheets()
     }
 
     for (TKaSheet* s : {KaSheet1, KaSheet2, KaSheet3, KaSheet4}) {
-        s->OnLineInserted = [this, s](TObject*, TKaDataObject* line, TKaDataObject*, int) { NewLine(s, line); };
+        s->OnLineInserted = [this, s](TObject*, TKaDataObject* line, TKaDataObject* source, int) {
+            NewLine(s, line, source);
+        };
         s->OnButtonClick = [this, s](TObject*, int r, int col, const AnsiString&) { SheetButtonClick(s, r, col); };
     }
     const auto deleted = [this](TObject*, int, TKaDataObject*) { SetValidated(false); };
@@ -625,16 +633,33 @@ SelItem* TFQZLVFrame::UnitBuildings()
     return LVChoiceTable(FUnitBuildings);
 }
 
-void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line)
+void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line, TKaDataObject* source)
 {
     TKaReview* review = Review();
-    if (line && review) {
+    // Buildings, parcels and units name one another by their identity: a
+    // line pasted back after a cut keeps its own (no other line holds it),
+    // a new line and a copy take the next one.
+    bool taken = !source;
+    if (source && review) {
+        const std::uint32_t own = source->GetDword("Index");
+        eachDeed(review, [&](TKaDataObject* deed) {
+            for (const char* list : {"Vlastnici", "Stavby", "Pozemky", "Jednotky"})
+                EachLVItem(deed, list, [&](TKaDataObject* other) {
+                    if (other != line && other->GetDword("Index") == own)
+                        taken = true;
+                });
+        });
+    }
+    if (line && review && taken) {
         TKaDataObject* estimate = review->GetReviewData();
         const std::uint32_t next = estimate->GetDword("Last LV ID") + 1;
         estimate->SetDword("Last LV ID", next);
         line->SetDword("Index", next);
     }
-    if (line && sheet == KaSheet4) {
+    // A copy keeps its building and part of the municipality; a new line,
+    // and a copy of a line without them, takes the first building and the
+    // part of the deed's cadastral area.
+    if (line && sheet == KaSheet4 && (!source || line->GetDword("StavbaIdx") == 0xFFFFFFFFu)) {
         TKaDataObject* first = nullptr;
         if (review && review->GetPartCount())
             EachLVItem(review->GetPart(0)->GetData(), "Stavby", [&first](TKaDataObject* b) {
@@ -643,7 +668,7 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line)
             });
         line->SetDword("StavbaIdx", first ? first->GetDword("Index") : 0xFFFFFFFFu);
     }
-    if (line && (sheet == KaSheet2 || sheet == KaSheet4)) {
+    if (line && (sheet == KaSheet2 || sheet == KaSheet4) && (!source || line->GetString("CastObce").IsEmpty())) {
         TKaDataObject* deed = Deed();
         if (deed) {
             const std::vector<TStrCode>& parts = PartsOf(deed->GetDword("Obec"));

@@ -105,7 +105,9 @@ public:
 
 private:
     void BuildSheets();
-    void NewLine(TKaSheet* sheet, TKaDataObject* line);
+    // A line added (a copy or a paste of another when source is given: it
+    // keeps what it was copied with and takes only an identity of its own).
+    void NewLine(TKaSheet* sheet, TKaDataObject* line, TKaDataObject* source);
     void Stack(std::initializer_list<TKaPanel*> shown);
     // Gives the shown panels one width: the widest of what they hold.
     void EvenPanelWidths();

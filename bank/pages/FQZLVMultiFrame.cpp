@@ -49,6 +49,7 @@ TFQZLVMultiFrame::TFQZLVMultiFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaLabel6->SetCaption("Seznam LV:");
     KaDataSeq2 = Make<TKaDataSeq>(this, this, "KaDataSeq2", 8, 116, 560, 300);
     KaDataSeq2->LastLineText = "Vložte další list vlastnictví ...";
+    KaDataSeq2->ItemName = "list vlastnictví";
     KaButton2 = Make<TKaButton>(this, this, "KaButton2", 8, 426, 340, 28);
     KaButton2->SetCaption(kLVVerifyCaption);
     KaImageList1 = CreateLVButtonImages(this);

@@ -385,6 +385,7 @@ void TFQZVecnaFrame::buildOtherStructuresPanel(TWinControl* box)
     KaLabelOstatni = qzpage::Label(this, KaPanel6, "KaLabelOstatni", "Věcná hodnota ostatních staveb:", 8, 8, 300);
     OstatniSheet = Make<TKaSheet>(this, KaPanel6, "OstatniSheet", 8, 30, kVecnaWidth - 16, 150);
     OstatniSheet->SetReference("Ostatni stavby");
+    OstatniSheet->LineName = "ostatní stavbu";
     const struct {
         const char* caption;
         const char* item;

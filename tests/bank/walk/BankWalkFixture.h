@@ -105,6 +105,20 @@ inline TKaWinControl* Bound(TComponent* owner, const char* reference)
     return nullptr;
 }
 
+// The first control of the class the window shows, at any depth of its
+// controls; none when it shows none.
+template <class T>
+T* ShownIn(TControl* window)
+{
+    if (auto* t = dynamic_cast<T*>(window))
+        return t;
+    auto* parent = dynamic_cast<TWinControl*>(window);
+    for (int i = 0; parent && i < parent->ControlCount(); ++i)
+        if (T* inner = ShownIn<T>(parent->Controls(i)))
+            return inner;
+    return nullptr;
+}
+
 class MainWindowWalk : public ::testing::Test {
 protected:
     // The folder under the temporary folder and the main window's size.
