@@ -27,6 +27,9 @@
 //              name typed is that of a file in VESTORA_DRIVE_DIR;
 //   edit       (a start with the estimate on its command line) edits it;
 //              with VESTORA_DRIVE_FILE, edits the estimate handed over;
+//   shown      (a start with the estimate on its command line) notes the
+//              caption of every document's window as "captions" does, once
+//              the message loop runs;
 //   captions   notes the caption of every document's window, one line
 //              each ("caption: …");
 //   save-killed  edits the estimate and saves it with F2; the process is
@@ -202,6 +205,17 @@ bool EditActive()
     return !review->Saved;
 }
 
+// The caption of every document's window, one line each.
+void NoteCaptions()
+{
+    for (TKaDocument* doc : KalixBasedApplication->GetDocuments())
+        if (doc->Window) {
+            const TKaString caption = KaGetWindowCaption(doc->Window);
+            Note("caption: " + Cp1250ToUtf8(std::string_view(caption.c_str(), caption.Length())));
+        }
+    Note("captions noted");
+}
+
 void Step()
 {
     const std::string what = Env("VESTORA_DRIVE");
@@ -311,12 +325,7 @@ void Step()
         };
         import->SetEnabled(true);
     } else if (what == "captions" || what == "save-ne") {
-        for (TKaDocument* doc : KalixBasedApplication->GetDocuments())
-            if (doc->Window) {
-                const TKaString caption = KaGetWindowCaption(doc->Window);
-                Note("caption: " + Cp1250ToUtf8(std::string_view(caption.c_str(), caption.Length())));
-            }
-        Note("captions noted");
+        NoteCaptions();
         if (what == "save-ne") {
             g_ui.answerNo = true;
             SetFileDialogHandler([](TOpenDialog* dialog) {
@@ -630,6 +639,8 @@ void EditOnceRunning(TFMainWindow* main)
     edit->SetInterval(10);
     edit->OnTimer = [edit](TObject*) {
         edit->SetEnabled(false);
+        if (Env("VESTORA_DRIVE") == "shown")
+            return NoteCaptions();
         Note(EditActive() ? "edited" : "no edit");
     };
     edit->SetEnabled(true);
@@ -644,7 +655,7 @@ int main(int argc, char** argv)
     WireProgram();
     driven::g_ready = StartupServices().ProgramReady;
     StartupServices().ProgramReady = &driven::Ready;
-    if (driven::Env("VESTORA_DRIVE") == "edit") {
+    if (driven::Env("VESTORA_DRIVE") == "edit" || driven::Env("VESTORA_DRIVE") == "shown") {
         driven::g_registerReportFunctions = StartupServices().RegisterReportFunctions;
         StartupServices().RegisterReportFunctions = &driven::EditOnceRunning;
     }
