@@ -285,43 +285,63 @@ void LoadOptions()
     }
 }
 
+namespace {
+
+// Writes the options object over "Options.dat" of the data folder.
+// Options that hold these bytes already are not written again, and the
+// backup is taken once a run, before its first change: a second save of the
+// run (the termination's early one and the shut-down's) never copies this
+// run's own settings over the previous ones.  The file is written beside and
+// renamed in, so a failed save never leaves a half-written "Options.dat";
+// it holds the SMTP password, so only the user may read it or its backup.
+// Raises on failure.
+void WriteOptionsFile(TKaDataObject* root)
+{
+    TKaString dataDir = GetProgramDataDir();
+    const TKaString d = dataDir + "Options.dat";
+    const TKaString b = dataDir + "Options.bak";
+    TMemoryStream ms;
+    root->Write(&ms);
+    // The start makes the data folder; one removed since (or never made, as
+    // for a form used on its own) is made again rather than costing the
+    // settings just confirmed.
+    platform::MakeFolders(Native(dataDir), 0700);
+    const bool hadFile = Exists(d);
+    storefiles::WriteKeepingRunBackup(d, b, ms.Memory(), static_cast<size_t>(ms.Size()), OptionsBackedUp());
+    // The first save of a new installation keeps a backup at once, so that
+    // a damaged "Options.dat" can always be recovered.  Another program
+    // writing its options at the same moment may have made it in between:
+    // that backup is as good and stays.
+    if (!hadFile || !Exists(b)) {
+        int err = platform::CopyFileTo(Native(d), Native(b), false);
+        if (err != EEXIST)
+            storefiles::CheckFileStep(err);
+    }
+    platform::SetMode(Native(b), 0600);
+}
+
+void ReportSaveFailure(const std::exception& e)
+{
+    // A full disk is said as such, with the folder whose disk it is: no
+    // restart makes room on it.
+    const AnsiString advice =
+        storefiles::IsDiskFull(e)
+            ? AnsiString("Disk se složkou ") + GetProgramDataDir().c_str() + " je plný: uvolněte na něm místo."
+            : AnsiString("Restartujte počítač a postup opakujte. Pokud chyba přetrvává kontaktujte prosím "
+                         "firmu TARNEL-KVD.");
+    ShowMessageBox(AnsiString("Při ukládání nastavení programu došlo k následující chybě:\r\n") +
+                       MessageOf(e).c_str() + "\r\n" + advice,
+                   "Upozornění", MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
 void SaveOptions()
 {
     try {
-        TKaString dataDir = GetProgramDataDir();
-        const TKaString d = dataDir + "Options.dat";
-        const TKaString b = dataDir + "Options.bak";
-        TMemoryStream ms;
-        Root()->Write(&ms);
-        // Options that hold these bytes already are not written again, and
-        // the backup is taken once a run, before its first change: a second
-        // save of the run (the termination's early one and the shut-down's)
-        // never copies this run's own settings over the previous ones.  The
-        // file is written beside and renamed in, so a failed save never
-        // leaves a half-written "Options.dat"; it holds the SMTP password,
-        // so only the user may read it or its backup.
-        // The start makes the data folder; one removed since (or never
-        // made, as for a form used on its own) is made again rather than
-        // costing the settings just confirmed.
-        platform::MakeFolders(Native(dataDir), 0700);
-        const bool hadFile = Exists(d);
-        storefiles::WriteKeepingRunBackup(d, b, ms.Memory(), static_cast<size_t>(ms.Size()), OptionsBackedUp());
-        // The first save of a new installation keeps a backup at once, so
-        // that a damaged "Options.dat" can always be recovered.
-        // Another program writing its options at the same moment may have
-        // made it in between: that backup is as good and stays.
-        if (!hadFile || !Exists(b)) {
-            int err = platform::CopyFileTo(Native(d), Native(b), false);
-            if (err != 0 && err != EEXIST)
-                throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
-        }
-        platform::SetMode(Native(b), 0600);
+        WriteOptionsFile(Root());
     } catch (const std::exception& e) {
-        ShowMessageBox(AnsiString("Při ukládání nastavení programu došlo k následující chybě:\r\n") +
-                           MessageOf(e).c_str() +
-                           "\r\nRestartujte počítač a postup opakujte. Pokud chyba přetrvává kontaktujte prosím "
-                           "firmu TARNEL-KVD.",
-                       "Upozornění", MB_OK | MB_ICONWARNING);
+        ReportSaveFailure(e);
     }
 }
 

@@ -1,6 +1,7 @@
 // File steps of the user stores.
 #include "shell/StoreFiles.h"
 
+#include <cerrno>
 #include <string>
 
 #include "Kalix/core/Kaexception.h"
@@ -13,13 +14,26 @@ namespace {
 
 using shellpath::Native;
 
-void Check(int err)
-{
-    if (err != 0)
-        throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
-}
+void Check(int err) { CheckFileStep(err); }
 
 }  // namespace
+
+EStoreFileError::EStoreFileError(int error, const char* file, int line)
+    : EKaException(TKaString(platform::SystemErrorText(error).c_str()), file, line), m_error(error)
+{
+}
+
+bool IsDiskFull(const std::exception& e)
+{
+    const auto* step = dynamic_cast<const EStoreFileError*>(&e);
+    return step && (step->Error() == ENOSPC || step->Error() == EDQUOT);
+}
+
+void CheckFileStep(int error)
+{
+    if (error != 0)
+        throw EStoreFileError(error);
+}
 
 bool Exists(const TKaString& path) { return platform::Examine(Native(path), true).exists; }
 

@@ -43,6 +43,7 @@
 #include "shell/StartupMainWindow.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "Kalix/richtext/KaReporter.h"
+#include "support/FullDisk.h"
 #include "support/ScopedHook.h"
 #include "support/TestStrings.h"
 
@@ -835,3 +836,29 @@ TEST_P(OptionsOkOnDisk, OptionsConfirmedWithOkAreOnTheDiskAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(DataFolder, OptionsOkOnDisk, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Present" : "Gone"; });
+
+// Options confirmed with "Ok" while the data folder's disk is full: the box
+// says that the disk with that folder is full (a restart would make no room
+// on it), and the window closes as after any save it reported.
+TEST_F(OptionsWindowTest, OptionsConfirmedOnAFullDiskSayWhichDiskIsFull)
+{
+    const std::string data(GetProgramDataDir().c_str());
+    vestora_test::FullDisk disk(data);
+    ASSERT_TRUE(disk.Mounted());
+    vestora_test::Boxes every(vestora_test::Boxes::kYesToYesNo, true);
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PageControl1->SetActivePageIndex(3);
+    VclTest::ProcessMessages();
+    Enter(w->UserPage->Prijmeni, "Dvorakova");
+    VclTest::Click(w->OkButton, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(every.texts.size(), 1u);
+    EXPECT_EQ(every.texts[0], "Při ukládání nastavení programu došlo k následující chybě:\r\n"
+                              "Na disku není dostatek místa.\r\n"
+                              "Disk se složkou " + data + " je plný: uvolněte na něm místo.");
+    EXPECT_EQ(every.captions[0], "Upozornění");
+    EXPECT_TRUE(SaveMessageBoxImage(AnsiString(every.texts[0].c_str()), AnsiString(every.captions[0].c_str()),
+                                    MB_OK | MB_ICONWARNING,
+                                    AnsiString((vestora_test::ScreensDir() + "/options_full_disk_box.png").c_str())));
+}
