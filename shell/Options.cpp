@@ -1,6 +1,7 @@
 #include "shell/Options.h"
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 #include "Kalix/core/Kacomdef.h"
@@ -147,9 +148,8 @@ void ResetRootKeepingRuntimeItems()
     qz->SetDword("Brand", brand);
 }
 
-// Reads the root from a file's data-object stream.  The two run-time items
-// of group 9 keep their values.
-void ReadRootFromFile(const TKaString& path)
+// Reads an options object from a file's data-object stream.
+void ReadOptionsFrom(const TKaString& path, TKaDataObject* options)
 {
     std::vector<unsigned char> bytes;
     int err = platform::ReadWholeFile(Native(path), bytes, kMaxOptionsFile);
@@ -159,10 +159,17 @@ void ReadRootFromFile(const TKaString& path)
     if (!bytes.empty())
         ms.Write(bytes.data(), static_cast<int>(bytes.size()));
     ms.SetPosition(0);
+    options->Read(&ms);
+}
+
+// Reads the root from a file's data-object stream.  The two run-time items
+// of group 9 keep their values.
+void ReadRootFromFile(const TKaString& path)
+{
     TKaDataObject* qz = GetOptionGroup(OG_QUORVIA);
     const bool external = qz->GetBool("External");
     const std::uint32_t brand = qz->GetDword("Brand");
-    Root()->Read(&ms);
+    ReadOptionsFrom(path, Root());
     qz = GetOptionGroup(OG_QUORVIA);
     if (qz) {
         qz->SetBool("External", external);
@@ -340,6 +347,32 @@ void SaveOptions()
 {
     try {
         WriteOptionsFile(Root());
+    } catch (const std::exception& e) {
+        ReportSaveFailure(e);
+    }
+}
+
+void SaveOptionsChange(const std::function<void(TKaDataObject* root)>& change)
+{
+    try {
+        change(Root());
+        // The options as the file holds them now: another program of the
+        // user may have saved its own since this one read them.
+        const TKaString d = GetProgramDataDir() + "Options.dat";
+        std::unique_ptr<TKaDataClassObject> stored;
+        if (Exists(d)) {
+            try {
+                stored = std::make_unique<TKaDataClassObject>(&DC_OPTIONS);
+                ReadOptionsFrom(d, stored.get());
+            } catch (...) {
+                stored.reset();
+            }
+        }
+        // No file to change (none yet, or one that cannot be read): this
+        // run's options are the best there are.
+        if (stored)
+            change(stored.get());
+        WriteOptionsFile(stored ? stored.get() : Root());
     } catch (const std::exception& e) {
         ReportSaveFailure(e);
     }
