@@ -145,6 +145,9 @@ TEST(ProgramTermination, ATerminationWhileABoxWaitsAnswersItAndEndsInOrder)
     RegisterReviewTypes();
     ProgramWorld world;
     WriteOptions(world, false);
+    const std::string options = world.DataFolder() + "Options.dat";
+    const std::string beforeTheOpen = vestora_test::ReadText(options);
+    ASSERT_EQ(beforeTheOpen.find("odhad.pos"), std::string::npos);
     // The boxes are on the screen and wait for an answer.
     world.extraEnv = {"VESTORA_MESSAGE_LOG_SHOW=1"};
     const std::string doc = world.root + "odhad.pos";
@@ -164,14 +167,18 @@ TEST(ProgramTermination, ATerminationWhileABoxWaitsAnswersItAndEndsInOrder)
         ASSERT_EQ(world.Wait(second, 30s), 0);
     }
     ASSERT_TRUE(BoxShown(world, "je ji\xC5\xBE otev\xC5\x99" "en", 60s)) << vestora_test::ReadText(world.boxes);
+    // The open kept the document among the recent files on disk at once.
+    // The file is put back as it was before the open: what the options hold
+    // after the end is the end's own write.
+    ASSERT_NE(vestora_test::ReadText(options).find("odhad.pos"), std::string::npos);
+    vestora_test::WriteText(options, beforeTheOpen);
 
     kill(pid, SIGTERM);
     // The box is answered, the document window closes from the message
     // loop, and the shut-down runs: no crash, no end by the watchdog. The
-    // options keep the document among the recent files (written when it
-    // opened; the end writes them again only when they changed).
+    // end writes the options, the document among the recent files.
     EXPECT_EQ(world.Wait(pid, 15s), 0);
-    EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("odhad.pos"), std::string::npos);
+    EXPECT_NE(vestora_test::ReadText(options).find("odhad.pos"), std::string::npos);
 }
 
 // The driven program (the program itself, which takes a user's steps from
