@@ -44,6 +44,15 @@ protected:
         ShellFixture::TearDown();
     }
     // A review of the 640 decree written to a file of the test folder.
+    // As the start leaves the recently used list: the kept list read (an
+    // empty one), the recording on while the answer lives.
+    static vestora_test::ScopedHook RecordRecentlyUsed()
+    {
+        CreateProgramDataDir();
+        for (unsigned short n = 0; n < 4; ++n)
+            GetOptionGroup(OG_PROGRAM)->SetString("MRU List.%", "", n);
+        return vestora_test::ScopedHook(SetRecentlyUsedRecording, true);
+    }
     TKaString WriteReviewFile(const char* name)
     {
         const TKaString path = folder->File(name);
@@ -571,11 +580,7 @@ TEST_F(MainWindowTest, OpenedAndSavedEstimatesAreKeptInTheRecentlyUsedListAtOnce
     shelltest::OptionGroupGuard program(OG_PROGRAM);
     TRecordingMessageBoxUI platformBoxes;
     TScopedMessageBoxUI platformBoxesShown(&platformBoxes);
-    CreateProgramDataDir();
-    // As the start leaves it: the kept list read, the recording on.
-    vestora_test::ScopedHook recording(SetRecentlyUsedRecording, true);
-    for (unsigned short n = 0; n < 4; ++n)
-        GetOptionGroup(OG_PROGRAM)->SetString("MRU List.%", "", n);
+    vestora_test::ScopedHook recording = RecordRecentlyUsed();
     const TKaString a = WriteReviewFile("prvni.pos");
     const TKaString b = WriteReviewFile("druhy.pos");
     for (const TKaString& file : {a, b}) {
@@ -624,10 +629,7 @@ TEST_F(MainWindowTest, TheRecentlyUsedListIsWrittenAloneOverAnotherProgramsOptio
     shelltest::OptionGroupGuard user(OG_USER);
     TRecordingMessageBoxUI platformBoxes;
     TScopedMessageBoxUI platformBoxesShown(&platformBoxes);
-    CreateProgramDataDir();
-    vestora_test::ScopedHook recording(SetRecentlyUsedRecording, true);
-    for (unsigned short n = 0; n < 4; ++n)
-        GetOptionGroup(OG_PROGRAM)->SetString("MRU List.%", "", n);
+    vestora_test::ScopedHook recording = RecordRecentlyUsed();
     GetOptionGroup(OG_USER)->SetString("Vypracoval", "TENTO PROGRAM");
     SaveOptions();
     const std::string file = Native(GetProgramDataDir() + "Options.dat");

@@ -43,7 +43,7 @@
 #include "shell/StartupMainWindow.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "Kalix/richtext/KaReporter.h"
-#include "support/FullDisk.h"
+#include "support/FullTmpfs.h"
 #include "support/ScopedHook.h"
 #include "support/TestStrings.h"
 
@@ -114,6 +114,18 @@ protected:
         VclTest::ProcessMessages();
     }
     TKaDataObject* Live(unsigned char group) { return GetOptionGroup(group); }
+    // The options window with the valuer's surname typed on its user page
+    // ("Dvorakova"), not yet confirmed; none when it did not open.
+    TFOptions* OpenWithTheValuersName()
+    {
+        TFOptions* w = Open();
+        if (!w)
+            return nullptr;
+        w->PageControl1->SetActivePageIndex(3);
+        VclTest::ProcessMessages();
+        Enter(w->UserPage->Prijmeni, "Dvorakova");
+        return w;
+    }
     vestora_test::ScopedHook formatHook;
     vestora_test::ScopedHook toolModalRunner;
 };
@@ -815,11 +827,8 @@ TEST_P(OptionsOkOnDisk, OptionsConfirmedWithOkAreOnTheDiskAtOnce)
     // Every box while the window is used, the platform layer's too (a save
     // that fails says so in one).
     vestora_test::Boxes every(vestora_test::Boxes::kYesToYesNo, true);
-    TFOptions* w = Open();
+    TFOptions* w = OpenWithTheValuersName();
     ASSERT_NE(w, nullptr);
-    w->PageControl1->SetActivePageIndex(3);
-    VclTest::ProcessMessages();
-    Enter(w->UserPage->Prijmeni, "Dvorakova");
     Enter(w->UserPage->Jmeno, "Alena");
     VclTest::Click(w->OkButton, 5, 5);
     VclTest::ProcessMessages();
@@ -843,14 +852,11 @@ INSTANTIATE_TEST_SUITE_P(DataFolder, OptionsOkOnDisk, ::testing::Values(true, fa
 TEST_F(OptionsWindowTest, OptionsConfirmedOnAFullDiskSayWhichDiskIsFull)
 {
     const std::string data(GetProgramDataDir().c_str());
-    vestora_test::FullDisk disk(data);
+    vestora_test::FullTmpfs disk(data);
     ASSERT_TRUE(disk.Mounted());
     vestora_test::Boxes every(vestora_test::Boxes::kYesToYesNo, true);
-    TFOptions* w = Open();
+    TFOptions* w = OpenWithTheValuersName();
     ASSERT_NE(w, nullptr);
-    w->PageControl1->SetActivePageIndex(3);
-    VclTest::ProcessMessages();
-    Enter(w->UserPage->Prijmeni, "Dvorakova");
     VclTest::Click(w->OkButton, 5, 5);
     VclTest::ProcessMessages();
     ASSERT_EQ(every.texts.size(), 1u);

@@ -24,7 +24,7 @@
 #include "shell/OutputCommands.h"
 #include "shell/ShellToolButton.h"
 #include "platform/vcl/Dialogs.h"
-#include "support/FullDisk.h"
+#include "support/FullTmpfs.h"
 #include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
@@ -245,7 +245,7 @@ TEST_F(OutputCommandsTest, AnOutputOntoAFullDiskSaysTheDiskIsFull)
 {
     const std::string dir = NamedReview();
     const std::string full = dir + "plny/";
-    vestora_test::FullDisk disk(full);
+    vestora_test::FullTmpfs disk(full);
     ASSERT_TRUE(disk.Mounted());
     struct Case {
         TMenuItem* item;

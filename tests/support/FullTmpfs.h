@@ -14,9 +14,9 @@
 
 namespace vestora_test {
 
-class FullDisk {
+class FullTmpfs {
 public:
-    explicit FullDisk(const std::string& folder) : m_folder(folder)
+    explicit FullTmpfs(const std::string& folder) : m_folder(folder)
     {
         std::filesystem::create_directories(folder);
         m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0700") == 0;
@@ -33,13 +33,13 @@ public:
         }
         ::close(fd);
     }
-    ~FullDisk()
+    ~FullTmpfs()
     {
         if (m_mounted)
             ::umount2(m_folder.c_str(), MNT_DETACH);
     }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
+    FullTmpfs(const FullTmpfs&) = delete;
+    FullTmpfs& operator=(const FullTmpfs&) = delete;
     bool Mounted() const { return m_mounted; }
 
 private:
