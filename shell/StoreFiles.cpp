@@ -14,8 +14,6 @@ namespace {
 
 using shellpath::Native;
 
-void Check(int err) { CheckFileStep(err); }
-
 }  // namespace
 
 EStoreFileError::EStoreFileError(int error, const char* file, int line)
@@ -40,28 +38,28 @@ bool Exists(const TKaString& path) { return platform::Examine(Native(path), true
 void DeleteIfPresent(const TKaString& path)
 {
     if (Exists(path))
-        Check(platform::DeleteFileAt(Native(path)));
+        CheckFileStep(platform::DeleteFileAt(Native(path)));
 }
 
-void Move(const TKaString& from, const TKaString& to) { Check(platform::MovePath(Native(from), Native(to))); }
+void Move(const TKaString& from, const TKaString& to) { CheckFileStep(platform::MovePath(Native(from), Native(to))); }
 
-void Copy(const TKaString& from, const TKaString& to) { Check(platform::CopyFileTo(Native(from), Native(to), true)); }
+void Copy(const TKaString& from, const TKaString& to) { CheckFileStep(platform::CopyFileTo(Native(from), Native(to), true)); }
 
 void WriteWhole(const TKaString& path, const void* data, std::size_t size)
 {
-    Check(platform::WriteFileAtomic(Native(path), data, size, 0600, false));
+    CheckFileStep(platform::WriteFileAtomic(Native(path), data, size, 0600, false));
 }
 
 void ReadWhole(const TKaString& path, std::vector<unsigned char>& data)
 {
-    Check(platform::ReadWholeFile(Native(path), data, 0xFFFFFFFFu));
+    CheckFileStep(platform::ReadWholeFile(Native(path), data, 0xFFFFFFFFu));
 }
 
 bool WriteKeepingRunBackup(const TKaString& path, const TKaString& backup, const void* data, std::size_t size,
                            bool& backedUp)
 {
     bool written = false;
-    Check(platform::WriteFileKeepingRunBackup(Native(path), Native(backup), data, size, backedUp, written));
+    CheckFileStep(platform::WriteFileKeepingRunBackup(Native(path), Native(backup), data, size, backedUp, written));
     return written;
 }
 
