@@ -1428,6 +1428,7 @@ KA_REGISTER_CLASS(TKaReview, "TKaReview", "TKaDocument", TKaReview::CreateObj, T
 namespace {
 
 TKaLexikonFactory gLexikonFactory = nullptr;
+TKaLexikonUnavailable gLexikonUnavailable = nullptr;
 
 // Binds a new town lexicon; when none can be made the user is told and the
 // review is not created.
@@ -1441,6 +1442,8 @@ void bindLexikon(TCOMILexikonT& lexikon)
         result = LEX_E_NOTFOUND;
     }
     if (result != LEX_OK || !intf) {
+        if (gLexikonUnavailable && gLexikonUnavailable(result == LEX_OK ? LEX_E_NOTFOUND : result))
+            return;
         KaMessageBox("Nelze nalézt lexikon měst a obcí. Program nebyl asi správně nainstalován.", "Chyba",
                      KaBox::IconWarning);
         throw EKaException(TKaString());
@@ -1535,6 +1538,13 @@ void repointObject(TKaObject* object, const Repointing& rp, int depth)
 }
 
 }  // namespace
+
+TKaLexikonUnavailable SetReviewLexikonUnavailable(TKaLexikonUnavailable hook)
+{
+    TKaLexikonUnavailable previous = gLexikonUnavailable;
+    gLexikonUnavailable = hook;
+    return previous;
+}
 
 TKaLexikonFactory SetReviewLexikonFactory(TKaLexikonFactory factory)
 {

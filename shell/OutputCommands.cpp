@@ -61,11 +61,6 @@ TKaString ConsistencyText(TReviewView& view, bool& any)
     return any ? text : TKaString();
 }
 
-TKaString Cannotwrite(const TKaString& target)
-{
-    return TKaString("Do souboru ") + target + " nelze zapsat. Pravděpodobně je soubor používán jiným programem.";
-}
-
 // The target of a file output: beside the review's file (asking before
 // overwriting) or chosen in the save dialog. Empty: cancelled.
 TKaString ChooseTarget(TFMainWindow* main, TKaReview* review, const TKaString& name, bool overwrite,
@@ -121,7 +116,14 @@ TKaString ReportTargetName(const TKaString& fileName, const char* extension)
     return TKaString(s.c_str());
 }
 
-bool WriteReportRtf(TKaRichText* text, const TKaString& target)
+TKaString CannotWriteOutputText(const TKaString& target, const TKaString& reason)
+{
+    if (!reason.IsEmpty())
+        return TKaString("Do souboru ") + target + " nelze zapsat. " + reason;
+    return TKaString("Do souboru ") + target + " nelze zapsat. Pravděpodobně je soubor používán jiným programem.";
+}
+
+bool WriteReportRtf(TKaRichText* text, const TKaString& target, TKaString* reason)
 {
     if (!text)
         return false;
@@ -129,10 +131,13 @@ bool WriteReportRtf(TKaRichText* text, const TKaString& target)
     options.lineBreaksAsParagraphs = true;
     options.fieldContext.pageCount = text->Editor()->PageCount();
     const std::string rtf = richedit::TRtfWriter::Write(text->Document(), options);
-    return platform::WriteFileAtomic(Native(target), rtf.data(), rtf.size()) == 0;
+    const int err = platform::WriteFileAtomic(Native(target), rtf.data(), rtf.size());
+    if (err != 0 && reason)
+        *reason = TKaString(platform::SystemErrorText(err).c_str());
+    return err == 0;
 }
 
-bool WriteReportPdf(TKaRichText* text, const TKaString& target)
+bool WriteReportPdf(TKaRichText* text, const TKaString& target, TKaString* reason)
 {
     if (!text)
         return false;
@@ -142,7 +147,11 @@ bool WriteReportPdf(TKaRichText* text, const TKaString& target)
     info.producer = "Tarnel-KVD spol. s r. o. ";
     info.title = "Posudek";
     info.jpegQuality = 75;
-    return text->Editor()->ExportPdf(AnsiString(target.c_str()), info);
+    std::string error;
+    const bool written = text->Editor()->ExportPdf(AnsiString(target.c_str()), info, &error);
+    if (!written && reason)
+        *reason = TKaString(error.c_str());
+    return written;
 }
 
 // ---------------------------------------------------------------------------
@@ -275,11 +284,12 @@ void TFMainWindow::BWordClick(TObject*)
     PrepareForOtherPrograms(text);
     // The page fields are written with their texts while the flag is up.
     FieldRenderFlag = true;
-    const bool written = WriteReportRtf(text, target);
+    TKaString reason;
+    const bool written = WriteReportRtf(text, target, &reason);
     FieldRenderFlag = false;
     if (!written) {
         wait.reset();
-        KaMessageBox(Cannotwrite(target), kError, KaBox::Ok | KaBox::IconError);
+        KaMessageBox(CannotWriteOutputText(target, reason), kError, KaBox::Ok | KaBox::IconError);
         return;
     }
     if (!ShellOpen(AnsiString(target.c_str()))) {
@@ -309,11 +319,12 @@ void TFMainWindow::MRTFClick(TObject*)
         return;
     PrepareForOtherPrograms(text);
     FieldRenderFlag = true;
-    const bool written = WriteReportRtf(text, target);
+    TKaString reason;
+    const bool written = WriteReportRtf(text, target, &reason);
     FieldRenderFlag = false;
     wait.reset();
     if (!written) {
-        KaMessageBox(Cannotwrite(target), kError, KaBox::Ok | KaBox::IconError);
+        KaMessageBox(CannotWriteOutputText(target, reason), kError, KaBox::Ok | KaBox::IconError);
         return;
     }
     KaMessageBox("Výstup do RTF byl úspěšně dokončen.", "Informace", KaBox::Ok | KaBox::IconInformation);
@@ -349,8 +360,8 @@ bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString&
     if (target.IsEmpty())
         return false;
     PrepareForOtherPrograms(text);
-    if (!WriteReportPdf(text, target)) {
-        KaMessageBox(Cannotwrite(target), kError, KaBox::Ok | KaBox::IconError);
+    if (TKaString reason; !WriteReportPdf(text, target, &reason)) {
+        KaMessageBox(CannotWriteOutputText(target, reason), kError, KaBox::Ok | KaBox::IconError);
         return false;
     }
     if (written)

@@ -409,16 +409,15 @@ bool WritePdf(TFQZProtokolyItem* form, TKaReview* review, bool noQuestion, const
             file = TKaString();
         }
     }
-    if (file.IsEmpty() || !WriteReportPdf(main->KaRichText1, file)) {
+    TKaString reason;
+    if (file.IsEmpty() || !WriteReportPdf(main->KaRichText1, file, &reason)) {
         if (aside && !file.IsEmpty()) {
             try {
                 RemoveFile(file);
             } catch (...) {
             }
         }
-        KaMessageBox(TKaString("Do souboru ") + target +
-                         " nelze zapsat. Pravděpodobně je soubor používán jiným programem.",
-                     "Chyba", KaBox::Ok | KaBox::IconError);
+        KaMessageBox(CannotWriteOutputText(target, reason), "Chyba", KaBox::Ok | KaBox::IconError);
         return false;
     }
     if (aside)

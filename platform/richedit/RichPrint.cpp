@@ -273,10 +273,15 @@ bool ExportRichPdf(const TRichDocument& doc, const AnsiString& fileName, const T
       return false;
     }
   }
-  if ((!pictures.Empty() && !pictures.Store(pdf)) || !AppendPdfDocumentInfo(pdf, info) ||
-      platform::WriteFileAtomic(QStringFromAnsi(fileName).toUtf8().toStdString(), pdf.constData(),
-                                static_cast<size_t>(pdf.size())) != 0) {
+  if ((!pictures.Empty() && !pictures.Store(pdf)) || !AppendPdfDocumentInfo(pdf, info)) {
     if (error) *error = "Soubor PDF nelze zapsat.";
+    return false;
+  }
+  // A file that cannot be written says why (a full disk, no right to the
+  // folder).
+  if (const int err = platform::WriteFileAtomic(QStringFromAnsi(fileName).toUtf8().toStdString(), pdf.constData(),
+                                                static_cast<size_t>(pdf.size()))) {
+    if (error) *error = platform::SystemErrorText(err);
     return false;
   }
   return true;

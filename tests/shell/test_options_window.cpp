@@ -43,6 +43,7 @@
 #include "shell/StartupMainWindow.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "Kalix/richtext/KaReporter.h"
+#include "support/FullTmpfs.h"
 #include "support/ScopedHook.h"
 #include "support/TestStrings.h"
 
@@ -113,6 +114,18 @@ protected:
         VclTest::ProcessMessages();
     }
     TKaDataObject* Live(unsigned char group) { return GetOptionGroup(group); }
+    // The options window with the valuer's surname typed on its user page
+    // ("Dvorakova"), not yet confirmed; none when it did not open.
+    TFOptions* OpenWithTheValuersName()
+    {
+        TFOptions* w = Open();
+        if (!w)
+            return nullptr;
+        w->PageControl1->SetActivePageIndex(3);
+        VclTest::ProcessMessages();
+        Enter(w->UserPage->Prijmeni, "Dvorakova");
+        return w;
+    }
     vestora_test::ScopedHook formatHook;
     vestora_test::ScopedHook toolModalRunner;
 };
@@ -822,11 +835,8 @@ TEST_P(OptionsOkOnDisk, OptionsConfirmedWithOkAreOnTheDiskAtOnce)
     // Every box while the window is used, the platform layer's too (a save
     // that fails says so in one).
     vestora_test::Boxes every(vestora_test::Boxes::kYesToYesNo, true);
-    TFOptions* w = Open();
+    TFOptions* w = OpenWithTheValuersName();
     ASSERT_NE(w, nullptr);
-    w->PageControl1->SetActivePageIndex(3);
-    VclTest::ProcessMessages();
-    Enter(w->UserPage->Prijmeni, "Dvorakova");
     Enter(w->UserPage->Jmeno, "Alena");
     VclTest::Click(w->OkButton, 5, 5);
     VclTest::ProcessMessages();
@@ -843,3 +853,26 @@ TEST_P(OptionsOkOnDisk, OptionsConfirmedWithOkAreOnTheDiskAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(DataFolder, OptionsOkOnDisk, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Present" : "Gone"; });
+
+// Options confirmed with "Ok" while the data folder's disk is full: the box
+// says that the disk with that folder is full (a restart would make no room
+// on it), and the window closes as after any save it reported.
+TEST_F(OptionsWindowTest, OptionsConfirmedOnAFullDiskSayWhichDiskIsFull)
+{
+    const std::string data(GetProgramDataDir().c_str());
+    vestora_test::FullTmpfs disk(data);
+    ASSERT_TRUE(disk.Mounted());
+    vestora_test::Boxes every(vestora_test::Boxes::kYesToYesNo, true);
+    TFOptions* w = OpenWithTheValuersName();
+    ASSERT_NE(w, nullptr);
+    VclTest::Click(w->OkButton, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(every.texts.size(), 1u);
+    EXPECT_EQ(every.texts[0], "Při ukládání nastavení programu došlo k následující chybě:\r\n"
+                              "Na disku není dostatek místa.\r\n"
+                              "Disk se složkou " + data + " je plný: uvolněte na něm místo.");
+    EXPECT_EQ(every.captions[0], "Upozornění");
+    EXPECT_TRUE(SaveMessageBoxImage(AnsiString(every.texts[0].c_str()), AnsiString(every.captions[0].c_str()),
+                                    MB_OK | MB_ICONWARNING,
+                                    AnsiString((vestora_test::ScreensDir() + "/options_full_disk_box.png").c_str())));
+}

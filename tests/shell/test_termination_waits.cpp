@@ -139,6 +139,9 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
         SCOPED_TRACE(c.name);
         ProgramWorld world;
         WaitsWriteOptions(world, 30);
+        const std::string options = world.DataFolder() + "Options.dat";
+        const std::string beforeTheOpen = vestora_test::ReadText(options);
+        ASSERT_EQ(beforeTheOpen.find("odhad.pos"), std::string::npos);
         WaitsUseDrivenProgram(world);
         // Two estimates with edits: an unnamed one a crashed run left (it
         // comes back unsaved) and a named one edited by the step.
@@ -165,6 +168,11 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
         ASSERT_TRUE(WaitsNoted(notes, c.waiting, 60s)) << vestora_test::ReadText(notes);
         std::this_thread::sleep_for(300ms);
         ASSERT_EQ(vestora_test::ReadText(notes).find(c.ended), std::string::npos) << vestora_test::ReadText(notes);
+        // The open kept the estimate among the recent files on disk at
+        // once; the file is put back as it was before the open, so that
+        // what it holds after the end is the end's own write.
+        ASSERT_NE(vestora_test::ReadText(options).find("odhad.pos"), std::string::npos);
+        vestora_test::WriteText(options, beforeTheOpen);
 
         kill(pid, SIGTERM);
         // It ends by itself in order, long before the watchdog of a
@@ -178,9 +186,8 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
         EXPECT_EQ(WaitsCopiesWith(recovery, "EDIT-OF-THE-FIRST"), 1);
         EXPECT_EQ(WaitsCopiesWith(recovery, "EDIT-DRIVEN"), 1);
         EXPECT_EQ(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
-        // The options hold the recent files (kept on disk as the list
-        // changed; the end writes them again only when they changed).
-        EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("odhad.pos"), std::string::npos);
+        // The end wrote the options, the estimate among the recent files.
+        EXPECT_NE(vestora_test::ReadText(options).find("odhad.pos"), std::string::npos);
         if (std::string(c.step) == "relay") {
             // The search says that the program's end stopped it, not the
             // user (the notes are UTF-8).

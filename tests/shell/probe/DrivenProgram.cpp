@@ -27,6 +27,9 @@
 //              name typed is that of a file in VESTORA_DRIVE_DIR;
 //   edit       (a start with the estimate on its command line) edits it;
 //              with VESTORA_DRIVE_FILE, edits the estimate handed over;
+//   shown      (a start with the estimate on its command line) notes the
+//              caption of every document's window as "captions" does, once
+//              the message loop runs;
 //   captions   notes the caption of every document's window, one line
 //              each ("caption: …");
 //   save-killed  edits the estimate and saves it with F2; the process is
@@ -44,6 +47,11 @@
 //              is answered "Ne" and noted ("answered Ne: …");
 //   profile    opens "Editor profilů" and types into the first variant of
 //              the first template, unsaved;
+//   quick-insert  on the estimate's page "Podklady a přílohy", Enter on the
+//              line of a new entry, "Fotodokumentace", then "Rychlé vkládání
+//              obrázků" with every file of VESTORA_DRIVE_DIR (in the order of
+//              their names), "Otevřít": the desktop asks the program to end
+//              as the dialog hands the pictures over;
 //   konec      a submission of this session waits in the e-filing register
 //              for its state; "Konec" is chosen in the menu "Soubor". Every
 //              box shown from then on is answered "Ano" once it is on the
@@ -96,6 +104,15 @@
 #include "shell/SingleInstance.h"
 #include "tools/FProfil.h"
 #include "tools/FZasobnikEdit.h"
+#include "bank/pages/FQZPrilohy.h"
+#include "bank/pages/FQZPrilohyItem.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/Pictures.h"
+#include "platform/vcl/Testing.h"
+#include "shell/FPosudek.h"
+#include "shell/SideBar.h"
+#include <filesystem>
+#include <vector>
 
 namespace driven {
 
@@ -186,6 +203,17 @@ bool EditActive()
     if (Globals && Globals->OnControlDataChanged)
         Globals->OnControlDataChanged(FMainWindow);
     return !review->Saved;
+}
+
+// The caption of every document's window, one line each.
+void NoteCaptions()
+{
+    for (TKaDocument* doc : KalixBasedApplication->GetDocuments())
+        if (doc->Window) {
+            const TKaString caption = KaGetWindowCaption(doc->Window);
+            Note("caption: " + Cp1250ToUtf8(std::string_view(caption.c_str(), caption.Length())));
+        }
+    Note("captions noted");
 }
 
 void Step()
@@ -297,12 +325,7 @@ void Step()
         };
         import->SetEnabled(true);
     } else if (what == "captions" || what == "save-ne") {
-        for (TKaDocument* doc : KalixBasedApplication->GetDocuments())
-            if (doc->Window) {
-                const TKaString caption = KaGetWindowCaption(doc->Window);
-                Note("caption: " + Cp1250ToUtf8(std::string_view(caption.c_str(), caption.Length())));
-            }
-        Note("captions noted");
+        NoteCaptions();
         if (what == "save-ne") {
             g_ui.answerNo = true;
             SetFileDialogHandler([](TOpenDialog* dialog) {
@@ -473,6 +496,57 @@ void Step()
         Note("new document");
         FMainWindow->BNewDoc->Click();
         Note("new document ended");
+    } else if (what == "quick-insert") {
+        TKaReview* review = ActiveReview();
+        auto* window = review ? dynamic_cast<TFPosudekBar*>(review->Window) : nullptr;
+        TSideBarItem* documents = nullptr;
+        for (int i = 0; window && i < window->dxSideBar1->Groups(0)->ItemCount(); ++i)
+            if (window->dxSideBar1->Groups(0)->Items(i)->Caption == AnsiString("Podklady a přílohy"))
+                documents = window->dxSideBar1->Groups(0)->Items(i);
+        if (!documents)
+            return Note("no documents page");
+        window->dxSideBar1ItemClick(window->dxSideBar1, documents);
+        auto* page = dynamic_cast<TFQZPrilohy*>(window->CurrentPage());
+        if (!page)
+            return Note("no documents page");
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(Env("VESTORA_DRIVE_DIR")))
+            names.push_back(e.path().string());
+        std::sort(names.begin(), names.end());
+        static std::vector<AnsiString> pictures;
+        for (const std::string& name : names)
+            pictures.push_back(AnsiString(Utf8ToCp1250(name).c_str()));
+        SetPictureDialogHandler([](TPictureFileDialog* d) {
+            d->Files = pictures;
+            d->FileName = pictures.empty() ? AnsiString() : pictures.front();
+            Note(std::to_string(pictures.size()) + " pictures chosen");
+            std::raise(SIGTERM);
+            return !pictures.empty();
+        });
+        // In the dialog once it is shown: "Fotodokumentace", then the
+        // quick insert.
+        TTimer* act = new TTimer(Application);
+        act->SetInterval(10);
+        act->OnTimer = [act](TObject*) {
+            for (int i = 0; Screen && i < Screen->FormCount(); ++i)
+                if (auto* d = dynamic_cast<TFQZPrilohyItem*>(Screen->Forms(i)); d && d->Visible()) {
+                    act->SetEnabled(false);
+                    VclTest::Click(d->KaButton8, 10, 10);
+                    Note("quick insert begins");
+                    VclTest::Click(d->Images[3], 20, 20);
+                    Note("quick insert returned");
+                    return;
+                }
+        };
+        act->SetEnabled(true);
+        TListItems* lines = page->KaDataSeq1->Items();
+        if (!lines || lines->Count() == 0)
+            return Note("no new entry line");
+        page->KaDataSeq1->SetFocus();
+        page->KaDataSeq1->SetItemFocused(lines->Item(lines->Count() - 1));
+        VclTest::ProcessMessages();
+        VclTest::PressKey(VK_RETURN);
+        Note("entry dialog closed");
     } else if (what == "konec") {
         TKaDataClassObject* reg = efiling::Podatelna().Register();
         if (!reg)
@@ -565,6 +639,8 @@ void EditOnceRunning(TFMainWindow* main)
     edit->SetInterval(10);
     edit->OnTimer = [edit](TObject*) {
         edit->SetEnabled(false);
+        if (Env("VESTORA_DRIVE") == "shown")
+            return NoteCaptions();
         Note(EditActive() ? "edited" : "no edit");
     };
     edit->SetEnabled(true);
@@ -579,7 +655,7 @@ int main(int argc, char** argv)
     WireProgram();
     driven::g_ready = StartupServices().ProgramReady;
     StartupServices().ProgramReady = &driven::Ready;
-    if (driven::Env("VESTORA_DRIVE") == "edit") {
+    if (driven::Env("VESTORA_DRIVE") == "edit" || driven::Env("VESTORA_DRIVE") == "shown") {
         driven::g_registerReportFunctions = StartupServices().RegisterReportFunctions;
         StartupServices().RegisterReportFunctions = &driven::EditOnceRunning;
     }
