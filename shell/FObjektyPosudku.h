@@ -25,7 +25,9 @@ public:
     TKaTreeView* KaTreeView1 = nullptr;
     TKaButton* KaButton1 = nullptr;
 
-    // Fills the tree from the review (the object selected stays selected).
+    // Fills the tree from the review (the object selected stays selected);
+    // again whenever the review's window becomes active, so that an object
+    // renamed in its window is listed as it is named now.
     void UpdateFrame(int A, int B) override;
     void FillTree();
     // The object a node stands for; none for a section's or a variant's

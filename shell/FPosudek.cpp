@@ -257,6 +257,13 @@ void TFPosudekBar::DoClose(TCloseAction& Action)
         FClosing = true;
 }
 
+void TFPosudekBar::Activate()
+{
+    TFPosudek::Activate();
+    if (auto* objects = dynamic_cast<TFObjektyPosudku*>(FCurrentPage); objects && !FClosing)
+        objects->FillTree();
+}
+
 void TFPosudekBar::Notification(TComponent* AComponent, TOperation Operation)
 {
     TFPosudek::Notification(AComponent, Operation);

@@ -184,6 +184,15 @@ TEST_F(StoredEasementTest, TheReviewWindowListsTheObjectsAndOpensThem)
     Settle();
     EXPECT_EQ(ObjectWindows(), 1);
     EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), window);
+    // Renamed in its window, it is listed under its new name once the
+    // review's window is active again.
+    object->GetData()->SetString("Name", "Právo chůze");
+    VclTest::ShowAndActivate(window);
+    Settle();
+    VclTest::ShowAndActivate(dynamic_cast<TForm*>(review->Window));
+    Settle();
+    EXPECT_NE(Node(page, "Právo chůze – Věcná břemena"), nullptr);
+    EXPECT_EQ(Node(page, "Právo cesty – Věcná břemena"), nullptr);
     // A section's node opens nothing.
     KalixBasedApplication->ChangeActiveWnd(dynamic_cast<TKaForm*>(review->Window));
     page->KaTreeView1->SetSelected(nodes->Root(2));
