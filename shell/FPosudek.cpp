@@ -4,16 +4,19 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
+#include "methods/VecnaBremena.h"
 #include "model/ReviewTypes.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Icons.h"
 #include "platform/vcl/ImgList.h"
 #include "shell/FMainWindow.h"
+#include "shell/FObjektyPosudku.h"
 #include "shell/ShellOptions.h"
 #include "Kalix/lists/KaActiveControl.h"
 #include "shell/ShellSplitter.h"
@@ -34,6 +37,30 @@ void updateSideBar(TKaForm* window, bool openFirst)
 {
     if (auto* w = dynamic_cast<TFPosudek*>(window))
         w->FillPages(openFirst);
+}
+
+// An older review's easements left at "ocenit samostatně" counted into its
+// total: they were read as added, so that the review keeps the figures it
+// was stored with. The valuer is told which and why, once.
+void tellStoredReading(TKaForm*, TKaReview* review)
+{
+    const std::vector<TKaString> easements = StoredEasementsReadAsAdded(review);
+    if (easements.empty())
+        return;
+    TKaString text(easements.size() == 1 ? "Věcné břemeno " : "Věcná břemena ");
+    for (std::size_t i = 0; i < easements.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == easements.size() ? " a " : ", ";
+        text += easements[i];
+    }
+    text += easements.size() == 1 ? " je načteno" : " jsou načtena";
+    text += " se způsobem započtení „Věcné břemeno přičíst k ocenění“.\r\n\r\n"
+            "Posudek byl uložen dřívější verzí programu, která věcné břemeno se způsobem "
+            "„Věcné břemeno ocenit samostatně“ přičítala k ceně celkem; posudek tak vede ke stejné ceně, "
+            "s jakou byl uložen.\r\n\r\n"
+            "Má-li břemeno stát samostatně mimo cenu celkem, zvolte v jeho okně (stránka „Oceňované objekty“) "
+            "způsob „Věcné břemeno ocenit samostatně“.";
+    KaMessageBox(text, "Informace", KaBox::Ok | KaBox::IconInformation);
 }
 
 // The icon file of a page as a program path: relative names are taken from
@@ -57,6 +84,8 @@ void InstallReviewWindowServices()
     s.SetPendingFormData = &::SetPendingFormData;
     s.CreateReviewWindow = &createReviewWindow;
     s.UpdateSideBar = &updateSideBar;
+    s.TellStoredReading = &tellStoredReading;
+    s.CreateObjectsPage = &CreateObjektyPosudkuPage;
 }
 
 // ---------------------------------------------------------------------------
@@ -226,6 +255,13 @@ void TFPosudekBar::DoClose(TCloseAction& Action)
     // pages leave it as it was saved or given up.
     if (Action == caFree)
         FClosing = true;
+}
+
+void TFPosudekBar::Activate()
+{
+    TFPosudek::Activate();
+    if (auto* objects = dynamic_cast<TFObjektyPosudku*>(FCurrentPage); objects && !FClosing)
+        objects->FillTree();
 }
 
 void TFPosudekBar::Notification(TComponent* AComponent, TOperation Operation)

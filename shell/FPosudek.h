@@ -86,6 +86,8 @@ public:
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void DoClose(TCloseAction& Action) override;
+    // The page of a decree review's objects lists them anew.
+    void Activate() override;
 
 private:
     bool FClosing = false;

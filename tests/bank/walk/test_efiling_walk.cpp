@@ -632,12 +632,13 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     EXPECT_FALSE(fs::exists(dir / "dum.xml"));
     EXPECT_EQ(fake->asked, askedBefore);
 
-    // A review that is no bank estimate: the command is not offered.
-    boxes.boxes.clear();
+    // A review that is no bank estimate: the command is not offered. (Its
+    // opening tells of the stored right of way, read as added.)
     const fs::path other = dir / "byt.pos";
     fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/report127.pos", other);
     TKaReview* decree = Open(other.string());
     ASSERT_NE(decree, nullptr);
+    boxes.boxes.clear();
     ASSERT_STRNE(decree->GetReviewType()->Name, "REV_QUORVIA");
     KalixBasedApplication->ChangeActiveWnd(decree->Window);
     VclTest::ProcessMessages();
