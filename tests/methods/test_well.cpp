@@ -172,6 +172,8 @@ TEST_F(Well, OwnPumpDepreciation)
     TKaDataObject* in = m->GetInputData();
     in->SetByte("Man pumpa", 1);
     in->SetBool("Is opotrebeni pumpy", true);
+    in->SetWord("Pumpy stari", 4);
+    in->SetWord("Pumpy celk ziv", 40);
     in->SetDouble("Opotrebeni pump", 10.0);
     TKaDataObject* dep = in->GetDataObject("Opotrebeni");
     dep->SetByte("Opotrebeni typ", 1);
@@ -188,6 +190,16 @@ TEST_F(Well, OwnPumpDepreciation)
     EXPECT_DOUBLE_EQ(Price(m), RoundToStepHundredth(13560.0 * 0.5 + 2054.0));
     in->SetDouble("Opotrebeni pump", 100.0);
     EXPECT_DOUBLE_EQ(Price(m), RoundToStepHundredth(13560.0 * 0.5));
+
+    // Without the age the pump's own wear is not known: the pump wears with
+    // the well (never at a silent 0 %), and the check asks for the age.
+    in->SetWord("Pumpy stari", 0xFFFF);
+    EXPECT_DOUBLE_EQ(Price(m), RoundToStepHundredth((13560.0 + 2054.0) * 0.5));
+    EXPECT_FALSE(Out(m)->GetBool("IS OPOTREBENI PUMP"));
+    TKaConsistList list;
+    CheckWell(m, list);
+    EXPECT_TRUE(HasFinding(list, ciError, "Chybí stáří čerpadel.", "Pumpy stari")) << Findings(list);
+    EXPECT_FALSE(HasFinding(list, ciError, "Chybí celková životnost čerpadel.", "Pumpy celk ziv")) << Findings(list);
 }
 
 TEST_F(Well, CoefficientsFrom279)
