@@ -149,6 +149,38 @@ const TWearItems& wearItems(EWellWearPart part)
 
 constexpr unsigned short kNoYears = 0xFFFF;
 
+// KI of a well is the dug well's whatever its kind. Where the decree's table
+// lacks it, a well of another kind says whose index was looked up, so that
+// the note agrees with the class printed for the well itself.
+double wellPriceIndex(TKaMethod* method, unsigned pricedKind, unsigned char enteredKind)
+{
+    const std::uint32_t dug = MethodClassificationCodeOfKind(method, 10, wkDug, 0);
+    if (pricedKind == wkDug || !TTableNotes::Active() || dug == 0 ||
+        dug == MethodClassificationCodeOfKind(method, 10, pricedKind, 0))
+        return PriceIndexOfKind(method, 10, wkDug, 0);
+    double ki = 1.0;
+    std::vector<TTableNote> held;
+    {
+        TTableNotes own(false);
+        ki = PriceIndexOfKind(method, 10, wkDug, 0);
+        held = own.Notes();
+    }
+    static const char* const kinds[] = {"kopaná", "vrtaná", "narážená", "kombinovaná"};
+    const char* kind = enteredKind <= wkCombined ? kinds[enteredKind] : "vrtaná";
+    const unsigned char d = MethodDecreeIndex(method);
+    for (const TTableNote& note : held) {
+        if (note.Kind != cikTableGap) {
+            TTableNotes::Note(note);
+            continue;
+        }
+        TTableNotes::Note(TKaString("Index ceny KI: ") + kind + " studna: použit index kopané studny " +
+                              ClassificationCodeToText(dug) + ", zatřídění chybí v tabulce vyhlášky " +
+                              DecreeNumberText(d) + " Sb., použito KI = " + NoteNumber(ki) + ".",
+                          cikTableGap);
+    }
+    return ki;
+}
+
 }  // namespace
 
 TKaDataClass DC_STUDNA("DC_STUDNA", 0, DC_STUDNA_items, 0, StudnaDefaults, nullptr, true);
@@ -344,7 +376,7 @@ double CalcWell(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     bool corrected = false;
     const bool kpApplies = decree >= 3;
     if (kpApplies) {
-        ki = PriceIndexOfKind(method, 10, 0, 0);
+        ki = wellPriceIndex(method, t, enteredKind);
         kp = MethodKPWithCorrection(method, okp, corrected);
         record.Mask |= MPR_KI | MPR_KP;
         record.Count += 2;
