@@ -254,8 +254,9 @@ TEST_F(ValueObjectTest, F9PricesAWaterMainFromTheDecreesTable)
     VclTest::ProcessMessages();
     // The water mains have no classification row of their own: KI 1 with
     // its warning, shown before the report and printed in it.
-    const std::string warning = "Index ceny KI: pro inženýrskou stavbu druhu 10, objekt 0 chybí zatřídění SKP v "
-                                "tabulkách vyhlášky 640/2004 Sb., použito KI = 1,000.";
+    const std::string warning = "Index ceny KI: pro inženýrskou stavbu druhu „11. Vodovody trubní“ (Profil potrubí "
+                                "DN v mm: 80 mm) chybí zatřídění SKP v tabulkách vyhlášky 640/2004 Sb., použito "
+                                "KI = 1,000.";
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_NE(std::string(boxes.boxes[0].Text.c_str()).find(warning), std::string::npos)
         << Utf8(boxes.boxes[0].Text);
