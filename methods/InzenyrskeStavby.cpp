@@ -261,6 +261,9 @@ double CalcEngineeringStructure(TKaMethod* method, MethodPriceResult& record, TK
     if (std::isfinite(quantityValue)) {
         const double q = quantityValue > 0.0 ? RoundHundredths(quantityValue) : 0.0;
         record.Quantity = q;
+        // In the kind's unit, as the report prints it ("m.j." where the
+        // tables hold none), not in m³.
+        record.QuantityUnit = unit;
         p = RoundToStepHundredth(u * q);
         m = RoundToStepHundredth(m * q);
     } else {
