@@ -54,25 +54,19 @@ bool hasKITable(unsigned char d)
     return d >= 3 && d <= DECREE_COUNT;
 }
 
-// A text of the statutory tables as a note shows it: its leading, trailing
-// and doubled blanks gone ("11. Vodovody trubní"); the key itself when the
-// table has no text for it.
+// A text of the statutory tables as a note shows it (NoteText), its key
+// when the table has no text for it.
 std::string shownText(const char* text, unsigned key)
 {
-    std::string shown;
-    for (const char* p = text; p && *p; ++p)
-        if (*p != ' ' || (!shown.empty() && shown.back() != ' '))
-            shown += *p;
-    while (!shown.empty() && shown.back() == ' ')
-        shown.pop_back();
-    return shown.empty() ? std::to_string(key) : shown;
+    const TKaString shown = NoteText(text);
+    return shown.IsEmpty() ? std::to_string(key) : std::string(shown.c_str());
 }
 
 // The same in Czech quotes ("„11. Vodovody trubní“"); a bare key unquoted.
-std::string quoted(const char* text, unsigned key)
+std::string quotedTableText(const char* text, unsigned key)
 {
-    const std::string shown = shownText(text, key);
-    return shown == std::to_string(key) ? shown : "„" + shown + "“";
+    const TKaString shown = NoteText(text);
+    return shown.IsEmpty() ? std::to_string(key) : "„" + std::string(shown.c_str()) + "“";
 }
 
 // What a kind of the classification map and its keys name, for a note: the
@@ -83,14 +77,14 @@ TKaString kindText(unsigned char d, unsigned kind, unsigned key1, unsigned key2)
     const std::string k2 = std::to_string(key2);
     std::string text;
     switch (kind) {
-    case kikBuilding: text = "budovu typu " + quoted(SelItemText(BuildingKindTable(d), key1), key1); break;
-    case kikHall: text = "halu typu " + quoted(SelItemText(HallKindTable(d), key1), key1); break;
+    case kikBuilding: text = "budovu typu " + quotedTableText(SelItemText(BuildingKindTable(d), key1), key1); break;
+    case kikHall: text = "halu typu " + quotedTableText(SelItemText(HallKindTable(d), key1), key1); break;
     case kikFamilyHouse: text = "rodinný dům"; break;
     case kikCottage: text = "rekreační chatu"; break;
     case kikGarage: text = "garáž"; break;
     case kikEngineering: {
         // The map counts kinds and objects from 0, the tables from 1.
-        text = "inženýrskou stavbu druhu " + quoted(EngineeringKindName(d, key1 + 1), key1 + 1);
+        text = "inženýrskou stavbu druhu " + quotedTableText(EngineeringKindName(d, key1 + 1), key1 + 1);
         const char* caption = EngineeringKindObjectCaption(d, key1 + 1);
         text += std::string(" (") + (caption && *caption ? caption : "objekt") + ": " +
                 shownText(EngineeringObjectName(d, key1 + 1, key2 + 1), key2 + 1) + ")";
@@ -98,7 +92,7 @@ TKaString kindText(unsigned char d, unsigned kind, unsigned key1, unsigned key2)
     }
     case kikCemetery: text = "hřbitovní stavbu"; break;
     case kikAncillary: text = "vedlejší stavbu"; break;
-    case kikWell: text = "studnu druhu " + quoted(SelItemText(WellKinds(), key1), key1); break;
+    case kikWell: text = "studnu druhu " + quotedTableText(SelItemText(WellKinds(), key1), key1); break;
     case kikOutdoor: text = "venkovní úpravu druhu " + k1; break;
     default: text = "druh " + std::to_string(kind) + " (" + k1 + ", " + k2 + ")"; break;
     }
