@@ -486,6 +486,14 @@ double DepreciationPercent(TKaDataObject* record, unsigned char method)
     return result;
 }
 
+int DepreciationShownDecimals(double percent)
+{
+    if (!std::isfinite(percent))
+        return 2;
+    const double thousandths = std::round(percent * 1000.0);
+    return std::fmod(std::fabs(thousandths), 10.0) != 0.0 ? 3 : 2;
+}
+
 double DepreciationFigureOf(TKaDataObject* record, EDepreciationContext context)
 {
     if (!record)

@@ -87,6 +87,11 @@ bool DepreciationHoldsPercent(unsigned char choice, EDepreciationContext context
 // percentage as the method gave it. None stays none.
 double DepreciationFigureInContext(double percent, EDepreciationContext context);
 
+// The decimals a wear percentage is shown with on screen, so that it reads
+// as the figure counted and printed: three when its third decimal counts
+// ("33,333"), else two ("37,50").
+int DepreciationShownDecimals(double percent);
+
 // The wear figure of a record in the context, worked out on a copy (the
 // record is left as it is): the percentage of the method its choice gives
 // in the context, a typed wear (the expert estimate) as typed, each as the

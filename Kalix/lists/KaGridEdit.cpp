@@ -14,6 +14,7 @@
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/lists/KaGrid.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -41,6 +42,20 @@ bool HoldsFocus(TWinControl* editor)
     for (TWinControl* w = FindControl(GetFocus()); w; w = w->Parent())
         if (w == editor) return true;
     return false;
+}
+
+// Whether the grid's window keeps its focus in the grid while the window
+// system has given the focus to none of its controls: a box a stored value
+// showed (a code not found) has just been answered, and the window gets its
+// focus back, in the grid or its editor, once it is active again.
+bool FocusRestsInGrid(TWinControl* grid)
+{
+    TCustomForm* form = GetParentForm(grid);
+    if (!form) return false;
+    TWinControl* focus = FindControl(GetFocus());
+    if (focus && GetParentForm(focus) == form) return false;
+    TWinControl* active = form->ActiveControl();
+    return active && (active == grid || grid->ContainsControl(active));
 }
 
 // A key the grid passes on reaches its editor at once, through the dialog-key
@@ -302,7 +317,13 @@ void TKaGrid::GridCommand(WPARAM command, LPARAM lParam)
         break;
     }
     if (!Focused() && !HoldsFocus(FEditor) && command <= GC_TAB) {
-        // The focus left the grid by the move.
+        // A box the stored value showed (a code not found) has just been
+        // answered: the window gives the focus back to the editor, which
+        // stays on its cell for the value to be mended, and so does the
+        // grid's current cell, so that what is typed there next is stored
+        // and heard of as that cell's. Otherwise the focus left the grid by
+        // the move.
+        if (FEditor && FocusRestsInGrid(this)) SetCurrent(FEditorCol, FEditorRow);
         return;
     }
     if (FEditorCol != Col() || FEditorRow != Row() || !FEditor) {

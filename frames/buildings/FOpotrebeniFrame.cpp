@@ -204,7 +204,9 @@ AnsiString TFOpotrebeniFrame::ResultText(double value)
 {
     if (std::isnan(value))
         return "??? %";
-    return FormatNumber(value, 2, 5, false) + " %";
+    // The figure the price counts and the report prints: 33,333 %, never a
+    // rounded 33,33 %.
+    return FormatNumber(value, DepreciationShownDecimals(value), 7, false) + " %";
 }
 
 void TFOpotrebeniFrame::ShowResult(double value) { ResultLabel->SetCaption(ResultText(value)); }

@@ -48,9 +48,12 @@
 @tabs
 {endfor}
 {endfor}
-; A review divided into parts sums each part, then the whole.
+; A review divided into parts sums each part under a heading of its own
+; (not read as the breakdown of the last section), then the whole.
 {if(IsCasti)}
 @tabs 9600r
+@keep
+**Součty částí posudku**
 {for(p, PART, Casti)}{func(RekapitulaceCast)}
 //Část [p]: [PART_NAME]{if(IsCastNeoceneno)} (bez objektů, které nelze ocenit){endif}//\t//[CenaCast|-] Kč//
 {endfor}
