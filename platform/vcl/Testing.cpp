@@ -328,7 +328,7 @@ AnsiString ShownHint() { return QToolTip::isVisible() ? AnsiFromQString(QToolTip
 
 bool SaveImageWithHint(TWinControl* Form, const AnsiString& FileName) {
   if (!Form || !Form->Peer()) return false;
-  QCoreApplication::processEvents();
+  ProcessMessages();
   QWidget* peer = Form->Peer();
   QImage image = peer->grab().toImage();
   if (image.isNull()) return false;
