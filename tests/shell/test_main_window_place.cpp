@@ -45,6 +45,18 @@ protected:
         main->Timer->SetEnabled(false);
         main->InstallConfigHooks();
     }
+    // "Konec" (the options written at the end) and the program started
+    // again: its main window shown where its options put it.
+    void Restart()
+    {
+        CloseMainWindow();
+        SaveOptions();
+        FreeOptions();
+        LoadOptions();
+        NewMainWindow();
+        main->TakePlaceFromOptions();
+        VclTest::ShowAndActivate(main);
+    }
     void CloseMainWindow()
     {
         TCloseAction a = caFree;
@@ -110,16 +122,9 @@ TEST_F(MainWindowPlaceTest, PlaceSizeAndMaximisedStateAreKeptFromOneRunToTheNext
     main->SetBounds(60, 40, 900, 600);
     VclTest::ProcessMessages();
     ASSERT_EQ(main->WindowState(), wsNormal);
-    // "Konec": the options are written at the end.
-    CloseMainWindow();
-    SaveOptions();
-    FreeOptions();
 
     // The next run: where it was left, not maximised.
-    LoadOptions();
-    NewMainWindow();
-    main->TakePlaceFromOptions();
-    VclTest::ShowAndActivate(main);
+    Restart();
     EXPECT_EQ(main->WindowState(), wsNormal);
     EXPECT_EQ(main->Left(), 60);
     EXPECT_EQ(main->Top(), 40);
@@ -130,13 +135,7 @@ TEST_F(MainWindowPlaceTest, PlaceSizeAndMaximisedStateAreKeptFromOneRunToTheNext
     main->SetWindowState(wsMaximized);
     VclTest::ProcessMessages();
     ASSERT_EQ(main->WindowState(), wsMaximized);
-    CloseMainWindow();
-    SaveOptions();
-    FreeOptions();
-    LoadOptions();
-    NewMainWindow();
-    main->TakePlaceFromOptions();
-    VclTest::ShowAndActivate(main);
+    Restart();
     EXPECT_EQ(main->WindowState(), wsMaximized);
     const TRect restored = main->RestoredBounds();
     EXPECT_EQ(restored.left, 60);

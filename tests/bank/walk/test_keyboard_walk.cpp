@@ -42,6 +42,15 @@ protected:
         TWinControl* focused = VclTest::FocusedControl();
         return page && focused && focused != page && page->ContainsControl(focused);
     }
+    // A new estimate named so, made from the menu: its window, the first
+    // page shown.
+    TFPosudekBar* NewWindow(const char* name)
+    {
+        TKaReview* review = NewEstimate(name);
+        TFPosudekBar* w = review ? Window(review) : nullptr;
+        VclTest::ProcessMessages();
+        return w;
+    }
     static void Press(Word key, TShiftState shift = TShiftState())
     {
         VclTest::PressKey(key, shift);
@@ -57,11 +66,8 @@ const char* const kPages[] = {"Titulní strana", "Identifikace nemovitosti", "M�
 
 TEST_F(KeyboardWalk, CtrlTabAndCtrlPageDownChangeTheEstimatesPage)
 {
-    TKaReview* review = NewEstimate("klavesy");
-    ASSERT_NE(review, nullptr);
-    TFPosudekBar* w = Window(review);
+    TFPosudekBar* w = NewWindow("klavesy");
     ASSERT_NE(w, nullptr);
-    VclTest::ProcessMessages();
     // The new estimate opens with the focus in the title page's first field.
     EXPECT_EQ(Page(w), Utf8("Titulní strana"));
     ASSERT_TRUE(FocusInPage(w));
@@ -95,11 +101,8 @@ TEST_F(KeyboardWalk, CtrlTabAndCtrlPageDownChangeTheEstimatesPage)
 
 TEST_F(KeyboardWalk, TheSideBarTakesTheFocusAndChoosesByArrows)
 {
-    TKaReview* review = NewEstimate("bocni-lista");
-    ASSERT_NE(review, nullptr);
-    TFPosudekBar* w = Window(review);
+    TFPosudekBar* w = NewWindow("bocni-lista");
     ASSERT_NE(w, nullptr);
-    VclTest::ProcessMessages();
     ASSERT_TRUE(FocusInPage(w));
     // Left from the first field: nothing to its left on the page but the
     // side bar.
@@ -133,9 +136,7 @@ TEST_F(KeyboardWalk, TheSideBarTakesTheFocusAndChoosesByArrows)
 
 TEST_F(KeyboardWalk, AltDownOpensAChoice)
 {
-    TKaReview* review = NewEstimate("volba");
-    ASSERT_NE(review, nullptr);
-    TFPosudekBar* w = Window(review);
+    TFPosudekBar* w = NewWindow("volba");
     ASSERT_NE(w, nullptr);
     auto* title = dynamic_cast<TFQZTitulniStrana*>(w->CurrentPage());
     ASSERT_NE(title, nullptr);
@@ -155,9 +156,7 @@ TEST_F(KeyboardWalk, AltDownOpensAChoice)
 
 TEST_F(KeyboardWalk, EveryControlWithAHintToShowShowsIt)
 {
-    TKaReview* review = NewEstimate("napovedy");
-    ASSERT_NE(review, nullptr);
-    TFPosudekBar* w = Window(review);
+    TFPosudekBar* w = NewWindow("napovedy");
     ASSERT_NE(w, nullptr);
     // Each control that says what it does (its own ShowHint, a hint to
     // show, on the screen now) shows the hint, on every page of the

@@ -51,6 +51,18 @@ protected:
                 found = d;
         return found;
     }
+    // The dialog's close box pressed and "Ano" answered: the box's text,
+    // the dialog still open.
+    std::string CloseByBoxYes(TFObjekt4Multi* dialog)
+    {
+        boxes.answers = {KaBox::IdYes};
+        boxes.texts.clear();
+        VclTest::CloseWindow(dialog);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(boxes.texts.size(), 1u);
+        EXPECT_TRUE(dialog->Visible());
+        return boxes.texts.empty() ? std::string() : boxes.texts[0];
+    }
     void CloseDialog(TFObjekt4Multi* dialog)
     {
         boxes.answers = {KaBox::IdNo};
@@ -170,13 +182,7 @@ TEST_F(NestedListTest, TheCloseBoxFocusesTheFieldItNames)
     if (auto* mf = dynamic_cast<TKaMainFrame*>(dialog->MethodFrame()))
         mf->UpdateFrame(10);
     VclTest::ProcessMessages();
-    boxes.answers = {KaBox::IdYes};
-    boxes.texts.clear();
-    VclTest::CloseWindow(dialog);
-    VclTest::ProcessMessages();
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_NE(boxes.texts[0].find("Musí být vyplněno alespoň jeden obestavěný prostor."), std::string::npos);
-    ASSERT_TRUE(dialog->Visible());
+    EXPECT_NE(CloseByBoxYes(dialog).find("Musí být vyplněno alespoň jeden obestavěný prostor."), std::string::npos);
     // The grid of the enclosed spaces, in its volume column: the next key
     // types the volume.
     TKaGrid* spaces = nullptr;
@@ -212,13 +218,7 @@ TEST_F(NestedListTest, TheCloseBoxFocusesTheFieldItNames)
     spaces->GetData();
     spaces->SetCol(2);
     VclTest::ProcessMessages();
-    boxes.answers = {KaBox::IdYes};
-    boxes.texts.clear();
-    VclTest::CloseWindow(dialog);
-    VclTest::ProcessMessages();
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_NE(boxes.texts[0].find("Musí být zadán obestavěný prostor."), std::string::npos);
-    ASSERT_TRUE(dialog->Visible());
+    EXPECT_NE(CloseByBoxYes(dialog).find("Musí být zadán obestavěný prostor."), std::string::npos);
     auto* column = dynamic_cast<TKaWinControl*>(spaces->ColumnObject(spaces->Col()));
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(Raw(column->Reference()), "OP");

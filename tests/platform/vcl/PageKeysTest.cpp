@@ -17,14 +17,14 @@ class TField : public TProbe {
   explicit TField(TComponent* owner) : TProbe(owner) { DlgCode = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS; }
 };
 
-struct TPages {
+struct TKeyPages {
   TPageControl* pc;
   std::vector<TTabSheet*> sheets;
   std::vector<TField*> fields;
 };
 
-TPages MakePages(TComponent* owner, TWinControl* parent, int count, const TRect& bounds) {
-  TPages p;
+TKeyPages MakeKeyPages(TComponent* owner, TWinControl* parent, int count, const TRect& bounds) {
+  TKeyPages p;
   p.pc = new TPageControl(owner);
   p.pc->SetParent(parent);
   p.pc->SetBoundsRect(bounds);
@@ -43,7 +43,7 @@ TPages MakePages(TComponent* owner, TWinControl* parent, int count, const TRect&
 
 TEST_F(PageKeysTest, CtrlTabAndCtrlPageDownChangeThePageFromAField) {
   TTestForm* f = NewForm();
-  TPages p = MakePages(f, f, 3, TRect(10, 10, 380, 250));
+  TKeyPages p = MakeKeyPages(f, f, 3, TRect(10, 10, 380, 250));
   VclTest::ShowAndActivate(f);
   p.fields[0]->SetFocus();
   VclTest::ProcessMessages();
@@ -73,7 +73,7 @@ TEST_F(PageKeysTest, CtrlTabAndCtrlPageDownChangeThePageFromAField) {
 
 TEST_F(PageKeysTest, OnTheTabsTheFocusStaysThere) {
   TTestForm* f = NewForm();
-  TPages p = MakePages(f, f, 2, TRect(10, 10, 380, 250));
+  TKeyPages p = MakeKeyPages(f, f, 2, TRect(10, 10, 380, 250));
   VclTest::ShowAndActivate(f);
   p.pc->SetFocus();
   VclTest::ProcessMessages();
@@ -89,7 +89,7 @@ TEST_F(PageKeysTest, OnTheTabsTheFocusStaysThere) {
 
 TEST_F(PageKeysTest, FromAButtonBelowThePagesTheFormsPagesChange) {
   TTestForm* f = NewForm();
-  TPages p = MakePages(f, f, 2, TRect(10, 10, 380, 220));
+  TKeyPages p = MakeKeyPages(f, f, 2, TRect(10, 10, 380, 220));
   auto* ok = Add<TProbe>(f, 10, 240, 80, 24);
   VclTest::ShowAndActivate(f);
   ok->SetFocus();
@@ -105,8 +105,8 @@ TEST_F(PageKeysTest, FromAButtonBelowThePagesTheFormsPagesChange) {
 TEST_F(PageKeysTest, AnInnerPageControlStepsFirstAndHandsOnAtItsEnd) {
   TTestForm* f = NewForm();
   f->SetBounds(50, 50, 600, 500);
-  TPages outer = MakePages(f, f, 2, TRect(10, 10, 580, 460));
-  TPages inner = MakePages(f, outer.sheets[0], 2, TRect(10, 40, 400, 300));
+  TKeyPages outer = MakeKeyPages(f, f, 2, TRect(10, 10, 580, 460));
+  TKeyPages inner = MakeKeyPages(f, outer.sheets[0], 2, TRect(10, 40, 400, 300));
   VclTest::ShowAndActivate(f);
   inner.fields[0]->SetFocus();
   VclTest::ProcessMessages();
