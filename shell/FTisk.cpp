@@ -308,8 +308,13 @@ void TFMainWindow::Print(TObject*)
             g_beforeCopy(n);
         std::string error;
         if (!text->Editor()->Print(job, ReportPrinter(), &error)) {
-            KaMessageBox(TKaString(error.empty() ? "Tisk se nepodařil." : error.c_str()), "Chyba",
-                         KaBox::Ok | KaBox::IconError);
+            TKaString message(error.empty() ? "Tisk se nepodařil." : error.c_str());
+            // A printer that cannot be used: the report goes to paper from a
+            // PDF file all the same.
+            if (ReportPrinter() && !ReportPrinter()->StartError().IsEmpty() && ReportPrinter()->OutputFile().IsEmpty())
+                message += "\n\nPosudek lze uložit do souboru PDF příkazem „Výstup do PDF ...“ v nabídce Výstup "
+                           "a vytisknout jej z prohlížeče PDF.";
+            KaMessageBox(message, "Chyba", KaBox::Ok | KaBox::IconError);
             return;
         }
     }

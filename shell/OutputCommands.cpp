@@ -292,9 +292,13 @@ void TFMainWindow::BWordClick(TObject*)
         KaMessageBox(CannotWriteOutputText(target, reason), kError, KaBox::Ok | KaBox::IconError);
         return;
     }
-    if (!ShellOpen(AnsiString(target.c_str()))) {
+    // Written, yet not shown (no program for RTF, the program failed, also
+    // once the wait for it was over): the file lies where it was written.
+    const TKaString message = TKaString("Posudek nelze otevřít v externím editoru.\n\nDokument je uložen v: ") + target;
+    auto tell = [message] { KaMessageBox(message, kError, KaBox::Ok | KaBox::IconError); };
+    if (!ShellOpen(AnsiString(target.c_str()), tell)) {
         wait.reset();
-        KaMessageBox("Posudek nelze otevřít v externím editoru.", kError, KaBox::Ok | KaBox::IconError);
+        tell();
     }
 }
 

@@ -40,6 +40,7 @@
 #include "shell/ProgramFileCheck.h"
 #include "platform/win/UserChannels.h"
 #include "shell/CrashReport.h"
+#include "shell/FMainWindow.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
 #include "shell/RecoveryCopies.h"
@@ -646,6 +647,9 @@ void StartApplication(const char* commandLine)
     LoadOptions();
     // The valuation methods read "Is fixed KI" of group 7 through this.
     InstallOptionGroupProvider();
+    // The main window opens where the last run left it.
+    if (main)
+        main->TakePlaceFromOptions();
 
     // 6. Recovery folder (created in step 16).
     PrepareRecoveryFolder();

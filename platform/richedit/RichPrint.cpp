@@ -346,7 +346,7 @@ bool PrintRichDocument(const TRichDocument& doc, const TRichPrintJob& job, TPrin
   bool own = pr->SupportsCopies();
   std::vector<int> order = own ? pages : PrintJobPages(pages, job.copies, job.collate);
   if (!pr->BeginDoc()) {
-    if (error) *error = "Tiskárnu nelze použít.";
+    if (error) *error = pr->StartError().IsEmpty() ? std::string("Tiskárnu nelze použít.") : pr->StartError().str();
     return false;
   }
   QPainter* p = pr->QtPainter();

@@ -5,6 +5,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -12,6 +14,7 @@
 #include <stdlib.h>
 
 #include "platform/vcl/QtBridge.h"
+#include "platform/win/Codepage.h"
 
 // The toolkit's entry for the input the window system reads (a key as the
 // display reports it: queued behind the other window-system events). Its
@@ -193,9 +196,9 @@ void TypeText(const AnsiString& Text) {
   }
 }
 
-void QueueTypedText(TWinControl* Window, const AnsiString& Text) {
-  QWidget* peer = Window ? Window->Peer() : nullptr;
-  QWindow* window = peer ? peer->window()->windowHandle() : nullptr;
+namespace {
+
+void QueueTypedTextTo(QWindow* window, const AnsiString& Text) {
   if (!window) return;
   for (char ch : Text.str()) {
     const QString s = QStringFromAnsi(AnsiString(std::string(1, ch)));
@@ -204,12 +207,25 @@ void QueueTypedText(TWinControl* Window, const AnsiString& Text) {
     if (ch >= 'A' && ch <= 'Z') qk = Qt::Key_A + (ch - 'A');
     if (ch >= '0' && ch <= '9') qk = Qt::Key_0 + (ch - '0');
     if (ch == ' ') qk = Qt::Key_Space;
+    if (ch == '\r') qk = Qt::Key_Return;
     const Qt::KeyboardModifiers mods = (ch >= 'A' && ch <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
         window, QEvent::KeyPress, qk, mods, s, false, 1);
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
         window, QEvent::KeyRelease, qk, mods, s, false, 1);
   }
+}
+
+}  // namespace
+
+void QueueTypedText(TWinControl* Window, const AnsiString& Text) {
+  QWidget* peer = Window ? Window->Peer() : nullptr;
+  QueueTypedTextTo(peer ? peer->window()->windowHandle() : nullptr, Text);
+}
+
+void QueueTypedTextToActiveWindow(const AnsiString& Text) {
+  QWidget* active = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+  QueueTypedTextTo(active ? active->windowHandle() : nullptr, Text);
 }
 
 bool ReadQueuedInput() {
@@ -286,6 +302,42 @@ void ContextMenu(TControl* Control, int X, int Y, bool Keyboard) {
   if (!w) return;
   QContextMenuEvent e(Keyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse, local, global);
   QApplication::sendEvent(w, &e);
+}
+
+void Hover(TControl* Control, int X, int Y) {
+  QPoint local, global;
+  QWidget* w = MouseTarget(Control, X, Y, local, global);
+  if (!w) return;
+  QHelpEvent e(QEvent::ToolTip, local, global);
+  QApplication::sendEvent(w, &e);
+}
+
+namespace {
+
+// The tooltip's own window while one is shown.
+QWidget* ShownTip() {
+  if (!QToolTip::isVisible()) return nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->inherits("QTipLabel")) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+AnsiString ShownHint() { return QToolTip::isVisible() ? AnsiFromQString(QToolTip::text()) : AnsiString(); }
+
+bool SaveImageWithHint(TWinControl* Form, const AnsiString& FileName) {
+  if (!Form || !Form->Peer()) return false;
+  ProcessMessages();
+  QWidget* peer = Form->Peer();
+  QImage image = peer->grab().toImage();
+  if (image.isNull()) return false;
+  if (QWidget* tip = ShownTip()) {
+    QPainter painter(&image);
+    const QPoint at = tip->mapToGlobal(QPoint(0, 0)) - peer->mapToGlobal(QPoint(0, 0));
+    painter.drawImage(at, tip->grab().toImage());
+  }
+  return image.save(QString::fromStdString(Cp1250ToUtf8(FileName.str())), "PNG");
 }
 
 void CloseWindow(TCustomForm* Form) {

@@ -717,6 +717,47 @@ TEST_F(OptionsWindowTest, EveryPageShowsItsCaptionsWhole)
     Screenshot(w, "options_quorvia_whole");
 }
 
+// "Nastavení" from the keyboard: Ctrl+Tab and Ctrl+Page Down go to the next
+// page and Ctrl+Shift+Tab and Ctrl+Page Up back from any field, the focus
+// going on into the page; the tabs take the focus and choose by arrows.
+TEST_F(OptionsWindowTest, ThePagesChangeFromTheKeyboard)
+{
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    TKaPageControl* pages = w->PageControl1;
+    ASSERT_EQ(pages->ActivePageIndex(), 0);
+    ASSERT_TRUE(FocusFirstControl(w->Sheets[0]));
+    VclTest::ProcessMessages();
+    auto inPage = [&](int index) {
+        TWinControl* focused = VclTest::FocusedControl();
+        return focused && w->Sheets[static_cast<size_t>(index)]->ContainsControl(focused);
+    };
+    ASSERT_TRUE(inPage(0));
+    VclTest::PressKey(VK_TAB, TShiftState{ssCtrl});
+    VclTest::ProcessMessages();
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    EXPECT_TRUE(inPage(1));
+    VclTest::PressKey(VK_NEXT, TShiftState{ssCtrl});
+    VclTest::ProcessMessages();
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    EXPECT_TRUE(inPage(2));
+    VclTest::PressKey(VK_PRIOR, TShiftState{ssCtrl});
+    VclTest::ProcessMessages();
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    VclTest::PressKey(VK_TAB, TShiftState{ssCtrl, ssShift});
+    VclTest::ProcessMessages();
+    EXPECT_EQ(pages->ActivePageIndex(), 0);
+    EXPECT_TRUE(inPage(0));
+    // The tabs themselves: the arrows walk them.
+    pages->SetFocus();
+    VclTest::ProcessMessages();
+    VclTest::PressKey(VK_RIGHT);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    EXPECT_TRUE(pages->Focused());
+    Screenshot(w, "options_keyboard_tabs");
+}
+
 // The SMTP server typed in Volby → "Komunikace" is the one the mail goes
 // through: its port, typed in the page's field and stored as the item's
 // own type, reaches the mail form, which sends to the server on that port.

@@ -330,7 +330,8 @@ TEST_F(OutputCommandsTest, TheExternalProgramGetsTheRtfFile)
     boxes.boxes.clear();
     boxes.answers = {KaBox::IdYes};
     main->MWord->OnClick(main->MWord);
-    EXPECT_EQ(LastText(), U("Posudek nelze otevřít v externím editoru."));
+    // Where the file lies, to open it by hand.
+    EXPECT_EQ(LastText(), U("Posudek nelze otevřít v externím editoru.\n\nDokument je uložen v: ") + dir + U("dům.verze.rtf"));
 }
 
 // The report the valuer writes is the valuer's: it gets the mode the
@@ -422,7 +423,7 @@ TEST_F(OutputCommandsTest, TheWaitForTheOpenersAnswerIsAWaitTheEndCancels)
     EXPECT_TRUE(returnedFirst);
     // A wait that was cancelled is no failure of the opener.
     for (const auto& box : boxes.boxes)
-        EXPECT_NE(Utf8(box.Text), U("Posudek nelze otevřít v externím editoru."));
+        EXPECT_EQ(Utf8(box.Text).find(U("Posudek nelze otevřít")), std::string::npos);
     EXPECT_EQ(DocumentCount(), 1);
 }
 
@@ -455,11 +456,12 @@ TEST_F(OutputCommandsTest, AnOpenerThatAnswersItCannotOpenTheFileIsReported)
         ASSERT_TRUE(main->MWord->Enabled);
         main->MWord->Click();
         if (c.reported) {
-            EXPECT_EQ(LastText(), U("Posudek nelze otevřít v externím editoru."));
+            EXPECT_EQ(LastText(),
+                      U("Posudek nelze otevřít v externím editoru.\n\nDokument je uložen v: ") + dir + U("dům.verze.rtf"));
             EXPECT_EQ(Utf8(boxes.boxes.back().Caption), U("Chyba"));
         } else {
             for (const auto& box : boxes.boxes)
-                EXPECT_NE(Utf8(box.Text), U("Posudek nelze otevřít v externím editoru."));
+                EXPECT_EQ(Utf8(box.Text).find(U("Posudek nelze otevřít")), std::string::npos);
         }
         EXPECT_TRUE(std::filesystem::exists(dir + U("dům.verze.rtf")));
     }
