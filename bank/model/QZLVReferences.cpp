@@ -29,9 +29,23 @@ TKaList* listAt(TKaDataObject* data, const char* path)
 
 TKaDataObject* rowAt(TKaList* list, unsigned short i) { return dynamic_cast<TKaDataObject*>(list->GetItem(i)); }
 
-// Each cost object's method that holds a deed choice, with its place.
-template <class Fn>
-void eachValuer(TKaReview* review, Fn&& fn)
+bool itemOnDeeds(TKaReview* review, std::uint32_t index)
+{
+    for (unsigned short p = 0; p < review->GetPartCount(); ++p) {
+        TKaDataObject* deed = review->GetPart(p) ? review->GetPart(p)->GetData() : nullptr;
+        bool found = false;
+        for (const char* list : {"Stavby", "Pozemky", "Jednotky"})
+            EachLVItem(deed, list, [&](TKaDataObject* item) { found = found || item->GetDword("Index") == index; });
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void EachLVValuer(TKaReview* review, const std::function<void(bool, unsigned short, unsigned short, TKaObject*,
+                                                              TKaDataObject*)>& fn)
 {
     TKaDataObject* estimate = review->GetReviewData();
     for (const bool future : {false, true}) {
@@ -51,21 +65,6 @@ void eachValuer(TKaReview* review, Fn&& fn)
     }
 }
 
-bool itemOnDeeds(TKaReview* review, std::uint32_t index)
-{
-    for (unsigned short p = 0; p < review->GetPartCount(); ++p) {
-        TKaDataObject* deed = review->GetPart(p) ? review->GetPart(p)->GetData() : nullptr;
-        bool found = false;
-        for (const char* list : {"Stavby", "Pozemky", "Jednotky"})
-            EachLVItem(deed, list, [&](TKaDataObject* item) { found = found || item->GetDword("Index") == index; });
-        if (found)
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 namespace {
 
 QZLVReferences referencesOf(TKaReview* review, std::uint32_t index, bool everyRow)
@@ -80,7 +79,7 @@ QZLVReferences referencesOf(TKaReview* review, std::uint32_t index, bool everyRo
             if (TKaDataObject* link = rowAt(links, i);
                 link && (link->GetDword("IdxStavba") == index || link->GetDword("IdxParcela") == index))
                 refs.Links.push_back({link->GetDword("IdxStavba"), link->GetDword("IdxParcela")});
-    eachValuer(review, [&](bool future, unsigned short o, unsigned short m, TKaObject* object, TKaDataObject* in) {
+    EachLVValuer(review, [&](bool future, unsigned short o, unsigned short m, TKaObject* object, TKaDataObject* in) {
         if (in->GetDword("IdStavbaLV") == index)
             refs.Valuers.push_back({future, o, m, object});
     });
@@ -128,7 +127,7 @@ void GiveBackLVReferences(TKaReview* review, const QZLVReferences& refs)
             continue;
         LinkParcelToBuilding(review, link.Building, link.Parcel, false);
     }
-    eachValuer(review, [&](bool future, unsigned short o, unsigned short m, TKaObject* object, TKaDataObject* in) {
+    EachLVValuer(review, [&](bool future, unsigned short o, unsigned short m, TKaObject* object, TKaDataObject* in) {
         for (const QZLVReferences::Valuer& v : refs.Valuers)
             if (v.Future == future && v.Object == o && v.Method == m && v.Was == object)
                 in->SetDword("IdStavbaLV", refs.Index);
@@ -162,7 +161,7 @@ TKaString LVReferencesText(TKaReview* review, const QZLVReferences& refs)
     };
     if (!review)
         return text;
-    eachValuer(review, [&](bool future, unsigned short o, unsigned short m, TKaObject* object, TKaDataObject*) {
+    EachLVValuer(review, [&](bool future, unsigned short o, unsigned short m, TKaObject* object, TKaDataObject*) {
         for (const QZLVReferences::Valuer& v : refs.Valuers)
             if (v.Future == future && v.Object == o && v.Method == m && v.Was == object) {
                 TKaString name = object->GetData()->GetString("Name");

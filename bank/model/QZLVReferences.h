@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ struct QZLVReferences {
     bool Empty() const { return Links.empty() && Valuers.empty() && Rows.empty(); }
 };
 
+// Calls fn with each method of a cost object that chooses the deed item it
+// values ("IdStavbaLV"): the current state's objects, then the future
+// state's, each with its place (bundle, object, method) and its entries.
+void EachLVValuer(TKaReview* review, const std::function<void(bool future, unsigned short object, unsigned short method,
+                                                              TKaObject* valuer, TKaDataObject* input)>& fn);
 // What names the item now; nothing is changed.
 QZLVReferences LVReferencesOf(TKaReview* review, std::uint32_t index);
 // Takes the links of the item out of "Vazby" (as its removal does) and
