@@ -304,6 +304,7 @@ typedef std::function<void(TObject* Sender, int Col, int Row, void* Value, const
     TSheetValidateFieldEvent;
 typedef std::function<void(TObject* Sender, int Position, bool& Can)> TSheetCanInsertEvent;
 typedef std::function<void(TObject* Sender, int Row, bool& Can)> TSheetCanDeleteEvent;
+typedef std::function<void(TObject* Sender, int Row, AnsiString& Question)> TSheetQuestionEvent;
 typedef std::function<void(TObject* Sender, int Col, int Row, AnsiString& Text)> TSheetButtonTextEvent;
 typedef std::function<void(TObject* Sender, int& Count)> TSheetMenuBreakCountEvent;
 typedef std::function<void(TObject* Sender, int CurSel)> TSheetMoveLineEvent;
@@ -369,6 +370,9 @@ public:
     TNotifyEvent OnResize;
     TSheetCanInsertEvent OnCanInsertLine;
     TSheetCanDeleteEvent OnCanDeleteLine;
+    // The question before a line that holds entries goes, as the sheet words
+    // it; the owner may add what else the removal takes.
+    TSheetQuestionEvent OnRemovalQuestion;
     TSheetButtonTextEvent OnButtonTextChanged;
     TSheetMenuBreakCountEvent OnSelMenuBreakCount;
     TSheetMoveLineEvent OnMoveLineUp;

@@ -272,7 +272,9 @@ AnsiString TKaSheet::DeletionQuestion(int Index) const
         if (ref.IsEmpty() || element->TestData(ref.c_str()) != DT_STRING) continue;
         name = element->GetString(ref.c_str()).c_str();
     }
-    return ListLineRemovalQuestion(AnsiString(Index + 1) + ".", LineName, name);
+    AnsiString question = ListLineRemovalQuestion(AnsiString(Index + 1) + ".", LineName, name);
+    if (OnRemovalQuestion) OnRemovalQuestion(const_cast<TKaSheet*>(this), Index, question);
+    return question;
 }
 
 bool TKaSheet::ConfirmLineDeletion(int Index)

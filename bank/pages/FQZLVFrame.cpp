@@ -22,9 +22,11 @@
 #include "bank/model/QZLVRules.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZTitleDeeds.h"
+#include "bank/model/QZLVReferences.h"
 #include "bank/model/QZVazby.h"
 #include "bank/pages/FQZLVMultiFrame.h"
 #include "bank/pages/LVDialogs.h"
+#include "bank/pages/LVReferencesAside.h"
 #include "bank/pages/QZLVPlace.h"
 #include "bank/services/KatastrVerify.h"
 #include "bank/pages/VerificationEdit.h"
@@ -566,19 +568,38 @@ void TFQZLVFrame::BuildSheets()
         };
         s->OnButtonClick = [this, s](TObject*, int r, int col, const AnsiString&) { SheetButtonClick(s, r, col); };
     }
-    const auto deleted = [this](TObject*, int, TKaDataObject*) { SetValidated(false); };
-    KaSheet1->OnLineDeleted = deleted;
-    KaSheet4->OnLineDeleted = deleted;
-    KaSheet2->OnLineDeleted = [this](TObject*, int, TKaDataObject* removed) {
-        if (removed && Review())
-            UnlinkBuilding(Review(), removed->GetDword("Index"));
-        SetValidated(false);
+    KaSheet1->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { SetValidated(false); };
+    // A building, parcel or unit taken out of the deed takes its links
+    // along; what named it (links, the cost object that values it, the
+    // estimate's row of it) is set aside for its return: a cut line pasted
+    // back takes it all back. The question before it goes says so.
+    struct Words {
+        TKaSheet* Sheet;
+        const char* Noun;
+        const char* Back;
     };
-    KaSheet3->OnLineDeleted = [this](TObject*, int, TKaDataObject* removed) {
-        if (removed && Review())
-            UnlinkParcel(Review(), removed->GetDword("Index"));
-        SetValidated(false);
-    };
+    for (const Words& w : {Words{KaSheet2, "stavbu", "stavba vložena"}, Words{KaSheet3, "pozemek", "pozemek vložen"},
+                           Words{KaSheet4, "jednotku", "jednotka vložena"}}) {
+        w.Sheet->OnLineDeleted = [this](TObject*, int, TKaDataObject* removed) {
+            if (removed && Review()) {
+                if (TLVReferencesAside* aside = TLVReferencesAside::Of(Review()))
+                    aside->SetAside(Review(), removed->GetDword("Index"));
+                else
+                    SetAsideLVReferences(Review(), removed->GetDword("Index"));
+            }
+            SetValidated(false);
+        };
+        w.Sheet->OnRemovalQuestion = [this, w](TObject*, int r, AnsiString& question) {
+            TKaDataObject* line = row(w.Sheet, r);
+            if (!line || !Review())
+                return;
+            const TKaString refs = LVReferencesText(Review(), LVReferencesOf(Review(), line->GetDword("Index")));
+            if (refs.IsEmpty())
+                return;
+            question += AnsiString("\n\nNa ") + w.Noun + " odkazuje: " + AnsiString(refs.c_str()) +
+                        ". To se obnoví, jen bude-li " + w.Back + " zpět (Vložit objekt); jinak to zanikne.";
+        };
+    }
 }
 
 const char* TFQZLVFrame::Intern(const TKaString& text)
@@ -655,6 +676,17 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line, TKaDataObject* s
         const std::uint32_t next = estimate->GetDword("Last LV ID") + 1;
         estimate->SetDword("Last LV ID", next);
         line->SetDword("Index", next);
+    } else if (line && review && source) {
+        // Its own identity again (cut and pasted back, or pasted from another
+        // estimate): no new item may take it later, and what named it here
+        // names it again.
+        TKaDataObject* estimate = review->GetReviewData();
+        const std::uint32_t own = line->GetDword("Index");
+        if (own != 0xFFFFFFFFu && own > estimate->GetDword("Last LV ID"))
+            estimate->SetDword("Last LV ID", own);
+        if (sheet != KaSheet1)
+            if (TLVReferencesAside* aside = TLVReferencesAside::Of(review))
+                aside->GiveBack(review, own);
     }
     // A copy keeps its building and part of the municipality; a new line,
     // and a copy of a line without them, takes the first building and the

@@ -30,13 +30,20 @@
 #include "bank/pages/FMistnostiFrame.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
 #include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FOceneniVecnaFrame.h"
 #include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZLVMultiFrame.h"
+#include "bank/pages/FQZOceneni3.h"
 #include "bank/pages/FQZOceneniPozemku.h"
 #include "bank/pages/FQZPrilohy.h"
 #include "bank/pages/FQZProtokoly.h"
 #include "bank/pages/FQZVynos.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/MQZVecnaFrame.h"
+#include "bank/model/PorovnavaciHodnota.h"
+#include "bank/model/QZVazby.h"
+#include "frames/buildings/FPorovTrh.h"
+#include "frames/buildings/FPorovTrhFrame.h"
 #include "model/Posudek.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/vcl/Clipbrd.h"
@@ -295,6 +302,11 @@ public:
     {
         return bankwalk::ShownIn<T>(window);
     }
+    static TFPorovTrhFrame* ComparisonFrame(TControl* page)
+    {
+        auto* p = dynamic_cast<TFPorovTrh*>(page);
+        return p ? dynamic_cast<TFPorovTrhFrame*>(p->MethodFrame()) : nullptr;
+    }
     static TFQZVecnaFrame* CostFrame(TControl* page)
     {
         auto* cost = dynamic_cast<TFVecnaTrh*>(page);
@@ -318,6 +330,9 @@ public:
         const char* question;
         // Items a copy takes anew (its own identity).
         std::vector<std::string> identity;
+        // What the estimate is made first (its kind, several deeds), as the
+        // valuer sets it before the page is shown; none.
+        std::function<void(TKaReview*)> prepare = nullptr;
     };
     static const std::vector<Case>& Cases();
 
@@ -503,6 +518,67 @@ std::function<int(ListClipboardWalk&, TKaReview*, TWinControl*)> FirstLine(const
     };
 }
 
+// An estimate of the property type with another valued object, a copy of
+// the first, at the end of its objects.
+std::function<void(TKaReview*)> OfTypeWithAnotherObject(unsigned short type)
+{
+    return [type](TKaReview* review) {
+        review->GetReviewData()->SetWord("Typ nemovitosti", type);
+        review->ComputeDerived();
+        TKaList* objects = review->GetReviewData()->GetBundle("Objects");
+        TKaObject* first = review->FindObjectBySection("SG_OBJEKTY", false);
+        ASSERT_NE(first, nullptr);
+        auto* second = new TKaObject(*first);
+        second->AttachToReview(review);
+        objects->Insert(second, 0xFFFF);
+    };
+}
+
+// The valued object at the end of the list: its name and the first number
+// of its first method's entries.
+TKaDataObject* FirstMethodInput(TKaBasic* item)
+{
+    auto* object = dynamic_cast<TKaObject*>(item);
+    return object && object->GetMethodCount() ? object->GetMethod(0)->GetInputData() : nullptr;
+}
+
+const char* FirstNumberItem(TKaDataObject* in)
+{
+    auto* d = dynamic_cast<TKaDataClassObject*>(in);
+    TKaDataClass* cls = d ? d->GetDataClass() : nullptr;
+    for (unsigned long i = 0; cls && i < cls->GetCount(); ++i)
+        if (DataItem* item = cls->GetItem(i); item && item->name && item->stored && item->type == DT_DOUBLE)
+            return item->name;
+    return nullptr;
+}
+
+int MakeValuedObject(ListClipboardWalk&, TKaReview* review, TWinControl* list)
+{
+    TKaList* objects = review->GetReviewData()->GetBundle("Objects");
+    auto* object = dynamic_cast<TKaObject*>(objects->GetItem(static_cast<unsigned short>(objects->GetSize() - 1)));
+    EXPECT_NE(object, nullptr);
+    if (!object)
+        return -1;
+    object->GetData()->SetString("Name", "Sklad B");
+    TKaDataObject* in = FirstMethodInput(object);
+    const char* number = FirstNumberItem(in);
+    EXPECT_NE(number, nullptr);
+    if (number)
+        in->SetDouble(number, 1234.5);
+    return ListClipboardWalk::Count(list) - 1;
+}
+
+void CheckValuedObject(TKaBasic* item, const std::string& where)
+{
+    auto* object = dynamic_cast<TKaObject*>(item);
+    ASSERT_NE(object, nullptr) << where;
+    EXPECT_EQ(Utf8(object->GetData()->GetString("Name")), "Sklad B") << where;
+    TKaDataObject* in = FirstMethodInput(object);
+    const char* number = FirstNumberItem(in);
+    ASSERT_NE(number, nullptr) << where;
+    EXPECT_EQ(in->GetDouble(number), 1234.5) << where << ": " << number;
+}
+
 const std::vector<ListClipboardWalk::Case>& ListClipboardWalk::Cases()
 {
     static const std::vector<Value> garage = {{"Nazev", "Garáž"}, {"PC", "st. 215"}, {"Popis", "zděná, sedlová střecha"},
@@ -521,6 +597,9 @@ const std::vector<ListClipboardWalk::Case>& ListClipboardWalk::Cases()
     static const std::vector<Value> building = {{"CastObce", "Běchovice"}, {"CastObceCode", "1520"},
                                                 {"CPAll", "č. p. 215"}, {"IsUsed", "true"}};
     static const std::vector<Value> parcel = {{"PCKmen", "215"}, {"PCPoddeleni", "3"}, {"Vymera", "612"}, {"IsUsed", "true"}};
+    static const std::vector<Value> coefficient = {{"Nazev", "Poloha v obci"},
+                                                   {"Popis", "blíže centru než srovnávané"},
+                                                   {"Hodnota", "1.15"}};
     static const std::vector<Value> income = {{"Název", "byt 2+1"}, {"Podlaží", "2. NP"}, {"Plocha", "54.3"},
                                               {"Měsíční nájem", "9800"}};
 
@@ -631,6 +710,45 @@ const std::vector<ListClipboardWalk::Case>& ListClipboardWalk::Cases()
         {"Výnosová metoda: výnosy", "qz_bytovy_dum.pos", "Výnosová metoda",
          SheetOf(&TFQZVynos::KaSheet1), FirstLine(&income),
          sheetCheck(&income), "Odstranit 1. řádek „byt 2+1“", {}},
+        {"Porovnávací metoda: koeficienty", "qz_dum.pos", "Porovnávací metoda",
+         [](ListClipboardWalk&, TControl* page) -> TWinControl* {
+             TFPorovTrhFrame* f = ComparisonFrame(page);
+             return f ? f->KaSheet1 : nullptr;
+         },
+         FirstLine(&coefficient, {{"Nazev", "Stáří"}}), sheetCheck(&coefficient),
+         "Odstranit 1. koeficient „Poloha v obci“", {"Id"}},
+        {"Stavba (areál): objekty", "qz_dum.pos", "Stavba -\nstávající stav",
+         [](ListClipboardWalk&, TControl* page) -> TWinControl* {
+             auto* p = Shown<TFQZOceneni3>(page);
+             return p ? p->KaDataSeq1 : nullptr;
+         },
+         MakeValuedObject, CheckValuedObject, "Odstranit 3. objekt „Sklad B“", {}, OfTypeWithAnotherObject(61)},
+        {"Stavba (soubor staveb): stavby", "qz_dum.pos", "Stavba -\nstávající stav",
+         [](ListClipboardWalk&, TControl* page) -> TWinControl* {
+             auto* p = Shown<TFOceneniVecnaFrame>(page);
+             return p ? p->KaDataSeq2 : nullptr;
+         },
+         MakeValuedObject, CheckValuedObject, "Odstranit 2. stavbu „Sklad B“", {}, OfTypeWithAnotherObject(151)},
+        {"Identifikace nemovitosti (více LV): listy vlastnictví", "qz_dum.pos", "Identifikace nemovitosti",
+         [](ListClipboardWalk&, TControl* page) -> TWinControl* {
+             auto* p = Shown<TFQZLVMultiFrame>(page);
+             return p ? p->KaDataSeq2 : nullptr;
+         },
+         [](ListClipboardWalk&, TKaReview* review, TWinControl* list) {
+             auto* deed = new TKaPart(*review->GetPart(0));
+             deed->GetData()->SetString("Název", "1234");
+             deed->GetData()->SetString("LVStavba", "1234");
+             review->Parts.Insert(deed, 0xFFFF);
+             return Count(list);
+         },
+         [](TKaBasic* item, const std::string& where) {
+             auto* deed = dynamic_cast<TKaPart*>(item);
+             ASSERT_NE(deed, nullptr) << where;
+             EXPECT_EQ(Utf8(deed->GetData()->GetString("Název")), "1234") << where;
+             EXPECT_EQ(Utf8(deed->GetData()->GetString("LVStavba")), "1234") << where;
+         },
+         "Odstranit 2. list vlastnictví", {"Id"},
+         [](TKaReview* review) { review->GetReviewData()->SetByte("Multi LV", 1); }},
     };
     return cases;
 }
@@ -643,6 +761,10 @@ TEST_P(ListClipboardWalk, CutCopyAndPasteGiveTheWholeItemBack)
     TKaReview* review = OpenCopy(std::filesystem::path(VESTORA_TEST_DATA_DIR "/pos") / c.document);
     ASSERT_NE(review, nullptr);
     const std::string file = Cp1250ToUtf8(review->FileName.c_str());
+    if (c.prepare) {
+        c.prepare(review);
+        Edit();
+    }
 
     TWinControl* list = ShowList(review, c);
     ASSERT_NE(list, nullptr) << what << ": the list is not on its page";
@@ -798,6 +920,206 @@ TEST_F(ListClipboardWalk, ARoomOfAFloorIsCutCopiedAndPastedWhole)
     ExpectValues(rooms->GetItem(0)->GetInternalData(), kitchen, "znovu otevřená");
     EXPECT_EQ(ItemText(rooms->GetItem(0)->GetInternalData(), {}), before);
     EXPECT_EQ(ItemText(rooms->GetItem(count - 1)->GetInternalData(), {}), before);
+}
+
+// What names a title-deed building by its number: the cost object that
+// values it, its parcel's link and the estimate's row of another building
+// among the other structures (with the price typed there). Cut from
+// "Identifikace nemovitosti" (the question names them) and pasted back, the
+// building takes them back; a copy pasted elsewhere is a building of its own
+// that nothing names. So again after the estimate was saved and opened.
+TEST_F(ListClipboardWalk, ACutDeedBuildingPastedBackKeepsWhatNamedIt)
+{
+    TKaReview* review = OpenCopy(std::filesystem::path(VESTORA_TEST_DATA_DIR "/pos") / "qz_dum.pos");
+    ASSERT_NE(review, nullptr);
+    const std::string file = Cp1250ToUtf8(review->FileName.c_str());
+    TKaDataObject* estimate = review->GetReviewData();
+    TKaDataObject* deed = review->GetPart(0)->GetData();
+    // The house 215 (valued), the garage 216 (an other structure), the
+    // parcel 215 under the house.
+    const std::uint32_t house = estimate->GetDword("Last LV ID") + 1, garage = house + 1, parcel = house + 2;
+    estimate->SetDword("Last LV ID", parcel);
+    TKaList* buildings = deed->GetList("Stavby");
+    buildings->Clear(true);
+    for (const auto& [index, number] : {std::pair{house, "215"}, std::pair{garage, "216"}}) {
+        auto* b = new TKaDataClassObject(deed->GetListClass("Stavby"));
+        b->SetDword("Index", index);
+        b->SetString("CastObce", "Běchovice");
+        b->SetDword("TypStavbyCode", 2);
+        b->SetString("CP", number);
+        b->SetString("CPAll", (std::string("č. p. ") + number).c_str());
+        b->SetBool("IsUsed", true);
+        b->SetBool("IsManual", true);
+        buildings->Insert(b, 0xFFFF);
+    }
+    TKaList* parcels = deed->GetList("Pozemky");
+    parcels->Clear(true);
+    auto* p = new TKaDataClassObject(deed->GetListClass("Pozemky"));
+    p->SetDword("Index", parcel);
+    p->SetString("PCKmen", "215");
+    p->SetDword("Vymera", 612);
+    p->SetBool("IsUsed", true);
+    p->SetBool("IsManual", true);
+    parcels->Insert(p, 0xFFFF);
+    estimate->GetList("Vazby")->Clear(true);
+    LinkParcelToBuilding(review, house, parcel, false);
+    TKaDataObject* valuer = review->FindObjectMethodData("SG_OBJEKTY", false);
+    ASSERT_NE(valuer, nullptr);
+    valuer->SetDword("IdStavbaLV", house);
+    Edit();
+    // The garage's row among the other structures, with the valuer's price.
+    const auto garageRow = [&]() -> TKaDataObject* {
+        TKaList* rows = review->GetReviewData()->GetList("Ocenění pozemku.Příslušenství");
+        for (unsigned short i = 0; rows && i < rows->GetSize(); ++i)
+            if (TKaDataObject* r = rows->GetItem(i)->GetInternalData(); r->GetDword("Index") == garage)
+                return r;
+        return nullptr;
+    };
+    ASSERT_NE(garageRow(), nullptr) << "the garage is an other structure";
+    garageRow()->SetDouble("Reprodukční cena", 150000);
+    garageRow()->SetDouble("Opotřebení", 20);
+    Edit();
+
+    // What names the house, as the estimate holds it.
+    const auto expectNamed = [&](TKaReview* r, const std::string& where) {
+        TKaDataObject* in = r->FindObjectMethodData("SG_OBJEKTY", false);
+        ASSERT_NE(in, nullptr) << where;
+        EXPECT_EQ(in->GetDword("IdStavbaLV"), house) << where << ": the cost object values the house";
+        EXPECT_EQ(BuildingOfParcel(r, parcel), static_cast<int>(house)) << where << ": the parcel's link";
+        TKaList* rows = r->GetReviewData()->GetList("Ocenění pozemku.Příslušenství");
+        TKaDataObject* row = nullptr;
+        for (unsigned short i = 0; rows && i < rows->GetSize(); ++i)
+            if (TKaDataObject* e = rows->GetItem(i)->GetInternalData(); e->GetDword("Index") == garage)
+                row = e;
+        ASSERT_NE(row, nullptr) << where << ": the garage's row";
+        EXPECT_EQ(row->GetDouble("Reprodukční cena"), 150000) << where;
+        EXPECT_EQ(row->GetDouble("Opotřebení"), 20) << where;
+    };
+    expectNamed(review, "zadaná");
+
+    auto* frame = Shown<TFQZLVFrame>(ShowPage(review, "Identifikace nemovitosti"));
+    ASSERT_NE(frame, nullptr);
+    TKaSheet* sheet = frame->KaSheet2;
+    ASSERT_EQ(Count(sheet), 2);
+    Case c{"Identifikace nemovitosti: stavba oceňovaná objektem", "", "", nullptr, nullptr, nullptr,
+           "Odstranit 1. stavbu „č. p. 215“ se vším, co obsahuje?", {}};
+    Cut(sheet, 0, c);
+    ASSERT_EQ(Count(sheet), 1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const std::string question = Utf8(boxes.boxes[0].Text);
+    EXPECT_NE(question.find(Utf8("oceňovaný objekt")), std::string::npos) << question;
+    EXPECT_NE(question.find("vazba na pozemek 215"), std::string::npos) << question;
+    EXPECT_NE(question.find(Utf8("vložena zpět")), std::string::npos) << question;
+    // The page shown anew between the cut and the paste, as the valuer
+    // looks elsewhere.
+    ShowPage(review, "Titulní strana");
+    frame = Shown<TFQZLVFrame>(ShowPage(review, "Identifikace nemovitosti"));
+    ASSERT_NE(frame, nullptr);
+    sheet = frame->KaSheet2;
+    Paste(sheet, 0, false, c);
+    ASSERT_EQ(Count(sheet), 2);
+    EXPECT_EQ(ItemAt(sheet, 0)->GetInternalData()->GetDword("Index"), house) << "its own number";
+    expectNamed(review, "vyjmutá a vložená");
+
+    // A copy pasted elsewhere: a number of its own, nothing names it.
+    Copy(sheet, 0, c);
+    Paste(sheet, 1, false, c);
+    ASSERT_EQ(Count(sheet), 3);
+    const std::uint32_t copy = ItemAt(sheet, 1)->GetInternalData()->GetDword("Index");
+    EXPECT_GT(copy, parcel) << "the copy's number is new";
+    EXPECT_EQ(Utf8(ItemAt(sheet, 1)->GetInternalData()->GetString("CPAll")), Utf8("č. p. 215"));
+    EXPECT_EQ(ParcelOfBuilding(review, copy), -1);
+    expectNamed(review, "kopírovaná");
+    shelltest::Screenshot(main, "list_clipboard_deed_building");
+
+    ASSERT_TRUE(SaveWithTheMenu(review));
+    review->Window->CloseForm();
+    VclTest::ProcessMessages();
+    review = Open(file);
+    ASSERT_NE(review, nullptr);
+    expectNamed(review, "znovu otevřená");
+    frame = Shown<TFQZLVFrame>(ShowPage(review, "Identifikace nemovitosti"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(Count(frame->KaSheet2), 3);
+    EXPECT_EQ(ItemAt(frame->KaSheet2, 0)->GetInternalData()->GetDword("Index"), house);
+    EXPECT_EQ(ItemAt(frame->KaSheet2, 1)->GetInternalData()->GetDword("Index"), copy);
+    EXPECT_GE(review->GetReviewData()->GetDword("Last LV ID"), copy);
+}
+
+// A coefficient of the comparison holds a value in each comparable: cut and
+// pasted back it has them again, a copy pasted elsewhere takes those of the
+// coefficient copied; so after the estimate was saved and opened again.
+TEST_F(ListClipboardWalk, AComparisonCoefficientKeepsItsValuesInTheComparables)
+{
+    TKaReview* review = OpenCopy(std::filesystem::path(VESTORA_TEST_DATA_DIR "/pos") / "qz_dum.pos");
+    ASSERT_NE(review, nullptr);
+    const std::string file = Cp1250ToUtf8(review->FileName.c_str());
+    TFPorovTrhFrame* frame = ComparisonFrame(ShowPage(review, "Porovnávací metoda"));
+    ASSERT_NE(frame, nullptr);
+    TKaDataObject* in = frame->DataObject();
+    ASSERT_NE(in, nullptr);
+    // Two coefficients, two comparables with their values of each.
+    in->GetList("Koeficienty")->Clear(true);
+    in->GetList("Seznam")->Clear(true);
+    ASSERT_TRUE(AddComparisonCoefficient(in, "Poloha v obci"));
+    ASSERT_TRUE(AddComparisonCoefficient(in, "Stáří"));
+    const double values[2][2] = {{1.15, 0.9}, {0.85, 1.05}};
+    for (int r = 0; r < 2; ++r) {
+        auto* comparable = new TKaDataClassObject(in->GetListClass("Seznam"));
+        comparable->SetString("Nazev", r == 0 ? "byt Na Výsluní" : "byt U Parku");
+        comparable->SetDouble("Cena", r == 0 ? 2400000 : 2650000);
+        in->GetList("Seznam")->Insert(comparable, 0xFFFF);
+        SyncComparableCoefficients(in, comparable);
+        for (int k = 0; k < 2; ++k)
+            comparable->GetList("Koeficienty")->GetItem(k)->GetInternalData()->SetDouble("Hodnota", values[r][k]);
+    }
+    Edit();
+    ShowPage(review, "Titulní strana");
+    frame = ComparisonFrame(ShowPage(review, "Porovnávací metoda"));
+    ASSERT_NE(frame, nullptr);
+    // Each comparable's values of the coefficients, in order, with their names.
+    const auto valuesOf = [](TKaDataObject* input) {
+        std::vector<std::string> out;
+        TKaList* rows = input->GetList("Seznam");
+        for (unsigned short r = 0; r < rows->GetSize(); ++r) {
+            TKaList* list = rows->GetItem(r)->GetInternalData()->GetList("Koeficienty");
+            for (unsigned short k = 0; k < list->GetSize(); ++k) {
+                TKaDataObject* v = list->GetItem(k)->GetInternalData();
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.2f", v->GetDouble("Hodnota"));
+                out.push_back(Utf8(v->GetString("Id") + " " + v->GetString("Nazev") + " " + buf));
+            }
+        }
+        return out;
+    };
+    const std::vector<std::string> given = {"K1 Poloha v obci 1.15", Utf8("K2 Stáří 0.90"), "K1 Poloha v obci 0.85",
+                                            Utf8("K2 Stáří 1.05")};
+    ASSERT_EQ(valuesOf(frame->DataObject()), given);
+
+    Case c{"Porovnávací metoda: koeficient", "", "", nullptr, nullptr, nullptr,
+           "Odstranit 1. koeficient „Poloha v obci“", {}};
+    Cut(frame->KaSheet1, 0, c);
+    EXPECT_EQ(valuesOf(frame->DataObject()), (std::vector<std::string>{Utf8("K1 Stáří 0.90"), Utf8("K1 Stáří 1.05")}));
+    ShowPage(review, "Titulní strana");
+    frame = ComparisonFrame(ShowPage(review, "Porovnávací metoda"));
+    ASSERT_NE(frame, nullptr);
+    Paste(frame->KaSheet1, 0, false, c);
+    EXPECT_EQ(valuesOf(frame->DataObject()), given) << "cut and pasted back";
+
+    Copy(frame->KaSheet1, 0, c);
+    Paste(frame->KaSheet1, 1, false, c);
+    const std::vector<std::string> copied = {"K1 Poloha v obci 1.15", "K2 Poloha v obci 1.15", Utf8("K3 Stáří 0.90"),
+                                             "K1 Poloha v obci 0.85", "K2 Poloha v obci 0.85", Utf8("K3 Stáří 1.05")};
+    EXPECT_EQ(valuesOf(frame->DataObject()), copied) << "copied and pasted";
+
+    ASSERT_TRUE(SaveWithTheMenu(review));
+    review->Window->CloseForm();
+    VclTest::ProcessMessages();
+    review = Open(file);
+    ASSERT_NE(review, nullptr);
+    frame = ComparisonFrame(ShowPage(review, "Porovnávací metoda"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(valuesOf(frame->DataObject()), copied) << "reopened";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryList, ListClipboardWalk,
