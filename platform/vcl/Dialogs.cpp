@@ -156,6 +156,7 @@ class TQtMessageBoxUI : public TMessageBoxUI {
 
 TQtMessageBoxUI g_qtUI;
 TMessageBoxUI* g_ui = nullptr;
+unsigned g_shownBoxes = 0;
 
 int DefaultAnswer(UINT flags) {
   switch (flags & MB_TYPEMASK) {
@@ -178,8 +179,11 @@ TMessageBoxUI* SetMessageBoxUI(TMessageBoxUI* ui) {
 TMessageBoxUI* GetMessageBoxUI() { return g_ui ? g_ui : &g_qtUI; }
 
 int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
+  ++g_shownBoxes;
   return GetMessageBoxUI()->Show(Text, Caption, Flags);
 }
+
+unsigned ShownMessageBoxes() { return g_shownBoxes; }
 
 bool SaveMessageBoxImage(const AnsiString& Text, const AnsiString& Caption, UINT Flags, const AnsiString& FileName) {
   EnsureQtApplication();
