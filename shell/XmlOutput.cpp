@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kaexception.h"
@@ -112,6 +113,7 @@ bool TXmlOutput::ExportReview(TReviewView&& given, const TKaString& fileName)
 
 void TXmlOutput::VstupdoXML1Click(TObject*)
 {
+    TKaCommandHold hold;
     TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
     if (active && !CommitActiveControl(active))
         return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/core/Kaexception.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Loops.h"
@@ -184,6 +185,13 @@ MessageWindow::~MessageWindow()
 
 void MessageWindow::Create(const AnsiString& Text, bool Shown)
 {
+    FHold = std::make_unique<TKaCommandHold>();
+    // The window active before: it is active again once the wait window,
+    // which takes the activation while it stands, goes.
+    if (TCustomForm* before = Screen ? Screen->ActiveForm() : nullptr) {
+        FOpener = before;
+        FOpenerAlive = before->AliveToken();
+    }
     // Owned by the application, shown as soon as it exists; it is never the
     // main form.
     FForm = CreateComponent<TFMessage>(Application, Shown);
@@ -392,6 +400,18 @@ void MessageWindow::Hide()
     FWaiting = false;
     std::erase_if(g_waitForms, [form](const auto& f) { return f.first == form || f.second.expired(); });
     // A window the program's end took down already is not closed again.
+    const bool wasActive = !FAlive.expired() && Screen && Screen->ActiveForm() == form;
     if (!FAlive.expired())
         form->CloseForm();
+    // The activation goes back where it came from: keys typed and fields
+    // clicked afterwards reach their window with its focus, and what is
+    // typed there is stored as it is left.
+    if (wasActive && FOpener && !FOpenerAlive.expired() && FOpener->Visible() && Application &&
+        !Application->Terminated()) {
+        TCustomForm* opener = FOpener;
+        if (opener->FormStyle() == fsMDIChild && Application->MainForm())
+            opener = Application->MainForm();
+        opener->BringToFront();
+    }
+    FHold.reset();
 }
