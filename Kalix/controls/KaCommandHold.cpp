@@ -19,6 +19,8 @@ struct TPutOffClose {
     std::weak_ptr<int> alive;
 };
 std::vector<TPutOffClose> g_putOff;
+// The window to make active again at the last command's end.
+TPutOffClose g_activate{nullptr, {}};
 
 // Whether a close of the form could free what a command works on: the main
 // window (the program), a document's window (its document), a window
@@ -69,7 +71,16 @@ TKaCommandHold::TKaCommandHold() : FState(std::make_unique<TState>()) { ++g_comm
 TKaCommandHold::~TKaCommandHold()
 {
     FState.reset();
-    if (--g_commands > 0 || g_putOff.empty())
+    if (--g_commands > 0)
+        return;
+    // No window active when the command ends (its wait window had the
+    // activation and went): the one active before the wait is again.
+    const TPutOffClose activate = std::exchange(g_activate, TPutOffClose{nullptr, {}});
+    TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+    if (activate.form && !activate.alive.expired() && activate.form->Visible() && (!active || !active->Visible()) &&
+        Application && !Application->Terminated())
+        activate.form->BringToFront();
+    if (g_putOff.empty())
         return;
     // Asked from a later round of the messages: the command has returned
     // by then, and nothing of it is on the stack when a window goes.
@@ -77,6 +88,13 @@ TKaCommandHold::~TKaCommandHold()
 }
 
 bool TKaCommandHold::Running() { return g_commands > 0; }
+
+void TKaCommandHold::ActivateAtEnd(TCustomForm* form)
+{
+    if (form && form->FormStyle() == fsMDIChild && Application && Application->MainForm())
+        form = Application->MainForm();
+    g_activate = form ? TPutOffClose{form, form->AliveToken()} : TPutOffClose{nullptr, {}};
+}
 
 bool TKaCommandHold::PutOffClose(TCustomForm* form)
 {

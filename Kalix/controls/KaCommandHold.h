@@ -37,6 +37,11 @@ public:
     // caller then does nothing more. A form shown modally (a dialog or a
     // wait of the command itself) is never put off.
     static bool PutOffClose(TCustomForm* form);
+    // A wait window that took the activation has gone: once the last command
+    // has ended with no window of the program active, the form (the one
+    // active before the wait) is made the active one again, so that the
+    // keys and clicks that waited reach their windows with the focus.
+    static void ActivateAtEnd(TCustomForm* form);
 
 private:
     struct TState;

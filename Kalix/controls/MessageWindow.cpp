@@ -403,15 +403,11 @@ void MessageWindow::Hide()
     const bool wasActive = !FAlive.expired() && Screen && Screen->ActiveForm() == form;
     if (!FAlive.expired())
         form->CloseForm();
-    // The activation goes back where it came from: keys typed and fields
-    // clicked afterwards reach their window with its focus, and what is
+    // The activation goes back where it came from once the command has
+    // ended (unless it opened a window that has it): keys typed and fields
+    // clicked meanwhile reach their window with its focus, and what is
     // typed there is stored as it is left.
-    if (wasActive && FOpener && !FOpenerAlive.expired() && FOpener->Visible() && Application &&
-        !Application->Terminated()) {
-        TCustomForm* opener = FOpener;
-        if (opener->FormStyle() == fsMDIChild && Application->MainForm())
-            opener = Application->MainForm();
-        opener->BringToFront();
-    }
+    if (wasActive && FOpener && !FOpenerAlive.expired())
+        TKaCommandHold::ActivateAtEnd(FOpener);
     FHold.reset();
 }

@@ -25,9 +25,11 @@
 #include "bank/model/SuperData.h"
 #include "platform/vcl/ComponentLink.h"
 #include "platform/vcl/MDI.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/Threads.h"
 #include "platform/win/FileWriteHook.h"
 #include "shell/Ending.h"
+#include "shell/FTisk.h"
 #include "shell/ImportPlugins.h"
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
@@ -40,7 +42,7 @@ namespace waitcloses {
 using bankwalk::Utf8;
 namespace fs = std::filesystem;
 
-enum class Wait { Save, SaveAs, Open, Pdf, Rtf, Xml, Import };
+enum class Wait { Save, SaveAs, Open, Pdf, Rtf, Xml, Print, Import };
 enum class Way { Escape, WaitCloseBox, EstimateCloseBox, MainCloseBoxYes, SouborKonec, Termination };
 
 const char* WaitName(Wait w)
@@ -52,6 +54,7 @@ const char* WaitName(Wait w)
     case Wait::Pdf: return "Pdf";
     case Wait::Rtf: return "Rtf";
     case Wait::Xml: return "Xml";
+    case Wait::Print: return "Print";
     case Wait::Import: return "Import";
     }
     return "";
@@ -121,6 +124,9 @@ protected:
         platform::SetFileWriteHook(nullptr);
         beginWait.Restore();
         onWaiting.Restore();
+        printDialog.Restore();
+        copyHook.Restore();
+        printerHook.Restore();
         platformBoxes.Restore();
         env.clear();
         ForgetEndingForTests();
@@ -348,6 +354,20 @@ protected:
                 return true;
             });
             break;
+        case Wait::Print:
+            // The print goes to a file; its dialog is answered "Tisk".
+            menu = m->Vstup1;
+            command = m->MPrint;
+            printerHook = vestora_test::ScopedHook(SetReportPrinter, &printer);
+            copyHook = vestora_test::ScopedHook(SetBeforeCopyHook, [this](int copy) {
+                printer.SetOutputFile(AnsiString(Utf8ToCp1250((dir / ("tisk" + std::to_string(copy) + ".pdf")).string()).c_str()));
+            });
+            // The valuer acts as "Tisk" is pressed: the print runs on.
+            printDialog = vestora_test::ScopedHook(SetPrintDialogRunner, [this](TFTisk*) {
+                Act(std::get<1>(GetParam()));
+                return static_cast<int>(mrOk);
+            });
+            break;
         case Wait::Import:
             command = m->ImportItems[0];
             ReleaseImportLater();
@@ -382,7 +402,8 @@ protected:
     bool acted = false, inCommand = false, waitStood = false, bTypedStored = false;
     std::thread releaser;
     std::unique_ptr<TTimer> timer;
-    vestora_test::ScopedHook beginWait, onWaiting, platformBoxes;
+    vestora_test::ScopedHook beginWait, onWaiting, platformBoxes, printerHook, copyHook, printDialog;
+    TPrinter printer;
     std::vector<std::unique_ptr<vestora_test::ScopedEnv>> env;
 };
 
@@ -487,7 +508,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 
 INSTANTIATE_TEST_SUITE_P(Waits, CommandWaitCloses,
                          ::testing::Combine(::testing::Values(Wait::Save, Wait::SaveAs, Wait::Open, Wait::Pdf,
-                                                              Wait::Rtf, Wait::Xml, Wait::Import),
+                                                              Wait::Rtf, Wait::Xml, Wait::Print, Wait::Import),
                                             ::testing::Values(Way::Escape, Way::WaitCloseBox, Way::EstimateCloseBox,
                                                               Way::MainCloseBoxYes, Way::SouborKonec,
                                                               Way::Termination)),
