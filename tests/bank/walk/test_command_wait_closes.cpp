@@ -29,12 +29,14 @@
 #include "platform/vcl/Threads.h"
 #include "platform/win/FileWriteHook.h"
 #include "shell/Ending.h"
+#include "shell/FMailForm.h"
 #include "shell/FTisk.h"
 #include "shell/ImportPlugins.h"
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
 #include "support/RegistryTree.h"
 #include "support/ScopedEnv.h"
+#include "support/SilentServer.h"
 
 // A namespace of its own: the file shares its compile unit with others.
 namespace waitcloses {
@@ -42,7 +44,7 @@ namespace waitcloses {
 using bankwalk::Utf8;
 namespace fs = std::filesystem;
 
-enum class Wait { Save, SaveAs, Open, Pdf, Rtf, Xml, Print, Import };
+enum class Wait { Save, SaveAs, Open, Pdf, Rtf, Xml, Print, Mail, Import };
 enum class Way { Escape, WaitCloseBox, EstimateCloseBox, MainCloseBoxYes, SouborKonec, Termination };
 
 const char* WaitName(Wait w)
@@ -55,6 +57,7 @@ const char* WaitName(Wait w)
     case Wait::Rtf: return "Rtf";
     case Wait::Xml: return "Xml";
     case Wait::Print: return "Print";
+    case Wait::Mail: return "Mail";
     case Wait::Import: return "Import";
     }
     return "";
@@ -84,9 +87,12 @@ std::string ReadWhole(const fs::path& file)
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-// The wait window that stands now (the one a command shows), or none.
+// The wait window that stands now (the one a command shows; the mail form
+// while it sends), or none.
 TCustomForm* StandingWait()
 {
+    if (WMail && WMail->Visible())
+        return WMail;
     for (int i = 0; i < Screen->FormCount(); ++i)
         if (auto* f = dynamic_cast<TFMessage*>(Screen->Forms(i)); f && f->Visible())
             return f;
@@ -125,6 +131,7 @@ protected:
         beginWait.Restore();
         onWaiting.Restore();
         printDialog.Restore();
+        mailRunner.Restore();
         copyHook.Restore();
         printerHook.Restore();
         platformBoxes.Restore();
@@ -246,11 +253,11 @@ protected:
         timer = std::make_unique<TTimer>(nullptr);
         timer->SetInterval(1);
         timer->OnTimer = [this, way](TObject*) {
+            if (!inCommand)
+                return;
             timer->SetEnabled(false);
-            if (inCommand)
-                Act(way);
+            Act(way);
         };
-        timer->SetEnabled(true);
     }
 
     // The import plug-in of the installation, which hands over a record
@@ -368,6 +375,45 @@ protected:
                 return static_cast<int>(mrOk);
             });
             break;
+        case Wait::Mail:
+            // "Elektronická pošta" with the program's own mail form, sent
+            // to a server that never answers; the valuer gives up a moment
+            // after acting ("Zrušit e-mail"), as the end of a session does.
+            InstallMailCommands(m);
+            menu = m->Nstroje1;
+            command = m->Elektronickpota1;
+            ShellOptions().SetBool("Komunikace", "Pouzit interni e-mail", true);
+            ShellOptions().SetBool("Komunikace", "SMTP pouzit manual", true);
+            ShellOptions().SetString("Komunikace", "SMTP server", "127.0.0.1");
+            ShellOptions().SetDword("Komunikace", "SMTP port", silent.Port());
+            ShellOptions().SetBool("Komunikace", "SMTP pouzit auth", false);
+            ShellOptions().SetString("Komunikace", "Odesilatel email", "znalec@example.cz");
+            mailRunner = vestora_test::ScopedHook(TFMail::ModalRunner, [this](TFMail* form) {
+                TTimer send(nullptr);
+                send.SetInterval(20);
+                send.OnTimer = [&send, form](TObject*) {
+                    send.SetEnabled(false);
+                    form->SendButton->Click();
+                };
+                send.SetEnabled(true);
+                TTimer meanwhile(nullptr);
+                meanwhile.SetInterval(100);
+                meanwhile.OnTimer = [this, &meanwhile](TObject*) {
+                    meanwhile.SetEnabled(false);
+                    Act(std::get<1>(GetParam()));
+                };
+                meanwhile.SetEnabled(true);
+                TTimer giveUp(nullptr);
+                giveUp.SetInterval(400);
+                giveUp.OnTimer = [&giveUp, form](TObject*) {
+                    giveUp.SetEnabled(false);
+                    if (WMail == form)
+                        form->CancelButton->Click();
+                };
+                giveUp.SetEnabled(true);
+                return form->ShowModal();
+            });
+            break;
         case Wait::Import:
             command = m->ImportItems[0];
             ReleaseImportLater();
@@ -377,6 +423,9 @@ protected:
         m->MenuBar1->OpenMenu(menu);
         ASSERT_TRUE(command->Enabled) << Utf8(command->Caption);
         inCommand = true;
+        // The program handling messages under the command is a moment the
+        // valuer acts in too (the mail acts once its sending is under way).
+        timer->SetEnabled(wait != Wait::Mail);
         command->Click();
         inCommand = false;
         timer->SetEnabled(false);
@@ -402,7 +451,8 @@ protected:
     bool acted = false, inCommand = false, waitStood = false, bTypedStored = false;
     std::thread releaser;
     std::unique_ptr<TTimer> timer;
-    vestora_test::ScopedHook beginWait, onWaiting, platformBoxes, printerHook, copyHook, printDialog;
+    vestora_test::ScopedHook beginWait, onWaiting, platformBoxes, printerHook, copyHook, printDialog, mailRunner;
+    vestora_test::SilentServer silent;
     TPrinter printer;
     std::vector<std::unique_ptr<vestora_test::ScopedEnv>> env;
 };
@@ -508,7 +558,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 
 INSTANTIATE_TEST_SUITE_P(Waits, CommandWaitCloses,
                          ::testing::Combine(::testing::Values(Wait::Save, Wait::SaveAs, Wait::Open, Wait::Pdf,
-                                                              Wait::Rtf, Wait::Xml, Wait::Print, Wait::Import),
+                                                              Wait::Rtf, Wait::Xml, Wait::Print, Wait::Mail,
+                                                              Wait::Import),
                                             ::testing::Values(Way::Escape, Way::WaitCloseBox, Way::EstimateCloseBox,
                                                               Way::MainCloseBoxYes, Way::SouborKonec,
                                                               Way::Termination)),
