@@ -60,8 +60,8 @@ struct TImportCall {
 
 // The plug-ins whose call has not returned yet (one stopped by the valuer
 // goes on until it returns): a plug-in is never called twice at once.
-std::mutex g_runningLock;
-std::set<VestoraImportSS> g_running;
+std::mutex g_pluginsRunningLock;
+std::set<VestoraImportSS> g_pluginsRunning;
 
 // Runs the plug-in off the window, behind the wait window with "Přerušit":
 // the record it handed over, or none when it was stopped before it
@@ -69,8 +69,8 @@ std::set<VestoraImportSS> g_running;
 std::unique_ptr<TMemoryStream> callPlugin(VestoraImportSS entry, std::int32_t& result)
 {
     {
-        std::lock_guard<std::mutex> guard(g_runningLock);
-        if (!g_running.insert(entry).second) {
+        std::lock_guard<std::mutex> guard(g_pluginsRunningLock);
+        if (!g_pluginsRunning.insert(entry).second) {
             KaMessageBox("Import nelze spustit, předchozí import z tohoto zdroje ještě neskončil.", "Zpráva",
                          KaBox::Ok | KaBox::IconInformation);
             return nullptr;
@@ -82,8 +82,8 @@ std::unique_ptr<TMemoryStream> callPlugin(VestoraImportSS entry, std::int32_t& r
         VestoraImportStream handed{&call->Sink, &writeImportBytes};
         const std::int32_t answer = entry(&handed);
         {
-            std::lock_guard<std::mutex> guard(g_runningLock);
-            g_running.erase(entry);
+            std::lock_guard<std::mutex> guard(g_pluginsRunningLock);
+            g_pluginsRunning.erase(entry);
         }
         std::lock_guard<std::mutex> guard(call->Lock);
         call->Result = answer;

@@ -21,8 +21,13 @@
 #include <tuple>
 
 #include "BankWalkFixture.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "bank/model/SuperData.h"
+#include "bank/pages/FKatastrEval.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/LVDialogs.h"
+#include "bank/pages/QZLVPlace.h"
 #include "platform/vcl/ComponentLink.h"
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/Printers.h"
@@ -44,7 +49,7 @@ namespace waitcloses {
 using bankwalk::Utf8;
 namespace fs = std::filesystem;
 
-enum class Wait { Save, SaveAs, Open, Pdf, Rtf, Xml, Print, Mail, Import };
+enum class Wait { Save, SaveAs, Open, Pdf, Rtf, Xml, Print, Mail, Cadastre, Import };
 enum class Way { Escape, WaitCloseBox, EstimateCloseBox, MainCloseBoxYes, SouborKonec, Termination };
 
 const char* WaitName(Wait w)
@@ -58,6 +63,7 @@ const char* WaitName(Wait w)
     case Wait::Xml: return "Xml";
     case Wait::Print: return "Print";
     case Wait::Mail: return "Mail";
+    case Wait::Cadastre: return "Cadastre";
     case Wait::Import: return "Import";
     }
     return "";
@@ -93,6 +99,8 @@ TCustomForm* StandingWait()
 {
     if (WMail && WMail->Visible())
         return WMail;
+    if (FKatastrEval && FKatastrEval->Visible() && FKatastrEval->Searching())
+        return FKatastrEval;
     for (int i = 0; i < Screen->FormCount(); ++i)
         if (auto* f = dynamic_cast<TFMessage*>(Screen->Forms(i)); f && f->Visible())
             return f;
@@ -113,6 +121,20 @@ protected:
         ShellMemoryOptions().SetBool("Program", "Required name", true);
         KalixBasedApplication->SetRecoveryDir(AnsiString(Utf8ToCp1250((dir / "Recovery").string()).c_str()));
         mainAlive = main->AliveToken();
+        // The cadastre's verification window as the program makes it at its
+        // start, and a relay of the installation that never answers.
+        evalWindow = CreateComponent<TFKatastrEval>(static_cast<TComponent*>(nullptr));
+        FKatastrEval = evalWindow;
+        savedConfigDirs = std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "/etc/xdg";
+        fs::create_directories(dir / "sys" / "Tarnel-KVD");
+        std::ofstream(dir / "sys" / "Tarnel-KVD" / "machine.ini", std::ios::binary)
+            << "[Software\\TARNEL-KVD\\Vestora\\Katastr]\r\nURL=http://127.0.0.1:" << silent.Port()
+            << "/isknws/vyhledavani\r\nPovolit http=1\r\nCasovy limit=60\r\n";
+        std::ofstream(dir / "sys" / "Tarnel-KVD" / "katastr-ucet", std::ios::binary)
+            << "username=zkouska\npassword=zkouska\n";
+        chmod((dir / "sys" / "Tarnel-KVD" / "katastr-ucet").c_str(), 0600);
+        setenv("XDG_CONFIG_DIRS", (dir / "sys").c_str(), 1);
+        lvDialogs = vestora_test::ScopedHook(LVRunDialog(), [](TKaForm*) { return static_cast<int>(mrCancel); });
         // A file dialog not answered otherwise (the save of an imported
         // estimate at the end) names a file of the folder.
         fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [this](TOpenDialog* d) {
@@ -132,6 +154,8 @@ protected:
         onWaiting.Restore();
         printDialog.Restore();
         mailRunner.Restore();
+        searching.Restore();
+        lvDialogs.Restore();
         copyHook.Restore();
         printerHook.Restore();
         platformBoxes.Restore();
@@ -141,6 +165,9 @@ protected:
         if (mainAlive.expired())
             main = nullptr;
         MainWindowWalk::TearDown();
+        FKatastrEval = nullptr;
+        delete evalWindow;
+        setenv("XDG_CONFIG_DIRS", savedConfigDirs.c_str(), 1);
     }
 
     // The first estimate: a stored house estimate, opened; its number typed
@@ -152,7 +179,7 @@ protected:
         aFile = dir / "qz_dum.pos";
         a->GetReviewData()->SetBool("IsValidated", true);
         aTitle = dynamic_cast<TFQZTitulniStrana*>(ShowPage(a, "Titulní strana"));
-        ASSERT_NE(aTitle, nullptr);
+        ASSERT_NE(aTitle.Get(), nullptr);
         Type(aTitle->KaStringEdit16, "11/01/2026");
         ASSERT_EQ(Utf8(a->GetReviewData()->GetString("Číslo odhadu")), "11/01/2026");
     }
@@ -163,7 +190,7 @@ protected:
         ASSERT_NE(b, nullptr);
         bFile = dir / "b.pos";
         bTitle = dynamic_cast<TFQZTitulniStrana*>(ShowPage(b, "Titulní strana"));
-        ASSERT_NE(bTitle, nullptr);
+        ASSERT_NE(bTitle.Get(), nullptr);
         Type(bTitle->KaStringEdit16, "22/02/2026");
         ASSERT_EQ(Utf8(b->GetReviewData()->GetString("Číslo odhadu")), "22/02/2026");
     }
@@ -191,9 +218,9 @@ protected:
         case Way::Escape:
             // Escape goes where the keyboard is: a wait that takes the
             // input alone, or else the first estimate's field clicked.
-            if (wait && wait->IsShownModal()) {
+            if (wait && (wait->IsShownModal() || wait == FKatastrEval)) {
                 VclTest::QueueKey(wait, VK_ESCAPE);
-            } else if (aWindow) {
+            } else if (aWindow && aTitle) {
                 // The first estimate's page clicked beside its fields: its
                 // window is the active one, its field has the focus again.
                 VclTest::QueueClick(aTitle->KaStringEdit16->Parent(), 20, aTitle->KaStringEdit16->Top() + 6);
@@ -272,10 +299,9 @@ protected:
         const fs::path plugin = plugins / "import.so";
         fs::copy_file(std::string(::vestora_test::TestProgramsDir()) + "/test_import_plugin.so", plugin);
         chmod(plugin.c_str(), 0755);
-        fs::create_directories(dir / "xdg" / "Tarnel-KVD");
-        std::ofstream(dir / "xdg" / "Tarnel-KVD" / "machine.ini", std::ios::binary)
+        // Listed in the installation's machine.ini, beside the relay.
+        std::ofstream(dir / "sys" / "Tarnel-KVD" / "machine.ini", std::ios::binary | std::ios::app)
             << "[Software\\TARNEL-KVD\\Filtry\\Teren]\r\nName=Import z terenu\r\nPath=" << plugin.string() << "\r\n";
-        env.push_back(std::make_unique<vestora_test::ScopedEnv>("XDG_CONFIG_DIRS", (dir / "xdg").string()));
         fifo = dir / "record.fifo";
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         env.push_back(std::make_unique<vestora_test::ScopedEnv>("VESTORA_TEST_IMPORT_RECORD", fifo.string()));
@@ -414,6 +440,47 @@ protected:
                 return form->ShowModal();
             });
             break;
+        case Wait::Cadastre: {
+            // "Ověřit v KN" of the first estimate's parcel, the relay never
+            // answering: the search waits in the verification window; the
+            // valuer acts, then gives up with "Přerušit".
+            auto* deed = dynamic_cast<TFQZLVFrame*>(ShowPage(a, "Identifikace nemovitosti"));
+            ASSERT_NE(deed, nullptr);
+            Type(deed->Place->KaIntEdit3, "727181");
+            TKaSheet* parcels = deed->KaSheet3;
+            if (parcels->GetLineCnt() < 2) {
+                // A deed without a parcel gets one.
+                TGridLine* extra = parcels->GetLine(parcels->GetLineCnt() - 1);
+                ASSERT_TRUE(extra && extra->IsExtraLine());
+                VclTest::Click(parcels, 40, extra->Top() + extra->Height() / 2);
+                VclTest::ProcessMessages();
+            }
+            TypeCell(parcels, 0, 0, "1517");
+            searching = vestora_test::ScopedHook(TFKatastrEval::OnSearchWaiting(), [this](TFKatastrEval& eval) {
+                Act(std::get<1>(GetParam()));
+                TKaButton* stop = eval.BPrerusit;
+                TThread::Queue([stop] {
+                    if (FKatastrEval && FKatastrEval->Searching() && stop->Enabled())
+                        stop->Click();
+                });
+            });
+            inCommand = true;
+            timer->SetEnabled(false);
+            parcels->SetFocus();
+            VclTest::ProcessMessages();
+            parcels->FocusOnColRow(parcels->GetColCnt() - 1, 0);
+            VclTest::ProcessMessages();
+            auto* verify = dynamic_cast<TKaButton*>(parcels->FocusedEditor());
+            ASSERT_NE(verify, nullptr);
+            for (TWinControl* p = verify->Parent(); p; p = p->Parent())
+                if (auto* box = dynamic_cast<TScrollingWinControl*>(p))
+                    box->ScrollInView(verify);
+            VclTest::ProcessMessages();
+            VclTest::Click(verify, 4, 4);
+            inCommand = false;
+            platform::SetFileWriteHook(nullptr);
+            return;
+        }
         case Wait::Import:
             command = m->ImportItems[0];
             ReleaseImportLater();
@@ -445,13 +512,17 @@ protected:
     }
 
     TKaReview *a = nullptr, *b = nullptr;
-    TFQZTitulniStrana *aTitle = nullptr, *bTitle = nullptr;
+    // (A page goes when another page of its window is shown.)
+    TComponentPtr<TFQZTitulniStrana> aTitle, bTitle;
     fs::path aFile, bFile, fifo;
     std::weak_ptr<int> mainAlive, aAlive, bAlive;
     bool acted = false, inCommand = false, waitStood = false, bTypedStored = false;
     std::thread releaser;
     std::unique_ptr<TTimer> timer;
-    vestora_test::ScopedHook beginWait, onWaiting, platformBoxes, printerHook, copyHook, printDialog, mailRunner;
+    vestora_test::ScopedHook beginWait, onWaiting, platformBoxes, printerHook, copyHook, printDialog, mailRunner,
+        searching, lvDialogs;
+    std::string savedConfigDirs;
+    TFKatastrEval* evalWindow = nullptr;
     vestora_test::SilentServer silent;
     TPrinter printer;
     std::vector<std::unique_ptr<vestora_test::ScopedEnv>> env;
@@ -502,7 +573,7 @@ TEST_P(CommandWaitCloses, NothingIsFreedUnderTheCommandAndEveryEditIsKept)
     if (way != Way::MainCloseBoxYes && way != Way::SouborKonec && way != Way::Termination)
         EXPECT_FALSE(Application->Terminated());
     // A value typed into the second estimate is stored when it is shown.
-    if (!bAlive.expired()) {
+    if (!bAlive.expired() && bTitle) {
         const bool shown = Utf8(AnsiString(bTitle->KaStringEdit16->Text())).find(kTypedMeanwhile) != std::string::npos;
         const bool stored = Utf8(b->GetReviewData()->GetString("Číslo odhadu")).find(kTypedMeanwhile) != std::string::npos;
         std::string said;
@@ -559,7 +630,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 INSTANTIATE_TEST_SUITE_P(Waits, CommandWaitCloses,
                          ::testing::Combine(::testing::Values(Wait::Save, Wait::SaveAs, Wait::Open, Wait::Pdf,
                                                               Wait::Rtf, Wait::Xml, Wait::Print, Wait::Mail,
-                                                              Wait::Import),
+                                                              Wait::Cadastre, Wait::Import),
                                             ::testing::Values(Way::Escape, Way::WaitCloseBox, Way::EstimateCloseBox,
                                                               Way::MainCloseBoxYes, Way::SouborKonec,
                                                               Way::Termination)),
