@@ -214,6 +214,7 @@ void EditSecond()
         Globals->OnControlDataChanged(FMainWindow);
     Note(review->Saved ? "second not edited" : "second edited");
     KalixBasedApplication->ChangeActiveWnd(first->Window);
+    first->Window->BringToFront();
 }
 
 void Step()
