@@ -399,8 +399,8 @@ void MessageWindow::Hide()
     FForm = nullptr;
     FWaiting = false;
     std::erase_if(g_waitForms, [form](const auto& f) { return f.first == form || f.second.expired(); });
-    // A window the program's end took down already is not closed again.
     const bool wasActive = !FAlive.expired() && Screen && Screen->ActiveForm() == form;
+    // A window the program's end took down already is not closed again.
     if (!FAlive.expired())
         form->CloseForm();
     // The activation goes back where it came from once the command has
