@@ -24,6 +24,7 @@
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "bank/model/SuperData.h"
+#include "bank/pages/EFilingCommand.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/LVDialogs.h"
@@ -42,6 +43,7 @@
 #include "support/RegistryTree.h"
 #include "support/ScopedEnv.h"
 #include "support/SilentServer.h"
+#include "tests/bank/services/FakeDorvenaProgram.h"
 
 // A namespace of its own: the file shares its compile unit with others.
 namespace waitcloses {
@@ -49,7 +51,7 @@ namespace waitcloses {
 using bankwalk::Utf8;
 namespace fs = std::filesystem;
 
-enum class Wait { Save, SaveAs, Open, Pdf, Rtf, Xml, Print, Mail, Cadastre, Import };
+enum class Wait { Save, SaveAs, Open, Pdf, Rtf, Xml, Print, Mail, Cadastre, EFiling, Import };
 enum class Way { Escape, WaitCloseBox, EstimateCloseBox, MainCloseBoxYes, SouborKonec, Termination };
 
 const char* WaitName(Wait w)
@@ -64,6 +66,7 @@ const char* WaitName(Wait w)
     case Wait::Print: return "Print";
     case Wait::Mail: return "Mail";
     case Wait::Cadastre: return "Cadastre";
+    case Wait::EFiling: return "EFiling";
     case Wait::Import: return "Import";
     }
     return "";
@@ -165,6 +168,7 @@ protected:
         if (mainAlive.expired())
             main = nullptr;
         MainWindowWalk::TearDown();
+        efiling.reset();
         FKatastrEval = nullptr;
         delete evalWindow;
         setenv("XDG_CONFIG_DIRS", savedConfigDirs.c_str(), 1);
@@ -481,6 +485,35 @@ protected:
             platform::SetFileWriteHook(nullptr);
             return;
         }
+        case Wait::EFiling: {
+            // "Odeslat na Vuvivir" to a service on 127.0.0.1 that answers
+            // the estimate's document a byte every 300 ms: the valuer acts
+            // while the filing waits for it, then gives up with "Přerušit".
+            efiling = std::make_unique<FakeDorvenaProgram>(dir);
+            efiling->service->SetReply("Dokument_New_Podani",
+                                       {200, fakedorvena::Envelope("<R><ID>7</ID></R>"), false, -1, 300});
+            WireXmlEvaluation();
+            InstallEFiling(m);
+            GetOptionGroup(OG_QUORVIA)->SetBool("External", false);
+            GetOptionGroup(OG_QUORVIA)->SetDword("IdOdh", 4711);
+            GetOptionGroup(OG_QUORVIA)->SetString("Technik", "Ing. Adam Vzorový");
+            a->GetReviewData()->SetString("ID Workflow", "A1B2C3D4");
+            // The third exchange is the estimate's document, the slow one.
+            onWaiting = vestora_test::ScopedHook(MessageWindow::OnWaiting, [this](MessageWindow& w) {
+                if (++efilingWaits != 3)
+                    return;
+                Act(std::get<1>(GetParam()));
+                std::weak_ptr<int> alive = w.Form() ? w.Form()->AliveToken() : std::weak_ptr<int>();
+                TKaButton* stop = w.Form() ? w.Form()->BPrerusit : nullptr;
+                TThread::Queue([alive, stop] {
+                    if (!alive.expired() && stop->Visible() && stop->Enabled())
+                        stop->Click();
+                });
+            });
+            menu = m->Vstup1;
+            command = m->ExportdoXML1;
+            break;
+        }
         case Wait::Import:
             command = m->ImportItems[0];
             ReleaseImportLater();
@@ -524,6 +557,8 @@ protected:
     std::string savedConfigDirs;
     TFKatastrEval* evalWindow = nullptr;
     vestora_test::SilentServer silent;
+    std::unique_ptr<FakeDorvenaProgram> efiling;
+    int efilingWaits = 0;
     TPrinter printer;
     std::vector<std::unique_ptr<vestora_test::ScopedEnv>> env;
 };
@@ -630,7 +665,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 INSTANTIATE_TEST_SUITE_P(Waits, CommandWaitCloses,
                          ::testing::Combine(::testing::Values(Wait::Save, Wait::SaveAs, Wait::Open, Wait::Pdf,
                                                               Wait::Rtf, Wait::Xml, Wait::Print, Wait::Mail,
-                                                              Wait::Cadastre, Wait::Import),
+                                                              Wait::Cadastre, Wait::EFiling, Wait::Import),
                                             ::testing::Values(Way::Escape, Way::WaitCloseBox, Way::EstimateCloseBox,
                                                               Way::MainCloseBoxYes, Way::SouborKonec,
                                                               Way::Termination)),
