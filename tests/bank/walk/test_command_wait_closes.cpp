@@ -1,9 +1,11 @@
-// Every command that waits, with every way a valuer closes something while
-// it waits: two estimates open and edited, the command run on the first from
-// its menu while the second is edited through its page and the close comes
-// (Escape, the wait's close box, the estimate window's close box, the main
-// window's close box answered "Ano", "Soubor → Konec", the desktop's end of
-// the session). Nothing is freed while the command runs, the program lives
+// Every command that waits (save, "Uložit jako", open, PDF, RTF, XML, print,
+// mail, the cadastre's verification, the e-filing, the import), with every
+// way a valuer closes something while it waits: two estimates open and
+// edited, the command run on the first from its menu (the cadastre from its
+// parcel's button) while the second is edited through its page and the
+// close comes (Escape, the wait's close box, the estimate window's close
+// box, the main window's close box answered "Ano", "Soubor → Konec", the
+// desktop's end of the session). Nothing is freed while the command runs, the program lives
 // or ends by its own shut-down, a value typed meanwhile is either shown and
 // stored or never shown, and every edit of both estimates is in its file or
 // its recovery copy afterwards.
@@ -206,7 +208,6 @@ protected:
             return;
         acted = true;
         TCustomForm* wait = StandingWait();
-        waitStood = wait != nullptr;
         // The second estimate edited: its number field clicked, typed into,
         // left with Tab.
         if (bTitle && !bAlive.expired()) {
@@ -549,7 +550,7 @@ protected:
     TComponentPtr<TFQZTitulniStrana> aTitle, bTitle;
     fs::path aFile, bFile, fifo;
     std::weak_ptr<int> mainAlive, aAlive, bAlive;
-    bool acted = false, inCommand = false, waitStood = false, bTypedStored = false;
+    bool acted = false, inCommand = false, bTypedStored = false;
     std::thread releaser;
     std::unique_ptr<TTimer> timer;
     vestora_test::ScopedHook beginWait, onWaiting, platformBoxes, printerHook, copyHook, printDialog, mailRunner,
