@@ -20,8 +20,10 @@ if(TARGET test_bank_report)
 endif()
 
 # The bank report reached from the main window, with every module of the
-# program linked as in the program itself.
-vestora_tests(bank/walk shell)
+# program linked as in the program itself. The table of the commands that
+# wait against the ways of closing runs in entries of its own
+# (test_bank_walk_closes_1 and _2).
+vestora_tests(bank/walk shell PARTS closes "*CommandWaitCloses*" 2)
 if(TARGET test_bank_walk)
   vestora_link_whole(test_bank_walk kalix_core model methods bank_model kalix_controls kalix_lists kalix_richtext
                      reports frames_land frames_buildings tools photo bank_pages)

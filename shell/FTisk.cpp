@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaRadioGroup.h"
@@ -220,6 +221,9 @@ void TFTisk::KaStringEdit1Edited(TObject*)
 
 void TFMainWindow::Print(TObject*)
 {
+    // The text printed may be a text document's own: its window stays
+    // while the print runs.
+    TKaCommandHold hold;
     TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
     if (active && !CommitActiveControl(active))
         return;

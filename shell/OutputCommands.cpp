@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaconsistlist.h"
@@ -189,6 +190,7 @@ void OpenTextWindow(TKaRichText* text, bool preview)
 
 void ShowReport(TFMainWindow* main, bool preview)
 {
+    TKaCommandHold hold;
     CopyNumberText = "1";
     if (!Commit())
         return;
@@ -264,6 +266,7 @@ TKaRichText* BuildForRtf(TFMainWindow* main, TKaReview* review, const char* refu
 
 void TFMainWindow::BWordClick(TObject*)
 {
+    TKaCommandHold hold;
     CopyNumberText.clear();
     if (!Commit())
         return;
@@ -304,6 +307,7 @@ void TFMainWindow::BWordClick(TObject*)
 
 void TFMainWindow::MRTFClick(TObject*)
 {
+    TKaCommandHold hold;
     if (!Commit())
         return;
     auto wait = std::make_unique<MessageWindow>("Probíhá sestavení dokumentu ...", crHourGlass);
@@ -339,6 +343,9 @@ void TFMainWindow::MRTFClick(TObject*)
 
 bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString& name, TKaString* written)
 {
+    // The review is read again after the report is built and its file
+    // chosen: it stays while the output runs.
+    TKaCommandHold hold;
     if (!Commit() || !review)
         return false;
     TKaRichText* text = nullptr;
@@ -375,6 +382,7 @@ bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString&
 
 void TFMainWindow::MPDFClick(TObject*)
 {
+    TKaCommandHold hold;
     CopyNumberText.clear();
     TKaReview* review = ActiveReview();
     if (!review) {
@@ -455,6 +463,7 @@ void ValueObjectWindow(TFMainWindow* main, TKaForm* window)
     TObjectValuation& v = ObjectValuation();
     if (!main || !window || !v.IsObjectWindow || !v.ValueObject || !v.IsObjectWindow(window))
         return;
+    TKaCommandHold hold;
     // The wait window takes the active window's place while it is shown;
     // when the command opens nothing the object window is the active one
     // again, so that the next F9 finds it.

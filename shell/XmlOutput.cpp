@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kaexception.h"
@@ -149,6 +150,7 @@ bool TXmlOutput::ExportReview(TReviewView&& view, const TKaString& fileName)
 
 void TXmlOutput::VstupdoXML1Click(TObject*)
 {
+    TKaCommandHold hold;
     TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
     if (active && !CommitActiveControl(active))
         return;

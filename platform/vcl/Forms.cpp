@@ -61,6 +61,8 @@ int g_handleDepth = 0;
 // ends every loop started later at once, until one round of its own loop.
 bool g_toolkitLoopsEnded = false;
 int g_workDepth = 0;
+// The commands that hold the user's input (vcl::TInputHeld).
+int g_inputHeld = 0;
 // The waits on the stack, the innermost last.
 std::vector<vcl::TWaitScope*> g_waits;
 // No message is handled any more (the display is gone).
@@ -1531,7 +1533,8 @@ void TApplication::ProcessMessages() {
   EnsureQtApplication();
   if (g_noMoreMessages || vcl::DisplayLost()) return;
   vcl::TWorkScope work;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Under a command the user's input waits for its end.
+  QCoreApplication::processEvents(g_inputHeld > 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -1566,6 +1569,10 @@ bool InWork() { return g_workDepth > 0; }
 
 TWorkScope::TWorkScope() { ++g_workDepth; }
 TWorkScope::~TWorkScope() { --g_workDepth; }
+
+TInputHeld::TInputHeld() { ++g_inputHeld; }
+TInputHeld::~TInputHeld() { --g_inputHeld; }
+bool InputHeld() { return g_inputHeld > 0; }
 
 TWaitScope::TWaitScope(std::function<void()> cancel) : FCancel(std::move(cancel)) { g_waits.push_back(this); }
 

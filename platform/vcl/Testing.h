@@ -31,6 +31,15 @@ void QueueTypedText(TWinControl* Window, const AnsiString& Text);
 // window system routes to it until another window takes the keyboard.
 // "\r" in the text is the Enter key.
 void QueueTypedTextToActiveWindow(const AnsiString& Text);
+// A key pressed and released in the window of the control, queued as
+// QueueTypedText queues its keys.
+void QueueKey(TWinControl* Window, Word Key, TShiftState Shift = TShiftState());
+// A click of the left button at a point of the control's client area,
+// queued the same way (the pointer moves there first).
+void QueueClick(TControl* Control, int X, int Y);
+// The window manager's close of the form, queued the same way: the close box
+// of a child window's title bar clicked, a top-level window's close asked.
+void QueueCloseWindow(TCustomForm* Form);
 // Has the toolkit, once it starts, read the input the display queues with
 // its generic dispatcher (for QueueTypedText); false when it has started
 // already. Test programs call it from a static initialiser.

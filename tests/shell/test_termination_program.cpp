@@ -244,6 +244,14 @@ TEST(ProgramTermination, ATerminationUnderAQuestionOrDuringASaveEndsInOrder)
         const std::string notes = world.root + "notes.txt";
         world.extraEnv = {std::string("VESTORA_DRIVE=") + c.step, "VESTORA_DRIVE_FILE=" + doc,
                           "VESTORA_DRIVE_NOTES=" + notes};
+        // The save comes with a second estimate open and edited.
+        const std::string second = world.root + "druhy.pos";
+        if (!c.box) {
+            TKaReview review(GetReviewTypeVyhlaska640());
+            review.WriteToFile(TKaString(Utf8ToCp1250(second).c_str()));
+            review.CloseStream();
+            world.extraEnv.push_back("VESTORA_DRIVE_FILE2=" + second);
+        }
         platform::StatusReceiver receiver;
         ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
         const pid_t pid = world.Start({});
@@ -271,6 +279,11 @@ TEST(ProgramTermination, ATerminationUnderAQuestionOrDuringASaveEndsInOrder)
             EXPECT_NE(vestora_test::ReadText(notes).find("messages handled during the save\n"), std::string::npos)
                 << vestora_test::ReadText(notes);
             EXPECT_NE(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
+            // The second estimate's edit is in its file or its copy.
+            EXPECT_NE(vestora_test::ReadText(notes).find("second edited\n"), std::string::npos)
+                << vestora_test::ReadText(notes);
+            EXPECT_TRUE(vestora_test::ReadText(second).find("EDIT-SECOND") != std::string::npos ||
+                        AnyFileHolds(world.temp, "EDIT-SECOND"));
         }
     }
 }

@@ -7,7 +7,9 @@
 //   newhouse   a new review under the 2004 decree (K5 1.0) with a family
 //              house valued as a family house, KP entered by hand, shown
 //              in its window, and the house's window opened;
-//   save       edits the estimate and saves it with F2;
+//   save       edits the estimate and saves it with F2 (a second estimate
+//              VESTORA_DRIVE_FILE2, when given, is opened and edited first,
+//              here and for save-display);
 //   store      (edits the estimate when one is named,) opens the text
 //              store's editor, chooses the first entry and types into it;
 //   store-end  the same, then closes the main window by its close box;
@@ -41,6 +43,11 @@
 //   import     edits the estimate and, VESTORA_DRIVE_AFTER_MS later,
 //              chooses the first import plug-in of the menu "Soubor" →
 //              "Import" (the plug-in may block);
+//   slow-writes  a slow disk: every file the program writes takes
+//              VESTORA_DRIVE_WRITE_MS (3000 when unset) on the thread that
+//              writes it; the estimate is edited, and a second one
+//              (VESTORA_DRIVE_FILE2) opened and edited first. Nothing else
+//              is done: the valuer (a walk on a display) acts;
 //   save-ne    notes the captions as "captions" does, then "Uložit" (F2)
 //              on the active document: a save dialog takes the name it
 //              offers the first time and is cancelled after; every box
@@ -88,6 +95,7 @@
 #include "platform/vcl/TreeView.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/FileWriteHook.h"
 #include "bank/services/FKatastr.h"
 #include "bank/services/KatastrVerify.h"
 #include "bank/services/Podatelna.h"
@@ -216,6 +224,27 @@ void NoteCaptions()
     Note("captions noted");
 }
 
+// A second estimate (VESTORA_DRIVE_FILE2), opened and edited with
+// "EDIT-SECOND" in its number before the step's own edit; the first one is
+// the active one again afterwards. Nothing without one.
+void EditSecond()
+{
+    const std::string second = Env("VESTORA_DRIVE_FILE2");
+    TKaReview* first = ActiveReview();
+    if (second.empty() || !first)
+        return;
+    OpenMessageHandler(TKaString(Utf8ToCp1250(second).c_str()));
+    TKaReview* review = ActiveReview();
+    if (!review || review == first)
+        return Note("second not opened");
+    review->ReviewData.SetString("Číslo odhadu", "EDIT-SECOND");
+    if (Globals && Globals->OnControlDataChanged)
+        Globals->OnControlDataChanged(FMainWindow);
+    Note(review->Saved ? "second not edited" : "second edited");
+    KalixBasedApplication->ChangeActiveWnd(first->Window);
+    first->Window->BringToFront();
+}
+
 void Step()
 {
     const std::string what = Env("VESTORA_DRIVE");
@@ -237,6 +266,7 @@ void Step()
         doc->Window->Perform(WM_CLOSE, 0, 0);
         Note("closed");
     } else if (what == "save") {
+        EditSecond();
         if (!EditActive())
             return Note("no edit");
         // The desktop asks the program to end as soon as the save has begun;
@@ -280,6 +310,7 @@ void Step()
         FMainWindow->BSave->Click();
         Note("saved");
     } else if (what == "save-display") {
+        EditSecond();
         if (!EditActive())
             return Note("no edit");
         // The display goes away as soon as the save has begun.
@@ -303,6 +334,19 @@ void Step()
         };
         FMainWindow->BSave->Click();
         Note("saved");
+    } else if (what == "slow-writes") {
+        // Both estimates edited (the second one's number "EDIT-SECOND"), the
+        // first one active.
+        EditSecond();
+        Note(EditActive() ? "edited" : "no edit");
+        static int writeMs = 3000;
+        if (!Env("VESTORA_DRIVE_WRITE_MS").empty())
+            writeMs = std::atoi(Env("VESTORA_DRIVE_WRITE_MS").c_str());
+        platform::SetFileWriteHook([](const std::string& path) {
+            Note("writing " + path);
+            std::this_thread::sleep_for(std::chrono::milliseconds(writeMs));
+        });
+        Note("writes are slow");
     } else if (what == "edit") {
         if (!file.empty())
             Note(EditActive() ? "edited" : "no edit");
