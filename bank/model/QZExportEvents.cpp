@@ -195,21 +195,9 @@ std::string sideBarCaption(std::int32_t page)
     const TKaMReview* type = GetReviewTypeQuorvia();
     if (!type)
         return std::string();
-    for (const TKaReviewInterfaceItem* item : type->Pages) {
-        if (!item || item->PageId != page || !item->Caption)
-            continue;
-        std::string caption;
-        for (const char* c = item->Caption; *c; ++c) {
-            const bool blank = *c == ' ' || *c == '\r' || *c == '\n';
-            if (!blank)
-                caption += *c;
-            else if (!caption.empty() && caption.back() != ' ')
-                caption += ' ';
-        }
-        while (!caption.empty() && caption.back() == ' ')
-            caption.pop_back();
-        return caption;
-    }
+    for (const TKaReviewInterfaceItem* item : type->Pages)
+        if (item && item->PageId == page)
+            return item->CaptionOnOneLine();
     return std::string();
 }
 
