@@ -179,6 +179,21 @@ TKaMSection::TKaMSection(const char* uniqueName, const char* groupId, const char
     TKaRegReviewHierarchy::Instance().AddSection(this);
 }
 
+std::string TKaReviewInterfaceItem::CaptionOnOneLine() const
+{
+    std::string text;
+    for (const char* c = Caption ? Caption : ""; *c; ++c) {
+        const bool blank = *c == '\r' || *c == '\n' || *c == ' ';
+        if (!blank)
+            text += *c;
+        else if (!text.empty() && text.back() != ' ')
+            text += ' ';
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 TKaMReview::TKaMReview(std::uint32_t id, const char* name, const char* shortCaption, const char* longCaption,
                        TKaReviewValueCallback value, int)
     : Id(id), Name(name), ShortCaption(shortCaption), LongCaption(longCaption), ValueCallback(value)

@@ -193,6 +193,9 @@ public:
     // for the review data itself.
     const char* DataPath = "";
     const char* Caption = "";
+    // The caption on one line, as the page's heading shows it: the side
+    // bar's line break, with the blanks around it, becomes one blank.
+    std::string CaptionOnOneLine() const;
     // The file of the page's icon in the side bar.
     TKaString IconFile;
     std::int32_t PageId = 0;

@@ -381,20 +381,8 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
     // The page's frame belongs in the page area, beside the side bar and
     // under the heading.
     TKaForm::PrepareFrame(this, KaScrollBox1, data, nullptr);
-    AnsiString caption(page->Caption);
-    // The heading on one line: the side bar's line break (with the blanks
-    // around it) becomes one space.
-    std::string text;
-    for (const char c : std::string(caption.c_str())) {
-        const bool blank = c == '\r' || c == '\n' || c == ' ';
-        if (!blank)
-            text += c;
-        else if (!text.empty() && text.back() != ' ')
-            text += ' ';
-    }
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    KaLabel1->SetCaption(text.c_str());
+    // The heading on one line.
+    KaLabel1->SetCaption(page->CaptionOnOneLine().c_str());
     if (page->Factory) {
         TFrame* frame = page->Factory(this, KaScrollBox1);
         if (frame) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Kalix/core/Kalist.h"
+#include "bank/model/QZTitleDeeds.h"
 #include "model/Posudek.h"
 
 namespace {
@@ -275,19 +276,47 @@ bool LVOwnerHoldsEntries(TKaDataObject* owner)
     return false;
 }
 
-TKaString LVOwnerNameReplacedText(TKaDataObject* owner, const TKaString& before)
+std::vector<TLVOwnerName> LVOwnerNames(const std::vector<TKaDataObject*>& deeds)
 {
-    const std::string was = Trimmed(Std(before)), now = Trimmed(Std(owner->GetString("Nazev")));
-    if (was.empty() || was == now)
+    std::vector<TLVOwnerName> names;
+    for (TKaDataObject* deed : deeds)
+        EachLVItem(deed, "Vlastnici",
+                   [&names](TKaDataObject* owner) { names.push_back({owner, owner->GetString("Nazev")}); });
+    return names;
+}
+
+TKaString LVOwnerNamesReplacedText(const std::vector<TLVOwnerName>& owners)
+{
+    struct Replaced {
+        std::string was, now, by;
+    };
+    std::vector<Replaced> replaced;
+    for (const TLVOwnerName& o : owners) {
+        if (!o.Owner)
+            continue;
+        const std::string was = Trimmed(Std(o.Before)), now = Trimmed(Std(o.Owner->GetString("Nazev")));
+        if (was.empty() || was == now)
+            continue;
+        const std::uint32_t type = o.Owner->GetDword("TypVlastnictviCode");
+        std::string by = type == 1 ? "IČO " : type == 2 ? "rodných čísel " : "rodného čísla ";
+        by += Std(o.Owner->GetString("Vlastnik.ICO"));
+        if (type == 2 && !o.Owner->GetString("Vlastnik 2.ICO").IsEmpty())
+            by += " a " + Std(o.Owner->GetString("Vlastnik 2.ICO"));
+        replaced.push_back({was, now, by});
+    }
+    if (replaced.empty())
         return TKaString();
-    const std::uint32_t type = owner->GetDword("TypVlastnictviCode");
-    std::string number = Std(owner->GetString("Vlastnik.ICO"));
-    if (type == 2 && !owner->GetString("Vlastnik 2.ICO").IsEmpty())
-        number += " a " + Std(owner->GetString("Vlastnik 2.ICO"));
-    const char* by = type == 1 ? "u IČO " : type == 2 ? "u rodných čísel " : "u rodného čísla ";
-    return Ka("Ověření v katastru nemovitostí nahradilo jméno vlastníka „" + was + "“ jménem „" + now +
-              "“, které katastr uvádí " + by + number + ". Pokud jde o jiného vlastníka, opravte rodné číslo nebo "
-              "IČO, případně zadejte údaje ručně (Zadat údaje manuálně).");
+    const std::string advice = "Pokud jde o jiného vlastníka, opravte rodné číslo nebo IČO, případně zadejte údaje "
+                               "ručně (Zadat údaje manuálně).";
+    if (replaced.size() == 1) {
+        const Replaced& r = replaced.front();
+        return Ka("Ověření v katastru nemovitostí nahradilo jméno vlastníka „" + r.was + "“ jménem „" + r.now +
+                  "“, které katastr uvádí u " + r.by + ". " + advice);
+    }
+    std::string text = "Ověření v katastru nemovitostí nahradilo jména těchto vlastníků jmény, která uvádí katastr:\n";
+    for (const Replaced& r : replaced)
+        text += "„" + r.was + "“ jménem „" + r.now + "“ (u " + r.by + ")\n";
+    return Ka(text + advice);
 }
 
 void ChangeLVOwnerType(TKaDataObject* owner, std::uint32_t type)

@@ -770,10 +770,13 @@ void TFQZLVFrame::SheetButtonClick(TKaSheet* sheet, int r, int col)
         return;
     TKaString message;
     bool ok = false;
+    // An owner's name the cadastre replaces is told.
+    std::vector<TLVOwnerName> renamed;
     TVerificationEdit edit(review, sheet);
     if (sheet == KaSheet1) {
         if (line->GetBool("IsValidated"))
             return;
+        renamed = {{line, line->GetString("Nazev")}};
         ok = VerifyLVOwner(line, message, true);
     } else if (line->GetBool("IsValidated")) {
         const char* kind = sheet == KaSheet2 ? kLVViewerBuilding : sheet == KaSheet3 ? kLVViewerParcel : kLVViewerUnit;
@@ -809,6 +812,8 @@ void TFQZLVFrame::SheetButtonClick(TKaSheet* sheet, int r, int col)
     edit.Done();
     if (!ok)
         KaMessageBox(message, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
+    else
+        TellLVOwnersRenamed(renamed);
 }
 
 void TFQZLVFrame::SetReview(TKaReview* review)
@@ -936,7 +941,12 @@ void TFQZLVFrame::KaButton2Click()
     std::vector<TKaString> problems;
     bool verified = true;
     IKatastrEval* window = KatastrEvalWindow();
-    if (review->GetReviewData()->GetByte("Multi LV")) {
+    const bool multi = review->GetReviewData()->GetByte("Multi LV") != 0;
+    // The owners' names as their lines show them: those the cadastre
+    // replaces are told once the verification is over.
+    const std::vector<TLVOwnerName> names =
+        LVOwnerNames(multi ? std::vector<TKaDataObject*>{deed} : CountedTitleDeeds(review));
+    if (multi) {
         int count = 0;
         for (const char* list : {"Vlastnici", "Stavby", "Pozemky", "Jednotky"})
             EachLVItem(deed, list, [&count](TKaDataObject*) { ++count; });
@@ -966,6 +976,7 @@ void TFQZLVFrame::KaButton2Click()
     FVerifying = false;
     SetValidated(verified);
     edit.Done();
+    TellLVOwnersRenamed(names);
 }
 
 void TFQZLVFrame::KaButton3Click()

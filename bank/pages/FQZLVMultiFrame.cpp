@@ -210,6 +210,8 @@ void TFQZLVMultiFrame::KaButton2Click()
     if (FLayout == 1)
         for (unsigned short i = 0; i < review->GetPartCount(); ++i)
             CopyPlace(review->GetPart(i)->GetData(), false);
+    // The owners' names the cadastre replaces are told at the end.
+    const std::vector<TLVOwnerName> names = LVOwnerNames(CountedTitleDeeds(review));
     bool verified = CheckLVDeeds(review, problems);
     if (!verified) {
         // A second run over what the first verified and repaired (a unit
@@ -226,4 +228,5 @@ void TFQZLVMultiFrame::KaButton2Click()
     SetValidated(verified);
     RefreshLines();
     edit.Done();
+    TellLVOwnersRenamed(names);
 }

@@ -383,7 +383,7 @@ void TFQZVlastnikFrame::OveritClick()
     TKaString message;
     // The name the owner's line showed: one the cadastre puts another in
     // place of is told.
-    const TKaString before = owner->GetString("Nazev");
+    const std::vector<TLVOwnerName> before = {{owner, owner->GetString("Nazev")}};
     TVerificationEdit edit(FindOwnerDocument<TKaReview>(this), Overit);
     const bool verified = VerifyLVOwner(owner, message, true);
     if (verified)
@@ -391,8 +391,8 @@ void TFQZVlastnikFrame::OveritClick()
     edit.Done();
     if (!verified)
         KaMessageBox(message, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
-    else if (const TKaString replaced = LVOwnerNameReplacedText(owner, before); !replaced.IsEmpty())
-        KaMessageBox(replaced, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
+    else
+        TellLVOwnersRenamed(before);
 }
 
 TFQZVlastnik::TFQZVlastnik(TComponent* AOwner) : TKaForm(AOwner)

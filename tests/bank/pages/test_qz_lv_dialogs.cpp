@@ -354,6 +354,117 @@ TEST_F(LVDialogs, AnOwnerTypedByHandGoesOnlyAfterAQuestionAndAVerificationSaysWh
     EXPECT_EQ(answered, 2);
 }
 
+// "Ověřit v katastru nemovitostí" at the foot of the page verifies every
+// owner not yet verified: each owner whose line showed another name than the
+// one the cadastre gives is told in one box, old and new name side by side;
+// an owner whose name stays, one entered by hand and one without a name are
+// not. One owner renamed is told in the owner dialog's own words, also by
+// the line's own "Ověřit v KN".
+TEST_F(LVDialogs, TheWholeDeedsVerificationTellsEveryOwnerWhoseNameItReplaced)
+{
+    StartRelay();
+    // The cadastre knows one person and one company under whatever number
+    // is asked.
+    relay->SetReply("najdiOS",
+                    Cp1250ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+                                 "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                                 "<ns1:najdiOSResponse xmlns:ns1=\"http://katastr.vestora.invalid/vyhledat/\"><result>"
+                                 "<isknResponse><OSList><OS><idOS>77</idOS><opsubTyp>OFO</opsubTyp><nazev></nazev>"
+                                 "<titulPred>Ing.</titulPred><jmeno>Jana</jmeno><prijmeni>Nováková</prijmeni>"
+                                 "<ulice>Lipová</ulice><cisloDomovni>15</cisloDomovni><obec>Praha</obec>"
+                                 "<psc>14000</psc><typCpCe>1</typCpCe></OS><OS><idOS>88</idOS><opsubTyp>OPO"
+                                 "</opsubTyp><nazev>Stavby Novák s.r.o.</nazev><ico>{{ico}}</ico>"
+                                 "<ulice>Dlouhá</ulice><cisloDomovni>3</cisloDomovni><obec>Brno</obec>"
+                                 "<psc>60200</psc><typCpCe>1</typCpCe></OS></OSList></isknResponse></result>"
+                                 "</ns1:najdiOSResponse></soapenv:Body></soapenv:Envelope>"));
+    deed->GetList("Stavby")->Clear();
+    deed->GetList("Jednotky")->Clear();
+    parcel->SetBool("IsValidated", true);
+    parcel->SetString("Id", "2450101");
+    deed->SetBool("IsValidated", false);
+    review->GetReviewData()->SetBool("IsValidated", false);
+    // The first owner was typed by hand and then given back to the cadastre:
+    // its line still shows the typed name.
+    owner->SetBool("IsValidated", false);
+    owner->SetString("Id", "");
+    TKaDataObject* company = Add("Vlastnici", &DC_LV_VLASTNIK);
+    company->SetDword("TypVlastnictviCode", 1);
+    company->SetString("Vlastnik.ICO", "12345678");
+    company->SetString("Nazev", "Novák stavby");
+    TKaDataObject* same = Add("Vlastnici", &DC_LV_VLASTNIK);
+    same->SetString("Vlastnik.ICO", "7001011234");
+    same->SetString("Nazev", "Ing. Jana Nováková ");
+    TKaDataObject* unnamed = Add("Vlastnici", &DC_LV_VLASTNIK);
+    unnamed->SetString("Vlastnik.ICO", "7101011234");
+    TKaDataObject* byHand = Add("Vlastnici", &DC_LV_VLASTNIK);
+    byHand->SetBool("IsManual", true);
+    byHand->SetString("Nazev", "Karel Dvořák");
+    for (TKaDataObject* o : {company, same, unnamed, byHand}) {
+        o->SetDword("Podil 1", 1);
+        o->SetDword("Podil 2", 10);
+    }
+    Open();
+    TypeInto(frame->Place->KaIntEdit3, "727181");
+    boxes.Clear();
+
+    Click(frame->KaButton2);
+    EXPECT_TRUE(deed->GetBool("IsValidated"));
+    EXPECT_EQ(Raw(owner->GetString("Nazev")), "Ing. Jana Nováková");
+    EXPECT_EQ(Raw(company->GetString("Nazev")), "Stavby Novák s.r.o.");
+    EXPECT_EQ(Raw(byHand->GetString("Nazev")), "Karel Dvořák");
+    ASSERT_EQ(boxes.texts.size(), 1u) << (boxes.texts.empty() ? "" : boxes.texts[0]);
+    EXPECT_EQ(boxes.captions[0], "Ověření v KN");
+    EXPECT_EQ(boxes.texts[0],
+              "Ověření v katastru nemovitostí nahradilo jména těchto vlastníků jmény, která uvádí katastr:\n"
+              "„Jan Novák“ jménem „Ing. Jana Nováková“ (u rodného čísla 8012311234)\n"
+              "„Novák stavby“ jménem „Stavby Novák s.r.o.“ (u IČO 12345678)\n"
+              "Pokud jde o jiného vlastníka, opravte rodné číslo nebo IČO, případně zadejte údaje ručně (Zadat "
+              "údaje manuálně).");
+
+    // One owner renamed: the owner dialog's words.
+    company->SetString("Nazev", "Novák a syn");
+    company->SetBool("IsValidated", false);
+    deed->SetBool("IsValidated", false);
+    frame->UpdateFrame(-1, -1);
+    boxes.Clear();
+    Click(frame->KaButton2);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0],
+              "Ověření v katastru nemovitostí nahradilo jméno vlastníka „Novák a syn“ jménem „Stavby Novák "
+              "s.r.o.“, které katastr uvádí u IČO 12345678. Pokud jde o jiného vlastníka, opravte rodné číslo nebo "
+              "IČO, případně zadejte údaje ručně (Zadat údaje manuálně).");
+
+    // The line's own "Ověřit v KN" tells as well.
+    const std::string janRenamed =
+        "Ověření v katastru nemovitostí nahradilo jméno vlastníka „Jan Novák“ jménem „Ing. Jana Nováková“, které "
+        "katastr uvádí u rodného čísla 8012311234. Pokud jde o jiného vlastníka, opravte rodné číslo nebo IČO, "
+        "případně zadejte údaje ručně (Zadat údaje manuálně).";
+    owner->SetString("Nazev", "Jan Novák");
+    owner->SetBool("IsValidated", false);
+    frame->KaSheet1->Refresh();
+    boxes.Clear();
+    Press(frame->KaSheet1, 9, 0);
+    EXPECT_TRUE(owner->GetBool("IsValidated"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.captions[0], "Ověření v KN");
+    EXPECT_EQ(boxes.texts[0], janRenamed);
+
+    // So does the button of an estimate of several deeds.
+    Close();
+    frame = nullptr;
+    review->GetReviewData()->SetByte("Multi LV", 1);
+    owner->SetString("Nazev", "Jan Novák");
+    owner->SetBool("IsValidated", false);
+    auto* multi = dynamic_cast<TFQZLVMultiFrame*>(OpenPage());
+    ASSERT_NE(multi, nullptr);
+    boxes.Clear();
+    Click(multi->KaButton2);
+    EXPECT_TRUE(owner->GetBool("IsValidated"));
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_EQ(boxes.texts.back(), janRenamed);
+    EXPECT_EQ(boxes.texts.size(), 1u) << boxes.texts.front();
+}
+
 TEST_F(LVDialogs, TheParcelDialogChecksThePartNumberAndHandEntryKeepsTheCodes)
 {
     parcel->SetBool("IsValidated", true);

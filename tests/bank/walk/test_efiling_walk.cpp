@@ -701,9 +701,9 @@ TEST_F(EFilingWalk, ProtocolIsFiledThroughTheSlot)
 }
 
 // "Odeslat na Vuvivir" again with an estimate whose XML the schema refuses
-// ("výstup bude vymazán"): only what this filing wrote goes, the XML filed
-// before stays beside the estimate as the bank has it, nothing of the new
-// one is left beside it, and nothing is signed.
+// ("žádný soubor XML nebyl zapsán ani změněn"): the XML filed before stays
+// beside the estimate as the bank has it, nothing of the new one is left
+// beside it, and nothing is signed.
 TEST_F(EFilingWalk, ARefusedXmlLeavesTheXmlFiledBefore)
 {
     TKaReview* review = OpenEstimate();

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "BankWalkFixture.h"
@@ -369,6 +371,65 @@ TEST_F(NewHouseXmlWalk, ANewEstimatesFirstOutputListsEveryFindingBeforeAFileIsAs
               std::string::npos)
         << evalShown;
     shelltest::Screenshot(main, "bank_new_house_first_xml_refusal");
+    review->Saved = true;
+}
+
+// "Výstup do XML" refused: the evaluation window says that no file was
+// written, and every finding its list gives stands under a page named as
+// the estimate's side bar captions it (the valuer's number, kept in the
+// options, under where it is set).
+TEST_F(NewHouseXmlWalk, ARefusedOutputSaysNoFileWasWrittenAndNamesThePagesAsTheSideBarDoes)
+{
+    TKaReview* review = NewEstimate("dum");
+    ASSERT_NE(review, nullptr);
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(Choose(title->KaSelection1, "1.1 bez nebytových prostor"));
+    GetOptionGroup(OG_QUORVIA)->SetDword("IdOdh", 0xFFFFFFFFu);
+    KalixBasedApplication->ChangeActiveWnd(review->Window);
+    VclTest::ProcessMessages();
+    evalShown.clear();
+    bool asked = false;
+    vestora_test::ScopedHook fileDialogs(SetFileDialogHandler, [&](TOpenDialog*) {
+        asked = true;
+        return false;
+    });
+    main->MenuBar1->OpenMenu(main->Vstup1);
+    ASSERT_TRUE(main->VstupdoXML1->Enabled);
+    main->VstupdoXML1->Click();
+    VclTest::ProcessMessages();
+    fileDialogs.Restore();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(evalCaption, Utf8("Chybná Data"));
+    EXPECT_EQ(evalHeadline, Utf8("Výstup do XML nebyl vytvořen: žádný soubor XML nebyl zapsán ani změněn.\n"
+                                 "Následující položky jsou špatně vyplněny nebo chybějí:"));
+    EXPECT_EQ(evalShown.find(Utf8("vymazán")), std::string::npos) << evalShown;
+
+    // The pages as the side bar shows them, each on one line.
+    std::vector<std::string> captions = {Utf8("Volby > Nastavení")};
+    TSideBarGroup* bar = Window(review)->dxSideBar1->Groups(0);
+    for (int i = 0; i < bar->ItemCount(); ++i)
+        captions.push_back(std::regex_replace(Utf8(AnsiString(bar->Items(i)->Caption)),
+                                              std::regex("\\s*[\\r\\n]+\\s*"), " "));
+    // The list: every finding under a page, every page one of those.
+    std::vector<std::string> named;
+    std::istringstream lines(evalShown);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 6 && line.rfind("***", 0) == 0 && line.compare(line.size() - 3, 3, "***") == 0)
+            named.push_back(line.substr(3, line.size() - 6));
+        else if (line.rfind("  #", 0) == 0)
+            EXPECT_FALSE(named.empty()) << "a finding under no page: " << line;
+        else if (line.empty())
+            break;  // the list of what the bank's XML lacks ends; the check's findings follow
+    }
+    for (const std::string& page : named)
+        EXPECT_NE(std::find(captions.begin(), captions.end(), page), captions.end())
+            << "the list names \"" << page << "\", no page of the side bar\n"
+            << evalShown;
+    // Among them the pages the bank's schema calls otherwise.
+    for (const char* page : {"Titulní strana", "Identifikace nemovitosti", "Místopis a rizika", "Supervize",
+                             "Volby > Nastavení"})
+        EXPECT_NE(std::find(named.begin(), named.end(), Utf8(page)), named.end()) << Utf8(page) << "\n" << evalShown;
     review->Saved = true;
 }
 
