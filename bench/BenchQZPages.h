@@ -52,7 +52,8 @@ inline void CloseEstimate(TKaReview* review)
 {
     review->Saved = true;
     TKaForm* window = review->Window;
-    window->Close();
+    // As the close box closes it: the window and its estimate go together.
+    window->QueryCloseForm();
     Application->ProcessMessages();
 }
 

@@ -23,11 +23,13 @@ endif()
 # program linked as in the program itself. The walks of every stored
 # estimate (a test each) run in two entries of their own, the viewing and
 # derived items' walks of every document in two more, the outputs' and
-# imports' walks in one: side by side, each well under a minute.
+# imports' walks in one, the table of the commands that wait against the
+# ways of closing in two: side by side, each well under a minute.
 vestora_tests(bank/walk shell PARTS
               estimates "Stored/StoredEstimateWalk.*" 2
               viewing "ViewingWalk.*:DerivedItemsWalk.*" 2
-              outputs "ProtocolOutputs.*:ImportWalk.*:ApartmentBuildingWalk.*:DeedVerificationSequence.*:EFilingWalk.*" 1)
+              outputs "ProtocolOutputs.*:ImportWalk.*:ApartmentBuildingWalk.*:DeedVerificationSequence.*:EFilingWalk.*" 1
+              closes "*CommandWaitCloses*" 2)
 if(TARGET test_bank_walk)
   vestora_link_whole(test_bank_walk kalix_core model methods bank_model kalix_controls kalix_lists kalix_richtext
                      reports frames_land frames_buildings tools photo bank_pages)

@@ -136,6 +136,9 @@ DataItem DC_BUDOVA_A_HALA_V_items[] = {
     {"Prisl por", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Prisl brem", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Prisl sum", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    // The accessory easements valued on their own, which the flat's price
+    // leaves out.
+    {"Prisl brem samostatne", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Is amo table", DT_BOOL, 0, 0, 0, 0, nullptr},
     // A flat the decree gives no cost price (kinds J and K from 540/2002 on).
     {"Is bez ceny", DT_BOOL, 0, 0, 0, 0, nullptr},

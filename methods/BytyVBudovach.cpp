@@ -82,6 +82,9 @@ const char* const kAccessoryResultItems[FLAT_ACCESSORY_LIST_COUNT] = {"Prisl obj
 struct AccessorySums {
     double list[FLAT_ACCESSORY_LIST_COUNT] = {0.0, 0.0, 0.0, 0.0};
     double total = 0.0;  // E
+    // The easements valued on their own ("ocenit samostatně"): beside the
+    // flat's price, as beside every total, never in it.
+    double standingAlone = 0.0;
     // The accessories' own stage prices, summed.
     double beforeDepreciation = 0.0;
     double depreciated = 0.0;
@@ -146,9 +149,14 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
                 continue;
             }
             // The row shows what the flat's price counts (as the parts of a
-            // building valued in parts do).
+            // building valued in parts do); an easement valued on its own
+            // shows its value, which the flat's price leaves out.
             if (row)
                 row->SetDouble("Cena", record.TotalPrice);
+            if (record.StandsAlone) {
+                sums.standingAlone += record.TotalPrice;
+                continue;
+            }
             if (l == falPozemky) {
                 if (!sums.landNames.IsEmpty())
                     sums.landNames += ", ";
@@ -378,6 +386,7 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
                 sum += acc.list[l];
             }
             result->SetDouble("Prisl sum", sum);
+            result->SetDouble("Prisl brem samostatne", acc.standingAlone);
             result->SetString("Prisl poz nazvy", acc.landNames);
             result->SetBool("Is prislusenstvi", acc.any);
         }

@@ -234,6 +234,36 @@ const SelItem* DepreciationListAll()
     return kListAll;
 }
 
+const SelItem* DepreciationListOfMode(int mode)
+{
+    switch (mode) {
+    case 1:
+        return kListLinearOrEstimate;
+    case 2:
+        return kListWithAnalytic;
+    case 3:
+        return kListWithCurves;
+    case 4:
+        return kListAll;
+    default:
+        return nullptr;
+    }
+}
+
+bool DepreciationListOffers(const SelItem* list, unsigned char choice)
+{
+    for (const SelItem* item = list; item && item->key != SEL_END; ++item)
+        if (item->key == choice)
+            return true;
+    return false;
+}
+
+bool DepreciationHoldsPercent(unsigned char choice, EDepreciationContext context)
+{
+    const unsigned char method = DepreciationMethodInContext(choice, context);
+    return method != dmAnalytic && method != dmNone;
+}
+
 // ---------------------------------------------------------------------------
 // Percentage
 
@@ -454,6 +484,14 @@ double DepreciationPercent(TKaDataObject* record, unsigned char method)
     if (write)
         record->SetDouble(item ? "Opot" : "Opotrebeni", written);
     return result;
+}
+
+int DepreciationShownDecimals(double percent)
+{
+    if (!std::isfinite(percent))
+        return 2;
+    const double thousandths = std::round(percent * 1000.0);
+    return std::fmod(std::fabs(thousandths), 10.0) != 0.0 ? 3 : 2;
 }
 
 double DepreciationFigureOf(TKaDataObject* record, EDepreciationContext context)

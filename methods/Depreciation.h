@@ -75,10 +75,22 @@ enum EDepreciationContext : unsigned char {
 // 85 % and the others are as under a decree.
 unsigned char DepreciationMethodInContext(unsigned char choice, EDepreciationContext context);
 
+// Whether a record of the valuer's choice keeps its wear as one percentage
+// ("Opotrebeni") in the context: every method of a choice but the analytic
+// one, whose percentage comes from its constructions. The one rule of which
+// kinds hold a percentage, for the computation that keeps the figure, the
+// recapitulation that counts it and the frame that shows it.
+bool DepreciationHoldsPercent(unsigned char choice, EDepreciationContext context);
+
 // The figure the context keeps of a percentage: on the bank's pages the
 // percentage rounded half up to two decimals, under a decree the
 // percentage as the method gave it. None stays none.
 double DepreciationFigureInContext(double percent, EDepreciationContext context);
+
+// The decimals a wear percentage is shown with on screen, so that it reads
+// as the figure counted and printed: three when its third decimal counts
+// ("33,333"), else two ("37,50").
+int DepreciationShownDecimals(double percent);
 
 // The wear figure of a record in the context, worked out on a copy (the
 // record is left as it is): the percentage of the method its choice gives
@@ -92,6 +104,12 @@ const SelItem* DepreciationListLinearOrEstimate();
 const SelItem* DepreciationListWithAnalytic();
 const SelItem* DepreciationListWithCurves();
 const SelItem* DepreciationListAll();
+// The list the editing frame offers in its mode (1 linear or estimate, 2
+// with the analytic method, 3 with the curves, 4 all); none for a mode that
+// offers no choice.
+const SelItem* DepreciationListOfMode(int mode);
+// Whether a method list offers the choice.
+bool DepreciationListOffers(const SelItem* list, unsigned char choice);
 
 // The figures of a depreciation record.
 struct TDepreciationFigures {

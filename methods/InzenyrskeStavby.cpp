@@ -90,17 +90,7 @@ constexpr unsigned kEngineeringMapKind = 5;
 TKaString text(const char* t) { return TKaString(t ? t : ""); }
 
 // A kind's name without the blanks that align its number in the lists.
-TKaString trimmedKindName(unsigned char code, unsigned kind)
-{
-    std::string name = EngineeringKindName(code, kind) ? EngineeringKindName(code, kind) : "";
-    const std::size_t first = name.find_first_not_of(' ');
-    name = first == std::string::npos ? std::string() : name.substr(first);
-    std::string shown;
-    for (char ch : name)
-        if (ch != ' ' || shown.empty() || shown.back() != ' ')
-            shown += ch;
-    return TKaString(shown.c_str());
-}
+TKaString trimmedKindName(unsigned char code, unsigned kind) { return NoteText(EngineeringKindName(code, kind)); }
 
 bool kindListsObjects(unsigned char code, unsigned kind)
 {
@@ -261,6 +251,9 @@ double CalcEngineeringStructure(TKaMethod* method, MethodPriceResult& record, TK
     if (std::isfinite(quantityValue)) {
         const double q = quantityValue > 0.0 ? RoundHundredths(quantityValue) : 0.0;
         record.Quantity = q;
+        // In the kind's unit, as the report prints it ("m.j." where the
+        // tables hold none), not in m³.
+        record.QuantityUnit = unit;
         p = RoundToStepHundredth(u * q);
         m = RoundToStepHundredth(m * q);
     } else {

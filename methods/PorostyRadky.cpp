@@ -64,6 +64,17 @@ std::string KindForNote(const char* text, unsigned key)
     return "druhu s klíčem " + std::to_string(key);
 }
 
+// The group of tree species a note names, as the species list shows it
+// ("skupiny dřevin „smrk“"); its number only when the list has no name.
+std::string SpeciesGroupForNote(unsigned species, unsigned group)
+{
+    const SelItem* item = species <= 0xFFFF ? FindSelItem(species, TreeSpeciesTable()) : nullptr;
+    const char* name = item ? item->text2 : nullptr;
+    if (name && *name)
+        return std::string("„") + name + "“";
+    return std::to_string(group);
+}
+
 // Notes that the table lacks the value of a kind at an age ("no data") and
 // what was used instead.
 void NoteMissingGrowthValue(const char* table, const char* what, const char* kindText, unsigned key, unsigned age,
@@ -454,13 +465,14 @@ double ForestStandItemPriceIn(TKaDataObject* row, unsigned char d, const ForestT
         report->SetString("Duvod", TKaString(""));
     }
     // A stand the tables cannot price.
+    const std::string groupName = SpeciesGroupForNote(row->GetByte("Typ"), group);
     if (!ForestTableRowComplete(tableRow)) {
         NoteUnpricedStand(row, report,
-                          std::string(tableRow ? "úplný řádek" : "řádek") + " skupiny dřevin " + std::to_string(group));
+                          std::string(tableRow ? "úplný řádek" : "řádek") + " skupiny dřevin " + groupName);
         return 0.0;
     }
     if (b == 0) {
-        NoteUnpricedStand(row, report, "bonita " + std::to_string(site) + " skupiny dřevin " + std::to_string(group));
+        NoteUnpricedStand(row, report, "bonita " + std::to_string(site) + " skupiny dřevin " + groupName);
         return 0.0;
     }
 
@@ -469,7 +481,7 @@ double ForestStandItemPriceIn(TKaDataObject* row, unsigned char d, const ForestT
     double fs = 1.0;
     const double fa = ForestAgeCoefficientIn(tableRow, age, b, rotation, fs);
     if (fs == 0.0) {
-        NoteUnpricedStand(row, report, "koeficient stáří skupiny dřevin " + std::to_string(group));
+        NoteUnpricedStand(row, report, "koeficient stáří skupiny dřevin " + groupName);
         return 0.0;
     }
     const double jCena = RoundHundredths(a);
@@ -608,9 +620,11 @@ double SmallForestItemPriceIn(TKaDataObject* row, unsigned char d, const SmallFo
     // A stand the tables of stands outside the forest cannot price (no site
     // degree for its group, or no unit price) is 0 Kč, and never silently.
     if (sb == 0 || !(jCena > 0.0)) {
+        const std::string groupName = SpeciesGroupForNote(row->GetByte("Typ"), group);
         NoteUnpricedStand(row, report,
-                          sb == 0 ? "stupeň bonity pro skupinu dřevin a bonitu"
-                                  : "jednotková cena pro skupinu dřevin, věk a stupeň bonity",
+                          sb == 0 ? "stupeň bonity pro skupinu dřevin " + groupName + " a bonitu " + std::to_string(b)
+                                  : "jednotková cena pro skupinu dřevin " + groupName + ", věk " +
+                                        std::to_string(ageWord) + " a stupeň bonity " + std::to_string(sb),
                           kSmallStand);
         return 0.0;
     }

@@ -425,8 +425,15 @@ int CheckLand(TKaMethod* method, TKaConsistList& list)
                 continue;
             CheckArea(row, list);
             const double unit = row->GetDouble("Jedn cena");
-            if (std::isnan(unit) || unit < 0.1)
-                list.AddError("Chybí zadat jedn. cenu pozemku", "Jedn cena");
+            if (std::isnan(unit) || unit < 0.1) {
+                // Which row, as its grid shows it: the list, its number, its name.
+                TKaString where = TKaString(i == 3 ? " (lesní pozemky, řádek " : " (zemědělské pozemky, řádek ") +
+                                  TKaString(std::to_string(r + 1).c_str());
+                const TKaString name = row->GetString("Jmeno");
+                if (!name.IsEmpty())
+                    where += TKaString(", „") + name + "“";
+                list.AddError(TKaString("Chybí zadat jedn. cenu pozemku") + where + ")", "Jedn cena");
+            }
             if (i == 4) {
                 double price = 0.0;
                 if (BpejPrice(MethodDecreeCode(method), row->GetDword("Kod BPEJ"), price) != nullptr)

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "methods/BudovyHalyTabulky.h"
+#include "methods/InzenyrskeStavbyTabulky.h"
+#include "methods/Studny.h"
 #include "methods/TableNotes.h"
 
 #include "model/DecreeIndex.h"
@@ -51,22 +54,45 @@ bool hasKITable(unsigned char d)
     return d >= 3 && d <= DECREE_COUNT;
 }
 
-// What a kind of the classification map and its keys name, for a note.
-TKaString kindText(unsigned kind, unsigned key1, unsigned key2)
+// A text of the statutory tables as a note shows it (NoteText), its key
+// when the table has no text for it.
+std::string shownText(const char* text, unsigned key)
+{
+    const TKaString shown = NoteText(text);
+    return shown.IsEmpty() ? std::to_string(key) : std::string(shown.c_str());
+}
+
+// The same in Czech quotes ("„11. Vodovody trubní“"); a bare key unquoted.
+std::string quotedTableText(const char* text, unsigned key)
+{
+    const TKaString shown = NoteText(text);
+    return shown.IsEmpty() ? std::to_string(key) : "„" + std::string(shown.c_str()) + "“";
+}
+
+// What a kind of the classification map and its keys name, for a note: the
+// type, kind or object by the name the window shows for it.
+TKaString kindText(unsigned char d, unsigned kind, unsigned key1, unsigned key2)
 {
     const std::string k1 = std::to_string(key1);
     const std::string k2 = std::to_string(key2);
     std::string text;
     switch (kind) {
-    case kikBuilding: text = "budovu typu " + k1; break;
-    case kikHall: text = "halu typu " + k1; break;
+    case kikBuilding: text = "budovu typu " + quotedTableText(SelItemText(BuildingKindTable(d), key1), key1); break;
+    case kikHall: text = "halu typu " + quotedTableText(SelItemText(HallKindTable(d), key1), key1); break;
     case kikFamilyHouse: text = "rodinný dům"; break;
     case kikCottage: text = "rekreační chatu"; break;
     case kikGarage: text = "garáž"; break;
-    case kikEngineering: text = "inženýrskou stavbu druhu " + k1 + ", objekt " + k2; break;
+    case kikEngineering: {
+        // The map counts kinds and objects from 0, the tables from 1.
+        text = "inženýrskou stavbu druhu " + quotedTableText(EngineeringKindName(d, key1 + 1), key1 + 1);
+        const char* caption = EngineeringKindObjectCaption(d, key1 + 1);
+        text += std::string(" (") + (caption && *caption ? caption : "objekt") + ": " +
+                shownText(EngineeringObjectName(d, key1 + 1, key2 + 1), key2 + 1) + ")";
+        break;
+    }
     case kikCemetery: text = "hřbitovní stavbu"; break;
     case kikAncillary: text = "vedlejší stavbu"; break;
-    case kikWell: text = "studnu druhu " + k1; break;
+    case kikWell: text = "studnu druhu " + quotedTableText(SelItemText(WellKinds(), key1), key1); break;
     case kikOutdoor: text = "venkovní úpravu druhu " + k1; break;
     default: text = "druh " + std::to_string(kind) + " (" + k1 + ", " + k2 + ")"; break;
     }
@@ -97,7 +123,7 @@ double notedPriceIndexForKind(unsigned char d, unsigned kind, unsigned key1, uns
     if (code == 0) {
         const double ki = PriceIndexForCode(d, code);
         if (TTableNotes::Active() && hasKITable(d))
-            TTableNotes::Note(TKaString("Index ceny KI: pro ") + kindText(kind, key1, key2) +
+            TTableNotes::Note(TKaString("Index ceny KI: pro ") + kindText(d, kind, key1, key2) +
                               " chybí zatřídění SKP v tabulkách vyhlášky " + DecreeNumberText(d) +
                               " Sb., použito KI = " + NoteNumber(ki) + ".",
                               cikTableGap);

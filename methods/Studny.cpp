@@ -132,6 +132,55 @@ double depthOf(double v) { return std::isfinite(v) ? RoundHundredths(v) : 0.0; }
 
 double percentOf(double v) { return std::isfinite(v) ? v : 0.0; }
 
+// The items of a separate wear: age, remaining life, total life, wear.
+struct TWearItems {
+    const char *age, *remaining, *total, *wear;
+    const char *ageMissing, *lifeMissing;
+};
+const TWearItems& wearItems(EWellWearPart part)
+{
+    static const TWearItems pumps{"Pumpy stari", "Pumpy predpokl ziv", "Pumpy celk ziv", "Opotrebeni pump",
+                                  "Chybí stáří čerpadel.", "Chybí celková životnost čerpadel."};
+    static const TWearItems bored{"Kombi stari", "Kombi predpokl ziv", "Kombi celk ziv", "Opotrebeni kombi",
+                                  "Chybí stáří vrtané části studny.",
+                                  "Chybí celková životnost vrtané části studny."};
+    return part == wwpPumps ? pumps : bored;
+}
+
+constexpr unsigned short kNoYears = 0xFFFF;
+
+// KI of a well is the dug well's whatever its kind. Where the decree's table
+// lacks it, a well of another kind says whose index was looked up, so that
+// the note agrees with the class printed for the well itself.
+double wellPriceIndex(TKaMethod* method, unsigned pricedKind, unsigned char enteredKind)
+{
+    const std::uint32_t dug = MethodClassificationCodeOfKind(method, 10, wkDug, 0);
+    if (pricedKind == wkDug || !TTableNotes::Active() || dug == 0 ||
+        dug == MethodClassificationCodeOfKind(method, 10, pricedKind, 0))
+        return PriceIndexOfKind(method, 10, wkDug, 0);
+    double ki = 1.0;
+    std::vector<TTableNote> held;
+    {
+        TTableNotes own(false);
+        ki = PriceIndexOfKind(method, 10, wkDug, 0);
+        held = own.Notes();
+    }
+    static const char* const kinds[] = {"kopaná", "vrtaná", "narážená", "kombinovaná"};
+    const char* kind = enteredKind <= wkCombined ? kinds[enteredKind] : "vrtaná";
+    const unsigned char d = MethodDecreeIndex(method);
+    for (const TTableNote& note : held) {
+        if (note.Kind != cikTableGap) {
+            TTableNotes::Note(note);
+            continue;
+        }
+        TTableNotes::Note(TKaString("Index ceny KI: ") + kind + " studna: použit index kopané studny " +
+                              ClassificationCodeToText(dug) + ", zatřídění chybí v tabulce vyhlášky " +
+                              DecreeNumberText(d) + " Sb., použito KI = " + NoteNumber(ki) + ".",
+                          cikTableGap);
+    }
+    return ki;
+}
+
 }  // namespace
 
 TKaDataClass DC_STUDNA("DC_STUDNA", 0, DC_STUDNA_items, 0, StudnaDefaults, nullptr, true);
@@ -171,6 +220,20 @@ void StudnaDefaults(TKaDataClassObject* object)
         object->CreateDataObject(sub);
 }
 
+bool WellSeparateWear(TKaDataObject* input, EWellWearPart part, double& percent)
+{
+    percent = 0.0;
+    if (!input)
+        return false;
+    const TWearItems& items = wearItems(part);
+    if (input->GetWord(items.age) == kNoYears)
+        return false;
+    if (input->GetWord(items.total) == kNoYears && input->GetWord(items.remaining) == kNoYears)
+        return false;
+    percent = percentOf(input->GetDouble(items.wear));
+    return true;
+}
+
 int CheckWell(TKaMethod* method, TKaConsistList& list)
 {
     const unsigned tableErrors = CountErrors(list);
@@ -192,6 +255,21 @@ int CheckWell(TKaMethod* method, TKaConsistList& list)
         if (!std::isfinite(dug) || dug < 0.0 || (std::isfinite(depth) && dug > depth))
             list.AddError("Hloubka kopané části musí být mezi nulou a hloubkou studny.", "Hloubka kop");
     }
+    // A wear of its own needs its age and life; until then the part would
+    // wear with the well.
+    const unsigned char hand = input->GetByte("Man pumpa"), electric = input->GetByte("El pumpa");
+    const bool pumps = (hand >= 1 && hand <= 254) || (electric >= 1 && electric <= 254);
+    auto askSeparateWear = [&](EWellWearPart part) {
+        const TWearItems& items = wearItems(part);
+        if (input->GetWord(items.age) == kNoYears)
+            list.AddError(items.ageMissing, items.age);
+        if (input->GetWord(items.total) == kNoYears && input->GetWord(items.remaining) == kNoYears)
+            list.AddError(items.lifeMissing, items.total);
+    };
+    if (pumps && input->GetBool("Is opotrebeni pumpy"))
+        askSeparateWear(wwpPumps);
+    if (kind == wkCombined && input->GetBool("Is opotrebeni kombi"))
+        askSeparateWear(wwpBored);
     CheckStructureAdjustments(input, decree, list, {acMonument, acDepreciation, acRadon, acShare});
     // Table fall-backs of the pricing, once the input is sound.
     AddTableFallbackWarnings(method, list, tableErrors);
@@ -298,7 +376,7 @@ double CalcWell(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     bool corrected = false;
     const bool kpApplies = decree >= 3;
     if (kpApplies) {
-        ki = PriceIndexOfKind(method, 10, 0, 0);
+        ki = wellPriceIndex(method, t, enteredKind);
         kp = MethodKPWithCorrection(method, okp, corrected);
         record.Mask |= MPR_KI | MPR_KP;
         record.Count += 2;
@@ -344,20 +422,24 @@ double CalcWell(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     // depreciates and come back with their own residual value.
     double vPrice = uPrice;
     double pumpsPrice = 0.0, pumpsResidual = 0.0, boredAdjusted = 0.0, boredResidual = 0.0;
-    const bool ownPumps = input->GetBool("Is opotrebeni pumpy");
-    const bool ownBored = combined && input->GetBool("Is opotrebeni kombi");
+    // A separate wear whose age or life is not given is no wear of 0 %: the
+    // part wears with the well (the check asks for the figures).
+    double pumpsWear = 0.0, boredWear = 0.0;
+    const bool ownPumps = input->GetBool("Is opotrebeni pumpy") && WellSeparateWear(input, wwpPumps, pumpsWear);
+    const bool ownBored =
+        combined && input->GetBool("Is opotrebeni kombi") && WellSeparateWear(input, wwpBored, boredWear);
     if (depreciationApplies) {
         const double coefficients = k5 * ki * kp * f;
         double separateResidual = 0.0;
         if (ownPumps) {
             pumpsPrice = (handPrice + electricPrice) * coefficients;
-            pumpsResidual = (100.0 - percentOf(input->GetDouble("Opotrebeni pump"))) * pumpsPrice * 0.01;
+            pumpsResidual = (100.0 - pumpsWear) * pumpsPrice * 0.01;
             price -= pumpsPrice;
             separateResidual += pumpsResidual;
         }
         if (ownBored) {
             boredAdjusted = boredPrice * coefficients;
-            boredResidual = (100.0 - percentOf(input->GetDouble("Opotrebeni kombi"))) * boredAdjusted * 0.01;
+            boredResidual = (100.0 - boredWear) * boredAdjusted * 0.01;
             price -= boredAdjusted;
             separateResidual += boredResidual;
         }

@@ -43,6 +43,15 @@ double WellElectricPumpPrice(unsigned profileClass, unsigned depthClass);
 
 void StudnaDefaults(TKaDataClassObject* object);
 
+// A wear the valuer determines apart from the well's: of the pumps ("Is
+// opotrebeni pumpy") or of the bored part of a combined well ("Is
+// opotrebeni kombi"). It is known once the age and the total life (or the
+// expected remaining life) are given; its percentage is then the stored
+// "Opotrebeni pump" or "Opotrebeni kombi". Unknown, the part wears with the
+// well and the check asks for what is missing.
+enum EWellWearPart : unsigned char { wwpPumps, wwpBored };
+bool WellSeparateWear(TKaDataObject* input, EWellWearPart part, double& percent);
+
 int CheckWell(TKaMethod* method, TKaConsistList& list);
 // The price of the well under the variant's decree; writes "Cena" of the
 // input; returns the final price.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "model/MethodPriceResult.h"
 #include "model/Posudek.h"
@@ -112,6 +113,17 @@ void AddTableFallbackWarnings(TKaMethod* method, TKaConsistList& list, unsigned 
     MethodPriceResult scratch;
     variant->Calculation(method, scratch, nullptr);
     notes.AddWarnings(list);
+}
+
+TKaString NoteText(const char* tableText)
+{
+    std::string shown;
+    for (const char* p = tableText; p && *p; ++p)
+        if (*p != ' ' || (!shown.empty() && shown.back() != ' '))
+            shown += *p;
+    while (!shown.empty() && shown.back() == ' ')
+        shown.pop_back();
+    return TKaString(shown.c_str());
 }
 
 TKaString NoteNumber(double value, int decimals)

@@ -122,3 +122,7 @@ unsigned CountErrors(const TKaConsistList& list);
 
 // A value as the notes print it: three decimals, a decimal comma ("1,000").
 TKaString NoteNumber(double value, int decimals = 3);
+// A text of the statutory tables as the notes print it: without its
+// leading, trailing and doubled blanks ("11.  Vodovody trubní" reads "11.
+// Vodovody trubní"); empty for none.
+TKaString NoteText(const char* tableText);

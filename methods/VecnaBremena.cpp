@@ -5,6 +5,7 @@
 
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
+#include "methods/BytyVBudovach.h"
 #include "methods/MethodData.h"
 #include "methods/OwnershipShare.h"
 #include "methods/Rounding.h"
@@ -48,6 +49,10 @@ DataItem DC_VECNA_BREMENA_items[] = {
     {"Kapitalizace", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"Uzitek", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"VPodil", DT_DATA_OBJECT, &DC_VLASTNICKY_PODIL, 0, 0, 1, nullptr},
+    // Set when the easement was read from a review stored before "Typ" 0
+    // stood beside the total, and read as added (see the upgrade below);
+    // cleared once the valuer has been told.
+    {"Typ prevzat", DT_BOOL, 0, 0, 0, 0, "Břemeno uložené dřívější verzí programu, započtené jako přičtené"},
     METHODS_ITEMS_END,
 };
 
@@ -170,7 +175,11 @@ void checkRows(TKaList* rows, TKaConsistList& list, const char* listName, const 
 
 TKaDataClass DC_VECNA_BREMENA_ITEM("DC_VECNA_BREMENA_ITEM", 0, DC_VECNA_BREMENA_ITEM_items, 0,
                                    VecnaBremenaItemDefaults, nullptr, true);
-TKaDataClass DC_VECNA_BREMENA("DC_VECNA_BREMENA", 0, DC_VECNA_BREMENA_items, 0, VecnaBremenaDefaults, nullptr, true);
+// Version 1: "Typ" 0 ("Věcné břemeno ocenit samostatně") leaves the easement
+// beside every total. A review stored at version 0 counted such an
+// easement into its total: its upgrade reads it as added.
+TKaDataClass DC_VECNA_BREMENA("DC_VECNA_BREMENA", EASEMENT_DATA_VERSION, DC_VECNA_BREMENA_items, 0,
+                              VecnaBremenaDefaults, VecnaBremenaUpgrade, true);
 TKaDataClass DC_VECNA_BREMENA_V("DC_VECNA_BREMENA_V", 0, DC_VECNA_BREMENA_V_items, 0, nullptr, nullptr, true);
 
 const SelItem* EasementKinds() { return kKinds; }
@@ -197,6 +206,80 @@ void VecnaBremenaDefaults(TKaDataClassObject* object)
         object->SetDouble(item, NoneDouble());
     object->SetDouble("Kapitalizace", 3.4);
     object->CreateDataObject("VPodil");
+}
+
+bool VecnaBremenaUpgrade(TKaDataClassObject* oldObject, TKaDataClassObject* newObject)
+{
+    if (!oldObject || !newObject)
+        return true;
+    newObject->Assign(oldObject);
+    // Before version 1 the easement "ocenit samostatně" was counted into the
+    // total as an added one: it keeps the figure it was stored with, and
+    // shows the counting that gives it.
+    if (oldObject->GetVersion() < 1 && newObject->GetByte("Typ") == 0) {
+        newObject->SetByte("Typ", 1);
+        newObject->SetBool("Typ prevzat", true);
+    }
+    return true;
+}
+
+namespace {
+
+// The easements of the object (and of the objects its methods' lists hold,
+// a flat's accessories) read as added from an older review, named as
+// `prefix` and the object's list name them; their marks are cleared.
+void collectReadAsAdded(TKaObject* object, const TKaString& name, std::vector<TKaString>& names, int depth)
+{
+    if (!object || depth > 16)
+        return;
+    for (unsigned short k = 0; k < object->GetMethodCount(); ++k) {
+        TKaMethod* method = object->GetMethod(k);
+        TKaDataClassObject* input = method ? method->GetInputData() : nullptr;
+        TKaDataClass* cls = input ? input->GetDataClass() : nullptr;
+        if (!cls)
+            continue;
+        if (cls == &DC_VECNA_BREMENA) {
+            if (input->GetBool("Typ prevzat")) {
+                names.push_back(name);
+                input->SetBool("Typ prevzat", false);
+            }
+            continue;
+        }
+        for (unsigned long i = 0; i < cls->GetCount(); ++i) {
+            const DataItem* item = cls->GetItem(i);
+            if (!item || item->type != DT_LIST)
+                continue;
+            TKaList* rows = input->GetList(item->name);
+            for (unsigned short r = 0; r < RowCount(rows); ++r) {
+                TKaDataObject* row = Row(rows, r);
+                TKaObject* nested = NestedObject(row);
+                if (nested)
+                    collectReadAsAdded(nested,
+                                       name + ", " + methods::ListedName(row, nested->GetData(), r, "„", "“"),
+                                       names, depth + 1);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<TKaString> StoredEasementsReadAsAdded(TKaReview* review)
+{
+    std::vector<TKaString> names;
+    if (!review)
+        return names;
+    for (unsigned short a = 0; a < review->GetAlternativeCount(); ++a) {
+        TKaAlternative* alternative = review->GetAlternative(a);
+        if (!alternative)
+            continue;
+        for (unsigned short o = 0; o < alternative->GetObjectCount(); ++o) {
+            TKaObject* object = alternative->GetObject(o);
+            if (object)
+                collectReadAsAdded(object, methods::ListedName(nullptr, object->GetData(), o, "„", "“"), names, 0);
+        }
+    }
+    return names;
 }
 
 unsigned EasementYears(TKaDataObject* input, bool& lifelong, bool& capped)

@@ -5,6 +5,8 @@
 // variant valid under every decree, "Věcná břemena".
 #pragma once
 
+#include <vector>
+
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kadataobject.h"
 #include "methods/BudovyRamce.h"
@@ -13,6 +15,7 @@
 class TFrame;
 class TKaForm;
 class TKaMethod;
+class TKaReview;
 
 extern TKaDataClass DC_VECNA_BREMENA_ITEM;  // a rent or price row
 extern TKaDataClass DC_VECNA_BREMENA;       // the input
@@ -51,6 +54,18 @@ unsigned EasementYears(TKaDataObject* input, bool& lifelong, bool& capped);
 
 void VecnaBremenaItemDefaults(TKaDataClassObject* object);
 void VecnaBremenaDefaults(TKaDataClassObject* object);
+
+// The stored version of the input. Version 0 is a review stored while an
+// easement "ocenit samostatně" still counted into the total (as "přičíst"):
+// VecnaBremenaUpgrade reads such an easement as added and marks it ("Typ
+// prevzat", not stored), so that the review prints the total it was made
+// with and the valuer can be told (StoredEasementsReadAsAdded).
+constexpr unsigned short EASEMENT_DATA_VERSION = 1;
+bool VecnaBremenaUpgrade(TKaDataClassObject* oldObject, TKaDataClassObject* newObject);
+// The easements of the review read as added by the upgrade, each named as
+// the review lists it ("„Právo cesty“", a flat's accessory "„Byt 3+1“,
+// „Právo cesty“"); their marks are cleared, so the valuer is told once.
+std::vector<TKaString> StoredEasementsReadAsAdded(TKaReview* review);
 
 int CheckEasement(TKaMethod* method, TKaConsistList& list);
 // Returns the signed price (negative when the easement is deducted).

@@ -116,6 +116,10 @@ struct MethodPriceResult {
     double BasePrice = 0.0;          // ZC
     double AdjustedBasePrice = 0.0;  // ZCU
     double Quantity = 0.0;           // OP or JM
+    // The unit of Quantity as the report prints it ("m{\super 2}", "m.j."),
+    // when it is not the built-up volume's m³ (OP) or no unit (JM); a text
+    // of the statutory tables or a literal, never freed.
+    const char* QuantityUnit = nullptr;
     double FloorArea = 0.0;          // ZP, m²
     double DepreciationRate = 0.0;   // OA, OL or AM, per cent
     double UnfinishedPercent = 0.0;  // "Rozest.", per cent

@@ -179,6 +179,21 @@ TKaMSection::TKaMSection(const char* uniqueName, const char* groupId, const char
     TKaRegReviewHierarchy::Instance().AddSection(this);
 }
 
+std::string TKaReviewInterfaceItem::CaptionOnOneLine() const
+{
+    std::string text;
+    for (const char* c = Caption ? Caption : ""; *c; ++c) {
+        const bool blank = *c == '\r' || *c == '\n' || *c == ' ';
+        if (!blank)
+            text += *c;
+        else if (!text.empty() && text.back() != ' ')
+            text += ' ';
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 TKaMReview::TKaMReview(std::uint32_t id, const char* name, const char* shortCaption, const char* longCaption,
                        TKaReviewValueCallback value, int)
     : Id(id), Name(name), ShortCaption(shortCaption), LongCaption(longCaption), ValueCallback(value)
@@ -1428,6 +1443,7 @@ KA_REGISTER_CLASS(TKaReview, "TKaReview", "TKaDocument", TKaReview::CreateObj, T
 namespace {
 
 TKaLexikonFactory gLexikonFactory = nullptr;
+TKaLexikonUnavailable gLexikonUnavailable = nullptr;
 
 // Binds a new town lexicon; when none can be made the user is told and the
 // review is not created.
@@ -1441,6 +1457,8 @@ void bindLexikon(TCOMILexikonT& lexikon)
         result = LEX_E_NOTFOUND;
     }
     if (result != LEX_OK || !intf) {
+        if (gLexikonUnavailable && gLexikonUnavailable(result == LEX_OK ? LEX_E_NOTFOUND : result))
+            return;
         KaMessageBox("Nelze nalézt lexikon měst a obcí. Program nebyl asi správně nainstalován.", "Chyba",
                      KaBox::IconWarning);
         throw EKaException(TKaString());
@@ -1535,6 +1553,13 @@ void repointObject(TKaObject* object, const Repointing& rp, int depth)
 }
 
 }  // namespace
+
+TKaLexikonUnavailable SetReviewLexikonUnavailable(TKaLexikonUnavailable hook)
+{
+    TKaLexikonUnavailable previous = gLexikonUnavailable;
+    gLexikonUnavailable = hook;
+    return previous;
+}
 
 TKaLexikonFactory SetReviewLexikonFactory(TKaLexikonFactory factory)
 {

@@ -193,6 +193,9 @@ public:
     // for the review data itself.
     const char* DataPath = "";
     const char* Caption = "";
+    // The caption on one line, as the page's heading shows it: the side
+    // bar's line break, with the blanks around it, becomes one blank.
+    std::string CaptionOnOneLine() const;
     // The file of the page's icon in the side bar.
     TKaString IconFile;
     std::int32_t PageId = 0;
@@ -489,7 +492,8 @@ class TKaReview : public TKaDocument {
 public:
     // No type: empty data, one alternative. Creates the town lexicon; when it
     // cannot be created the box "Nelze nalézt lexikon měst a obcí. ..." is
-    // shown and the constructor raises.
+    // shown and the constructor raises (unless the program's hook lets the
+    // review go on without it, SetReviewLexikonUnavailable).
     TKaReview();
     // A review of the type: its defaults, its pages, one alternative.
     explicit TKaReview(TKaMReview* type);
@@ -582,3 +586,11 @@ private:
 // makes review construction fail with the lexicon box.
 typedef LexResult (*TKaLexikonFactory)(std::shared_ptr<ILexikon>& out);
 TKaLexikonFactory SetReviewLexikonFactory(TKaLexikonFactory factory);
+// What a review does when its lexicon cannot be made: the program fills
+// this at start-up. Answering true, the hook has told the user why (a
+// damaged lexicon file, named once a run) and the review goes on without a
+// lexicon (its lexicon stays unbound; what needs one says so); answering
+// false, or with no hook, the lexicon box is shown and the review is
+// refused. Answers the hook it replaces.
+typedef bool (*TKaLexikonUnavailable)(LexResult result);
+TKaLexikonUnavailable SetReviewLexikonUnavailable(TKaLexikonUnavailable hook);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
 #include "model/ReviewTypeQuorvia.h"
 
 // ---------------------------------------------------------------------------
@@ -193,6 +194,8 @@ TKaForm* OpenReviewWindow(TKaReview* review)
         review->ReviewType->NotifyCallback(review, 0);
     if (window && shell.UpdateSideBar)
         shell.UpdateSideBar(window, true);
+    if (window && review && shell.TellStoredReading)
+        shell.TellStoredReading(window, review);
     return window;
 }
 
@@ -289,6 +292,12 @@ void appendVariants(TKaMethodDesc* desc, const std::vector<std::string>& ids)
         desc->AddVariantById(id.c_str(), OwnVariantCaption(id));
 }
 
+TFrame* decreeObjectsPage(TComponent* owner, TWinControl* parent)
+{
+    TKaPageFactory slot = ReviewWindowServices().CreateObjectsPage;
+    return slot ? slot(owner, parent) : nullptr;
+}
+
 TKaMReview* buildDecreeType(unsigned char d)
 {
     const std::string number = DecreeNumberText(d);
@@ -334,6 +343,14 @@ TKaMReview* buildDecreeType(unsigned char d)
         section->Descriptors.push_back(desc);
         type->Sections.push_back(section);
     }
+    // The one page of a decree review: its valued objects, each opened in
+    // its own window from there.
+    auto* page = new TKaReviewInterfaceItem();
+    page->Factory = decreeObjectsPage;
+    page->Caption = kDecreeObjectsPageCaption;
+    page->PageId = DECREE_PAGE_OBJEKTY;
+    page->IconFile = GetExeDir() + "Graphics/Stavba.ico";
+    type->Pages.push_back(page);
     return type;
 }
 

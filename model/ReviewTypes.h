@@ -103,13 +103,25 @@ struct TKaReviewWindowServices {
     // Rebuilds the window's side bar from the review's pages, opening the
     // first when asked.
     void (*UpdateSideBar)(TKaForm* window, bool openFirst) = nullptr;
+    // Tells the valuer, once the window shows the review, what reading the
+    // stored review took otherwise than the file says so that it keeps the
+    // figures it was stored with (none: nothing is told).
+    void (*TellStoredReading)(TKaForm* window, TKaReview* review) = nullptr;
+    // The page of a decree review's valued objects (none: the page stays
+    // empty).
+    TKaPageFactory CreateObjectsPage = nullptr;
 };
+
+// The page of a decree review: its valued objects by section.
+constexpr std::int32_t DECREE_PAGE_OBJEKTY = 1;
+constexpr const char* kDecreeObjectsPageCaption = "Oceňované objekty";
 TKaReviewWindowServices& ReviewWindowServices();
 
 // The window callback of every review type: hands the review and its review
 // data to the next window, creates the review window, notifies the type
-// (when it has a notify callback) and fills the side bar, opening the first
-// page. Returns the window.
+// (when it has a notify callback), fills the side bar, opening the first
+// page, and tells what reading the stored review took otherwise. Returns
+// the window.
 TKaForm* OpenReviewWindow(TKaReview* review);
 TKaForm* OpenReviewWindow178(TKaReview* review);
 TKaForm* OpenReviewWindow295(TKaReview* review);

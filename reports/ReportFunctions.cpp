@@ -221,6 +221,33 @@ bool IsNANCond(char* name, TDataStack* stack, char*)
     }
 }
 
+bool IsWholeCond(char* name, TDataStack* stack, char*)
+{
+    unsigned char t = 0;
+    void* p = StackValue(stack, name, t);
+    if (!p)
+        return false;
+    switch (t) {
+    case DT_BYTE:
+    case DT_WORD:
+    case DT_DWORD:
+    case DT_QWORD:
+    case DT_INT8:
+    case DT_INT16:
+    case DT_INT32:
+    case DT_INT64: return true;
+    case DT_DOUBLE:
+    case DT_EXPRESSION: {
+        // Whole as a figure of two decimals prints: 3 (not 3,00), 2,999 too.
+        double v = 0;
+        if (!RealValue(p, t, v) || !std::isfinite(v))
+            return false;
+        return std::fmod(std::fabs(std::round(v * 100.0)), 100.0) == 0.0;
+    }
+    default: return false;
+    }
+}
+
 bool NotCond(char* name, TDataStack* stack, char*)
 {
     unsigned char t = 0;
@@ -595,6 +622,7 @@ std::vector<TReportFceEntry> ReportFunctionTable()
         Func("FirstPorovOutput", FirstPorovOutputFce),
         Func("QZSupervizeFce", QZSupervizeFce),
         Func("ZnalecFce", ZnalecFce),
+        Cond("IsWhole", IsWholeCond),
         Iter("VARIANT", VariantForFce),
         Iter("SECTION", SectionForFce),
         Iter("OBJECT", ObjectForFce),

@@ -1,8 +1,8 @@
 // The named conditions, functions and iterators the valuation templates of
 // both editions call, and their registration with the report engine.
 //
-// Conditions: "IsExpression", "IsNAN", "not", "Odd", "CheckBit",
-// "IsPorovPresent". Functions: the preparation of a method's data and of its
+// Conditions: "IsExpression", "IsNAN", "IsWhole" (a count printed without
+// decimals), "not", "Odd", "CheckBit", "IsPorovPresent". Functions: the preparation of a method's data and of its
 // report objects (monument, ownership share, radon, depreciation, income,
 // unfinished construction, price corrections, the rows of growths and
 // cemetery constructions, the buildings of a compound), the recapitulation
@@ -67,6 +67,9 @@ inline void RegisterReportFunctions(TKaReporter& reporter) { RegisterReportFunct
 // Conditions.
 bool IsExpressionCond(char* name, TDataStack* stack, char* argument);
 bool IsNANCond(char* name, TDataStack* stack, char* argument);
+// A number that prints whole at two decimals (an integer item, a double such
+// as 3.0 or 2.999); false for a missing or no value.
+bool IsWholeCond(char* name, TDataStack* stack, char* argument);
 bool NotCond(char* name, TDataStack* stack, char* argument);
 bool OddCond(char* name, TDataStack* stack, char* argument);
 bool CheckBitCond(char* name, TDataStack* stack, char* argument);

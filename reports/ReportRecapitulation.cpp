@@ -18,6 +18,20 @@
 
 namespace {
 
+// An item valued on its own, for the list beside the total.
+DataItem DC_REKAPITULACE_SAMOSTATNE_items[] = {
+    {"Nazev", DT_STRING, 0, 0, 0, 0, "Název položky oceněné samostatně"},
+    {"Cena", DT_DOUBLE, 0, 0, 0, 0, "Cena položky oceněné samostatně"},
+    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
+};
+
+}  // namespace
+
+TKaDataClass DC_REKAPITULACE_SAMOSTATNE("DC_REKAPITULACE_SAMOSTATNE", 0, DC_REKAPITULACE_SAMOSTATNE_items, 0, nullptr,
+                                        nullptr, true);
+
+namespace {
+
 DataItem DC_REKAPITULACE_items[] = {
     {"IsRekapitulaceCM", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"IsRekapitulaceCMN", DT_BOOL, 0, 0, 0, 0, nullptr},
@@ -49,6 +63,9 @@ DataItem DC_REKAPITULACE_items[] = {
     {"IsItemSamostatne", DT_BOOL, 0, 0, 0, 0, "Položka je oceněna samostatně, do součtů se nezapočítává"},
     {"IsSamostatne", DT_BOOL, 0, 0, 0, 0, "Rekapitulace obsahuje položku oceněnou samostatně"},
     {"IsSectionSamostatne", DT_BOOL, 0, 0, 0, 0, "Všechny oceněné položky skupiny jsou oceněny samostatně"},
+    {"IsSectionMaSamostatne", DT_BOOL, 0, 0, 0, 0, "Skupina má položku oceněnou samostatně"},
+    {"CenaSectionSamostatne", DT_DOUBLE, 0, 0, 0, 0, "Cena položek skupiny oceněných samostatně"},
+    {"Samostatne", DT_LIST, &DC_REKAPITULACE_SAMOSTATNE, 0, 0, 0, "Položky oceněné samostatně, vedle ceny celkem"},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
@@ -115,6 +132,19 @@ TPartSum* PartSumOf(TKaMethod* method)
     return &sums[static_cast<std::size_t>(index)];
 }
 
+// No item valued on its own counted yet: neither in the section nor beside
+// the total.
+void ClearStandingAlone(TKaDataClassObject* r)
+{
+    r->SetBool("IsItemSamostatne", false);
+    r->SetBool("IsSamostatne", false);
+    r->SetBool("IsSectionSamostatne", false);
+    r->SetBool("IsSectionMaSamostatne", false);
+    r->SetDouble("CenaSectionSamostatne", 0.0);
+    if (TKaList* items = r->GetList("Samostatne"))
+        items->Clear(true);
+}
+
 void SetRounded(TKaDataClassObject* r)
 {
     r->SetDouble("CenaCelkemZaokr", RoundToMultiple(r->GetDouble("CenaCelkem"), ReportRecapitulationRoundingStep()));
@@ -139,9 +169,7 @@ TKaDataObject* SetKind(TDataStack* stack, unsigned char kind)
     r->SetBool("IsNeoceneno", false);
     r->SetBool("IsSectionNeoceneno", false);
     r->SetBool("IsSectionOceneno", false);
-    r->SetBool("IsItemSamostatne", false);
-    r->SetBool("IsSamostatne", false);
-    r->SetBool("IsSectionSamostatne", false);
+    ClearStandingAlone(r);
     // The cost recapitulation without adjustments keeps the sums before and
     // after the wear deduction of the recapitulation before it.
     if (kind != REKAP_CMN)
@@ -297,9 +325,7 @@ TKaDataObject* RekapitulaceInitFce(TDataStack*)
     r->SetBool("IsNeoceneno", false);
     r->SetBool("IsSectionNeoceneno", false);
     r->SetBool("IsSectionOceneno", false);
-    r->SetBool("IsItemSamostatne", false);
-    r->SetBool("IsSamostatne", false);
-    r->SetBool("IsSectionSamostatne", false);
+    ClearStandingAlone(r);
     for (const char* item : {"CenaBO", "CenaVO", "CenaCBO", "CenaCVO"})
         r->SetDouble(item, 0.0);
     SetRounded(r);
@@ -320,6 +346,8 @@ TKaDataObject* RekapitulaceResetSectionFce(TDataStack*)
     r->SetBool("IsSectionNeoceneno", false);
     r->SetBool("IsSectionOceneno", false);
     r->SetBool("IsSectionSamostatne", false);
+    r->SetBool("IsSectionMaSamostatne", false);
+    r->SetDouble("CenaSectionSamostatne", 0.0);
     return nullptr;
 }
 
@@ -355,12 +383,20 @@ TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack)
     const double p = MethodPriceStage(record, r->GetByte("Typ"));
     auto add = [&](const char* item, double value) { r->SetDouble(item, r->GetDouble(item) + value); };
     r->SetDouble("CenaItem", p);
-    // A price that stands on its own is printed on its line and counted in
-    // no sum; a section of such prices alone says so in place of its sum.
+    // A price that stands on its own is printed on its line, beside its
+    // section's sum and beside the total, and counted in no sum; a section
+    // of such prices alone prints them in place of its sum.
     if (record.StandsAlone) {
         r->SetBool("IsItemSamostatne", true);
         r->SetBool("IsSamostatne", true);
         r->SetBool("IsSectionSamostatne", !r->GetBool("IsSectionOceneno"));
+        r->SetBool("IsSectionMaSamostatne", true);
+        add("CenaSectionSamostatne", p);
+        auto* item = new TKaDataClassObject(&DC_REKAPITULACE_SAMOSTATNE);
+        TKaObject* object = method->GetObject();
+        item->SetString("Nazev", object ? object->GetData()->GetString("Name") : TKaString());
+        item->SetDouble("Cena", p);
+        r->GetList("Samostatne")->Insert(item);
         r->SetBool("IsSectionNeoceneno", false);
         r->SetDouble("CenaBO", record.PriceBeforeDepreciation);
         r->SetDouble("CenaVO", record.TotalPrice);

@@ -7,6 +7,8 @@
 #include "Kalix/richtext/KaReportData.h"
 
 extern TKaDataClass DC_REKAPITULACE;
+// An item of the recapitulation valued on its own ("Samostatne" of DC_REKAPITULACE).
+extern TKaDataClass DC_REKAPITULACE_SAMOSTATNE;
 extern TKaDataClass DC_NEMOVITOST_INF;
 extern TKaDataClass DC_NELZE_OCENIT;
 

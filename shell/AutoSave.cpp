@@ -425,6 +425,11 @@ bool g_keptForRecovery = false;
 // The copies the termination wrote: a later call (a document changed after
 // the first) keeps them.
 std::set<std::string> g_writtenAtTermination;
+// The documents' own files the termination wrote over: one changed again
+// after its work was kept (a dialog that closed under the termination) is
+// written there again without moving the backup, which keeps the version
+// from before the termination.
+std::set<std::string> g_ownFilesWrittenAtTermination;
 }  // namespace
 
 bool WorkKeptForRecovery() { return g_keptForRecovery; }
@@ -459,13 +464,23 @@ bool SaveWorkForTermination()
         // As the main window's question promises with auto-save on: saved
         // over its own file.
         if (autoSave && doc->CanAutoSaveOwnFile() && MayWriteOwnFileUnasked(doc)) {
+            const std::string own = std::filesystem::path(utf8Of(doc->FileName)).lexically_normal().string();
             try {
-                doc->WriteToFile();
+                if (g_ownFilesWrittenAtTermination.count(own) != 0) {
+                    // One termination, one save: written as an auto-save
+                    // writes the file, the backup left as it is.
+                    doc->WriteToAutoSaveStream();
+                    doc->FlushAutoSaveStream();
+                } else {
+                    doc->WriteToFile();
+                }
             } catch (...) {
             }
             kept = doc->Saved;
-            if (kept)
+            if (kept) {
                 NoteOwnFileWritten(doc);
+                g_ownFilesWrittenAtTermination.insert(own);
+            }
         }
         // Otherwise (or when that failed) its recovery copy, which the next
         // start reopens; a read-only or unnamed document included.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaMultiLineEdit.h"
 #include "Kalix/controls/KaStringEdit.h"
@@ -363,6 +364,7 @@ void TFMail::SendEmailClick(TObject*)
         return;
     }
     FState = ssSending;
+    TKaCommandHold hold;
     Status->SetCaption("Probíhá odesílání e-mailu");
 
     const MailAccountSettings acc = ReadMailAccountSettings();
@@ -605,6 +607,9 @@ int SendMailMapi(const TKaString& to, const TKaString& cc, const TKaString& subj
 
 void MailCommand()
 {
+    // The document whose file goes with the message stays open until the
+    // mail form has ended (its lock is taken again then).
+    TKaCommandHold hold;
     std::vector<TKaString> attachment;
     TKaDocument* doc = KalixBasedApplication ? KalixBasedApplication->GetActiveDocument() : nullptr;
     bool released = false;

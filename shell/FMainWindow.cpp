@@ -7,6 +7,7 @@
 #include "Kalix/controls/KaUndoStack.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kacomdef.h"
+#include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "platform/vcl/MDI.h"
@@ -39,6 +40,9 @@ void installDocumentUI()
     ui.SetCaption = [](TKaForm* window, const TKaString& caption) {
         if (window)
             window->SetCaption(AnsiString(caption.c_str()));
+        // A document saved under a new name: the title names it.
+        if (FMainWindow)
+            FMainWindow->UpdateTitle();
     };
     ui.GetCaption = [](TKaForm* window) { return window ? TKaString(window->Caption().c_str()) : TKaString(); };
     ui.Show = [](TKaForm* window) {
@@ -133,8 +137,10 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     VexaApplication = new TKaAppStatus(this);
     VexaApplication->OnActiveWndChanged = [] {
         UpdateOutputCommands(FMainWindow);
-        if (FMainWindow)
+        if (FMainWindow) {
             FMainWindow->UpdateSaveCommands();
+            FMainWindow->UpdateTitle();
+        }
     };
     InstallOutputCommands(this);
     UpdateSaveCommands();
@@ -164,6 +170,53 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     InstallToolCommands(this);
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+}
+
+void TFMainWindow::UpdateTitle()
+{
+    AnsiString title = AnsiString("Vestora QZ, verze ") + ShellVersionText();
+    TKaDocument* doc = KalixBasedApplication ? KalixBasedApplication->GetActiveDocument() : nullptr;
+    if (doc) {
+        // An unnamed document by its window's caption.
+        const TKaString name = !doc->FileName.IsEmpty() ? GetName(doc->FileName)
+                               : doc->Window             ? KaGetWindowCaption(doc->Window)
+                                                         : TKaString();
+        if (!name.IsEmpty())
+            title = AnsiString(name.c_str()) + " - " + title;
+    }
+    if (Caption() != title)
+        SetCaption(title);
+}
+
+void TFMainWindow::KeepPlaceInOptions()
+{
+    TKaDataObject* program = ShellOptions().GetGroupObject("Program");
+    if (!program || !Peer())
+        return;
+    const TRect r = RestoredBounds();
+    if (r.Width() <= 0 || r.Height() <= 0)
+        return;
+    program->SetInt32("Main window left", r.left);
+    program->SetInt32("Main window top", r.top);
+    program->SetInt32("Main window width", r.Width());
+    program->SetInt32("Main window height", r.Height());
+    program->SetBool("Main window maximized", WindowState() == wsMaximized);
+}
+
+void TFMainWindow::TakePlaceFromOptions()
+{
+    TKaDataObject* program = ShellOptions().GetGroupObject("Program");
+    if (!program)
+        return;
+    const int width = program->GetInt32("Main window width");
+    const int height = program->GetInt32("Main window height");
+    // A size no window has (a damaged file) is no size kept.
+    if (width < 200 || height < 150 || width > 32000 || height > 32000)
+        return;
+    // Shown, the window is moved into the screen's work area should it lie
+    // outside (a smaller screen, another monitor gone).
+    SetBounds(program->GetInt32("Main window left"), program->GetInt32("Main window top"), width, height);
+    SetWindowState(program->GetBool("Main window maximized") ? wsMaximized : wsNormal);
 }
 
 TFMainWindow::~TFMainWindow()

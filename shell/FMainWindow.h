@@ -235,6 +235,15 @@ public:
     // active: without one there is nothing to save.
     void UpdateSaveCommands();
     void EndClick(TObject* Sender);
+    // The title names the file of the active document first, then the
+    // program ("odhad.pos - Vestora QZ, verze 1.5.76"): on the task bar two
+    // estimates are told apart. Without a document it is the program alone.
+    void UpdateTitle();
+    // The window's place, size and maximised state go into the options when
+    // it closes and come from them at the next start (until a run has kept
+    // them, the window opens maximised).
+    void KeepPlaceInOptions();
+    void TakePlaceFromOptions();
 
     // --- Window commands ---
     void Kaskada(TObject* Sender);

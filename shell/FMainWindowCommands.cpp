@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
@@ -210,6 +211,7 @@ void TFMainWindow::NewEstimate(bool clearLog)
     bool named = false;
     if (!NameNewDocument(path, named))
         return;
+    TKaCommandHold hold;
     auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
     // A new estimate is born computed, as a read one is.
     review->ComputeDerived();
@@ -243,6 +245,7 @@ void TFMainWindow::BNewDocClick(TObject*)
     bool named = false;
     if (!NameNewDocument(path, named, bareExtension(doc.get()).c_str()))
         return;
+    TKaCommandHold hold;
     doc->Window = doc->CreateWindow();
     if (!doc->Window)
         return;
@@ -288,6 +291,8 @@ void TFMainWindow::Open(TObject*)
     OpenDialog1->DefaultExt = "POS";
     OpenDialog1->Options = TOpenOptions() << ofEnableSizing;
     OpenDialog1->Filter = TKaAppStatus::GetDocFilter();
+    // The open holds the program until the window is shown.
+    TKaCommandHold hold;
     if (OpenDialog1->Execute()) {
         const TKaString file(OpenDialog1->FileName.c_str());
         const int row = OpenDialog1->FilterIndex;
@@ -328,6 +333,7 @@ void TFMainWindow::Open(TObject*)
 
 void TFMainWindow::Save(TObject*)
 {
+    TKaCommandHold hold;
     TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
     CommitActiveControl(active);
     TKaDocument* doc = KalixBasedApplication ? KalixBasedApplication->GetActiveDocument() : nullptr;
@@ -345,6 +351,7 @@ void TFMainWindow::Save(TObject*)
 
 void TFMainWindow::SaveAs(TObject*)
 {
+    TKaCommandHold hold;
     TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
     CommitActiveControl(active);
     TKaDocument* doc = KalixBasedApplication ? KalixBasedApplication->GetActiveDocument() : nullptr;
@@ -360,6 +367,9 @@ bool TFMainWindow::SaveDocument(TKaDocument* doc)
 {
     if (!doc)
         return false;
+    // Nothing of the document goes while it is written: its window's close
+    // and the program's wait until the save has ended.
+    TKaCommandHold hold;
     if (doc->FileName.IsEmpty() || !doc->IsFileNameConfirmed())
         return SaveDocumentAs(doc);
     // One of two windows of one file come back after a crash: the other
@@ -380,6 +390,7 @@ bool TFMainWindow::SaveDocumentAs(TKaDocument* doc)
 {
     if (!doc)
         return false;
+    TKaCommandHold hold;
     TSaveDialog own(nullptr);
     TSaveDialog* dialog = FMainWindow ? FMainWindow->SaveDialog1 : &own;
     dialog->Title = AnsiString("Uložit ") + AnsiString(doc->GetTitle().c_str());
@@ -509,6 +520,7 @@ void TFMainWindow::MRUItemClick(TObject* Sender)
     auto* item = dynamic_cast<TMenuItem*>(Sender);
     if (!item || !KalixBasedApplication || item->Hint.IsEmpty())
         return;
+    TKaCommandHold hold;
     KalixBasedApplication->OpenDocument(TKaString(item->Hint.c_str()));
 }
 

@@ -376,6 +376,7 @@ void TFMainWindow::FormCloseQuery(TObject*, bool& CanClose)
 
 void TFMainWindow::FormClose(TObject*, TCloseAction& Action)
 {
+    KeepPlaceInOptions();
     DisableRichTextTools(this, nullptr);
     Action = caFree;
     std::set<TKaForm*> closed;

@@ -319,11 +319,13 @@ TWinControl* controlOfReference(TWinControl* parent, const AnsiString& reference
 void focusFinding(TWinControl* window, const TKaConsistList& findings)
 {
     TWinControl* target = nullptr;
+    AnsiString named;
     for (int pass = 0; pass < 2 && !target; ++pass)
         for (const TKaConsistItem& item : findings.Items) {
             if (item.Type != (pass == 0 ? ciError : ciWarning) || item.Reference.IsEmpty())
                 continue;
-            target = controlOfReference(window, AnsiString(item.Reference.c_str()));
+            named = AnsiString(item.Reference.c_str());
+            target = controlOfReference(window, named);
             if (target)
                 break;
         }
@@ -338,6 +340,16 @@ void focusFinding(TWinControl* window, const TKaConsistList& findings)
             box->ScrollInView(target);
     if (target->CanFocus())
         target->SetFocus();
+    // A grid of the list the finding names: once it has the focus, its cell
+    // in the column of the item of that name (the volume of a line of the
+    // enclosed spaces), not the cell it last edited.
+    if (auto* grid = dynamic_cast<TKaGrid*>(target))
+        for (int c = 0; c < grid->ColCount(); ++c)
+            if (auto* column = dynamic_cast<TKaWinControl*>(grid->ColumnObject(c));
+                column && column->Reference() == named) {
+                grid->SetCol(c);
+                break;
+            }
 }
 
 // How "Konec" names an object window: by its caption, the object's name; an

@@ -2,12 +2,14 @@
 #include "shell/FOptions.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
@@ -15,12 +17,26 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Streams.h"
 #include "shell/AutoSave.h"
 #include "shell/FMainWindow.h"
 #include "shell/OptionGroups.h"
 #include "shell/OptionPages.h"
 #include "shell/Options.h"
 #include "shell/Startup.h"
+
+namespace {
+
+// The bytes of the options as they would be stored.
+std::vector<char> StoredBytes(TKaDataObject* options)
+{
+    TMemoryStream stream;
+    if (options)
+        options->Write(&stream);
+    return stream.Bytes();
+}
+
+}  // namespace
 
 TFOptions::TFOptions(TComponent* AOwner) : TKaForm(AOwner)
 {
@@ -100,6 +116,7 @@ TFOptions::TFOptions(TComponent* AOwner) : TKaForm(AOwner)
     SetClientWidth(ResetAllButton->Left() + ResetAllButton->Width() + ResetAllButton->Height() / 2);
     TKaDataObject* qz = GetOptionGroup(OG_QUORVIA);
     Sheets[7]->SetCaption(qz && qz->GetDword("Brand") == 1 ? "Lindra" : "Quorvia");
+    FOpened = StoredBytes(FCopy.get());
     FKeptAtEnd = std::make_unique<TKeptAtEnd>([this] {
         if (FClosingByButton)
             return;
@@ -185,12 +202,29 @@ void TFOptions::ResetAllButtonClick(TObject*)
     Refresh();
 }
 
+bool TFOptions::Changed()
+{
+    // A value still being typed in the active field is a change too.
+    if (Active())
+        if (auto* control = dynamic_cast<TKaWinControl*>(ActiveControl()); control && control->Status() == msEdited)
+            return true;
+    // The working copy against itself as the window opened (what the
+    // program writes into the live options meanwhile is no change of the
+    // valuer's).
+    return FCopy && StoredBytes(FCopy.get()) != FOpened;
+}
+
 bool TFOptions::CloseQuery()
 {
     if (!TKaForm::CloseQuery())
         return false;
     if (FClosingByButton)
         return true;
+    // A window closed without a change asks nothing.
+    if (!Changed()) {
+        FClosingByButton = true;
+        return true;
+    }
     if (KaMessageBox("Provedené změny ve volbách nejsou uloženy!\nChcete tyto změny uložit?", "Upozornění:",
                      KaBox::IconInformation | KaBox::YesNo) == KaBox::IdYes) {
         CommitActiveControl(this);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "Kalix/controls/KaForm.h"
 #include "shell/Ending.h"
@@ -59,6 +60,9 @@ public:
     void ResetPageButtonClick(TObject* Sender);
     void ResetAllButtonClick(TObject* Sender);
     bool CloseQuery() override;
+    // Whether the working copy differs from what it held when the window
+    // opened (or a field still holds a value being typed).
+    bool Changed();
 
 protected:
     void Loaded() override;
@@ -66,6 +70,8 @@ protected:
 private:
     void Refresh();
     std::unique_ptr<TKaDataObject> FCopy;
+    // The working copy's stored bytes as the window opened.
+    std::vector<char> FOpened;
     bool FClosingByButton = false;
     // The program ended from outside: the changes are confirmed, as the
     // answer Yes to the close question confirms them, before the options

@@ -4,16 +4,20 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
+#include "methods/VecnaBremena.h"
 #include "model/ReviewTypes.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Icons.h"
 #include "platform/vcl/ImgList.h"
 #include "shell/FMainWindow.h"
+#include "shell/FObjektyPosudku.h"
 #include "shell/ShellOptions.h"
 #include "Kalix/lists/KaActiveControl.h"
 #include "shell/ShellSplitter.h"
@@ -34,6 +38,30 @@ void updateSideBar(TKaForm* window, bool openFirst)
 {
     if (auto* w = dynamic_cast<TFPosudek*>(window))
         w->FillPages(openFirst);
+}
+
+// An older review's easements left at "ocenit samostatně" counted into its
+// total: they were read as added, so that the review keeps the figures it
+// was stored with. The valuer is told which and why, once.
+void tellStoredReading(TKaForm*, TKaReview* review)
+{
+    const std::vector<TKaString> easements = StoredEasementsReadAsAdded(review);
+    if (easements.empty())
+        return;
+    TKaString text(easements.size() == 1 ? "Věcné břemeno " : "Věcná břemena ");
+    for (std::size_t i = 0; i < easements.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == easements.size() ? " a " : ", ";
+        text += easements[i];
+    }
+    text += easements.size() == 1 ? " je načteno" : " jsou načtena";
+    text += " se způsobem započtení „Věcné břemeno přičíst k ocenění“.\r\n\r\n"
+            "Posudek byl uložen dřívější verzí programu, která věcné břemeno se způsobem "
+            "„Věcné břemeno ocenit samostatně“ přičítala k ceně celkem; posudek tak vede ke stejné ceně, "
+            "s jakou byl uložen.\r\n\r\n"
+            "Má-li břemeno stát samostatně mimo cenu celkem, zvolte v jeho okně (stránka „Oceňované objekty“) "
+            "způsob „Věcné břemeno ocenit samostatně“.";
+    KaMessageBox(text, "Informace", KaBox::Ok | KaBox::IconInformation);
 }
 
 // The icon file of a page as a program path: relative names are taken from
@@ -57,6 +85,8 @@ void InstallReviewWindowServices()
     s.SetPendingFormData = &::SetPendingFormData;
     s.CreateReviewWindow = &createReviewWindow;
     s.UpdateSideBar = &updateSideBar;
+    s.TellStoredReading = &tellStoredReading;
+    s.CreateObjectsPage = &CreateObjektyPosudkuPage;
 }
 
 // ---------------------------------------------------------------------------
@@ -170,6 +200,9 @@ TFPosudekBar::TFPosudekBar(TComponent* AOwner) : TFPosudek(AOwner)
     dxSideBar1->SmallImages = ImageListLarge;
     dxSideBar1->AddGroup("Posudek");
     dxSideBar1->OnItemClick = [this](TObject* s, TSideBarItem* i) { dxSideBar1ItemClick(s, i); };
+    dxSideBar1->OnItemEnter = [this](TObject*, TSideBarItem*) { FocusPage(); };
+    // The side bar is the first stop of the Tab key, before the page.
+    dxSideBar1->SetTabOrder(0);
 
     Splitter1 = new TShellSplitter(this);
     Splitter1->SetName("Splitter1");
@@ -228,6 +261,13 @@ void TFPosudekBar::DoClose(TCloseAction& Action)
         FClosing = true;
 }
 
+void TFPosudekBar::Activate()
+{
+    TFPosudek::Activate();
+    if (auto* objects = dynamic_cast<TFObjektyPosudku*>(FCurrentPage); objects && !FClosing)
+        objects->FillTree();
+}
+
 void TFPosudekBar::Notification(TComponent* AComponent, TOperation Operation)
 {
     TFPosudek::Notification(AComponent, Operation);
@@ -275,11 +315,18 @@ void TFPosudekBar::FillPages(bool selectFirst)
             selectFirst = false;
             dxSideBar1->SetSelectedItem(item);
             std::weak_ptr<int> alive = AliveToken();
+            // A window just opened: the first field of its first page has
+            // the focus, the next key types there.
+            FIntoPage = true;
             dxSideBar1ItemClick(nullptr, item);
             if (alive.expired())
                 return;
+            FIntoPage = false;
         }
     }
+    // The page shown stays chosen in the bar rebuilt around it.
+    if (TSideBarItem* shown = ShownItem(); shown && dxSideBar1->SelectedItem() != shown)
+        dxSideBar1->SetSelectedItem(shown);
 }
 
 void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
@@ -290,12 +337,34 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
     if (!page || FClosing)
         return;
     if (Sender == dxSideBar1 && dxSideBar1->CanFocus()) {
+        std::weak_ptr<int> alive = AliveToken();
         dxSideBar1->SetFocus();
-        if (!dxSideBar1->Focused() && ActiveControl() != dxSideBar1)
+        if (alive.expired())
             return;
+        if (!dxSideBar1->Focused() && ActiveControl() != dxSideBar1) {
+            // The page stays: so does its item in the bar.
+            dxSideBar1->SetSelectedItem(ShownItem());
+            return;
+        }
     }
+    // Chosen by a key in the bar: the bar keeps the focus for the next key.
+    const bool keepBarFocus = Sender == dxSideBar1 && dxSideBar1->ChoosingByKey();
     CommitActiveControl(this);
     std::weak_ptr<int> alive = AliveToken();
+    if (alive.expired())
+        return;
+    // The field that gave up the focus may have changed which pages the
+    // estimate shows: the bar is rebuilt then, and the item is found again
+    // by its page (a page no longer shown is not shown).
+    Item = nullptr;
+    for (int g = 0; g < dxSideBar1->GroupCount() && !Item; ++g)
+        for (int i = 0; i < dxSideBar1->Groups(g)->ItemCount() && !Item; ++i)
+            if (dxSideBar1->Groups(g)->Items(i)->Tag == page)
+                Item = dxSideBar1->Groups(g)->Items(i);
+    if (!Item && Sender) {
+        dxSideBar1->SetSelectedItem(ShownItem());
+        return;
+    }
     if (Sender && FMainWindow)
         TFMainWindow::DisableRichTextTools(FMainWindow, nullptr);
     if (FCurrentPage) {
@@ -303,26 +372,17 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
         FCurrentPage = nullptr;
         delete old;
     }
+    FShownPage = page;
+    if (Item && dxSideBar1->SelectedItem() != Item)
+        dxSideBar1->SetSelectedItem(Item);
     TKaDataObject* data = DataObject();
     if (page->DataPath && *page->DataPath && data)
         data = data->GetDataObject(page->DataPath);
     // The page's frame belongs in the page area, beside the side bar and
     // under the heading.
     TKaForm::PrepareFrame(this, KaScrollBox1, data, nullptr);
-    AnsiString caption(page->Caption);
-    // The heading on one line: the side bar's line break (with the blanks
-    // around it) becomes one space.
-    std::string text;
-    for (const char c : std::string(caption.c_str())) {
-        const bool blank = c == '\r' || c == '\n' || c == ' ';
-        if (!blank)
-            text += c;
-        else if (!text.empty() && text.back() != ' ')
-            text += ' ';
-    }
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    KaLabel1->SetCaption(text.c_str());
+    // The heading on one line.
+    KaLabel1->SetCaption(page->CaptionOnOneLine().c_str());
     if (page->Factory) {
         TFrame* frame = page->Factory(this, KaScrollBox1);
         if (frame) {
@@ -335,8 +395,14 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
             if (auto* f = dynamic_cast<TKaFrame*>(frame))
                 f->UpdateFrame(page->Param1, page->Param2);
             frame->SetVisible(true);
-            if (frame->CanFocus())
+            if (keepBarFocus) {
+                if (!dxSideBar1->Focused() && dxSideBar1->CanFocus())
+                    dxSideBar1->SetFocus();
+            } else if (FIntoPage) {
+                FocusPage();
+            } else if (frame->CanFocus()) {
                 frame->SetFocus();
+            }
         }
     }
     if (alive.expired())
@@ -347,6 +413,71 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
     if (FReview && FReview->ReviewType && FReview->ReviewType->Name &&
         std::strcmp(FReview->ReviewType->Name, "REV_QUORVIA") == 0)
         FTemplateName = std::strcmp(page->Caption, "Supervize") == 0 ? "QZ Quorvia" : nullptr;
+}
+
+TSideBarItem* TFPosudekBar::ShownItem() const
+{
+    if (!FShownPage || !dxSideBar1)
+        return nullptr;
+    for (int g = 0; g < dxSideBar1->GroupCount(); ++g) {
+        TSideBarGroup* group = dxSideBar1->Groups(g);
+        for (int i = 0; i < group->ItemCount(); ++i)
+            if (group->Items(i)->Tag == FShownPage)
+                return group->Items(i);
+    }
+    return nullptr;
+}
+
+void TFPosudekBar::FocusPage()
+{
+    auto* page = dynamic_cast<TWinControl*>(FCurrentPage);
+    if (!page || !page->CanFocus())
+        return;
+    if (!FocusFirstControl(page))
+        page->SetFocus();
+}
+
+void TFPosudekBar::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+        case CM_PAGEKEY: {
+            Message.Result = 0;
+            if (!dxSideBar1 || FClosing)
+                return;
+            TSideBarItem* next = dxSideBar1->NextItem(Message.WParam != 0, Message.LParam != 0);
+            // The window takes the key while it has pages, also when the
+            // one page there is has no other to go to.
+            if (!next) {
+                Message.Result = Message.LParam != 0 && dxSideBar1->SelectedItem() ? 1 : 0;
+                return;
+            }
+            Message.Result = 1;
+            if (dxSideBar1->Focused()) {
+                dxSideBar1->ChooseByKey(next);
+            } else {
+                // From a page: on into the next page's first field.
+                const bool before = FIntoPage;
+                FIntoPage = true;
+                std::weak_ptr<int> alive = AliveToken();
+                dxSideBar1ItemClick(dxSideBar1, next);
+                if (!alive.expired())
+                    FIntoPage = before;
+            }
+            return;
+        }
+        case WM_NAVIGATE_EDGE:
+            // Left of the page, and above it, lies the page's choice.
+            Message.Result = 0;
+            if ((Message.WParam == NAV_LEFT || Message.WParam == NAV_UP) && dxSideBar1 && dxSideBar1->CanFocus() &&
+                !dxSideBar1->Focused()) {
+                dxSideBar1->SetFocus();
+                Message.Result = dxSideBar1->Focused() ? 1 : 0;
+            }
+            return;
+        default:
+            break;
+    }
+    TFPosudek::WndProc(Message);
 }
 
 const char* TFPosudek::ReportTemplateName() const

@@ -83,12 +83,30 @@ public:
     TKaDocument* ShownDocument() const override;
     bool Closing() const { return FClosing; }
 
+    // The keys that change the page (Ctrl+Tab, Ctrl+Page Down forward,
+    // Ctrl+Shift+Tab, Ctrl+Page Up back) step through the side bar's pages
+    // from anywhere in the window; from the bar the focus stays in it, from
+    // a page it goes on into the next page's first field. Left or Up past
+    // the page's edge reaches the side bar.
+    void WndProc(TMessage& Message) override;
+    // Gives the focus to the page shown: its first field, else the page.
+    void FocusPage();
+
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void DoClose(TCloseAction& Action) override;
+    // The page of a decree review's objects lists them anew.
+    void Activate() override;
 
 private:
+    // The side-bar item of the page shown, or none.
+    TSideBarItem* ShownItem() const;
     bool FClosing = false;
+    // The page record the page area shows.
+    void* FShownPage = nullptr;
+    // While a page key from a page shows the next one: its first field
+    // takes the focus (a click leaves it to the page).
+    bool FIntoPage = false;
 };
 
 // Fills the review model's window services with the windows above.

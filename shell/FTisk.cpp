@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaRadioGroup.h"
@@ -220,6 +221,9 @@ void TFTisk::KaStringEdit1Edited(TObject*)
 
 void TFMainWindow::Print(TObject*)
 {
+    // The text printed may be a text document's own: its window stays
+    // while the print runs.
+    TKaCommandHold hold;
     TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
     if (active && !CommitActiveControl(active))
         return;
@@ -308,8 +312,13 @@ void TFMainWindow::Print(TObject*)
             g_beforeCopy(n);
         std::string error;
         if (!text->Editor()->Print(job, ReportPrinter(), &error)) {
-            KaMessageBox(TKaString(error.empty() ? "Tisk se nepodařil." : error.c_str()), "Chyba",
-                         KaBox::Ok | KaBox::IconError);
+            TKaString message(error.empty() ? "Tisk se nepodařil." : error.c_str());
+            // A printer that cannot be used: the report goes to paper from a
+            // PDF file all the same.
+            if (ReportPrinter() && !ReportPrinter()->StartError().IsEmpty() && ReportPrinter()->OutputFile().IsEmpty())
+                message += "\n\nPosudek lze uložit do souboru PDF příkazem „Výstup do PDF ...“ v nabídce Výstup "
+                           "a vytisknout jej z prohlížeče PDF.";
+            KaMessageBox(message, "Chyba", KaBox::Ok | KaBox::IconError);
             return;
         }
     }

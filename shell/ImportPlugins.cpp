@@ -1,8 +1,15 @@
 // Running import plug-ins.
 #include "shell/ImportPlugins.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 
+#include "Kalix/controls/KaCommandHold.h"
+#include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaexception.h"
 #include "bank/model/SuperData.h"
@@ -38,6 +45,64 @@ extern "C" int writeImportBytes(void* context, const void* data, size_t size)
 
 void importFailed() { KaMessageBox("Import se nezdařil.", "Zpráva", KaBox::Ok | KaBox::IconInformation); }
 
+// One call of a plug-in, shared by the thread that makes it and the window
+// that waits for it: whoever goes last frees it. A call the valuer stopped
+// (or the program's end) is left to return by itself; what it hands over
+// then is dropped with it.
+struct TImportCall {
+    std::mutex Lock;
+    std::condition_variable Ended;
+    bool Done = false;
+    std::int32_t Result = 0;
+    std::unique_ptr<TMemoryStream> Stream = std::make_unique<TMemoryStream>();
+    TImportSink Sink;
+};
+
+// The plug-ins whose call has not returned yet (one stopped by the valuer
+// goes on until it returns): a plug-in is never called twice at once.
+std::mutex g_pluginsRunningLock;
+std::set<VestoraImportSS> g_pluginsRunning;
+
+// Runs the plug-in off the window, behind the wait window with "Přerušit":
+// the record it handed over, or none when it was stopped before it
+// returned (its result then counts for nothing).
+std::unique_ptr<TMemoryStream> callPlugin(VestoraImportSS entry, std::int32_t& result)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_pluginsRunningLock);
+        if (!g_pluginsRunning.insert(entry).second) {
+            KaMessageBox("Import nelze spustit, předchozí import z tohoto zdroje ještě neskončil.", "Zpráva",
+                         KaBox::Ok | KaBox::IconInformation);
+            return nullptr;
+        }
+    }
+    auto call = std::make_shared<TImportCall>();
+    call->Sink.Stream = call->Stream.get();
+    std::thread([call, entry] {
+        VestoraImportStream handed{&call->Sink, &writeImportBytes};
+        const std::int32_t answer = entry(&handed);
+        {
+            std::lock_guard<std::mutex> guard(g_pluginsRunningLock);
+            g_pluginsRunning.erase(entry);
+        }
+        std::lock_guard<std::mutex> guard(call->Lock);
+        call->Result = answer;
+        call->Done = true;
+        call->Ended.notify_all();
+    }).detach();
+    MessageWindow wait("Probíhá import dat ...", crHourGlass, false);
+    const bool waited = wait.RunWork([&call](TWaitWork& work) {
+        std::unique_lock<std::mutex> lock(call->Lock);
+        while (!call->Done && !work.Cancelled())
+            call->Ended.wait_for(lock, std::chrono::milliseconds(50));
+    });
+    std::lock_guard<std::mutex> guard(call->Lock);
+    if (!waited || !call->Done)
+        return nullptr;
+    result = call->Sink.Overflow ? 1 : call->Result;
+    return std::move(call->Stream);
+}
+
 }  // namespace
 
 void RunImportPlugin(TFMainWindow* main, int index)
@@ -51,12 +116,13 @@ void RunImportPlugin(TFMainWindow* main, int index)
     if (!entry)
         return;  // a refused plug-in fails silently
 
-    auto stream = std::make_unique<TMemoryStream>();
-    TImportSink sink;
-    sink.Stream = stream.get();
-    VestoraImportStream handed{&sink, &writeImportBytes};
-    const std::int32_t result = entry(&handed);
-    if (result != 0 || sink.Overflow) {
+    // The import holds the program until its estimate is shown.
+    TKaCommandHold hold;
+    std::int32_t result = 0;
+    std::unique_ptr<TMemoryStream> stream = callPlugin(entry, result);
+    if (!stream)
+        return;  // stopped by the valuer or the program's end
+    if (result != 0) {
         importFailed();
         return;
     }

@@ -119,6 +119,8 @@ std::unique_ptr<TMemoryStream> calculatedReport(TFMainWindow* main, TKaForm* win
     std::unique_ptr<TKaDataClassObject> result(variant->ResultClass ? new TKaDataClassObject(variant->ResultClass)
                                                                      : nullptr);
     if (variant->Calculation) {
+        // A unit of the method valued before is no unit of this one.
+        StatusRecord.QuantityUnit = nullptr;
         variant->Calculation(method, StatusRecord, result.get());
         SetStatusRecordWindow(window);
         if (window)

@@ -103,6 +103,14 @@ DataItem DC_PROGRAM_items[] = {
     {"Calen months", DT_BYTE, 0, 0, 0, 1, nullptr},
     {"Calen start week", DT_BYTE, 0, 0, 0, 1, nullptr},
     {"Format stranky", DT_BYTE, 0, 0, 0, 1, nullptr},
+    // The main window's place and size as the last run left it (a width of
+    // 0: none kept, the window opens maximised) and whether it was
+    // maximised.
+    {"Main window left", DT_INT32, 0, 0, 0, 1, nullptr},
+    {"Main window top", DT_INT32, 0, 0, 0, 1, nullptr},
+    {"Main window width", DT_INT32, 0, 0, 0, 1, nullptr},
+    {"Main window height", DT_INT32, 0, 0, 0, 1, nullptr},
+    {"Main window maximized", DT_BOOL, 0, 0, 0, 1, nullptr},
     {nullptr},
 };
 

@@ -1,6 +1,7 @@
 #include "shell/Options.h"
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 #include "Kalix/core/Kacomdef.h"
@@ -147,9 +148,8 @@ void ResetRootKeepingRuntimeItems()
     qz->SetDword("Brand", brand);
 }
 
-// Reads the root from a file's data-object stream.  The two run-time items
-// of group 9 keep their values.
-void ReadRootFromFile(const TKaString& path)
+// Reads an options object from a file's data-object stream.
+void ReadOptionsFrom(const TKaString& path, TKaDataObject* options)
 {
     std::vector<unsigned char> bytes;
     int err = platform::ReadWholeFile(Native(path), bytes, kMaxOptionsFile);
@@ -159,10 +159,17 @@ void ReadRootFromFile(const TKaString& path)
     if (!bytes.empty())
         ms.Write(bytes.data(), static_cast<int>(bytes.size()));
     ms.SetPosition(0);
+    options->Read(&ms);
+}
+
+// Reads the root from a file's data-object stream.  The two run-time items
+// of group 9 keep their values.
+void ReadRootFromFile(const TKaString& path)
+{
     TKaDataObject* qz = GetOptionGroup(OG_QUORVIA);
     const bool external = qz->GetBool("External");
     const std::uint32_t brand = qz->GetDword("Brand");
-    Root()->Read(&ms);
+    ReadOptionsFrom(path, Root());
     qz = GetOptionGroup(OG_QUORVIA);
     if (qz) {
         qz->SetBool("External", external);
@@ -285,43 +292,89 @@ void LoadOptions()
     }
 }
 
+namespace {
+
+// Writes the options object over "Options.dat" of the data folder.
+// Options that hold these bytes already are not written again, and the
+// backup is taken once a run, before its first change: a second save of the
+// run (the termination's early one and the shut-down's) never copies this
+// run's own settings over the previous ones.  The file is written beside and
+// renamed in, so a failed save never leaves a half-written "Options.dat";
+// it holds the SMTP password, so only the user may read it or its backup.
+// Raises on failure.
+void WriteOptionsFile(TKaDataObject* root)
+{
+    TKaString dataDir = GetProgramDataDir();
+    const TKaString d = dataDir + "Options.dat";
+    const TKaString b = dataDir + "Options.bak";
+    TMemoryStream ms;
+    root->Write(&ms);
+    // The start makes the data folder; one removed since (or never made, as
+    // for a form used on its own) is made again rather than costing the
+    // settings just confirmed.
+    platform::MakeFolders(Native(dataDir), 0700);
+    const bool hadFile = Exists(d);
+    storefiles::WriteKeepingRunBackup(d, b, ms.Memory(), static_cast<size_t>(ms.Size()), OptionsBackedUp());
+    // The first save of a new installation keeps a backup at once, so that
+    // a damaged "Options.dat" can always be recovered.  Another program
+    // writing its options at the same moment may have made it in between:
+    // that backup is as good and stays.
+    if (!hadFile || !Exists(b)) {
+        int err = platform::CopyFileTo(Native(d), Native(b), false);
+        if (err != EEXIST)
+            storefiles::CheckFileStep(err);
+    }
+    platform::SetMode(Native(b), 0600);
+}
+
+void ReportSaveFailure(const std::exception& e)
+{
+    // A full disk is said as such, with the folder whose disk it is: no
+    // restart makes room on it.
+    const AnsiString advice =
+        storefiles::IsDiskFull(e)
+            ? AnsiString("Disk se složkou ") + GetProgramDataDir().c_str() + " je plný: uvolněte na něm místo."
+            : AnsiString("Restartujte počítač a postup opakujte. Pokud chyba přetrvává kontaktujte prosím "
+                         "firmu TARNEL-KVD.");
+    ShowMessageBox(AnsiString("Při ukládání nastavení programu došlo k následující chybě:\r\n") +
+                       MessageOf(e).c_str() + "\r\n" + advice,
+                   "Upozornění", MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
 void SaveOptions()
 {
     try {
-        TKaString dataDir = GetProgramDataDir();
-        const TKaString d = dataDir + "Options.dat";
-        const TKaString b = dataDir + "Options.bak";
-        TMemoryStream ms;
-        Root()->Write(&ms);
-        // Options that hold these bytes already are not written again, and
-        // the backup is taken once a run, before its first change: a second
-        // save of the run (the termination's early one and the shut-down's)
-        // never copies this run's own settings over the previous ones.  The
-        // file is written beside and renamed in, so a failed save never
-        // leaves a half-written "Options.dat"; it holds the SMTP password,
-        // so only the user may read it or its backup.
-        // The start makes the data folder; one removed since (or never
-        // made, as for a form used on its own) is made again rather than
-        // costing the settings just confirmed.
-        platform::MakeFolders(Native(dataDir), 0700);
-        const bool hadFile = Exists(d);
-        storefiles::WriteKeepingRunBackup(d, b, ms.Memory(), static_cast<size_t>(ms.Size()), OptionsBackedUp());
-        // The first save of a new installation keeps a backup at once, so
-        // that a damaged "Options.dat" can always be recovered.
-        // Another program writing its options at the same moment may have
-        // made it in between: that backup is as good and stays.
-        if (!hadFile || !Exists(b)) {
-            int err = platform::CopyFileTo(Native(d), Native(b), false);
-            if (err != 0 && err != EEXIST)
-                throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
-        }
-        platform::SetMode(Native(b), 0600);
+        WriteOptionsFile(Root());
     } catch (const std::exception& e) {
-        ShowMessageBox(AnsiString("Při ukládání nastavení programu došlo k následující chybě:\r\n") +
-                           MessageOf(e).c_str() +
-                           "\r\nRestartujte počítač a postup opakujte. Pokud chyba přetrvává kontaktujte prosím "
-                           "firmu TARNEL-KVD.",
-                       "Upozornění", MB_OK | MB_ICONWARNING);
+        ReportSaveFailure(e);
+    }
+}
+
+void SaveOptionsChange(const std::function<void(TKaDataObject* root)>& change)
+{
+    try {
+        change(Root());
+        // The options as the file holds them now: another program of the
+        // user may have saved its own since this one read them.
+        const TKaString d = GetProgramDataDir() + "Options.dat";
+        std::unique_ptr<TKaDataClassObject> stored;
+        if (Exists(d)) {
+            try {
+                stored = std::make_unique<TKaDataClassObject>(&DC_OPTIONS);
+                ReadOptionsFrom(d, stored.get());
+            } catch (...) {
+                stored.reset();
+            }
+        }
+        // No file to change (none yet, or one that cannot be read): this
+        // run's options are the best there are.
+        if (stored)
+            change(stored.get());
+        WriteOptionsFile(stored ? stored.get() : Root());
+    } catch (const std::exception& e) {
+        ReportSaveFailure(e);
     }
 }
 

@@ -5,6 +5,8 @@
 // shut-down.  Callers take a group by number and address items by key.
 #pragma once
 
+#include <functional>
+
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kastring.h"
 
@@ -47,6 +49,14 @@ bool LoadOptionsFile(const TKaString& path, TKaString& error);
 // root to "Options.dat" (beside it first, then renamed in; readable by the
 // user only).  Reports a failure in its own box; never raises.
 void SaveOptions();
+
+// A change of a few items written alone: `change` is made to the options
+// of this run and to those "Options.dat" holds now (read again: another
+// program of the user may have saved its own since), and the file is
+// written with them as SaveOptions writes it; the other items of the file
+// stay as they are there.  With no readable file, the options of this run
+// are written whole.  Reports a failure in its own box; never raises.
+void SaveOptionsChange(const std::function<void(TKaDataObject* root)>& change);
 
 // Deletes the root; the next GetOptionGroup makes a new one with defaults.
 void FreeOptions();

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaconsistlist.h"
@@ -59,11 +60,6 @@ TKaString ConsistencyText(TReviewView& view, bool& any)
     const TKaString text = ReviewFindingsText(view.Review(), list);
     any = !list.IsEmpty();
     return any ? text : TKaString();
-}
-
-TKaString Cannotwrite(const TKaString& target)
-{
-    return TKaString("Do souboru ") + target + " nelze zapsat. Pravděpodobně je soubor používán jiným programem.";
 }
 
 // The target of a file output: beside the review's file (asking before
@@ -121,7 +117,14 @@ TKaString ReportTargetName(const TKaString& fileName, const char* extension)
     return TKaString(s.c_str());
 }
 
-bool WriteReportRtf(TKaRichText* text, const TKaString& target)
+TKaString CannotWriteOutputText(const TKaString& target, const TKaString& reason)
+{
+    if (!reason.IsEmpty())
+        return TKaString("Do souboru ") + target + " nelze zapsat. " + reason;
+    return TKaString("Do souboru ") + target + " nelze zapsat. Pravděpodobně je soubor používán jiným programem.";
+}
+
+bool WriteReportRtf(TKaRichText* text, const TKaString& target, TKaString* reason)
 {
     if (!text)
         return false;
@@ -129,10 +132,13 @@ bool WriteReportRtf(TKaRichText* text, const TKaString& target)
     options.lineBreaksAsParagraphs = true;
     options.fieldContext.pageCount = text->Editor()->PageCount();
     const std::string rtf = richedit::TRtfWriter::Write(text->Document(), options);
-    return platform::WriteFileAtomic(Native(target), rtf.data(), rtf.size()) == 0;
+    const int err = platform::WriteFileAtomic(Native(target), rtf.data(), rtf.size());
+    if (err != 0 && reason)
+        *reason = TKaString(platform::SystemErrorText(err).c_str());
+    return err == 0;
 }
 
-bool WriteReportPdf(TKaRichText* text, const TKaString& target)
+bool WriteReportPdf(TKaRichText* text, const TKaString& target, TKaString* reason)
 {
     if (!text)
         return false;
@@ -142,7 +148,11 @@ bool WriteReportPdf(TKaRichText* text, const TKaString& target)
     info.producer = "Tarnel-KVD spol. s r. o. ";
     info.title = "Posudek";
     info.jpegQuality = 75;
-    return text->Editor()->ExportPdf(AnsiString(target.c_str()), info);
+    std::string error;
+    const bool written = text->Editor()->ExportPdf(AnsiString(target.c_str()), info, &error);
+    if (!written && reason)
+        *reason = TKaString(error.c_str());
+    return written;
 }
 
 // ---------------------------------------------------------------------------
@@ -180,6 +190,7 @@ void OpenTextWindow(TKaRichText* text, bool preview)
 
 void ShowReport(TFMainWindow* main, bool preview)
 {
+    TKaCommandHold hold;
     CopyNumberText = "1";
     if (!Commit())
         return;
@@ -255,6 +266,7 @@ TKaRichText* BuildForRtf(TFMainWindow* main, TKaReview* review, const char* refu
 
 void TFMainWindow::BWordClick(TObject*)
 {
+    TKaCommandHold hold;
     CopyNumberText.clear();
     if (!Commit())
         return;
@@ -275,21 +287,27 @@ void TFMainWindow::BWordClick(TObject*)
     PrepareForOtherPrograms(text);
     // The page fields are written with their texts while the flag is up.
     FieldRenderFlag = true;
-    const bool written = WriteReportRtf(text, target);
+    TKaString reason;
+    const bool written = WriteReportRtf(text, target, &reason);
     FieldRenderFlag = false;
     if (!written) {
         wait.reset();
-        KaMessageBox(Cannotwrite(target), kError, KaBox::Ok | KaBox::IconError);
+        KaMessageBox(CannotWriteOutputText(target, reason), kError, KaBox::Ok | KaBox::IconError);
         return;
     }
-    if (!ShellOpen(AnsiString(target.c_str()))) {
+    // Written, yet not shown (no program for RTF, the program failed, also
+    // once the wait for it was over): the file lies where it was written.
+    const TKaString message = TKaString("Posudek nelze otevřít v externím editoru.\n\nDokument je uložen v: ") + target;
+    auto tell = [message] { KaMessageBox(message, kError, KaBox::Ok | KaBox::IconError); };
+    if (!ShellOpen(AnsiString(target.c_str()), tell)) {
         wait.reset();
-        KaMessageBox("Posudek nelze otevřít v externím editoru.", kError, KaBox::Ok | KaBox::IconError);
+        tell();
     }
 }
 
 void TFMainWindow::MRTFClick(TObject*)
 {
+    TKaCommandHold hold;
     if (!Commit())
         return;
     auto wait = std::make_unique<MessageWindow>("Probíhá sestavení dokumentu ...", crHourGlass);
@@ -309,11 +327,12 @@ void TFMainWindow::MRTFClick(TObject*)
         return;
     PrepareForOtherPrograms(text);
     FieldRenderFlag = true;
-    const bool written = WriteReportRtf(text, target);
+    TKaString reason;
+    const bool written = WriteReportRtf(text, target, &reason);
     FieldRenderFlag = false;
     wait.reset();
     if (!written) {
-        KaMessageBox(Cannotwrite(target), kError, KaBox::Ok | KaBox::IconError);
+        KaMessageBox(CannotWriteOutputText(target, reason), kError, KaBox::Ok | KaBox::IconError);
         return;
     }
     KaMessageBox("Výstup do RTF byl úspěšně dokončen.", "Informace", KaBox::Ok | KaBox::IconInformation);
@@ -324,6 +343,9 @@ void TFMainWindow::MRTFClick(TObject*)
 
 bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString& name, TKaString* written)
 {
+    // The review is read again after the report is built and its file
+    // chosen: it stays while the output runs.
+    TKaCommandHold hold;
     if (!Commit() || !review)
         return false;
     TKaRichText* text = nullptr;
@@ -349,8 +371,8 @@ bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString&
     if (target.IsEmpty())
         return false;
     PrepareForOtherPrograms(text);
-    if (!WriteReportPdf(text, target)) {
-        KaMessageBox(Cannotwrite(target), kError, KaBox::Ok | KaBox::IconError);
+    if (TKaString reason; !WriteReportPdf(text, target, &reason)) {
+        KaMessageBox(CannotWriteOutputText(target, reason), kError, KaBox::Ok | KaBox::IconError);
         return false;
     }
     if (written)
@@ -360,6 +382,7 @@ bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString&
 
 void TFMainWindow::MPDFClick(TObject*)
 {
+    TKaCommandHold hold;
     CopyNumberText.clear();
     TKaReview* review = ActiveReview();
     if (!review) {
@@ -440,6 +463,7 @@ void ValueObjectWindow(TFMainWindow* main, TKaForm* window)
     TObjectValuation& v = ObjectValuation();
     if (!main || !window || !v.IsObjectWindow || !v.ValueObject || !v.IsObjectWindow(window))
         return;
+    TKaCommandHold hold;
     // The wait window takes the active window's place while it is shown;
     // when the command opens nothing the object window is the active one
     // again, so that the next F9 finds it.

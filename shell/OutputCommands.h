@@ -21,10 +21,15 @@ TKaString ReportTargetName(const TKaString& fileName, const char* extension);
 
 // Writes the text as RTF (line breaks as paragraph ends, the page count
 // known to the fields) through a temporary file renamed into place; false
-// when the file could not be written (nothing half-written is left).
-bool WriteReportRtf(TKaRichText* text, const TKaString& target);
+// when the file could not be written (nothing half-written is left), with
+// the system's reason in `reason` when one is known (a full disk).
+bool WriteReportRtf(TKaRichText* text, const TKaString& target, TKaString* reason = nullptr);
 // The same as PDF with the document information of the program.
-bool WriteReportPdf(TKaRichText* text, const TKaString& target);
+bool WriteReportPdf(TKaRichText* text, const TKaString& target, TKaString* reason = nullptr);
+// The box of an output file that could not be written: the file, then the
+// system's reason when one is known (a full disk), else what most often
+// keeps a file from being written (another program holding it).
+TKaString CannotWriteOutputText(const TKaString& target, const TKaString& reason);
 
 // A new unnamed text document holding a copy of the text, opened in its
 // window (read-only for a preview), registered and made active.

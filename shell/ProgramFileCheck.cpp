@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 
 #include "Kalix/richtext/Kastylecollection.h"
 #include "platform/lexicon/Lexikon.h"
@@ -10,6 +11,17 @@
 #include "platform/win/FileSystem.h"
 
 namespace {
+
+// The head of the message that names the lexicon damaged.
+std::string LexikonMessageHead(const std::string& lexikonPath)
+{
+    return "Soubor " + platform::AnsiPath(lexikonPath) + " s lexikonem měst a obcí se nepodařilo načíst.";
+}
+
+std::string LexikonMessage(const std::string& lexikonPath, LexResult hr)
+{
+    return LexikonMessageHead(lexikonPath) + " Nastala chyba:\r\n" + LexikonErrorText(hr).str() + "\r\n";
+}
 
 // The lexicon's check as far as `how` reads: its message, or none.
 std::vector<std::string> LexikonMessages(TLexikonCheck how)
@@ -20,9 +32,14 @@ std::vector<std::string> LexikonMessages(TLexikonCheck how)
     const LexResult hr = CheckLexikonDatabase(how);
     if (hr == LEX_OK)
         return {};
-    return {"Soubor " + platform::AnsiPath(lexikonPath) +
-            " s lexikonem měst a obcí se nepodařilo načíst. Nastala chyba:\r\n" + LexikonErrorText(hr).str() +
-            "\r\n"};
+    return {LexikonMessage(lexikonPath, hr)};
+}
+
+// The lexicon files whose damage has been named in this run (main thread).
+std::set<std::string>& LexikonDamageTold()
+{
+    static auto* told = new std::set<std::string>;
+    return *told;
 }
 
 }  // namespace
@@ -57,7 +74,26 @@ std::vector<std::string> DamagedLexikonPageMessages()
 
 void ShowDamagedProgramFile(const std::string& message)
 {
+    // The lexicon's damage is named once a run, by whichever finds it
+    // first: the start, the worker that reads its pages, or an estimate
+    // that opens without it.
+    const std::string lexikonPath = LexikonDatabasePath();
+    if (!lexikonPath.empty() && message.rfind(LexikonMessageHead(lexikonPath), 0) == 0 &&
+        !LexikonDamageTold().insert(lexikonPath).second)
+        return;
     ShowMessageBox(AnsiString(message.c_str()), "Chyba", MB_OK | MB_ICONERROR);
+}
+
+bool ReviewWithoutDamagedLexikon(LexResult result)
+{
+    // A lexicon that is missing is not damaged: the review's own box says
+    // the program is not installed as it should be.
+    const std::string lexikonPath = LexikonDatabasePath();
+    if (lexikonPath.empty() || !platform::PathExists(lexikonPath) ||
+        (result != LEX_E_DAMAGED && result != LEX_E_DATABASE))
+        return false;
+    ShowDamagedProgramFile(LexikonMessage(lexikonPath, result));
+    return true;
 }
 
 namespace {

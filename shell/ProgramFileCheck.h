@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Kalix/core/Kastring.h"
+#include "platform/lexicon/Lexikon.h"
 
 // The messages for the damaged files among the two (empty when none is);
 // the lexicon is the one LexikonDatabasePath() names, checked as far as
@@ -21,8 +22,14 @@ std::vector<std::string> DamagedProgramFileMessages(const TKaString& stylesPath)
 // The message for a lexicon whose pages are damaged, read whole (empty when
 // it is sound or missing, and when opening it fails: the start names that).
 std::vector<std::string> DamagedLexikonPageMessages();
-// The box that names a damaged file of the program folder.
+// The box that names a damaged file of the program folder; a damaged
+// lexicon is named once a run, whoever finds it.
 void ShowDamagedProgramFile(const std::string& message);
+// An estimate whose town lexicon cannot be made (the review's hook, filled
+// at start-up): a lexicon file that is there but damaged is named in the
+// start's words (once a run) and the estimate opens without it (true); a
+// missing one is left to the review's own box (false).
+bool ReviewWithoutDamagedLexikon(LexResult result);
 
 // Reads the lexicon whole on a worker thread; its message, should there be
 // one, is shown from the main thread's message loop once the worker is done.

@@ -89,14 +89,14 @@ std::vector<TKaString> RecentlyUsedFiles()
     return files;
 }
 
-bool StoreRecentlyUsedList()
+namespace {
+
+// Puts the files into the recently used items of the options group
+// "Program"; true when it held another list.
+bool PutRecentlyUsedList(TKaDataObject* program, const std::vector<TKaString>& files)
 {
-    if (!KalixBasedApplication)
-        return false;
-    TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
-    const std::vector<TKaString> files = RecentlyUsedFiles();
     bool changed = false;
-    for (int n = 0; n < KalixBasedApplication->MaxMRUItems && n < 10; ++n) {
+    for (int n = 0; program && n < KalixBasedApplication->MaxMRUItems && n < 10; ++n) {
         const auto index = static_cast<unsigned short>(n);
         const TKaString path = static_cast<size_t>(n) < files.size() ? files[static_cast<size_t>(n)] : TKaString();
         if (program->GetString("MRU List.%", index) == path)
@@ -105,6 +105,15 @@ bool StoreRecentlyUsedList()
         changed = true;
     }
     return changed;
+}
+
+}  // namespace
+
+bool StoreRecentlyUsedList()
+{
+    if (!KalixBasedApplication)
+        return false;
+    return PutRecentlyUsedList(GetOptionGroup(OG_PROGRAM), RecentlyUsedFiles());
 }
 
 namespace {
@@ -121,8 +130,19 @@ bool SetRecentlyUsedRecording(bool on)
 
 void RecordRecentlyUsedList()
 {
-    if (g_recordRecentlyUsed && StoreRecentlyUsedList())
-        SaveOptions();
+    if (!g_recordRecentlyUsed || !KalixBasedApplication)
+        return;
+    const std::vector<TKaString> files = RecentlyUsedFiles();
+    if (!PutRecentlyUsedList(GetOptionGroup(OG_PROGRAM), files))
+        return;
+    // The list alone goes into the file: what another program of the user
+    // saved there since this one read its options stays.
+    SaveOptionsChange([&files](TKaDataObject* root) {
+        const char* key = OptionGroupKey(OG_PROGRAM);
+        if (!root->GetDataObject(key))
+            root->CreateDataObject(key);
+        PutRecentlyUsedList(root->GetDataObject(key), files);
+    });
 }
 
 // The recently-used list, the options and the user stores, in the order of

@@ -137,6 +137,12 @@ void TShellSideBar::Paint()
                 c->FillRect(TRect(r.left + 2, r.top + 1, r.right - 2, r.bottom - 1));
                 TRect e(r.left + 2, r.top + 1, r.right - 2, r.bottom - 1);
                 DrawEdge(c->Handle(), &e, BDR_SUNKENOUTER, BF_RECT);
+                // The keys choose from here while the bar has the focus.
+                if (Focused()) {
+                    TRect f(r.left + 5, r.top + 4, r.right - 5, r.bottom - 4);
+                    c->Brush()->SetColor(clWhite);
+                    c->FrameRect(f);
+                }
             }
             const int ix = (client.right - 32) / 2;
             if (LargeImages && it->LargeImage >= 0 && it->LargeImage < LargeImages->Count())
@@ -258,4 +264,106 @@ void TShellSideBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
         SetSelectedItem(item);
     if (OnItemClick)
         OnItemClick(this, item);
+}
+
+std::vector<TSideBarItem*> TShellSideBar::AllItems() const
+{
+    std::vector<TSideBarItem*> items;
+    for (const auto& g : FGroups)
+        for (const auto& it : g->FItems)
+            items.push_back(it.get());
+    return items;
+}
+
+TSideBarItem* TShellSideBar::NextItem(bool forward, bool round) const
+{
+    const std::vector<TSideBarItem*> items = AllItems();
+    if (items.empty())
+        return nullptr;
+    const auto here = std::find(items.begin(), items.end(), FSelected);
+    if (here == items.end())
+        return forward ? items.front() : items.back();
+    const std::ptrdiff_t i = (here - items.begin()) + (forward ? 1 : -1);
+    if (i >= 0 && i < static_cast<std::ptrdiff_t>(items.size()))
+        return items[static_cast<std::size_t>(i)];
+    if (!round || items.size() < 2)
+        return nullptr;
+    return forward ? items.front() : items.back();
+}
+
+void TShellSideBar::ChooseByKey(TSideBarItem* item)
+{
+    if (!item)
+        return;
+    std::weak_ptr<int> alive = AliveToken();
+    const bool before = FByKey;
+    FByKey = true;
+    if (CanSelected)
+        SetSelectedItem(item);
+    if (OnItemClick)
+        OnItemClick(this, item);
+    if (!alive.expired())
+        FByKey = before;
+}
+
+void TShellSideBar::KeyDown(Word& Key, TShiftState Shift)
+{
+    std::weak_ptr<int> alive = AliveToken();
+    TCustomControl::KeyDown(Key, Shift);
+    if (alive.expired() || Key == 0 || Shift.Contains(ssAlt) || Shift.Contains(ssCtrl))
+        return;
+    const std::vector<TSideBarItem*> items = AllItems();
+    if (items.empty())
+        return;
+    const auto here = std::find(items.begin(), items.end(), FSelected);
+    const int count = static_cast<int>(items.size());
+    const int at = here == items.end() ? -1 : static_cast<int>(here - items.begin());
+    // Whole items the bar shows at once: Page Up and Page Down move by them.
+    const int page = std::max(1, ClientHeight() / ItemHeight);
+    int to = at;
+    switch (Key) {
+        case VK_UP: to = at - 1; break;
+        case VK_DOWN: to = at + 1; break;
+        case VK_PRIOR: to = at - page; break;
+        case VK_NEXT: to = at + page; break;
+        case VK_HOME: to = 0; break;
+        case VK_END: to = count - 1; break;
+        case VK_RETURN:
+        case VK_SPACE:
+        case VK_RIGHT:
+            Key = 0;
+            if (FSelected && OnItemEnter)
+                OnItemEnter(this, FSelected);
+            return;
+        default:
+            return;
+    }
+    Key = 0;
+    if (at < 0)
+        to = 0;
+    to = std::clamp(to, 0, count - 1);
+    if (to != at)
+        ChooseByKey(items[static_cast<std::size_t>(to)]);
+}
+
+void TShellSideBar::WndProc(TMessage& Message)
+{
+    if (Message.Msg == WM_GETDLGCODE) {
+        // The arrows choose items; Tab leaves the bar as in any dialog.
+        Message.Result = DLGC_WANTARROWS;
+        return;
+    }
+    TCustomControl::WndProc(Message);
+}
+
+void TShellSideBar::DoEnter()
+{
+    TCustomControl::DoEnter();
+    Invalidate();
+}
+
+void TShellSideBar::DoExit()
+{
+    TCustomControl::DoExit();
+    Invalidate();
 }

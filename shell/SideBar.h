@@ -57,6 +57,17 @@ public:
     // The rectangle of an item (empty for none).
     TRect ItemRect(const TSideBarItem* item) const;
     TSideBarItemEvent OnItemClick;
+    // Enter, Space or Right on the selected item: the user goes into what
+    // the item shows.
+    TSideBarItemEvent OnItemEnter;
+    // While an item is chosen by a key (OnItemClick fired from the
+    // keyboard): the focus stays in the bar.
+    bool ChoosingByKey() const { return FByKey; }
+    // The item after (before) the selected one, or, with round, the first
+    // (last) after the last (first); none when there is no other.
+    TSideBarItem* NextItem(bool forward, bool round) const;
+    // Chooses the item as a click does, from the keyboard.
+    void ChooseByKey(TSideBarItem* item);
 
     // Row height of an item.
     static constexpr int ItemHeight = 74;
@@ -80,6 +91,12 @@ public:
 protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // Up and Down (Page Up, Page Down, Home, End) choose the item before or
+    // after; Enter, Space and Right go into it.
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void WndProc(TMessage& Message) override;
+    void DoEnter() override;
+    void DoExit() override;
     void CreateParams(TCreateParams& Params) override;
     void WMMouseWheel(TWMMouseWheel& Message) override;
     void Resize() override;
@@ -91,4 +108,7 @@ private:
     void ItemRemoved(TSideBarItem* item);
     std::vector<std::unique_ptr<TSideBarGroup>> FGroups;
     TSideBarItem* FSelected = nullptr;
+    bool FByKey = false;
+    // The items of every group, in order.
+    std::vector<TSideBarItem*> AllItems() const;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
@@ -95,6 +96,9 @@ void SetOpenMessageTarget(std::function<void(const TKaString&)> target) { g_targ
 
 void OpenMessageHandler(const TKaString& text)
 {
+    // The open of a file another start handed over holds the program as
+    // "Otevřít" does.
+    TKaCommandHold hold;
     try {
         if (g_target) {
             g_target(text);

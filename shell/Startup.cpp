@@ -40,6 +40,7 @@
 #include "shell/ProgramFileCheck.h"
 #include "platform/win/UserChannels.h"
 #include "shell/CrashReport.h"
+#include "shell/FMainWindow.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
 #include "shell/RecoveryCopies.h"
@@ -625,6 +626,9 @@ void StartApplication(const char* commandLine)
     const TKaString stylesRead(platform::AnsiPath(kaprogfiles::PathForReading("kastyles.ini")).c_str());
     for (const std::string& message : DamagedProgramFileMessages(stylesRead))
         ShowDamagedProgramFile(message);
+    // An estimate opened while the lexicon is damaged opens without it,
+    // the damage named once (by then, most often, just above).
+    SetReviewLexikonUnavailable(&ReviewWithoutDamagedLexikon);
 
     // 3. Exceptions that no handler catches.
     InstallUnexpectedExceptionHandler();
@@ -643,6 +647,9 @@ void StartApplication(const char* commandLine)
     LoadOptions();
     // The valuation methods read "Is fixed KI" of group 7 through this.
     InstallOptionGroupProvider();
+    // The main window opens where the last run left it.
+    if (main)
+        main->TakePlaceFromOptions();
 
     // 6. Recovery folder (created in step 16).
     PrepareRecoveryFolder();
@@ -717,9 +724,16 @@ void StartApplication(const char* commandLine)
     if (main)
         StartAutoSaveTimer(main);
 
-    // 17. A document named on the command line.
+    // 17. A document named on the command line. One that cannot be opened
+    // was reported by the document layer (or the review's own box); the
+    // program goes on with its window as after an open that failed.
     if (commandLine && *commandLine) {
-        OpenDocumentFromCommandLine(TKaString(commandLine));
+        try {
+            OpenDocumentFromCommandLine(TKaString(commandLine));
+        } catch (const Exception& e) {
+            if (!e.Message.IsEmpty())
+                ShowMessageBox(e.Message, "Chyba", MB_OK | MB_ICONERROR);
+        }
         return;
     }
 

@@ -12,6 +12,7 @@
 #include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaUndoStack.h"
 #include "Kalix/core/Kacomdef.h"
+#include "methods/Depreciation.h"
 #include "shell/ShellIcons.h"
 #include "shell/ShellOptions.h"
 #include "platform/vcl/Graphics.h"
@@ -303,6 +304,28 @@ AnsiString CzechFixedText(double value, int precision, int digits)
     return AnsiString(s.c_str());
 }
 
+namespace {
+
+// A unit of the statutory tables as plain text: "m{\super 2}" reads "m2".
+std::string plainUnit(const char* unit)
+{
+    std::string out;
+    for (const char* p = unit; *p;) {
+        if (std::strncmp(p, "{\\super ", 8) == 0) {
+            p += 8;
+            continue;
+        }
+        if (*p == '}') {
+            ++p;
+            continue;
+        }
+        out += *p++;
+    }
+    return out;
+}
+
+}  // namespace
+
 AnsiString StatusPanelText(const MethodPriceResult& record, int item, bool second)
 {
     const TItemSpec* s = specOf(item);
@@ -312,9 +335,17 @@ AnsiString StatusPanelText(const MethodPriceResult& record, int item, bool secon
     const double v = valueOf(record, item, second && s->secondLabel);
     if (std::isnan(v))
         return AnsiString();
+    // A wear shows the figure the price counts and the report prints
+    // ("33,333 %").
+    const bool wear = item == 4 || item == 3 || item == 13;
     AnsiString text(label);
-    text += s->format == vfMoney ? CzechPriceText(v, s->precision) : CzechFixedText(v, s->precision, s->digits);
-    text += s->unit;
+    text += s->format == vfMoney ? CzechPriceText(v, s->precision)
+                                 : CzechFixedText(v, s->precision, wear ? DepreciationShownDecimals(v) : s->digits);
+    // A quantity in the unit the report names ("m.j.", "m2"), not always m³.
+    if ((item == 2 || item == 15) && record.QuantityUnit && *record.QuantityUnit)
+        text += (" " + plainUnit(record.QuantityUnit)).c_str();
+    else
+        text += s->unit;
     return text;
 }
 

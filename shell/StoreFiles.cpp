@@ -1,6 +1,7 @@
 // File steps of the user stores.
 #include "shell/StoreFiles.h"
 
+#include <cerrno>
 #include <string>
 
 #include "Kalix/core/Kaexception.h"
@@ -13,41 +14,52 @@ namespace {
 
 using shellpath::Native;
 
-void Check(int err)
+}  // namespace
+
+EStoreFileError::EStoreFileError(int error, const char* file, int line)
+    : EKaException(TKaString(platform::SystemErrorText(error).c_str()), file, line), m_error(error)
 {
-    if (err != 0)
-        throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
 }
 
-}  // namespace
+bool IsDiskFull(const std::exception& e)
+{
+    const auto* step = dynamic_cast<const EStoreFileError*>(&e);
+    return step && (step->Error() == ENOSPC || step->Error() == EDQUOT);
+}
+
+void CheckFileStep(int error)
+{
+    if (error != 0)
+        throw EStoreFileError(error);
+}
 
 bool Exists(const TKaString& path) { return platform::Examine(Native(path), true).exists; }
 
 void DeleteIfPresent(const TKaString& path)
 {
     if (Exists(path))
-        Check(platform::DeleteFileAt(Native(path)));
+        CheckFileStep(platform::DeleteFileAt(Native(path)));
 }
 
-void Move(const TKaString& from, const TKaString& to) { Check(platform::MovePath(Native(from), Native(to))); }
+void Move(const TKaString& from, const TKaString& to) { CheckFileStep(platform::MovePath(Native(from), Native(to))); }
 
-void Copy(const TKaString& from, const TKaString& to) { Check(platform::CopyFileTo(Native(from), Native(to), true)); }
+void Copy(const TKaString& from, const TKaString& to) { CheckFileStep(platform::CopyFileTo(Native(from), Native(to), true)); }
 
 void WriteWhole(const TKaString& path, const void* data, std::size_t size)
 {
-    Check(platform::WriteFileAtomic(Native(path), data, size, 0600, false));
+    CheckFileStep(platform::WriteFileAtomic(Native(path), data, size, 0600, false));
 }
 
 void ReadWhole(const TKaString& path, std::vector<unsigned char>& data)
 {
-    Check(platform::ReadWholeFile(Native(path), data, 0xFFFFFFFFu));
+    CheckFileStep(platform::ReadWholeFile(Native(path), data, 0xFFFFFFFFu));
 }
 
 bool WriteKeepingRunBackup(const TKaString& path, const TKaString& backup, const void* data, std::size_t size,
                            bool& backedUp)
 {
     bool written = false;
-    Check(platform::WriteFileKeepingRunBackup(Native(path), Native(backup), data, size, backedUp, written));
+    CheckFileStep(platform::WriteFileKeepingRunBackup(Native(path), Native(backup), data, size, backedUp, written));
     return written;
 }
 

@@ -7,9 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastring.h"
 
 namespace storefiles {
+
+// A file step that failed: the system's Czech message, and the system's
+// error number to tell a full disk by.
+class EStoreFileError : public EKaException {
+public:
+    EStoreFileError(int error, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+    int Error() const { return m_error; }
+
+private:
+    int m_error;
+};
+// Whether the exception is a file step that failed for want of room (a
+// full disk, or the user's quota used up).
+bool IsDiskFull(const std::exception& e);
+// Raises the file step's failure when error is not 0.
+void CheckFileStep(int error);
 
 bool Exists(const TKaString& path);
 void DeleteIfPresent(const TKaString& path);

@@ -1,6 +1,7 @@
 // The main window's tool, options, window and help commands.
 #include "shell/ToolCommands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -194,9 +195,26 @@ TKaString FindHelpFile(const char* relative)
 bool ShowHelpFile(const char* relative, const char* errorText)
 {
     const TKaString file = FindHelpFile(relative);
-    if (!file.IsEmpty() && ShellOpen(AnsiString(file.c_str())))
+    if (file.IsEmpty()) {
+        // The valuer learns which file is missing and where it was looked
+        // for, not that a browser is.
+        std::string name(relative ? relative : "");
+        std::replace(name.begin(), name.end(), '\\', '/');
+        const TKaString folder = ToolProgramFolder();
+        KaMessageBox(TKaString("Nápovědu nelze zobrazit: soubor „") + name.c_str() + "“ není ve složce programu " +
+                         folder + ".",
+                     "Chyba", KaBox::IconError);
+        return false;
+    }
+    // The file is there, yet nothing shows it (no viewer for its type, the
+    // viewer failed, also once the wait for it was over): where it lies, to
+    // open it by hand.
+    const TKaString message =
+        TKaString(errorText ? errorText : kHelpError) + "\n\nSoubor nápovědy je uložen v: " + file;
+    auto tell = [message] { KaMessageBox(message, "Chyba", KaBox::IconError); };
+    if (ShellOpen(AnsiString(file.c_str()), tell))
         return true;
-    KaMessageBox(errorText ? errorText : kHelpError, "Chyba", KaBox::IconError);
+    tell();
     return false;
 }
 
@@ -308,7 +326,9 @@ void InstallToolCommands(TFMainWindow* main)
     for (const THelp& h : helps) {
         const std::string file = h.file;
         main->InstallCommand(h.item, h.button, [file](TObject*) { ShowHelpFile(file.c_str()); });
-        const bool present = !FindHelpFile(h.file).IsEmpty();
+        // The program's own help (F1) is always there to ask: without its
+        // file it says which one is missing and where it was looked for.
+        const bool present = h.item == main->MHelp || !FindHelpFile(h.file).IsEmpty();
         if (h.item)
             h.item->Enabled = present;
         if (h.button)

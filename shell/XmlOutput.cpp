@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kaexception.h"
@@ -58,60 +59,98 @@ TXmlOutput& XmlOutput()
     return output;
 }
 
-bool TXmlOutput::ExportReview(TReviewView&& given, const TKaString& fileName)
+namespace {
+
+// Every finding of a list, one a line ("Chyba: ", "Upozornění: " or "Info: "
+// and the message): the whole list, however long.
+TKaString FindingsText(const TKaConsistList& list)
 {
-    TKaConsistList list;
-    bool exported = false;
-    {
-        // The output view completes the estimate's items for the schema, in
-        // the view of the review: the document stays as it was stored.
-        TReviewView view = std::move(given);
-        TKaReview* review = &view.Review();
-        XmlWait wait("Probíhá sestavení dokumentu ...");
-        KaXSDExporter1->XMLFileName = fileName;
-        // Written beside a former file of that name (an output the bank may
-        // hold already), which it replaces only once it is kept.
-        KaXSDExporter1->WriteAside = true;
-        // The output view of the estimate: the review's data completed for
-        // the bank (the review type's callback owns the object it hands back).
-        TKaDataObject* output = nullptr;
-        if (const TKaMReview* type = review->GetReviewType();
-            type && type == GetReviewTypeQuorvia() && type->ValueCallback)
-            type->ValueCallback(review, &output);
-        // The schema reads the estimate's own data, which the view completed.
-        TKaDataObject* data = output ? review->GetReviewData() : nullptr;
-        m_events.ReviewData = data;
-        m_events.ObjectMethodData = [review]() { return review->FindObjectMethodData("SG_OBJEKTY", false); };
-        exported = data && QZExport::ExportEstimate(*KaXSDExporter1, m_events, data, true);
-        if (exported && XmlOutputServices().CheckIdentification)
-            XmlOutputServices().CheckIdentification(review, data, list);
-        m_events.ReviewData = nullptr;
-        m_events.ObjectMethodData = nullptr;
+    TKaString text;
+    for (const TKaConsistItem& i : list.Items) {
+        if (!text.IsEmpty())
+            text += "\n";
+        text += i.Type == ciError ? "Chyba: " : i.Type == ciWarning ? "Upozornění: " : "Info: ";
+        text += i.Message;
     }
-    const TKaString checkText = list.IsEmpty() ? TKaString() : list.AsText();
+    return text;
+}
+
+}  // namespace
+
+bool TXmlOutput::PrepareReview(TReviewView&& given, TKaConsistList& list)
+{
+    // The output view completes the estimate's items for the schema, in
+    // the view of the review: the document stays as it was stored.
+    TReviewView view = std::move(given);
+    TKaReview* review = &view.Review();
+    XmlWait wait("Probíhá sestavení dokumentu ...");
+    // The output view of the estimate: the review's data completed for
+    // the bank (the review type's callback owns the object it hands back).
+    TKaDataObject* output = nullptr;
+    if (const TKaMReview* type = review->GetReviewType();
+        type && type == GetReviewTypeQuorvia() && type->ValueCallback)
+        type->ValueCallback(review, &output);
+    // The schema reads the estimate's own data, which the view completed.
+    TKaDataObject* data = output ? review->GetReviewData() : nullptr;
+    m_events.ReviewData = data;
+    m_events.ObjectMethodData = [review]() { return review->FindObjectMethodData("SG_OBJEKTY", false); };
+    // The tree alone: the file is written once it is named and whole.
+    const bool exported = data && QZExport::ExportEstimate(*KaXSDExporter1, m_events, data, false);
+    if (exported && XmlOutputServices().CheckIdentification)
+        XmlOutputServices().CheckIdentification(review, data, list);
+    m_events.ReviewData = nullptr;
+    m_events.ObjectMethodData = nullptr;
+    return exported;
+}
+
+bool TXmlOutput::WritePrepared(const TKaString& fileName)
+{
+    KaXSDExporter1->XMLFileName = fileName;
+    // Written beside a former file of that name (an output the bank may
+    // hold already), which it replaces only once it is kept.
+    KaXSDExporter1->WriteAside = true;
+    if (!KaXSDExporter1->WriteTree())
+        return false;
     if (XmlOutputServices().Finish) {
-        const bool kept = XmlOutputServices().Finish(*KaXSDExporter1, exported, checkText);
+        const bool kept = XmlOutputServices().Finish(*KaXSDExporter1, true, TKaString());
         // Whatever the outcome's window did with the file: a kept one is in
         // its place, another one gone, and a former file is touched by
         // neither.
         return kept ? KaXSDExporter1->KeepWrittenFileTold() : (KaXSDExporter1->DiscardWrittenFileTold(), false);
     }
-    if (exported && list.IsEmpty()) {
-        if (!KaXSDExporter1->KeepWrittenFileTold())
-            return false;
-        KaMessageBox("Výstup do XML byl úspěšně dokončen", "Upozornění", KaBox::IconInformation);
-        return true;
+    if (!KaXSDExporter1->KeepWrittenFileTold())
+        return false;
+    KaMessageBox("Výstup do XML byl úspěšně dokončen", "Upozornění", KaBox::IconInformation);
+    return true;
+}
+
+void TXmlOutput::ShowRefusal(const TKaString& checkText)
+{
+    if (XmlOutputServices().Finish) {
+        // No file was written: the window shows what is missing.
+        XmlOutputServices().Finish(*KaXSDExporter1, false, checkText);
+        return;
     }
     TKaString text = KaXSDExporter1->GetErrors();
     if (!checkText.IsEmpty())
         text = text + "\r\n" + checkText;
     KaMessageBox(text, "Upozornění", KaBox::IconWarning);
-    KaXSDExporter1->DiscardWrittenFileTold();
-    return false;
+}
+
+bool TXmlOutput::ExportReview(TReviewView&& view, const TKaString& fileName)
+{
+    TKaConsistList list;
+    const bool exported = PrepareReview(std::move(view), list);
+    if (!exported || !list.IsEmpty()) {
+        ShowRefusal(FindingsText(list));
+        return false;
+    }
+    return WritePrepared(fileName);
 }
 
 void TXmlOutput::VstupdoXML1Click(TObject*)
 {
+    TKaCommandHold hold;
     TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
     if (active && !CommitActiveControl(active))
         return;
@@ -122,23 +161,28 @@ void TXmlOutput::VstupdoXML1Click(TObject*)
                      KaBox::IconWarning);
         return;
     }
-    // The estimate's own consistency check first, on a view of the review
-    // gone before the first box: errors or warnings end the command.
+    // The estimate's own consistency check, then the output itself on a view
+    // of the review (no file yet) with the identification check: whatever
+    // any of them finds is shown at once, before a file is asked for, each
+    // finding naming its page.
     TKaConsistList list;
     {
         TReviewView view = TReviewView::Of(*review);
         view->IsConsistent(list);
     }
-    if (list.IsError() || list.IsWarning()) {
-        if (list.IsWarning())
-            KaMessageBox(TKaString("Soubor XML nelze vytvořit. ") + list.AsText(), "Dotaz programu Vestora",
-                         KaBox::IconWarning);
+    TKaConsistList notes, findings;
+    for (const TKaConsistItem& i : list.Items)
+        (i.Type == ciError || i.Type == ciWarning ? findings : notes).Items.push_back(i);
+    const bool exported = PrepareReview(TReviewView::Of(*review), findings);
+    if (!exported || !findings.IsEmpty()) {
+        ShowRefusal(findings.IsEmpty() ? TKaString()
+                                       : TKaString("Soubor XML nelze vytvořit.\n") + FindingsText(findings));
         return;
     }
     // Notes (a statutory table's fall-back, for one) are shown; the output
     // goes on.
-    if (!list.IsEmpty())
-        KaMessageBox(list.AsText(), "Upozornění", KaBox::Ok | KaBox::IconInformation);
+    if (!notes.IsEmpty())
+        KaMessageBox(notes.AsText(), "Upozornění", KaBox::Ok | KaBox::IconInformation);
     TSaveDialog dialog(nullptr);
     dialog.Title = "Výstup do XML";
     dialog.DefaultExt = ".XML";
@@ -157,8 +201,8 @@ void TXmlOutput::VstupdoXML1Click(TObject*)
     dialog.Options << ofOverwritePrompt;
     if (!dialog.Execute())
         return;
-    // The export looks at the review as it is once the file is named.
-    ExportReview(TReviewView::Of(*review), TKaString(dialog.FileName.c_str()));
+    // The tree made above goes into the file named.
+    WritePrepared(TKaString(dialog.FileName.c_str()));
 }
 
 void InstallXmlOutput(TFMainWindow* main)

@@ -42,13 +42,22 @@ public:
     // The export of a review's estimate into the file, checks and outcome
     // included (steps after the file question); true when the file stays.
     // The export runs on the view (TReviewView::Of), which it lets go
-    // before the outcome is shown.
+    // before the outcome is shown. An export refused writes no file.
     bool ExportReview(TReviewView&& view, const TKaString& fileName);
+    // The output of the estimate built on the view without a file, and its
+    // identification check into the list: true when the output is whole.
+    bool PrepareReview(TReviewView&& view, TKaConsistList& list);
+    // The output prepared last written into the file, then its outcome shown
+    // (the warnings' question, the success box); true when the file stays.
+    bool WritePrepared(const TKaString& fileName);
 
     TKaXSDExporter& Exporter() { return *KaXSDExporter1; }
     TQZExportEvents& Events() { return m_events; }
 
 private:
+    // What is missing of an output that was not written, with the findings.
+    void ShowRefusal(const TKaString& checkText);
+
     std::unique_ptr<TKaXSDExporter> KaXSDExporter1;
     TQZExportEvents m_events;
 };

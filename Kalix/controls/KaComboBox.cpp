@@ -488,6 +488,15 @@ void TKaComboBox::WndProc(TMessage& Message)
 {
     const bool inEdit = FWriteInEdit && HandleAllocated() && ComboHasEditPart(this);
     switch (Message.Msg) {
+        case WM_SYSKEYDOWN:
+            // Alt+Down (and Alt+Up) open and close the list, as in any
+            // drop-down list.
+            if (Message.WParam == VK_DOWN || Message.WParam == VK_UP) {
+                if (FStatus != msEdited && inEdit) SetEdited();
+                ToggleList();
+                return;
+            }
+            break;
         case WM_KEYDOWN: {
             const Word key = static_cast<Word>(Message.WParam);
             std::weak_ptr<int> alive = AliveToken();

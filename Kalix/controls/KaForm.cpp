@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/controls/KaMainEdit.h"
 #include "Kalix/controls/KaOwnerDocument.h"
 #include "Kalix/controls/KaUndoStack.h"
@@ -216,6 +217,9 @@ void TKaForm::CloseForm()
 
 void TKaForm::QueryCloseForm()
 {
+    // Asked while a command works on what the window holds: the close comes
+    // once the command has ended.
+    if (TKaCommandHold::PutOffClose(this)) return;
     if (CloseQuery()) CloseForm();
 }
 

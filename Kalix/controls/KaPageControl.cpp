@@ -160,6 +160,12 @@ TWinControl* TKaPageControl::RichTextOfActivePage() const
     return nullptr;
 }
 
+void TKaPageControl::FocusActivePage()
+{
+    if (FocusFirstControl(ActivePage())) return;
+    if (CanFocus()) SetFocus();
+}
+
 bool TKaPageControl::KeyDown(Word key, bool alt)
 {
     bool ctrl = GetKeyState(VK_CONTROL) < 0;

@@ -43,6 +43,8 @@ public:
 
 protected:
     bool CanChange() override;
+    // After a page key: the first field of the page shown, else the tabs.
+    void FocusActivePage() override;
     void CreateParams(TCreateParams& Params) override;
     void CreateWindowHandle(const TCreateParams& Params) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;

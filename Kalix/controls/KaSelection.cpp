@@ -736,6 +736,14 @@ void TKaSelection::WndProc(TMessage& Message)
             if (key == VK_DELETE && !(ctrl && !shift && !alt)) return;
             break;
         }
+        case WM_SYSKEYDOWN:
+            // Alt+Down (and Alt+Up) open the menu as Enter does, as they
+            // open any drop-down list.
+            if (Message.WParam == VK_DOWN || Message.WParam == VK_UP) {
+                if (HandleAllocated()) PostMessage(Handle(), WM_LBUTTONDOWN, 0, 0);
+                return;
+            }
+            break;
         case WM_CHAR:
         case WM_PASTE:
             return;

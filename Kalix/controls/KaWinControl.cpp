@@ -294,6 +294,19 @@ bool TabTarget(TWinControl* c)
 
 }  // namespace
 
+bool FocusFirstControl(TWinControl* container)
+{
+    if (!container) return false;
+    std::vector<TWinControl*> list;
+    container->GetTabOrderList(list);
+    for (TWinControl* c : list)
+        if (TabTarget(c)) {
+            FocusAndShowControl(c);
+            return true;
+        }
+    return false;
+}
+
 bool TKaWinControl::TabOrderWalk(bool Forward)
 {
     TCustomForm* form = GetParentForm(this);
@@ -317,7 +330,7 @@ bool TKaWinControl::TabOrderWalk(bool Forward)
 
 bool TKaWinControl::TabWalk(bool Forward)
 {
-    if (Forward ? MoveFocusRight(this, FaaRight, FSkipOrder) : MoveFocusLeft(this, FaaLeft, FSkipOrder)) return true;
+    if (MoveFocusWithin(this, Forward ? FaaRight : FaaLeft, FSkipOrder, Forward ? NAV_RIGHT : NAV_LEFT)) return true;
     TWinControl* last = FindNeighbourControl(this, Forward ? NAV_DOWN : NAV_UP);
     // The end of the rows of its container: on in the form's tab order.
     if (!last) return TabOrderWalk(Forward);
@@ -594,7 +607,9 @@ void TKaWinControl::ShowSheetMenu(const TPoint& screen)
             item->Caption = e.caption;
             item->Tag = e.tag;
             item->Enabled = e.enabled;
-            if (e.tag) item->OnClick = [this](TObject* Sender) { PopupMenuItemOnClick(Sender); };
+            // The sheet menu's own tags: a text field's menu of its own
+            // (with other tags) does not take them.
+            if (e.tag) item->OnClick = [this](TObject* Sender) { TKaWinControl::PopupMenuItemOnClick(Sender); };
             menu->Items()->Add(item);
         }
         menu->Popup(screen.x, screen.y);

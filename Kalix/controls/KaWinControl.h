@@ -28,6 +28,11 @@ class TKaWinControl;
 // resolved first.
 TColor ReadableTextColor(TColor background, TColor wanted);
 
+// Gives the focus to the first control inside the container that the Tab
+// key gives it to (in tab order) and scrolls it into view; answers whether
+// there was one.
+bool FocusFirstControl(TWinControl* container);
+
 // Private messages of the library (WM_MAKEUNDO is in KaUndoStack.h).
 constexpr UINT WM_GRID_COMMAND = WM_USER + 100;
 constexpr UINT WM_GRID_INC = WM_USER + 101;

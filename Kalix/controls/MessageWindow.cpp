@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/core/Kaexception.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Loops.h"
@@ -184,6 +185,13 @@ MessageWindow::~MessageWindow()
 
 void MessageWindow::Create(const AnsiString& Text, bool Shown)
 {
+    FHold = std::make_unique<TKaCommandHold>();
+    // The window active before: it is active again once the wait window,
+    // which takes the activation while it stands, goes.
+    if (TCustomForm* before = Screen ? Screen->ActiveForm() : nullptr) {
+        FOpener = before;
+        FOpenerAlive = before->AliveToken();
+    }
     // Owned by the application, shown as soon as it exists; it is never the
     // main form.
     FForm = CreateComponent<TFMessage>(Application, Shown);
@@ -391,7 +399,15 @@ void MessageWindow::Hide()
     FForm = nullptr;
     FWaiting = false;
     std::erase_if(g_waitForms, [form](const auto& f) { return f.first == form || f.second.expired(); });
+    const bool wasActive = !FAlive.expired() && Screen && Screen->ActiveForm() == form;
     // A window the program's end took down already is not closed again.
     if (!FAlive.expired())
         form->CloseForm();
+    // The activation goes back where it came from once the command has
+    // ended (unless it opened a window that has it): keys typed and fields
+    // clicked meanwhile reach their window with its focus, and what is
+    // typed there is stored as it is left.
+    if (wasActive && FOpener && !FOpenerAlive.expired())
+        TKaCommandHold::ActivateAtEnd(FOpener);
+    FHold.reset();
 }

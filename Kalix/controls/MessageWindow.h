@@ -17,6 +17,7 @@
 #include "platform/vcl/ComCtrls.h"
 
 class TKaButton;
+class TKaCommandHold;
 class TPanel;
 namespace vcl {
 class TWaitScope;
@@ -122,4 +123,10 @@ private:
     TCursor FSavedCursor = crDefault;
     TFMessage* FForm = nullptr;
     std::weak_ptr<int> FAlive;
+    // A wait holds the program while its window stands (the command that
+    // shows it holds it for its whole run besides).
+    std::unique_ptr<TKaCommandHold> FHold;
+    // The window that was active when the wait began.
+    TCustomForm* FOpener = nullptr;
+    std::weak_ptr<int> FOpenerAlive;
 };

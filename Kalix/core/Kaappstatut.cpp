@@ -731,6 +731,16 @@ void TKaAppStatus::ForgetDestroyedWnd(TKaForm* window)
 {
     if (ActiveWindow == window)
         ActiveWindow = nullptr;
+    // A document's window freed without its close: the document stays, but
+    // nothing (the main window's title, a command) reaches the freed window
+    // through it.
+    for (WindowRecord& r : DocWindows) {
+        if (r.window != window)
+            continue;
+        r.window = nullptr;
+        if (r.doc && r.doc->Window == window)
+            r.doc->Window = nullptr;
+    }
     DeleteChildWnd(window);
     DeletePopupWnd(window);
 }

@@ -338,10 +338,11 @@ void FocusAndShowControl(TWinControl* control)
 
 namespace {
 
-bool MoveFocus(TWinControl* control, TWinControl* target, int mode, int dir)
+bool MoveFocus(TWinControl* control, TWinControl* target, int mode, int dir, bool edge)
 {
     if (!control) return false;
     TWinControl* choice = nullptr;
+    bool searched = mode != soAlwaysManual;
     switch (mode) {
         case soAlwaysAuto: {
             TWinControl* n = FindNeighbourControl(control, dir);
@@ -370,17 +371,26 @@ bool MoveFocus(TWinControl* control, TWinControl* target, int mode, int dir)
         default:
             return false;
     }
-    if (!choice || !choice->CanFocus()) return false;
+    if (!choice || !choice->CanFocus()) {
+        if (!edge || !searched || choice) return false;
+        TCustomForm* form = GetParentForm(control);
+        return form && form->Perform(WM_NAVIGATE_EDGE, static_cast<WPARAM>(dir), reinterpret_cast<LPARAM>(control)) != 0;
+    }
     FocusAndShowControl(choice);
     return true;
 }
 
 }  // namespace
 
-bool MoveFocusRight(TWinControl* control, TWinControl* target, int mode) { return MoveFocus(control, target, mode, NAV_RIGHT); }
-bool MoveFocusLeft(TWinControl* control, TWinControl* target, int mode) { return MoveFocus(control, target, mode, NAV_LEFT); }
-bool MoveFocusUp(TWinControl* control, TWinControl* target, int mode) { return MoveFocus(control, target, mode, NAV_UP); }
-bool MoveFocusDown(TWinControl* control, TWinControl* target, int mode) { return MoveFocus(control, target, mode, NAV_DOWN); }
+bool MoveFocusWithin(TWinControl* control, TWinControl* target, int mode, int direction)
+{
+    return MoveFocus(control, target, mode, direction, false);
+}
+
+bool MoveFocusRight(TWinControl* control, TWinControl* target, int mode) { return MoveFocus(control, target, mode, NAV_RIGHT, true); }
+bool MoveFocusLeft(TWinControl* control, TWinControl* target, int mode) { return MoveFocus(control, target, mode, NAV_LEFT, true); }
+bool MoveFocusUp(TWinControl* control, TWinControl* target, int mode) { return MoveFocus(control, target, mode, NAV_UP, true); }
+bool MoveFocusDown(TWinControl* control, TWinControl* target, int mode) { return MoveFocus(control, target, mode, NAV_DOWN, true); }
 
 // ---------------------------------------------------------------------------
 // Scroll-box moves

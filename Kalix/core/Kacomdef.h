@@ -234,10 +234,19 @@ TWinControl* FindNeighbourControl(TWinControl* control, int direction);
 // Moves the focus from the control in a direction: by the neighbour, by the
 // manual target, or by either first (eSkipOrder); the chosen control gets the
 // focus and is scrolled into view. Answers whether the focus moved.
+// A move that finds no neighbour asks the control's form, with
+// WM_NAVIGATE_EDGE (wParam the direction, lParam the control), whether a
+// control of its own lies beyond that edge (the review window's side bar
+// left of its pages); the form answers non-zero when it gave that control
+// the focus.
 bool MoveFocusRight(TWinControl* control, TWinControl* target, int mode);
 bool MoveFocusLeft(TWinControl* control, TWinControl* target, int mode);
 bool MoveFocusUp(TWinControl* control, TWinControl* target, int mode);
 bool MoveFocusDown(TWinControl* control, TWinControl* target, int mode);
+// The same moves kept inside the form's own fields (the Tab key's walk
+// along the rows): no edge is asked.
+bool MoveFocusWithin(TWinControl* control, TWinControl* target, int mode, int direction);
+constexpr UINT WM_NAVIGATE_EDGE = WM_USER + 111;
 
 // Forgets every manual arrow-key target that names a component being
 // destroyed (called from Notification with opRemove).

@@ -7,12 +7,24 @@
 #include <typeinfo>
 
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Icons.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
+
+AnsiString ListLineRemovalQuestion(const AnsiString& number, const AnsiString& what, const AnsiString& name)
+{
+    std::string text = name.c_str();
+    text.erase(0, text.find_first_not_of(" \t\r\n"));
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    AnsiString question = AnsiString("Odstranit ") + number + " " + what;
+    if (!text.empty()) question += AnsiString(" „") + text.c_str() + "“";
+    return question + " se vším, co obsahuje?";
+}
 
 UINT DataSeqClipboardFormat()
 {
@@ -169,7 +181,16 @@ TListItem* TKaDataSeq::InsertObjectLine(int index, TKaBasic* object, TKaBasic* a
     SetSelected(line);
     UpdateNumbering(index);
     SetAutoHeight();
-    return line;
+    // A line added (a new object, a copy, a paste) is an edit of the
+    // document: it counts as changed and computes what follows. Showing
+    // the computed figures may fill the lines anew: the object's line is
+    // looked up again.
+    std::weak_ptr<int> alive = AliveToken();
+    if (Globals && Globals->OnControlDataChanged) Globals->OnControlDataChanged(this);
+    if (alive.expired()) return nullptr;
+    for (int i = 0; i < Items()->Count(); ++i)
+        if (Items()->Item(i)->Data == object) return Items()->Item(i);
+    return nullptr;
 }
 
 TListItem* TKaDataSeq::InsertOneItem(int index, TListItem* src, bool)
@@ -206,6 +227,8 @@ void TKaDataSeq::DeleteItem(TListItem* line)
     if (owned) delete object;
     UpdateNumbering(index);
     SetAutoHeight();
+    // The removal is an edit of the document, as an addition is.
+    if (Globals && Globals->OnControlDataChanged) Globals->OnControlDataChanged(this);
 }
 
 void TKaDataSeq::UpdateName(TListItem* line, const AnsiString& text)
@@ -263,8 +286,20 @@ bool TKaDataSeq::MoveLineDown()
 bool TKaDataSeq::CanDelete(TListItem* line)
 {
     bool can = true;
-    if (OnCanDeleteItem) OnCanDeleteItem(this, ObjectOf(line), can);
-    return can;
+    if (OnCanDeleteItem) {
+        OnCanDeleteItem(this, ObjectOf(line), can);
+        return can;
+    }
+    // An object of the list holds what the valuer entered in it: it goes
+    // only when the valuer says so, named by its number and its name.
+    const AnsiString question = ListLineRemovalQuestion(
+        line->Caption, ItemName, line->SubItems()->Count() > 0 ? line->SubItems()->Strings(0) : AnsiString());
+    std::weak_ptr<int> alive = AliveToken();
+    const int index = line->Index();
+    const bool yes = KaMessageBox(TKaString(question.c_str()), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) ==
+                     KaBox::IdYes;
+    // The box lets messages through: the list or its line may have gone.
+    return yes && !alive.expired() && index < Items()->Count() && Items()->Item(index) == line;
 }
 
 void TKaDataSeq::CopyObject()
@@ -337,8 +372,12 @@ void TKaDataSeq::PasteObject()
     } catch (...) {
         return;  // a block that does not read is discarded; the list is unchanged
     }
+    // The pasted object comes whole: the owner copies it as the Insert key
+    // copies a line (every item, sheet, file and nested list it holds, with
+    // what a copy of the owner's takes anew), unless the owner copies from
+    // the pasted object itself.
     made = nullptr;
-    OnCreateItem(this, FList, nullptr, made);
+    OnCreateItem(this, FList, OnPasteItem ? nullptr : source.get(), made);
     std::unique_ptr<TKaBasic> dest(made);
     if (!dest) return;
     // The block must hold an object of the list's class.

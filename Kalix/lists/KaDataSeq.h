@@ -27,6 +27,11 @@ typedef std::function<void(TObject* Sender, TKaBasic* Data, TKaBasic* Source)> T
 typedef std::function<void(TObject* Sender, TKaDataSeq* Source, bool& Accept)> TKaSeqDragOverEvent;
 typedef std::function<void(TObject* Sender, bool Checked, void* Data)> TKaColumnStatusEvent;
 
+// The question before a list's line goes: "Odstranit 3. položku „name“ se
+// vším, co obsahuje?" (number as the line shows it, "3."; the name trimmed,
+// shortened past 60 characters, left out when empty).
+AnsiString ListLineRemovalQuestion(const AnsiString& number, const AnsiString& what, const AnsiString& name);
+
 // The clipboard format of one object of a data sequence.
 UINT DataSeqClipboardFormat();
 // The largest clipboard block a paste reads.
@@ -52,6 +57,10 @@ public:
     TColor LastLineColor = static_cast<TColor>(0xFF0000);
     AnsiString LastLineText;
     AnsiString SectionId;
+    // What an object of the list is, as the question before its removal
+    // names it ("položku", "stavbu", "list vlastnictví"); the question is
+    // the owner's own when it answers OnCanDeleteItem.
+    AnsiString ItemName = "položku";
     TWinControl* aaLeft = nullptr;
     TWinControl* aaRight = nullptr;
     TWinControl* aaUp = nullptr;

@@ -14,6 +14,8 @@
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/lists/KaGrid.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -41,6 +43,20 @@ bool HoldsFocus(TWinControl* editor)
     for (TWinControl* w = FindControl(GetFocus()); w; w = w->Parent())
         if (w == editor) return true;
     return false;
+}
+
+// Whether the grid's window has its focus in the grid once a box a stored
+// value showed (a code not found) was answered: in the grid or its editor,
+// or, while the window system has given the focus to none of the window's
+// controls yet, with the grid as the window's active control.
+bool FocusRestsInGrid(TWinControl* grid)
+{
+    TCustomForm* form = GetParentForm(grid);
+    if (!form) return false;
+    TWinControl* focus = FindControl(GetFocus());
+    if (focus && GetParentForm(focus) == form) return focus == grid || grid->ContainsControl(focus);
+    TWinControl* active = form->ActiveControl();
+    return active && (active == grid || grid->ContainsControl(active));
 }
 
 // A key the grid passes on reaches its editor at once, through the dialog-key
@@ -253,6 +269,7 @@ bool TKaGrid::ExecuteOldSelection(int col, int row)
 void TKaGrid::GridCommand(WPARAM command, LPARAM lParam)
 {
     int c = Col(), r = Row();
+    const unsigned boxes = ShownMessageBoxes();
     switch (command) {
     case GC_LEFT:
     case GC_RIGHT:
@@ -300,6 +317,15 @@ void TKaGrid::GridCommand(WPARAM command, LPARAM lParam)
         return;
     default:
         break;
+    }
+    if (command <= GC_TAB && FEditor && ShownMessageBoxes() != boxes &&
+        (HoldsFocus(FEditor) || FocusRestsInGrid(this))) {
+        // A box the stored value showed (a code not found) has just been
+        // answered: the editor stays on its cell for the value to be
+        // mended, and so does the grid's current cell, so that what is
+        // typed there next is stored and heard of as that cell's.
+        SetCurrent(FEditorCol, FEditorRow);
+        return;
     }
     if (!Focused() && !HoldsFocus(FEditor) && command <= GC_TAB) {
         // The focus left the grid by the move.

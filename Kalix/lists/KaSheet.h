@@ -30,6 +30,7 @@ class TGridLine;
 class TGridCell;
 class TKaDataObject;
 class TKaDataClass;
+class TKaDataClassObject;
 class TKaList;
 class TKaMultiLineEdit;
 class TMemoryStream;
@@ -303,6 +304,7 @@ typedef std::function<void(TObject* Sender, int Col, int Row, void* Value, const
     TSheetValidateFieldEvent;
 typedef std::function<void(TObject* Sender, int Position, bool& Can)> TSheetCanInsertEvent;
 typedef std::function<void(TObject* Sender, int Row, bool& Can)> TSheetCanDeleteEvent;
+typedef std::function<void(TObject* Sender, int Row, AnsiString& Question)> TSheetQuestionEvent;
 typedef std::function<void(TObject* Sender, int Col, int Row, AnsiString& Text)> TSheetButtonTextEvent;
 typedef std::function<void(TObject* Sender, int& Count)> TSheetMenuBreakCountEvent;
 typedef std::function<void(TObject* Sender, int CurSel)> TSheetMoveLineEvent;
@@ -342,6 +344,11 @@ public:
     bool ShowBorder() const { return FShowBorder; }
     void SetShowBorder(bool v);
     bool HideActiveLine = true;
+    // What a line is, as the question before its removal names it ("řádek",
+    // "podlaží", "místnost"), and the column whose text names the line (-1:
+    // the first column of a text item that is not empty).
+    AnsiString LineName = "řádek";
+    int NameColumn = -1;
     void SetInactiveColorUse(bool v) override;
     void SetInactiveColor(TColor v) override;
 
@@ -363,6 +370,9 @@ public:
     TNotifyEvent OnResize;
     TSheetCanInsertEvent OnCanInsertLine;
     TSheetCanDeleteEvent OnCanDeleteLine;
+    // The question before a line that holds entries goes, as the sheet words
+    // it; the owner may add what else the removal takes.
+    TSheetQuestionEvent OnRemovalQuestion;
     TSheetButtonTextEvent OnButtonTextChanged;
     TSheetMenuBreakCountEvent OnSelMenuBreakCount;
     TSheetMoveLineEvent OnMoveLineUp;
@@ -425,6 +435,11 @@ public:
     bool InsertCopyOfDataLine(int Position, int Source) { return internalInsertCopyOfDataLine(Position, Source, false); }
     bool AddCopyOfDataLine(int Source);
     void DeleteLine(int Index);
+    // The valuer's deletion of a line ("Odstranit objekt", Ctrl+Delete): a
+    // line that holds entries goes only after a question naming it.
+    void DeleteLineAsked(int Index);
+    // Whether the line's element holds anything a new element has not.
+    bool LineHoldsEntries(int Index) const;
     bool MoveUp();
     bool MoveDown();
     bool CopyLine();
@@ -510,7 +525,17 @@ private:
     // Reads a clipboard block into an element of the list's class; false
     // (and nothing changed) for a block of another class, a truncated or
     // otherwise unreadable block.
-    bool ReadClipboardElement(const std::string& Bytes, TKaDataObject* Target);
+    bool ReadClipboardElement(const std::string& Bytes, TKaDataClassObject& Target);
+    // The owner's consent and, for a line that holds entries, the valuer's.
+    bool ConfirmLineDeletion(int Index);
+    // The question's text for the line.
+    AnsiString DeletionQuestion(int Index) const;
+    // A copy of the source inserted into the list and as a view line at the
+    // position (the end past it); with the event the owner hears of it as
+    // of a copied line. Answers the copy's index.
+    int InsertCopy(TKaList* List, int Position, TKaDataClassObject* Source, bool WithEvent);
+    // Tells the application that the lines changed (an edit of the document).
+    void NotifyListEdited();
     // The element class of the bound list, or none.
     TKaDataClass* ElementClass() const;
     bool PaintAllowed() const;

@@ -6,7 +6,9 @@
 
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaDataSeq.h"
 #include "Kalix/lists/KaSheet.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
@@ -151,15 +153,29 @@ bool TKaSheet::internalInsertCopyOfDataLine(int Position, int Source, bool WithE
     if (!list || Source < 0 || Source >= list->GetSize()) return false;
     auto* source = dynamic_cast<TKaDataClassObject*>(list->GetItem(static_cast<unsigned short>(Source)));
     if (!source) return false;
-    auto* copy = new TKaDataClassObject(source);
-    const int n = list->GetSize();
+    InsertCopy(list, Position, source, WithEvent);
+    return true;
+}
+
+int TKaSheet::InsertCopy(TKaList* List, int Position, TKaDataClassObject* Source, bool WithEvent)
+{
+    auto* copy = new TKaDataClassObject(Source);
+    const int n = List->GetSize();
     const int at = std::clamp(Position, 0, n);
-    list->Insert(copy, static_cast<unsigned short>(at));
+    List->Insert(copy, static_cast<unsigned short>(at));
     FLines.insert(FLines.begin() + at, std::make_unique<TGridLine>(this, glmView));
     reindex_lines(at);
-    if (WithEvent && OnLineInserted) OnLineInserted(this, copy, source, at);
+    if (WithEvent && OnLineInserted) OnLineInserted(this, copy, Source, at);
     Paint();
-    return true;
+    return at;
+}
+
+void TKaSheet::NotifyListEdited()
+{
+    // A line copied, pasted or removed is an edit of the document: it counts
+    // as changed and computes what follows (also where the owner does not
+    // say so itself).
+    if (Globals && Globals->OnControlDataChanged) Globals->OnControlDataChanged(this);
 }
 
 void TKaSheet::DeleteLine(int Index)
@@ -196,6 +212,11 @@ void TKaSheet::DeleteLine(int Index)
     FModeChangeRepaint = true;
     if (OnLineDeleted) OnLineDeleted(this, Index, dynamic_cast<TKaDataObject*>(removed));
     delete removed;
+    {
+        std::weak_ptr<int> alive = AliveToken();
+        NotifyListEdited();
+        if (alive.expired()) return;
+    }
     SetEnabled(GetLineCnt() > 0);
     if (FCurrentLine > GetLineCnt() - 1) FCurrentLine = GetLineCnt() - 1;
     Paint();
@@ -220,6 +241,65 @@ void TKaSheet::DeleteLine(int Index)
     } else if (CanFocus()) {
         SetFocus();
     }
+}
+
+bool TKaSheet::LineHoldsEntries(int Index) const
+{
+    TKaList* list = BoundList();
+    TKaDataClass* cls = ElementClass();
+    if (!list || !cls || Index < 0 || Index >= list->GetSize()) return false;
+    auto* element = dynamic_cast<TKaDataClassObject*>(list->GetItem(static_cast<unsigned short>(Index)));
+    if (!element) return false;
+    // The element against a new one of its class, as each is stored.
+    TKaDataClassObject blank(cls);
+    TMemoryStream held, fresh;
+    element->Write(&held);
+    blank.Write(&fresh);
+    return held.Size() != fresh.Size() ||
+           std::memcmp(held.Memory(), fresh.Memory(), static_cast<size_t>(held.Size())) != 0;
+}
+
+AnsiString TKaSheet::DeletionQuestion(int Index) const
+{
+    TKaDataObject* element = GetRowDataObject(static_cast<unsigned short>(Index));
+    // The line's name: the text of the naming column, or of the first
+    // column of a text item that is not empty.
+    AnsiString name;
+    for (int c = 0; element && c < GetColCnt() && name.Trim().IsEmpty(); ++c) {
+        if (NameColumn >= 0 && c != NameColumn) continue;
+        TGridColumn* column = FColumns->GetItem(c);
+        const AnsiString ref = column ? column->Reference() : AnsiString();
+        if (ref.IsEmpty() || element->TestData(ref.c_str()) != DT_STRING) continue;
+        name = element->GetString(ref.c_str()).c_str();
+    }
+    AnsiString question = ListLineRemovalQuestion(AnsiString(Index + 1) + ".", LineName, name);
+    if (OnRemovalQuestion) OnRemovalQuestion(const_cast<TKaSheet*>(this), Index, question);
+    return question;
+}
+
+bool TKaSheet::ConfirmLineDeletion(int Index)
+{
+    if (Index < 0 || Index >= static_cast<int>(FLines.size()) - 1) return false;
+    bool can = true;
+    if (OnCanDeleteLine) OnCanDeleteLine(this, Index, can);
+    if (!can) return false;
+    // What the valuer entered goes only when the valuer says so; an empty
+    // line goes without a word.
+    if (!LineHoldsEntries(Index)) return true;
+    std::weak_ptr<int> alive = AliveToken();
+    const bool yes = KaMessageBox(TKaString(DeletionQuestion(Index).c_str()), "Potvrzení",
+                                  KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
+    // The box lets messages through: the sheet or its list may have gone.
+    return yes && !alive.expired() && Index < static_cast<int>(FLines.size()) - 1;
+}
+
+void TKaSheet::DeleteLineAsked(int Index)
+{
+    if (!ConfirmLineDeletion(Index)) return;
+    TSheetCanDeleteEvent ask;
+    std::swap(ask, OnCanDeleteLine);  // already asked
+    DeleteLine(Index);
+    std::swap(ask, OnCanDeleteLine);
 }
 
 bool TKaSheet::MoveUp()
@@ -292,9 +372,9 @@ bool TKaSheet::CutLine()
     if (!FActiveLine || FActiveLine->IsExtraLine() || FActiveLine->Index() >= static_cast<int>(FLines.size()) - 1)
         return false;
     const int idx = FActiveLine->Index();
-    bool can = true;
-    if (OnCanDeleteLine) OnCanDeleteLine(this, idx, can);
-    if (!can) return false;
+    // A cut removes the line: asked as its deletion is, before anything
+    // reaches the clipboard.
+    if (!ConfirmLineDeletion(idx) || !FActiveLine || FActiveLine->Index() != idx) return false;
     if (!CopyLine()) return false;
     const int before = static_cast<int>(FLines.size());
     TSheetCanDeleteEvent ask;
@@ -304,23 +384,20 @@ bool TKaSheet::CutLine()
     return static_cast<int>(FLines.size()) < before;
 }
 
-bool TKaSheet::ReadClipboardElement(const std::string& Bytes, TKaDataObject* Target)
+bool TKaSheet::ReadClipboardElement(const std::string& Bytes, TKaDataClassObject& Target)
 {
     TKaDataClass* cls = ElementClass();
     if (!cls || Bytes.empty()) return false;
     TMemoryStream stream;
     stream.Write(Bytes.data(), static_cast<int>(Bytes.size()));
     stream.SetPosition(0);
-    TKaDataClassObject probe;
     try {
-        probe.Read(&stream);
+        Target.Read(&stream);
     } catch (...) {
         return false;
     }
     // The whole block must be one element of the list's class.
-    if (probe.GetDataClass() != cls || stream.Position() != stream.Size()) return false;
-    if (Target) Target->Assign(&probe);
-    return true;
+    return Target.GetDataClass() == cls && stream.Position() == stream.Size();
 }
 
 bool TKaSheet::PasteLine()
@@ -328,14 +405,24 @@ bool TKaSheet::PasteLine()
     if (!Clipboard()->HasFormat(ObjectClipboardFormat())) return false;
     const std::string bytes = Clipboard()->GetBuffer(ObjectClipboardFormat());
     // Checked before anything changes: a foreign or damaged block is refused.
-    if (!ReadClipboardElement(bytes, nullptr)) return false;
+    TKaDataClassObject pasted;
+    if (!ReadClipboardElement(bytes, pasted)) return false;
     const int p = FActiveLine ? FActiveLine->Index() : 0;
     int col;
     if (!EditorCheck(col)) return true;
-    TGridLine* line = InsertLine(p);
-    if (!line) return false;
-    const int i = line->Index();
-    if (TKaDataObject* element = GetRowDataObject(static_cast<unsigned short>(i))) ReadClipboardElement(bytes, element);
+    bool can = true;
+    if (OnCanInsertLine) OnCanInsertLine(this, p, can);
+    TKaList* list = BoundList();
+    if (!can || !list || !BoundData() || Reference().IsEmpty()) return false;
+    // The pasted element goes in as a copy of what was cut or copied, whole
+    // (nested lists, files and objects included), and the owner hears of it
+    // as of a copied line: what a copy takes anew (a number, an identity) it
+    // takes here too.
+    const int i = InsertCopy(list, p, &pasted, true);
+    std::weak_ptr<int> alive = AliveToken();
+    NotifyListEdited();
+    if (alive.expired()) return true;
+    SetEnabled(GetLineCnt() > 0);
     RepaintLine(i);
     RepaintLine(i + 1);
     FocusOnColRow(col, i);
@@ -374,7 +461,7 @@ void TKaSheet::SheetCommand(WPARAM Command, LPARAM Param)
             }
             break;
         case SC_DELETE:
-            if (FActiveLine) DeleteLine(FActiveLine->Index());
+            if (FActiveLine) DeleteLineAsked(FActiveLine->Index());
             break;
         case SC_LEAVE_EDITING:
             if (FActiveLine) {

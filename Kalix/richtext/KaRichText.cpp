@@ -318,6 +318,11 @@ bool TKaRichText::StoreEdit()
     // The edit is one undo step, recorded only when the text changed: the
     // item's text before it, the text written after it.
     std::weak_ptr<int> alive = AliveToken();
+    // Entered and left without a change (a page walked through from the
+    // keyboard): nothing is written, the document stays as it was.
+    if (BoundToRichText() && HandleAllocated())
+        if (TKaRichTextStorage* s = Bound()->GetRichText(FReference.c_str()); s && s->GetStoredForm() == StoredText())
+            return true;
     TKaUndoStack* stack = Globals ? Globals->UndoStack : nullptr;
     bool record = false;
     if (stack && BoundToRichText() && HandleAllocated()) {

@@ -20,6 +20,7 @@
 #include "bank/model/QZSentPurchase.h"
 #include "bank/model/QZSupervision.h"
 #include "bank/model/QZSupport.h"
+#include "bank/model/QZTitleDeeds.h"
 #include "bank/model/QZUnitTables.h"
 #include "bank/model/RoomAreas.h"
 #include "bank/model/VecnaEdits.h"
@@ -243,9 +244,10 @@ void wearOfRecord(TKaDataObject* owner)
     TKaDataObject* record = owner->GetDataObject("Opotrebeni");
     if (!record)
         return;
-    const unsigned char method = DepreciationMethodInContext(record->GetByte("Opotrebeni typ"), dcBankPages);
-    if (method == dmAnalytic || method == dmNone)
+    const unsigned char choice = record->GetByte("Opotrebeni typ");
+    if (!DepreciationHoldsPercent(choice, dcBankPages))
         return;
+    const unsigned char method = DepreciationMethodInContext(choice, dcBankPages);
     SetByteIfDiffers(record, "Opotrebeni met", method);
     // The cubic rule reads the remaining life, which a record made without
     // it (an import, say) gets from its total life and age.
@@ -351,6 +353,7 @@ void ComputeEstimate(TKaReview* review)
         return;
     neededObjects(review);
     typeCodes(review);
+    DeriveLVUnitsInBuildingsWithoutNumber(review);
     RebuildAllFromLV(review);
     totals(review);
     wear(estimate);

@@ -15,7 +15,9 @@ class TKaReview;
 //  2. what follows from the property type (the XML's codes of the kind of
 //     property, land's state and its flood insurance, each cost input's
 //     copy of the type, the house type's name);
-//  3. the copy of the title deeds' used items (the valued building, the land
+//  3. whether each deed's unit lies in a building without a number or under
+//     construction ("IsStavbaRozestav", from its building's kind), then the
+//     copy of the title deeds' used items (the valued building, the land
 //     rows, the other structures, the units table);
 //  4. the totals of the floors, the rooms, the front gardens, the averages
 //     of the comparables of a building, the units' prices (unless the valuer

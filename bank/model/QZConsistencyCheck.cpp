@@ -213,19 +213,19 @@ struct RiskText {
     const char* Message;
 };
 const RiskText kRisks[13] = {
-    {"Záplavová oblast popis", "Musí být vyplněno zdůvodnění k riziku Záplavová oblast."},
-    {"Zánik stavby popis", "Musí být vyplněno zdůvodnění k riziku Zánik stavby."},
-    {"Nedořešený přístup popis", "Musí být vyplněno zdůvodnění k riziku přístupu a příjezdu."},
-    {"Věcné břemeno popis", "Musí být vyplněno zdůvodnění k riziku Věcná břemena."},
-    {"Evidence KN popis", "Musí být vyplněno zdůvodnění k riziku Evidence KN."},
-    {"Hluk popis", "Musí být vyplněno zdůvodnění k riziku hluku / vibrací."},
-    {"Znecisteni popis", "Musí být vyplněno zdůvodnění k riziku znečištění."},
-    {"Prirodni rizika popis", "Musí být vyplněno zdůvodnění k riziku Ostatní přírodní rizika."},
-    {"Socialni riziko popis", "Musí být vyplněno zdůvodnění k riziku Socialni riziko."},
-    {"Cizi pozemek popis", "Musí být vyplněno zdůvodnění k riziku Stavba na cizím pozemku."},
-    {"Ostatní omezení popis", "Musí být vyplněno zdůvodnění k riziku Ostatní omezení."},
-    {"Předkupní právo popis", "Musí být vyplněno zdůvodnění k riziku Předkupní právo."},
-    {"Ostatní FP omezení popis", "Musí být vyplněno zdůvodnění k riziku Ostatní finanční / právní omezení."},
+    {"Záplavová oblast popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku Záplavová oblast."},
+    {"Zánik stavby popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku Zánik stavby."},
+    {"Nedořešený přístup popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku přístupu a příjezdu."},
+    {"Věcné břemeno popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku Věcná břemena."},
+    {"Evidence KN popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku Evidence KN."},
+    {"Hluk popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku hluku / vibrací."},
+    {"Znecisteni popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku znečištění."},
+    {"Prirodni rizika popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku Ostatní přírodní rizika."},
+    {"Socialni riziko popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku Socialni riziko."},
+    {"Cizi pozemek popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku Stavba na cizím pozemku."},
+    {"Ostatní omezení popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku Ostatní omezení."},
+    {"Předkupní právo popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku Předkupní právo."},
+    {"Ostatní FP omezení popis", "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku Ostatní finanční / právní omezení."},
 };
 
 // The cost objects whose wear the estimate values: the building of a house
@@ -374,39 +374,40 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
 
     // 1. Title deeds verified.
     if (!estimate->GetBool("IsValidated"))
-        list.AddWarning("Nemovitosti uvedené na záložce Identifikace nemovitostí nejsou ověřeny v katastru "
-                        "nemovitostí.",
-                        "LV");
+        list.AddWarning(kQZNotVerifiedFinding, "LV");
     // 2. Order identification.
     const bool quorvia = estimate->GetDword("Metodika") == QZ_METHODOLOGY_QUORVIA;
     const bool noWorkflow = estimate->GetString("ID Workflow").Length() == 0;
     if (estimate->GetByte("Typ odhadu") == 0) {
         if (quorvia && noWorkflow)
-            list.AddWarning("Musí být vyplněno Hash ID Workflow.", "ID Workflow");
+            list.AddWarning("Na záložce Titulní strana musí být vyplněna položka Hash Id workflow.", "ID Workflow");
         TKaDataObject* supervision = objectOf(estimate, "Supervize");
         if (supervision && supervision->GetString("Číslo supervize").Length() == 0)
-            list.AddWarning("Musí být vyplněno číslo supervize.", "Supervize.Číslo supervize");
+            list.AddWarning("Na záložce Supervize musí být vyplněno číslo supervize.", "Supervize.Číslo supervize");
     } else if (quorvia) {
         if (estimate->GetBool("INEX")) {
             if (noWorkflow)
-                list.AddWarning("Musí být vyplněna položka Identifikátor zakázky.", "ID Workflow");
+                list.AddWarning("Na záložce Titulní strana musí být vyplněna položka Identifikátor zakázky.",
+                                "ID Workflow");
         } else {
             const TKaString branch = estimate->GetBookCode("Pobočka");
             if ((branch.Length() == 0 || branch == TKaString("PXXX")) && noWorkflow)
-                list.AddWarning("Musí být vyplněna pobočka Quorvia.", "Pobočka");
+                list.AddWarning("Na záložce Titulní strana musí být vyplněna pobočka Quorvia.", "Pobočka");
         }
     }
     // 3. The orderer.
     if (TKaDataObject* orderer = objectOf(estimate, "Objednatel")) {
         if (orderer->GetString("Jmeno").Length() == 0)
-            list.AddWarning("Musí být vyplněno jméno objednatele.", "Objednatel.Jmeno");
+            list.AddWarning("Na záložce Titulní strana musí být vyplněno jméno objednatele.", "Objednatel.Jmeno");
         if (orderer->GetString("Prijmeni").Length() == 0)
-            list.AddWarning("Musí být vyplněno příjmení objednatele.", "Objednatel.Prijmeni");
+            list.AddWarning("Na záložce Titulní strana musí být vyplněno příjmení objednatele.",
+                            "Objednatel.Prijmeni");
     }
     // 4. Location and risks.
     if (TKaDataObject* risks = objectOf(estimate, "Místopis a rizika")) {
         if (cls != 7 && risks->GetByte("Pojištění proti povodni") == 0)
-            list.AddWarning("Musí být vyplněna položka Pojištění proti povodni.", "Pojištění proti povodni");
+            list.AddWarning("Na záložce Místopis a rizika musí být vyplněna položka Pojištění proti povodni.",
+                            "Pojištění proti povodni");
         const std::uint32_t bits = risks->GetDword("Druhy rizik");
         if (bits != NaN_DWORD)
             for (unsigned b = 0; b < 13; ++b)
@@ -461,17 +462,17 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
     // 8. The usual price.
     if (TKaDataObject* recap = objectOf(estimate, "Rekapitulace")) {
         if (recap->GetBool("Is varianta stávající") && std::isnan(recap->GetDouble("Obvyklá cena stávající")))
-            list.AddWarning("Varianta obvyklé ceny stávající může být vyplněna pouze v případě, že je uvedena "
-                            "Obvyklá cena stávající.",
+            list.AddWarning("Na záložce Rekapitulace, obvyklá cena může být varianta obvyklé ceny stávající "
+                            "vyplněna pouze v případě, že je uvedena Obvyklá cena stávající.",
                             "Obvyklá cena stávající");
         if (HasFutureState(estimate) && recap->GetBool("Is varianta budoucí") &&
             std::isnan(recap->GetDouble("Obvyklá cena budoucí")))
-            list.AddWarning("Varianta obvyklé ceny budoucí může být vyplněna pouze v případě, že je uvedena "
-                            "Obvyklá cena budoucí.",
+            list.AddWarning("Na záložce Rekapitulace, obvyklá cena může být varianta obvyklé ceny budoucí "
+                            "vyplněna pouze v případě, že je uvedena Obvyklá cena budoucí.",
                             "Obvyklá cena budoucí");
         if (recap->GetBool("Posouzení nákladů") && recap->GetByte("Typ provádění stavby") == 0)
-            list.AddWarning("Na kartě Obvyklá cena musí být vyplněna v sekci Posouzení nákladů položka Stavba "
-                            "prováděná.",
+            list.AddWarning("Na záložce Rekapitulace, obvyklá cena musí být vyplněna v sekci Posouzení nákladů "
+                            "položka Stavba prováděná.",
                             "Typ provádění stavby");
     }
     // 9. Attachments.

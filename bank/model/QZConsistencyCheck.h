@@ -14,6 +14,14 @@ class TKaString;
 // Changes nothing and raises nothing.
 int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list);
 
+// The finding of title deeds not verified in this session: it names the
+// button that verifies them and says that the verification is not kept
+// with the estimate.
+inline constexpr const char* kQZNotVerifiedFinding =
+    "Nemovitosti uvedené na záložce Identifikace nemovitosti nejsou ověřeny v katastru nemovitostí. Ověřte je "
+    "tlačítkem „Ověřit v katastru nemovitostí“ dole na záložce Identifikace nemovitosti (ověření jednotlivých "
+    "řádků nestačí). Ověření se s odhadem neukládá: po každém otevření odhadu je třeba je provést znovu.";
+
 // The area rows of a unit ("Jednotka" or "Jednotka - budoucí stav" as the
 // place): rows without a room kind, and staircases counted more than once.
 void CheckUnitAreaRows(TKaList* rows, const TKaString& place, TKaConsistList& list);

@@ -549,6 +549,8 @@ DataItem DC_QZ_AREAL_ITEM_items[] = {
 DataItem DC_QZ_NALEZ_items[] = {
     {"Popis", DT_RICH_TEXT, 0, 0, 0, 1, nullptr},  // description of the location
     {"Počet obyvatel", DT_DWORD, 0, 0, 0, 1, nullptr},  // population
+    // class of the municipality in the supervision's table (1 to 3; 255 none)
+    {"Kategorie obce", DT_BYTE, 0, 0, 0, 1, nullptr},
     {"Poloha vzhledem k užívání", DT_BYTE, 0, 0, 0, 1, nullptr},  // location with respect to use
     {"Nemovitost v KN", DT_BYTE, 0, 0, 0, 1, nullptr},  // property recorded in the land register
     {"Vznikla věc", DT_BYTE, 0, 0, 0, 1, nullptr},  // a separate thing has come into being
@@ -1404,6 +1406,7 @@ void Init_DC_QZ_NALEZ(TKaDataClassObject* o)
     o->SetDword("Druhy rizik", 0);
     o->SetDword("Druhy rizik ano", 0);
     o->SetByte("Nemovitost pronajata", 0);
+    o->SetByte("Kategorie obce", 255);
 }
 
 void Init_DC_QZ_JEDNOTKY_ITEM(TKaDataClassObject* o)

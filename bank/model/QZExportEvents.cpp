@@ -11,6 +11,8 @@
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZSchema.h"
 #include "bank/model/XsdValues.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
 
 namespace QZExport {
 
@@ -147,6 +149,58 @@ const RiskRow kRiskRows[] = {
     {10, 9, "Ostatní omezení popis", "Ostatní rizika popis"},
 };
 
+// The schema's names of the pages its messages name, and the pages of the
+// estimate that hold what they name: a finding names its page by the caption
+// the valuer sees in the side bar. The valuer's number is on no page of the
+// estimate: it is set in the options.
+struct SchemaPage {
+    const char* Group;
+    std::int32_t Page;  // 0: no page of the estimate
+    const char* Place;  // where it is set then
+};
+
+const SchemaPage kSchemaPages[] = {
+    {"Titulní strana", QZ_PAGE_TITULNI_STRANA, nullptr},
+    {"Identifikace nemovitostí", QZ_PAGE_IDENTIFIKACE, nullptr},
+    {"Místopis a rizika", QZ_PAGE_MISTOPIS, nullptr},
+    {"Stavba", QZ_PAGE_VECNA, nullptr},
+    {"Jednotka", QZ_PAGE_VECNA, nullptr},
+    {"Stavba/Jednotka", QZ_PAGE_VECNA, nullptr},
+    {"Pozemky, příslušenství", QZ_PAGE_POZEMKY, nullptr},
+    {"Výnosová metoda", QZ_PAGE_VYNOSOVA, nullptr},
+    {"Obvyklá cena", QZ_PAGE_REKAPITULACE, nullptr},
+    {"Rekapitulace", QZ_PAGE_REKAPITULACE, nullptr},
+    {"Podklady a přílohy", QZ_PAGE_PRILOHY, nullptr},
+    {"Protokol o stavu stavby", QZ_PAGE_PROTOKOLY, nullptr},
+    {"Supervize k internímu odhadu", QZ_PAGE_SUPERVIZE, nullptr},
+    {"Volby", 0, "Volby > Nastavení"},
+};
+
+// The row of the schema's page name (blanks around it do not count).
+const SchemaPage* schemaPage(const std::string& name)
+{
+    const std::size_t from = name.find_first_not_of(' ');
+    const std::string group =
+        from == std::string::npos ? std::string() : name.substr(from, name.find_last_not_of(' ') - from + 1);
+    for (const SchemaPage& row : kSchemaPages)
+        if (group == row.Group)
+            return &row;
+    return nullptr;
+}
+
+// The caption the bank's estimate gives the page in its side bar, on one
+// line; empty when the bank's review type is not there.
+std::string sideBarCaption(std::int32_t page)
+{
+    const TKaMReview* type = GetReviewTypeQuorvia();
+    if (!type)
+        return std::string();
+    for (const TKaReviewInterfaceItem* item : type->Pages)
+        if (item && item->PageId == page)
+            return item->CaptionOnOneLine();
+    return std::string();
+}
+
 }  // namespace
 
 void TQZExportEvents::Install(TKaXSDExporter& exporter)
@@ -173,34 +227,48 @@ void TQZExportEvents::Install(TKaXSDExporter& exporter)
 std::string TQZExportEvents::DescribeElement(TKaXSDExporter*, const XSD::Element*, const std::string& message)
 {
     const std::size_t bar = message.rfind('|');
-    if (bar == std::string::npos || !ReviewData)
+    if (bar == std::string::npos)
         return message;
-    const std::string page = message.substr(bar + 1);
-    if (page != "Stavba" && page != "Jednotka" && page != "Stavba/Jednotka")
+    const SchemaPage* row = schemaPage(message.substr(bar + 1));
+    if (!row)
         return message;
-    // The building and its units are exported from the cost page of the
-    // state valued (the future one when both states are); a single flat or
-    // non-residential unit is valued on pages named after the unit.
-    double type = 0;
-    if (!NumberAt(ReviewData, "Typ nemovitosti", type) || type <= 0)
-        return message;  // no property type: the schema's own words
-    const long code = static_cast<long>(type);
-    const long group = code / 10;
-    const bool unitPages = (group == 10 || group == 11) && code != 102 && code != 117;
-    double kind = 0;
-    NumberAt(ReviewData, "Typ stavby", kind);
-    const long state = static_cast<long>(kind) & 0xFFFF;
-    std::string shown = unitPages ? "Jednotka" : "Stavba";
-    if (state == 4 || state == 5)
-        shown += " - budoucí stav";
-    // The schema's own words for the floor counts, as the page captions
-    // them: "Počet podlaží PP / NP:" beside a unit's building, "Počet
-    // podzemních podlaží / nadzemních podlaží:" on a building's page.
     std::string caption = message.substr(0, bar);
-    if (caption == "Pocet podlaží PP")
-        caption = unitPages ? "Počet podlaží PP" : "Počet podzemních podlaží";
-    else if (caption == "Pocet podlaží NP")
-        caption = unitPages ? "Počet podlaží NP" : "Počet nadzemních podlaží";
+    if (!row->Page)
+        return caption + "|" + row->Place;
+    double type = 0, kind = 0;
+    const bool typed = ReviewData && NumberAt(ReviewData, "Typ nemovitosti", type) && type > 0;
+    if (ReviewData)
+        NumberAt(ReviewData, "Typ stavby", kind);
+    const long state = static_cast<long>(kind) & 0xFFFF;
+    const bool future = state == 4 || state == 5;
+    if (row->Page == QZ_PAGE_VECNA) {
+        // The building and its units are exported from the cost page of the
+        // state valued (the future one when both states are); a single flat
+        // or non-residential unit is valued on pages named after the unit.
+        if (!typed)
+            return message;  // no property type: the schema's own words
+        const long code = static_cast<long>(type);
+        const long group = code / 10;
+        const bool unitPages = (group == 10 || group == 11) && code != 102 && code != 117;
+        std::string shown = unitPages ? "Jednotka" : "Stavba";
+        if (future)
+            shown += " - budoucí stav";
+        // The schema's own words for the floor counts, as the page captions
+        // them: "Počet podlaží PP / NP:" beside a unit's building, "Počet
+        // podzemních podlaží / nadzemních podlaží:" on a building's page.
+        if (caption == "Pocet podlaží PP")
+            caption = unitPages ? "Počet podlaží PP" : "Počet podzemních podlaží";
+        else if (caption == "Pocet podlaží NP")
+            caption = unitPages ? "Počet podlaží NP" : "Počet nadzemních podlaží";
+        return caption + "|" + shown;
+    }
+    std::string shown = sideBarCaption(row->Page);
+    if (shown.empty())
+        return message;
+    // The yield of the present state, on the page of that state when the
+    // future one is valued as well.
+    if (row->Page == QZ_PAGE_VYNOSOVA && future)
+        shown += " - stávající stav";
     return caption + "|" + shown;
 }
 

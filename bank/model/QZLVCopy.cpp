@@ -9,6 +9,7 @@
 
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/QZLVReferences.h"
 #include "bank/model/QZOutputViewSteps.h"
 #include "bank/model/QZSupport.h"
 #include "bank/model/QZTitleDeeds.h"
@@ -288,32 +289,18 @@ void UpdateObjectLVBuilding(TKaReview* review)
     if (!review)
         return;
     TKaDataObject* main = MainObjectData(review);
-    TKaDataObject* estimate = review->GetReviewData();
-    for (const char* bundle : {"Objects", "ObjectsF"}) {
-        TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
-        for (unsigned short i = 0; objects && i < objects->GetSize(); ++i) {
-            auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i));
-            if (!object || !object->IsOfGroup("SG_OBJEKTY"))
-                continue;
-            for (unsigned short m = 0; m < object->GetMethodCount(); ++m) {
-                TKaMethod* method = object->GetMethod(m);
-                TKaDataObject* in = method ? &method->InputData : nullptr;
-                if (!in || in->TestData("IdStavbaLV") != DT_DWORD)
-                    continue;
-                const std::uint32_t current = in->GetDword("IdStavbaLV");
-                const ValuableLVItems found = FindValuableLVItems(review, current);
-                if (in == main) {
-                    if (!found.currentTaken)
-                        SetDwordIfDiffers(in, "IdStavbaLV", found.last);
-                } else if (current == NaN_DWORD || !AnyDeedUsesItem(review, current)) {
-                    // Another cost object keeps its choice while any deed
-                    // names it as used (a deed that does not count now may
-                    // count again).
-                    SetDwordIfDiffers(in, "IdStavbaLV", found.first);
-                }
-            }
+    EachLVValuer(review, [&](bool, unsigned short, unsigned short, TKaObject*, TKaDataObject* in) {
+        const std::uint32_t current = in->GetDword("IdStavbaLV");
+        const ValuableLVItems found = FindValuableLVItems(review, current);
+        if (in == main) {
+            if (!found.currentTaken)
+                SetDwordIfDiffers(in, "IdStavbaLV", found.last);
+        } else if (current == NaN_DWORD || !AnyDeedUsesItem(review, current)) {
+            // Another cost object keeps its choice while any deed names it
+            // as used (a deed that does not count now may count again).
+            SetDwordIfDiffers(in, "IdStavbaLV", found.first);
         }
-    }
+    });
 }
 
 namespace {

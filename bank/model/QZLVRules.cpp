@@ -5,12 +5,20 @@
 #include <string>
 
 #include "Kalix/core/Kalist.h"
+#include "bank/model/QZTitleDeeds.h"
 #include "model/Posudek.h"
 
 namespace {
 
 std::string Std(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
 TKaString Ka(const std::string& s) { return TKaString(s.c_str()); }
+std::string Trimmed(std::string s)
+{
+    const std::size_t from = s.find_first_not_of(' ');
+    if (from == std::string::npos)
+        return std::string();
+    return s.substr(from, s.find_last_not_of(' ') - from + 1);
+}
 
 // Both persons' address items, cleared by the reset and carried by the copy.
 const char* const kAddressItems[] = {"Ulice", "CP", "CO", "Mesto", "CastObce", "PSC", "Okres", "Stat"};
@@ -248,6 +256,67 @@ void ResetLVOwner(TKaDataObject* owner)
     for (const char* item : {"Adresa", "Adresa 2", "NazevSJM"})
         owner->SetString(item, "");
     owner->SetBool("IsValidated", false);
+}
+
+bool LVOwnerHoldsEntries(TKaDataObject* owner)
+{
+    if (!owner->GetString("Vlastnik.Spolecnost").IsEmpty())
+        return true;
+    for (const char* person : kPersons) {
+        for (const char* item : kNameItems)
+            if (!owner->GetString(Item(person, item).c_str()).IsEmpty())
+                return true;
+        for (const char* item : kAddressItems)
+            if (!owner->GetString(Item(person, item).c_str()).IsEmpty())
+                return true;
+    }
+    for (const char* item : {"Adresa", "Adresa 2", "NazevSJM"})
+        if (!owner->GetString(item).IsEmpty())
+            return true;
+    return false;
+}
+
+std::vector<TLVOwnerName> LVOwnerNames(const std::vector<TKaDataObject*>& deeds)
+{
+    std::vector<TLVOwnerName> names;
+    for (TKaDataObject* deed : deeds)
+        EachLVItem(deed, "Vlastnici",
+                   [&names](TKaDataObject* owner) { names.push_back({owner, owner->GetString("Nazev")}); });
+    return names;
+}
+
+TKaString LVOwnerNamesReplacedText(const std::vector<TLVOwnerName>& owners)
+{
+    struct Replaced {
+        std::string was, now, by;
+    };
+    std::vector<Replaced> replaced;
+    for (const TLVOwnerName& o : owners) {
+        if (!o.Owner)
+            continue;
+        const std::string was = Trimmed(Std(o.Before)), now = Trimmed(Std(o.Owner->GetString("Nazev")));
+        if (was.empty() || was == now)
+            continue;
+        const std::uint32_t type = o.Owner->GetDword("TypVlastnictviCode");
+        std::string by = type == 1 ? "IČO " : type == 2 ? "rodných čísel " : "rodného čísla ";
+        by += Std(o.Owner->GetString("Vlastnik.ICO"));
+        if (type == 2 && !o.Owner->GetString("Vlastnik 2.ICO").IsEmpty())
+            by += " a " + Std(o.Owner->GetString("Vlastnik 2.ICO"));
+        replaced.push_back({was, now, by});
+    }
+    if (replaced.empty())
+        return TKaString();
+    const std::string advice = "Pokud jde o jiného vlastníka, opravte rodné číslo nebo IČO, případně zadejte údaje "
+                               "ručně (Zadat údaje manuálně).";
+    if (replaced.size() == 1) {
+        const Replaced& r = replaced.front();
+        return Ka("Ověření v katastru nemovitostí nahradilo jméno vlastníka „" + r.was + "“ jménem „" + r.now +
+                  "“, které katastr uvádí u " + r.by + ". " + advice);
+    }
+    std::string text = "Ověření v katastru nemovitostí nahradilo jména těchto vlastníků jmény, která uvádí katastr:\n";
+    for (const Replaced& r : replaced)
+        text += "„" + r.was + "“ jménem „" + r.now + "“ (u " + r.by + ")\n";
+    return Ka(text + advice);
 }
 
 void ChangeLVOwnerType(TKaDataObject* owner, std::uint32_t type)

@@ -64,6 +64,22 @@ TKaString LVOwnerTypingName(TKaDataObject* owner);
 // Clears what only the cadastre supplies of an owner not entered by hand
 // (names, companies, addresses, "NazevSJM", the verified state).
 void ResetLVOwner(TKaDataObject* owner);
+// Whether the owner holds any of what ResetLVOwner clears (a name, company,
+// address or name of the joint property typed by hand).
+bool LVOwnerHoldsEntries(TKaDataObject* owner);
+// An owner's line and the name ("Nazev") it showed before a verification.
+struct TLVOwnerName {
+    TKaDataObject* Owner = nullptr;
+    TKaString Before;
+};
+// Every owner line of the deeds with the name it shows now.
+std::vector<TLVOwnerName> LVOwnerNames(const std::vector<TKaDataObject*>& deeds);
+// The words that tell the valuer that a verification put the cadastre's names
+// in place of the names the owners' lines showed before (trimmed; a line that
+// showed none, or the same, is not named), each with the birth number or IČO
+// the cadastre gives the name for: one owner in a sentence, several in a
+// list. Empty when no name was replaced.
+TKaString LVOwnerNamesReplacedText(const std::vector<TLVOwnerName>& owners);
 // A change of the owner's type: numbers, company, name, address text and "Id"
 // cleared, the share 1/1, then ResetLVOwner.
 void ChangeLVOwnerType(TKaDataObject* owner, std::uint32_t type);

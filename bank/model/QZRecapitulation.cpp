@@ -116,8 +116,7 @@ double WearPercent(TKaDataObject* methodData)
     // The method the valuer's choice counts on the bank's pages holds the
     // percentage the estimate's computation keeps in step with the ages (a
     // wear typed by hand as typed); the analytic kind holds none here.
-    const unsigned char method = DepreciationMethodInContext(wear->GetByte("Opotrebeni typ"), dcBankPages);
-    if (method == dmAnalytic || method == dmNone)
+    if (!DepreciationHoldsPercent(wear->GetByte("Opotrebeni typ"), dcBankPages))
         return 0.0;
     return or0(wear->GetDouble("Opotrebeni"));
 }

@@ -318,7 +318,7 @@ const SchemaRow kT40[] = {
 // 41: content of `od:Vlastnictvi` (in `od:VlastnictviNemovitosti`)
 const SchemaRow kT41[] = {
     {"od:Osoby", XSD::kList, "Osoby", DT_LIST, XSD::occRequired, "", "Vlastníci|Identifikace nemovitostí", nullptr, 42, 0, nullptr, kBookNone},
-    {"od:ListyVlastnictvi", XSD::kList, "ListyVlastnictvi", DT_LIST, XSD::occRequired, "", "Listy vlastnictví", nullptr, 52, 0, nullptr, kBookNone},
+    {"od:ListyVlastnictvi", XSD::kList, "ListyVlastnictvi", DT_LIST, XSD::occRequired, "", "Listy vlastnictví|Identifikace nemovitostí", nullptr, 52, 0, nullptr, kBookNone},
 };
 
 // 42: content of `od:Osoby` (in `od:Vlastnictvi`)
@@ -430,7 +430,7 @@ const SchemaRow kT58[] = {
 
 // 59: content of `od:Nemovitosti` (in `od:VlastnictviNemovitosti`)
 const SchemaRow kT59[] = {
-    {"od:Pozemky", XSD::kList, "Pozemky", DT_LIST, XSD::occRequired, "", "Pozemky", nullptr, 60, 0, nullptr, kBookNone},
+    {"od:Pozemky", XSD::kList, "Pozemky", DT_LIST, XSD::occRequired, "", "Pozemky|Identifikace nemovitostí", nullptr, 60, 0, nullptr, kBookNone},
     {"od:Budovy", XSD::kList, "Budovy", DT_LIST, XSD::occEvent, "", "Budovy", nullptr, 66, 0, nullptr, kBookNone},
     {"od:OstatniStavby", XSD::kList, "OstatniStavby", DT_LIST, XSD::occEvent, "", "OstatniStavby", nullptr, 101, 0, nullptr, kBookNone},
 };
@@ -859,7 +859,7 @@ const SchemaRow kT117[] = {
     {"od:Prilohy", XSD::kList, "Podklady.ToXML", DT_LIST, XSD::occEvent, "", nullptr, nullptr, 32, 0, nullptr, kBookNone},
     {"od:DokladyOdhadu", XSD::kComplex, nullptr, 0, XSD::occRequired, "", "Doklady Odhadu", nullptr, 118, 0, nullptr, kBookNone},
     {"od:VlastnictviNemovitosti", XSD::kComplex, nullptr, 0, XSD::occRequired, "", "Vlastníctví a nemovitosti neuvedeno", nullptr, 40, 0, nullptr, kBookNone},
-    {"od:HashIdWorkflow", XSD::kText, "ID Workflow", DT_STRING, XSD::occOptional, "maxLen 15", "Hash ID Workflow|Titulní strana", nullptr, 0, 0, nullptr, kBookNone},
+    {"od:HashIdWorkflow", XSD::kText, "ID Workflow", DT_STRING, XSD::occOptional, "maxLen 15", "Hash Id workflow|Titulní strana", nullptr, 0, 0, nullptr, kBookNone},
     {"od:Supervize", XSD::kComplex, "Supervize", DT_DATA_OBJECT, XSD::occRequired, "", nullptr, nullptr, 120, 0, nullptr, kBookNone},
 };
 

@@ -96,12 +96,13 @@ bool QZSupervisionCoefficient(unsigned propertyType, int municipalityClass, doub
 namespace {
 
 constexpr std::uint32_t kNoPlace = 0xFFFFFFFFu;
+constexpr unsigned char kNoClass = 255;
 
 bool knownPlace(std::uint32_t code) { return code != 0 && code != kNoPlace; }
 
-// The place of the estimate the lexicon is asked about: the cadastral area
-// of its first title deed that names one; 0 when none does (the place the
-// lexicon was last set to on the estimate's pages counts).
+// The place of the estimate: the cadastral area of its first title deed
+// that names one, else the estimate's own (the place of a review whose
+// deeds share one area); 0 when neither names one.
 std::uint32_t estimatePlace(TKaReview* review)
 {
     for (unsigned short p = 0; p < review->GetPartCount(); ++p) {
@@ -110,37 +111,50 @@ std::uint32_t estimatePlace(TKaReview* review)
         if (deed && deed->TestData("Kód KU") == DT_DWORD && knownPlace(deed->GetDword("Kód KU")))
             return deed->GetDword("Kód KU");
     }
+    TKaDataObject* estimate = review->GetReviewData();
+    if (estimate && estimate->TestData("Kód KU") == DT_DWORD && knownPlace(estimate->GetDword("Kód KU")))
+        return estimate->GetDword("Kód KU");
     return 0;
+}
+
+TKaDataObject* locationOf(TKaReview* review)
+{
+    TKaDataObject* estimate = review ? review->GetReviewData() : nullptr;
+    return estimate && estimate->TestData("Místopis a rizika") == DT_DATA_OBJECT
+               ? estimate->GetDataObject("Místopis a rizika")
+               : nullptr;
 }
 
 struct Municipality {
     bool known = false;
     int cls = 3;
-    TKaString unknownPopulation;
+    bool hasPopulation = false;
+    std::uint32_t population = 0;
+    bool byPopulation = false;
+    TKaString name;
 };
 
-// The class of the estimate's municipality, read from the lexicon at the
-// estimate's place (the lexicon is left at the place it was at).
-Municipality municipalityOf(TKaReview* review)
+// The municipality of the estimate's place as the lexicon gives it at the
+// estimate's valuation date; the lexicon is left at the place it was at.
+Municipality municipalityAt(TKaReview* review, std::uint32_t place)
 {
     Municipality m;
     TCOMILexikonT& lex = review->GetLexikon();
-    if (!lex.IsBound())
+    if (!place || !lex.IsBound())
         return m;
     try {
-        const std::uint32_t place = estimatePlace(review);
-        const std::uint32_t before = place ? lex.get_KodKU() : 0;
-        if (place)
-            lex.SelectCode(place);
+        const std::uint32_t before = lex.get_KodKU();
+        lex.SelectCode(place);
         if (lex.get_ValidData()) {
             m.known = true;
-            m.cls = QZMunicipalityClass(lex.get_KodObce(), lex.get_PocetObyvatel(), lex.get_KodKraje(),
+            m.hasPopulation = lex.get_MaPocetObyvatel() != 0;
+            m.population = lex.get_PocetObyvatel();
+            m.cls = QZMunicipalityClass(lex.get_KodObce(), m.hasPopulation ? m.population : 0, lex.get_KodKraje(),
                                         lex.get_KodOkresu());
-            if (!lex.get_MaPocetObyvatel() && QZClassByPopulation(lex.get_KodObce(), lex.get_KodKraje(),
-                                                                  lex.get_KodOkresu()))
-                m.unknownPopulation = QZUnknownPopulationWarning(TKaString(lex.get_NazevObce().c_str()));
+            m.byPopulation = QZClassByPopulation(lex.get_KodObce(), lex.get_KodKraje(), lex.get_KodOkresu());
+            m.name = TKaString(lex.get_NazevObce().c_str());
         }
-        if (place && knownPlace(before) && before != place)
+        if (knownPlace(before) && before != place)
             lex.SelectCode(before);
     } catch (const Exception&) {
         m.known = false;
@@ -166,9 +180,30 @@ double valuedWear(TKaReview* review)
 
 }  // namespace
 
+void QZKeepMunicipality(TKaReview* review)
+{
+    TKaDataObject* location = review ? locationOf(review) : nullptr;
+    if (!location)
+        return;
+    const Municipality m = municipalityAt(review, estimatePlace(review));
+    if (!m.known)
+        return;
+    // A municipality whose population the lexicon does not give has none
+    // stated (shown empty), never 0 inhabitants.
+    SetDwordIfDiffers(location, "Počet obyvatel", m.hasPopulation ? m.population : NaN_DWORD);
+    SetByteIfDiffers(location, "Kategorie obce", static_cast<unsigned char>(m.cls));
+}
+
 TKaString QZSupervisionPopulationWarning(TKaReview* review)
 {
-    return review && review->GetReviewData() ? municipalityOf(review).unknownPopulation : TKaString();
+    TKaDataObject* location = review ? locationOf(review) : nullptr;
+    if (!location || location->GetByte("Kategorie obce") != 3 || location->GetDword("Počet obyvatel") != NaN_DWORD)
+        return TKaString();
+    // Class 3 without a population: a listed district's municipality is
+    // class 2 whatever its population, so this one's class rests on a
+    // population the lexicon did not give. The name is the lexicon's.
+    const Municipality m = municipalityAt(review, estimatePlace(review));
+    return m.known && m.byPopulation ? QZUnknownPopulationWarning(m.name) : TKaString();
 }
 
 void ComputeSupervisionCoefficient(TKaReview* review)
@@ -179,10 +214,20 @@ void ComputeSupervisionCoefficient(TKaReview* review)
     TKaDataObject* supervision = estimate->GetDataObject("Supervize");
     if (!supervision || !supervision->GetBool("Koeficient automaticky"))
         return;
-    const Municipality m = municipalityOf(review);
-    if (!m.known)
+    TKaDataObject* location = locationOf(review);
+    if (!location)
         return;
+    // The class the estimate keeps of its municipality; an estimate of an
+    // earlier version, which kept none, gets it once from the lexicon at the
+    // estimate's place.
+    if (location->GetByte("Kategorie obce") == kNoClass) {
+        const Municipality m = municipalityAt(review, estimatePlace(review));
+        if (!m.known)
+            return;
+        SetByteIfDiffers(location, "Kategorie obce", static_cast<unsigned char>(m.cls));
+    }
     double k = 0.0;
-    if (QZSupervisionCoefficient(estimate->GetWord("Typ nemovitosti"), m.cls, valuedWear(review), k))
+    if (QZSupervisionCoefficient(estimate->GetWord("Typ nemovitosti"), location->GetByte("Kategorie obce"),
+                                 valuedWear(review), k))
         SetDoubleIfDiffers(supervision, "Koeficient nemovitosti", k);
 }

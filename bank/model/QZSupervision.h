@@ -23,14 +23,23 @@ TKaString QZUnknownPopulationWarning(const TKaString& municipality);
 // no row for the type. Never below 0.
 bool QZSupervisionCoefficient(unsigned propertyType, int municipalityClass, double wear, double& coefficient);
 
-// Where the estimate's municipality class rests on a population the lexicon
-// does not know, the warning that says so (empty otherwise, or when the
-// estimate's place is not known).
+// Keeps in the estimate what its municipality gives the supervision: the
+// population ("Místopis a rizika.Počet obyvatel"; none when the lexicon
+// gives none) and the class of the supervision table ("Místopis a rizika.
+// Kategorie obce"), of the municipality of the estimate's place (the
+// cadastral area of its first title deed that names one, else its own) at
+// its valuation date. Called where the place or the date is chosen; the
+// lexicon is left where it was. A place the lexicon cannot tell changes
+// nothing.
+void QZKeepMunicipality(TKaReview* review);
+// Where the class the estimate keeps rests on a population the lexicon does
+// not give, the warning that says so (empty otherwise).
 TKaString QZSupervisionPopulationWarning(TKaReview* review);
 // While "Určit koeficient nemovitosti automaticky" is ticked, the
 // supervision's "Koeficient nemovitosti" follows the property type, the
-// municipality of the estimate and the wear of its valued building (one
-// above 65 % lowers it by 0,05); a type the table lacks, or a place the
-// lexicon cannot tell, leaves it as it is. A step of the estimate's
-// computation.
+// class the estimate keeps of its municipality and the wear of its valued
+// building (one above 65 % lowers it by 0,05); a type the table lacks, or
+// an estimate without a class (no place chosen), leaves it as it is. A step
+// of the estimate's computation: it reads the estimate alone (an estimate
+// of an earlier version gets its class from the lexicon once).
 void ComputeSupervisionCoefficient(TKaReview* review);

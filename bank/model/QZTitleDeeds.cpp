@@ -5,6 +5,7 @@
 
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/model/QZSupport.h"
 #include "bank/model/QZVazby.h"
 #include "model/Posudek.h"
 
@@ -79,6 +80,47 @@ TKaDataObject* FindLVBuilding(TKaReview* review, std::uint32_t index, TKaString&
     if (!building)
         errorText = "Stavba se zadanym indexem neexistuje";
     return building;
+}
+
+bool IsLVBuildingWithoutNumber(std::uint32_t kind) { return kind == 0 || kind == 3; }
+
+bool IsLVUnitInBuildingWithoutNumber(TKaReview* review, TKaDataObject* unit)
+{
+    if (!review || !unit)
+        return false;
+    const std::uint32_t index = unit->GetDword("StavbaIdx");
+    if (index == 0xFFFFFFFFu)
+        return false;
+    // The unit's building, in whichever deed of the review it is entered.
+    for (unsigned short p = 0; p < review->GetPartCount(); ++p) {
+        TKaPart* part = review->GetPart(p);
+        bool found = false, without = false;
+        EachLVItem(part ? part->GetData() : nullptr, "Stavby", [&](TKaDataObject* building) {
+            if (!found && building->GetDword("Index") == index) {
+                found = true;
+                without = IsLVBuildingWithoutNumber(building->GetDword("TypStavbyCode"));
+            }
+        });
+        if (found)
+            return without;
+    }
+    return false;
+}
+
+void DeriveLVUnitsInBuildingsWithoutNumber(TKaReview* review)
+{
+    if (!review)
+        return;
+    for (unsigned short p = 0; p < review->GetPartCount(); ++p) {
+        TKaPart* part = review->GetPart(p);
+        TKaDataObject* deed = part ? part->GetData() : nullptr;
+        if (!deed || deed->TestData("Jednotky") != DT_LIST)
+            continue;
+        EachLVItem(deed, "Jednotky", [review](TKaDataObject* unit) {
+            if (unit->TestData("IsStavbaRozestav") == DT_BOOL)
+                SetBoolIfDiffers(unit, "IsStavbaRozestav", IsLVUnitInBuildingWithoutNumber(review, unit));
+        });
+    }
 }
 
 TKaDataObject* FindLVUnit(TKaReview* review, std::uint32_t index, TKaString& errorText)

@@ -59,6 +59,18 @@ TKaDataObject* FindLVParcelOfBuilding(TKaReview* review, std::uint32_t buildingI
 // the deed of that hit.
 int CountLVItemsWithId(TKaReview* review, const TKaString& id, TKaString& message);
 
+// Whether a building of this kind ("TypStavbyCode") has no number: a
+// building without one (0) or under construction (3).
+bool IsLVBuildingWithoutNumber(std::uint32_t kind);
+// Whether the unit lies in a building without a number or under
+// construction: the building of any deed whose "Index" is the unit's
+// "StavbaIdx" is of such a kind (false when there is none). The one rule of
+// a unit's "IsStavbaRozestav".
+bool IsLVUnitInBuildingWithoutNumber(TKaReview* review, TKaDataObject* unit);
+// Every deed's units' "IsStavbaRozestav" from their buildings (a step of the
+// estimate's computation; only values that differ are written).
+void DeriveLVUnitsInBuildingsWithoutNumber(TKaReview* review);
+
 // "PomocnaIdent" when "IsPomocnaIdent" is 0, "rozestavěná stavba" for the
 // building kind 3, else "CPAll".
 TKaString LVBuildingIdentText(TKaReview* review, TKaDataObject* building);

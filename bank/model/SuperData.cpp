@@ -832,28 +832,37 @@ void takeLocationAndRisks(TKaDataObject* super, TKaDataObject* nalez)
     nalez->SetDword("Druhy rizik", kinds);
 }
 
-// Whether a method list of the wear offers the kind.
-bool wearKindOffered(unsigned char kind)
-{
-    for (const SelItem* item = DepreciationListAll(); item->key != SEL_END; ++item)
-        if (item->key == kind)
-            return true;
-    return false;
-}
-
-// A building whose wear kind no method list offers has no wear the
-// estimate could count: the record is refused, and the valuer told why.
+// A building whose wear kind the bank's cost page does not offer has no
+// wear the estimate could count as the page would: the record is refused,
+// and the valuer told why. The page offers the linear method, the curves
+// and the expert's estimate; a record naming none (the byte left empty) or
+// the analytic method (which counts the wear of each construction, which
+// no record brings) is said in words.
 void refuseUnknownWearKind(TKaDataObject* building)
 {
     const unsigned char kind = building->GetByte("Opotrebeni typ");
-    if (wearKindOffered(kind))
+    const SelItem* offered = DepreciationListOfMode(vecnaedits::kWearFrameMode);
+    if (DepreciationListOffers(offered, kind))
         return;
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "Import se nezdařil: stavba „%s“ uvádí způsob výpočtu opotřebení s kódem %u, který program "
-                  "nenabízí.",
-                  building->GetString("Name").c_str(), static_cast<unsigned>(kind));
-    throw ESuperDataRefused(TKaString(text));
+    // What the page offers, by the names it shows them with.
+    std::string choices;
+    for (const SelItem* item = offered; item && item->key != SEL_END; ++item)
+        choices += std::string(choices.empty() ? "" : ", ") + (item->text ? item->text : "");
+    const std::string name = building->GetString("Name").c_str();
+    std::string text = "Import se nezdařil: stavba „" + name + "“ ";
+    if (kind == 255) {
+        text += "neuvádí způsob výpočtu opotřebení.";
+    } else if (kind == 2) {
+        text += "uvádí analytický způsob výpočtu opotřebení, který stránka Stavba odhadu nenabízí "
+                "(opotřebení stavby by se nezapočetlo).";
+    } else {
+        char code[16];
+        std::snprintf(code, sizeof code, "%u", static_cast<unsigned>(kind));
+        text += std::string("uvádí způsob výpočtu opotřebení s kódem ") + code + ", který program nenabízí.";
+    }
+    text += " Stránka Stavba nabízí: " + choices + ". Zvolte jeden z nich v programu, ze kterého odhad importujete, "
+            "a import opakujte.";
+    throw ESuperDataRefused(TKaString(text.c_str()));
 }
 
 void takeBuilding(TKaDataObject* super, TKaDataObject* object, TKaDataObject* oceneni)

@@ -64,6 +64,7 @@ public:
 // list offers their area types (a floor's rooms all or none); `note`, when
 // given, receives what the valuer is to be told of the floors whose rooms
 // were not taken (empty when every room was). A building whose wear kind
-// ("Opotrebeni typ") no method list offers is refused (ESuperDataRefused).
+// ("Opotrebeni typ") the bank's cost page does not offer (the analytic
+// method, none, an unknown code) is refused (ESuperDataRefused).
 std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super);
 std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super, TKaString* note);

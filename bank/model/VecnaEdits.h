@@ -28,6 +28,10 @@ constexpr unsigned char kKindSecondary = 9;
 constexpr unsigned char kKindNone = 255;
 // The icon of a construction added by the valuer.
 constexpr int kAddedIcon = 4;
+// The mode of the wear frame on the bank's cost pages (a building's and a
+// unit's): the linear method, the curves and the expert's estimate, not
+// the analytic method (DepreciationListOfMode). An import offers no other.
+constexpr int kWearFrameMode = 3;
 
 // The construction kind of a property group (the estimate's "Typ nemovitosti"
 // / 10): 1 house, 5 hall, 9 chalet, 12 garage, 2-4, 7, 8, 10, 11, 16 building;

@@ -369,6 +369,20 @@ std::string TKaXSDExporter::GenerateBytes() const
     return bytes + out.Bytes();
 }
 
+bool TKaXSDExporter::WriteTree()
+{
+    try {
+        dropAside();
+        writeExport(GenerateBytes());
+        return true;
+    } catch (const Exception& e) {
+        UI().ShowError(TKaString(e.Message), "Chyba při ukládání do souboru!!");
+    } catch (const std::exception& e) {
+        UI().ShowError(TKaString(e.what()), "Chyba při ukládání do souboru!!");
+    }
+    return false;
+}
+
 bool TKaXSDExporter::GenerateFile()
 {
     try {

@@ -136,6 +136,10 @@ public:
     // The file the last ExportToXml wrote, while it is neither kept nor
     // discarded (beside XMLFileName when written aside); empty when none.
     const TKaString& WrittenFileName() const { return m_written; }
+    // Writes the last tree into XMLFileName as ExportToXml with writeFile
+    // does (aside when WriteAside is set), for an export made without a
+    // file; a failure is shown in an error box and answers false.
+    bool WriteTree();
     // Write the last tree again into XMLFileName, or into a new memory stream
     // handed to the caller (null on failure).
     bool GenerateFile();

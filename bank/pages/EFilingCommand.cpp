@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaMainEdit.h"
@@ -340,6 +341,7 @@ bool AskEFilingPassphrase(const std::string& certificate, std::string& passphras
 
 void ExportdoXML1Click(TObject*)
 {
+    TKaCommandHold hold;
     // The program's own log starts again with each filing, when it is kept.
     if (TKaDataObject* program = GetOptionGroup(OG_PROGRAM))
         if (program->GetBool("Enable LOG") && !program->GetString("LOG file").IsEmpty())
@@ -428,6 +430,7 @@ bool FileQZProtocol(TKaReview* review, TKaDataClassObject* exportObject, const T
 {
     if (!review || !exportObject)
         return false;
+    TKaCommandHold hold;
     MessageWindow wait("Probíhá odesílání posudku na Vuvivir ...", crHourGlass, false);
     TFilingSession session(wait);
     if (!PrepareEFilingClient())

@@ -178,6 +178,28 @@ AnsiString ReducedJpegCopy(const AnsiString& path, int fieldWidth, int fieldHeig
     return copy;
 }
 
+// The box of a picture that cannot be read: the file the user chose, then
+// the reason.
+TKaString UnreadablePictureText(const AnsiString& Path, const AnsiString& Copy, const AnsiString& Reason)
+{
+    // The reason speaks of the file the user chose, never of the reduced
+    // copy it was read from.
+    std::string reason = Reason.str();
+    const std::string copy = Copy.str();
+    for (std::size_t at = copy.empty() ? std::string::npos : reason.find(copy); at != std::string::npos;
+         at = reason.find(copy, at + Path.str().size()))
+        reason.replace(at, copy.size(), Path.str());
+    // "Obrázek nelze načíst, soubor je poškozen ..." says again what the
+    // first line says: only the why follows it.
+    const std::string again = "Obrázek nelze načíst, ";
+    if (reason.rfind(again, 0) == 0 && reason.size() > again.size())
+        reason = AnsiString(reason.substr(again.size(), 1)).UpperCase().str() + reason.substr(again.size() + 1);
+    std::string text = "Obrázek ze souboru " + Path.str() + " nelze načíst.";
+    if (!reason.empty())
+        text += "\r\n" + reason + (reason.back() == '.' ? "" : ".");
+    return TKaString(text.c_str());
+}
+
 }  // namespace
 
 bool TFFotoLayoutFrame::LoadPicture(int Index, const AnsiString& Path)
@@ -194,7 +216,7 @@ bool TFFotoLayoutFrame::LoadPicture(int Index, const AnsiString& Path)
     } catch (const Exception& e) {
         if (!copy.IsEmpty())
             std::remove(Cp1250ToUtf8(copy.str()).c_str());
-        KaMessageBox(TKaString(e.Message), "Chyba", KaBox::Ok | KaBox::IconError);
+        KaMessageBox(UnreadablePictureText(Path, copy, e.Message), "Chyba", KaBox::Ok | KaBox::IconError);
         // What the sheet holds is shown again.
         field->GetData();
         return false;

@@ -81,6 +81,7 @@ TFOceneniVecnaFrame::TFOceneniVecnaFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaPanel3->SetVisible(false);
     KaDataSeq2 = Make<TKaDataSeq>(this, KaPanel2, "KaDataSeq2", 8, 28, 864, 390);
     KaDataSeq2->LastLineText = "Vložte další stavbu ...";
+    KaDataSeq2->ItemName = "stavbu";
     KaDataSeq2->OnSetColumns = [this](TObject*, void*) { KaDataSeqSetColumns(); };
     KaDataSeq2->OnFillItems = [this](TObject*, TListItems* i, TKaList* o, void*) { KaDataSeqFillItems(i, o); };
     KaDataSeq2->OnUpdateItem = [this](TObject*, TListItem* l, void*) { KaDataSeqUpdateItem(l); };
@@ -151,13 +152,13 @@ void TFOceneniVecnaFrame::KaDataSeqUpdateItem(TListItem* Line)
 void TFOceneniVecnaFrame::KaDataSeqCreateItem(TKaBasic* Src, TKaBasic*& Dest)
 {
     TKaReview* review = Review();
-    auto* object = new TKaObject();
+    // A copy takes its source whole: its data and every method's entries.
+    auto* source = dynamic_cast<TKaObject*>(Src);
+    auto* object = source ? new TKaObject(*source) : new TKaObject();
     if (TKaMSection* section = objectsSection(review))
         object->GetData()->SetString("Section id", section->UniqueName);
     if (review)
         object->AttachToReview(review);
-    if (auto* source = dynamic_cast<TKaObject*>(Src))
-        object->CopyFrom(source);
     Dest = object;
 }
 

@@ -109,6 +109,7 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
                       {"Užitná plocha", "UPlocha", gctEdit, 90, nullptr},
                       {"", "", gctButton, 110, "Výčet místností"},
                       {"", "", gctButton, 110, "Rozdělit podlaží"}});
+    KaSheet1->LineName = "podlaží";
     KaSheet1->Columns()->GetItem(2)->DblDecimalPlaces = 2;
     KaSheet1->Columns()->GetItem(2)->SetMaxValue(65534);
     KaSheet1->Columns()->GetItem(3)->SetMaxValue(1000000);

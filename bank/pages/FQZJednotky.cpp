@@ -34,6 +34,7 @@ TKaSheet* unitSheet(TComponent* owner, TWinControl* parent, const char* name, co
     auto* s = Make<TKaSheet>(owner, parent, name, 8, y, kJednotkyWidth - 16, 200);
     s->SetReference(list);
     s->ExtraLineText = "Vložte další jednotku ...";
+    s->LineName = "jednotku";
     struct Column {
         const char* caption;
         const char* item;

@@ -15,6 +15,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "bank/model/VecnaEdits.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZUnitTables.h"
 #include "bank/pages/FJednotkyFrame.h"
@@ -213,7 +214,7 @@ void TFQZJednotkyItem::Build()
     // Wear.
     FOpotrebeniFrame1 = new TFOpotrebeniFrame(this);
     FOpotrebeniFrame1->SetParent(box);
-    FOpotrebeniFrame1->UpdateFrame(3, -1);
+    FOpotrebeniFrame1->UpdateFrame(vecnaedits::kWearFrameMode, -1);
 
     FJednotkyFrame1->OnHeightChanged = [this] { Stack(); };
     Stack();

@@ -22,9 +22,11 @@
 #include "bank/model/QZLVRules.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZTitleDeeds.h"
+#include "bank/model/QZLVReferences.h"
 #include "bank/model/QZVazby.h"
 #include "bank/pages/FQZLVMultiFrame.h"
 #include "bank/pages/LVDialogs.h"
+#include "bank/pages/LVReferencesAside.h"
 #include "bank/pages/QZLVPlace.h"
 #include "bank/services/KatastrVerify.h"
 #include "bank/pages/VerificationEdit.h"
@@ -102,7 +104,6 @@ void clear(TKaDataObject* line, std::initializer_list<const char*> items)
         line->SetString(item, "");
 }
 
-bool withoutNumber(std::uint32_t type) { return type == 0 || type == 3; }
 
 bool unitEstimate(TKaReview* review)
 {
@@ -359,6 +360,12 @@ void TFQZLVFrame::BuildSheets()
     KaSheet2 = sheet(this, KaPanel3, "KaSheet2", "Stavby", "Přidat další stavbu ...", buildings, 7);
     KaSheet3 = sheet(this, KaPanel4, "KaSheet3", "Pozemky", "Přidat další pozemek ...", parcels, 12);
     KaSheet4 = sheet(this, KaPanel5, "KaSheet4", "Jednotky", "Přidat další jednotku ...", units, 11);
+    // The question before a line goes names it as the valuer knows it.
+    KaSheet1->LineName = "vlastníka";
+    KaSheet1->NameColumn = 2;
+    KaSheet2->LineName = "stavbu";
+    KaSheet3->LineName = "pozemek";
+    KaSheet4->LineName = "jednotku";
     // A sheet that grows with its columns widens every panel alike.
     for (TKaSheet* s : {KaSheet1, KaSheet2, KaSheet3, KaSheet4})
         s->OnResize = [this](TObject*) { EvenPanelWidths(); };
@@ -428,7 +435,7 @@ void TFQZLVFrame::BuildSheets()
         TKaDataObject* line = row(KaSheet4, r);
         if (!line)
             return;
-        if (line->GetBool("IsManual") || line->GetBool("IsStavbaRozestav"))
+        if (line->GetBool("IsManual") || IsLVUnitInBuildingWithoutNumber(Review(), line))
             enabled = col == 9 ? 0 : ecReadOnly;
         else if (col == 4 || col == 6 || col == 8)
             enabled = ecReadOnly;
@@ -506,7 +513,7 @@ void TFQZLVFrame::BuildSheets()
                 KaMessageBox(r2.Text, "Upozornění", KaBox::Ok | KaBox::IconWarning);
         }
         FUnitBuildings.clear();
-        UpdateUnitsOfBuilding(line->GetDword("Index"), line->GetDword("TypStavbyCode"), line->GetString("CastObce"));
+        UpdateUnitsOfBuilding(line->GetDword("Index"), line->GetString("CastObce"));
         SetValidated(false);
         KaSheet2->Refresh();
     };
@@ -529,7 +536,6 @@ void TFQZLVFrame::BuildSheets()
                 EachLVItem(deed, "Stavby", [&](TKaDataObject* b) {
                     if (b->GetDword("Index") != chosen)
                         return;
-                    line->SetBool("IsStavbaRozestav", withoutNumber(b->GetDword("TypStavbyCode")));
                     if (b->GetBool("IsValidated")) {
                         line->SetString("IdStavba", b->GetString("Id"));
                         line->SetString("CastObce", b->GetString("CastObce"));
@@ -557,22 +563,43 @@ void TFQZLVFrame::BuildSheets()
     }
 
     for (TKaSheet* s : {KaSheet1, KaSheet2, KaSheet3, KaSheet4}) {
-        s->OnLineInserted = [this, s](TObject*, TKaDataObject* line, TKaDataObject*, int) { NewLine(s, line); };
+        s->OnLineInserted = [this, s](TObject*, TKaDataObject* line, TKaDataObject* source, int) {
+            NewLine(s, line, source);
+        };
         s->OnButtonClick = [this, s](TObject*, int r, int col, const AnsiString&) { SheetButtonClick(s, r, col); };
     }
-    const auto deleted = [this](TObject*, int, TKaDataObject*) { SetValidated(false); };
-    KaSheet1->OnLineDeleted = deleted;
-    KaSheet4->OnLineDeleted = deleted;
-    KaSheet2->OnLineDeleted = [this](TObject*, int, TKaDataObject* removed) {
-        if (removed && Review())
-            UnlinkBuilding(Review(), removed->GetDword("Index"));
-        SetValidated(false);
+    KaSheet1->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { SetValidated(false); };
+    // A building, parcel or unit taken out of the deed takes its links
+    // along; what named it (links, the cost object that values it, the
+    // estimate's row of it) is set aside for its return: a cut line pasted
+    // back takes it all back. The question before it goes says so.
+    struct Words {
+        TKaSheet* Sheet;
+        const char* Noun;
+        const char* Back;
     };
-    KaSheet3->OnLineDeleted = [this](TObject*, int, TKaDataObject* removed) {
-        if (removed && Review())
-            UnlinkParcel(Review(), removed->GetDword("Index"));
-        SetValidated(false);
-    };
+    for (const Words& w : {Words{KaSheet2, "stavbu", "stavba vložena"}, Words{KaSheet3, "pozemek", "pozemek vložen"},
+                           Words{KaSheet4, "jednotku", "jednotka vložena"}}) {
+        w.Sheet->OnLineDeleted = [this](TObject*, int, TKaDataObject* removed) {
+            if (removed && Review()) {
+                if (TLVReferencesAside* aside = TLVReferencesAside::Of(Review()))
+                    aside->SetAside(Review(), removed->GetDword("Index"));
+                else
+                    SetAsideLVReferences(Review(), removed->GetDword("Index"));
+            }
+            SetValidated(false);
+        };
+        w.Sheet->OnRemovalQuestion = [this, w](TObject*, int r, AnsiString& question) {
+            TKaDataObject* line = row(w.Sheet, r);
+            if (!line || !Review())
+                return;
+            const TKaString refs = LVReferencesText(Review(), LVReferencesOf(Review(), line->GetDword("Index")));
+            if (refs.IsEmpty())
+                return;
+            question += AnsiString("\n\nNa ") + w.Noun + " odkazuje: " + AnsiString(refs.c_str()) +
+                        ". To se obnoví, jen bude-li " + w.Back + " zpět (Vložit objekt); jinak to zanikne.";
+        };
+    }
 }
 
 const char* TFQZLVFrame::Intern(const TKaString& text)
@@ -627,16 +654,44 @@ SelItem* TFQZLVFrame::UnitBuildings()
     return LVChoiceTable(FUnitBuildings);
 }
 
-void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line)
+void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line, TKaDataObject* source)
 {
     TKaReview* review = Review();
-    if (line && review) {
+    // Buildings, parcels and units name one another by their identity: a
+    // line pasted back after a cut keeps its own (no other line holds it),
+    // a new line and a copy take the next one.
+    bool taken = !source;
+    if (source && review) {
+        const std::uint32_t own = source->GetDword("Index");
+        eachDeed(review, [&](TKaDataObject* deed) {
+            for (const char* list : {"Vlastnici", "Stavby", "Pozemky", "Jednotky"})
+                EachLVItem(deed, list, [&](TKaDataObject* other) {
+                    if (other != line && other->GetDword("Index") == own)
+                        taken = true;
+                });
+        });
+    }
+    if (line && review && taken) {
         TKaDataObject* estimate = review->GetReviewData();
         const std::uint32_t next = estimate->GetDword("Last LV ID") + 1;
         estimate->SetDword("Last LV ID", next);
         line->SetDword("Index", next);
+    } else if (line && review && source) {
+        // Its own identity again (cut and pasted back, or pasted from another
+        // estimate): no new item may take it later, and what named it here
+        // names it again.
+        TKaDataObject* estimate = review->GetReviewData();
+        const std::uint32_t own = line->GetDword("Index");
+        if (own != 0xFFFFFFFFu && own > estimate->GetDword("Last LV ID"))
+            estimate->SetDword("Last LV ID", own);
+        if (sheet != KaSheet1)
+            if (TLVReferencesAside* aside = TLVReferencesAside::Of(review))
+                aside->GiveBack(review, own);
     }
-    if (line && sheet == KaSheet4) {
+    // A copy keeps its building and part of the municipality; a new line,
+    // and a copy of a line without them, takes the first building and the
+    // part of the deed's cadastral area.
+    if (line && sheet == KaSheet4 && (!source || line->GetDword("StavbaIdx") == 0xFFFFFFFFu)) {
         TKaDataObject* first = nullptr;
         if (review && review->GetPartCount())
             EachLVItem(review->GetPart(0)->GetData(), "Stavby", [&first](TKaDataObject* b) {
@@ -644,9 +699,8 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line)
                     first = b;
             });
         line->SetDword("StavbaIdx", first ? first->GetDword("Index") : 0xFFFFFFFFu);
-        line->SetBool("IsStavbaRozestav", first && withoutNumber(first->GetDword("TypStavbyCode")));
     }
-    if (line && (sheet == KaSheet2 || sheet == KaSheet4)) {
+    if (line && (sheet == KaSheet2 || sheet == KaSheet4) && (!source || line->GetString("CastObce").IsEmpty())) {
         TKaDataObject* deed = Deed();
         if (deed) {
             const std::vector<TStrCode>& parts = PartsOf(deed->GetDword("Obec"));
@@ -666,7 +720,7 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line)
     SetValidated(false);
 }
 
-void TFQZLVFrame::UpdateUnitsOfBuilding(std::uint32_t buildingIndex, std::uint32_t type, const TKaString& part)
+void TFQZLVFrame::UpdateUnitsOfBuilding(std::uint32_t buildingIndex, const TKaString& part)
 {
     FUnitBuildings.clear();
     eachDeed(Review(), [&](TKaDataObject* deed) {
@@ -675,7 +729,6 @@ void TFQZLVFrame::UpdateUnitsOfBuilding(std::uint32_t buildingIndex, std::uint32
                 return;
             unit->SetBool("IsValidated", false);
             unit->SetString("CastObce", part);
-            unit->SetBool("IsStavbaRozestav", withoutNumber(type));
         });
     });
     KaSheet4->GetData();
@@ -703,31 +756,34 @@ void TFQZLVFrame::SheetButtonClick(TKaSheet* sheet, int r, int col)
         } else {
             line->SetDword("Obec", deed->GetDword("Obec"));
             line->SetDword("KU", deed->GetDword("KU"));
-            OpenLVUnitDialog(this, line, line->GetBool("IsStavbaRozestav"));
+            OpenLVUnitDialog(this, line, IsLVUnitInBuildingWithoutNumber(review, line));
         }
         if (!line->GetBool("IsValidated"))
             SetValidated(false);
         sheet->GetData();
         sheet->Refresh();
         if (sheet == KaSheet2)
-            UpdateUnitsOfBuilding(line->GetDword("Index"), line->GetDword("TypStavbyCode"), line->GetString("CastObce"));
+            UpdateUnitsOfBuilding(line->GetDword("Index"), line->GetString("CastObce"));
         return;
     }
     if (col != last || line->GetBool("IsManual"))
         return;
     TKaString message;
     bool ok = false;
+    // An owner's name the cadastre replaces is told.
+    std::vector<TLVOwnerName> renamed;
     TVerificationEdit edit(review, sheet);
     if (sheet == KaSheet1) {
         if (line->GetBool("IsValidated"))
             return;
+        renamed = {{line, line->GetString("Nazev")}};
         ok = VerifyLVOwner(line, message, true);
     } else if (line->GetBool("IsValidated")) {
         const char* kind = sheet == KaSheet2 ? kLVViewerBuilding : sheet == KaSheet3 ? kLVViewerParcel : kLVViewerUnit;
         OpenLVViewer(kind, line->GetString("Id"));
         return;
     } else if (sheet == KaSheet2) {
-        if (withoutNumber(line->GetDword("TypStavbyCode"))) {
+        if (IsLVBuildingWithoutNumber(line->GetDword("TypStavbyCode"))) {
             ok = VerifyLVBuildingByParcels(review, line, message);
             if (!ok)
                 message = TKaString("Budovu bez čísla nelze oveřit: ") + message;
@@ -756,6 +812,8 @@ void TFQZLVFrame::SheetButtonClick(TKaSheet* sheet, int r, int col)
     edit.Done();
     if (!ok)
         KaMessageBox(message, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
+    else
+        TellLVOwnersRenamed(renamed);
 }
 
 void TFQZLVFrame::SetReview(TKaReview* review)
@@ -883,7 +941,12 @@ void TFQZLVFrame::KaButton2Click()
     std::vector<TKaString> problems;
     bool verified = true;
     IKatastrEval* window = KatastrEvalWindow();
-    if (review->GetReviewData()->GetByte("Multi LV")) {
+    const bool multi = review->GetReviewData()->GetByte("Multi LV") != 0;
+    // The owners' names as their lines show them: those the cadastre
+    // replaces are told once the verification is over.
+    const std::vector<TLVOwnerName> names =
+        LVOwnerNames(multi ? std::vector<TKaDataObject*>{deed} : CountedTitleDeeds(review));
+    if (multi) {
         int count = 0;
         for (const char* list : {"Vlastnici", "Stavby", "Pozemky", "Jednotky"})
             EachLVItem(deed, list, [&count](TKaDataObject*) { ++count; });
@@ -901,7 +964,7 @@ void TFQZLVFrame::KaButton2Click()
     // The verified buildings show the cadastre's numbers.
     eachDeed(review, [](TKaDataObject* d) {
         EachLVItem(d, "Stavby", [](TKaDataObject* b) {
-            if (b->GetBool("IsValidated") && !b->GetBool("IsManual") && !withoutNumber(b->GetDword("TypStavbyCode")))
+            if (b->GetBool("IsValidated") && !b->GetBool("IsManual") && !IsLVBuildingWithoutNumber(b->GetDword("TypStavbyCode")))
                 SetLVBuildingNumberText(b);
         });
     });
@@ -913,6 +976,7 @@ void TFQZLVFrame::KaButton2Click()
     FVerifying = false;
     SetValidated(verified);
     edit.Done();
+    TellLVOwnersRenamed(names);
 }
 
 void TFQZLVFrame::KaButton3Click()

@@ -69,7 +69,7 @@ public:
     // "Zkopírovat vlastníky z předcházejícího LV".
     void KaButton3Click();
     // Carries a building's changes to the units in it.
-    void UpdateUnitsOfBuilding(std::uint32_t buildingIndex, std::uint32_t type, const TKaString& part);
+    void UpdateUnitsOfBuilding(std::uint32_t buildingIndex, const TKaString& part);
     // A sheet's button cell: "Detail" or the line's verification.
     void SheetButtonClick(TKaSheet* sheet, int row, int col);
 
@@ -105,7 +105,9 @@ public:
 
 private:
     void BuildSheets();
-    void NewLine(TKaSheet* sheet, TKaDataObject* line);
+    // A line added (a copy or a paste of another when source is given: it
+    // keeps what it was copied with and takes only an identity of its own).
+    void NewLine(TKaSheet* sheet, TKaDataObject* line, TKaDataObject* source);
     void Stack(std::initializer_list<TKaPanel*> shown);
     // Gives the shown panels one width: the widest of what they hold.
     void EvenPanelWidths();

@@ -112,7 +112,8 @@ TFQZLVJednotka::TFQZLVJednotka(TComponent* AOwner)
     SPodilP2->OnChangeData = landEdited;
     Dtto->OnChangeData = [this, copyShare](TObject*, bool d, bool) {
         TKaDataObject* unit = Item();
-        const bool v = unit && (unit->GetByte("IsPomocnaIdent") & 1) && !unit->GetBool("IsStavbaRozestav");
+        const bool v =
+            unit && (unit->GetByte("IsPomocnaIdent") & 1) && !IsLVUnitInBuildingWithoutNumber(Review(), unit);
         SPodilP1->SetEnabled(v && !d);
         SPodilP2->SetEnabled(v && !d);
         if (d) {
@@ -192,7 +193,6 @@ void TFQZLVJednotka::BuildingChosen(std::uint32_t b, bool loading)
     unit->SetDword("StavbaIdx", b);
     if (const SelItem* row = FindSelItem(b, Stavba->Params()))
         unit->SetString("Stavba", row->text ? row->text : "");
-    unit->SetBool("IsStavbaRozestav", false);
     eachBuilding(Review(), [&](TKaDataObject*, TKaDataObject* building) {
         if (building->GetDword("Index") != b)
             return;
@@ -200,12 +200,8 @@ void TFQZLVJednotka::BuildingChosen(std::uint32_t b, bool loading)
             unit->SetString("IdStavba", building->GetString("Id"));
             unit->SetString("CastObce", building->GetString("CastObce"));
         }
-        Manual->SetVisible(true);
-        const std::uint32_t type = building->GetDword("TypStavbyCode");
-        if (type == 0 || type == 3) {
-            unit->SetBool("IsStavbaRozestav", true);
-            Manual->SetVisible(false);
-        }
+        // A unit in a building without a number is always entered by hand.
+        Manual->SetVisible(!IsLVBuildingWithoutNumber(building->GetDword("TypStavbyCode")));
         ManualChanged(unit->GetBool("IsManual"), false);
         Registered(unit->GetByte("IsPomocnaIdent") & 1, false);
     });
@@ -217,7 +213,7 @@ void TFQZLVJednotka::Registered(bool v, bool loading)
     TKaDataObject* unit = Item();
     if (!unit)
         return;
-    if (unit->GetBool("IsStavbaRozestav"))
+    if (IsLVUnitInBuildingWithoutNumber(Review(), unit))
         v = false;
     KaLabelPomocna->SetVisible(!v);
     PomocnaIdent->SetVisible(!v);
@@ -245,7 +241,7 @@ void TFQZLVJednotka::ManualChanged(bool m, bool loading)
     TKaDataObject* unit = Item();
     if (!unit)
         return;
-    if (unit->GetBool("IsStavbaRozestav"))
+    if (IsLVUnitInBuildingWithoutNumber(Review(), unit))
         m = true;
     Overit->SetEnabled(!m);
     TypJednotky->SetEnabled(m);

@@ -49,6 +49,7 @@ TFQZLVMultiFrame::TFQZLVMultiFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaLabel6->SetCaption("Seznam LV:");
     KaDataSeq2 = Make<TKaDataSeq>(this, this, "KaDataSeq2", 8, 116, 560, 300);
     KaDataSeq2->LastLineText = "Vložte další list vlastnictví ...";
+    KaDataSeq2->ItemName = "list vlastnictví";
     KaButton2 = Make<TKaButton>(this, this, "KaButton2", 8, 426, 340, 28);
     KaButton2->SetCaption(kLVVerifyCaption);
     KaImageList1 = CreateLVButtonImages(this);
@@ -209,6 +210,8 @@ void TFQZLVMultiFrame::KaButton2Click()
     if (FLayout == 1)
         for (unsigned short i = 0; i < review->GetPartCount(); ++i)
             CopyPlace(review->GetPart(i)->GetData(), false);
+    // The owners' names the cadastre replaces are told at the end.
+    const std::vector<TLVOwnerName> names = LVOwnerNames(CountedTitleDeeds(review));
     bool verified = CheckLVDeeds(review, problems);
     if (!verified) {
         // A second run over what the first verified and repaired (a unit
@@ -225,4 +228,5 @@ void TFQZLVMultiFrame::KaButton2Click()
     SetValidated(verified);
     RefreshLines();
     edit.Done();
+    TellLVOwnersRenamed(names);
 }

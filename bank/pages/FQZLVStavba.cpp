@@ -30,8 +30,6 @@ using kacontrols::Make;
 
 namespace {
 
-bool buildingWithoutNumber(std::uint32_t type) { return type == 0 || type == 3; }
-
 class TParcelSink : public TQZParcelListSink {
 public:
     explicit TParcelSink(TListView* list) : FList(list) {}
@@ -208,7 +206,7 @@ void TFQZLVStavba::ApplyRules()
     const bool registered = (b->GetByte("IsPomocnaIdent") & 1) != 0;
     const bool a = m && !registered;
     const std::uint32_t type = b->GetDword("TypStavbyCode");
-    const bool n = buildingWithoutNumber(type);
+    const bool n = IsLVBuildingWithoutNumber(type);
     Zapsana->SetEnabled(m);
     TypStavby->SetEnabled(!a);
     KaLabelCP->SetEnabled(!n && !a);
@@ -230,7 +228,7 @@ void TFQZLVStavba::TypeChanged(std::uint32_t type, bool loading)
     if (!b)
         return;
     KaLabelCP->SetCaption(type == 1 ? "Číslo evidenční:" : "Číslo popisné:");
-    if (type == 0 || type == 3)
+    if (IsLVBuildingWithoutNumber(type))
         b->SetString("CP", "");
     if (type <= 3)
         KaPanelParts->SetVisible(type == 1 || type == 2);
@@ -299,7 +297,7 @@ void TFQZLVStavba::RemoveParcel()
 bool TFQZLVStavba::Verify(TKaString& message)
 {
     TKaDataObject* b = Item();
-    if (buildingWithoutNumber(b->GetDword("TypStavbyCode"))) {
+    if (IsLVBuildingWithoutNumber(b->GetDword("TypStavbyCode"))) {
         if (VerifyLVBuildingByParcels(Review(), b, message))
             return true;
         message = TKaString("Budovu bez čísla nelze oveřit: ") + message;

@@ -112,6 +112,7 @@ TFQZOceneni3::TFQZOceneni3(TComponent* AOwner) : TKaFrame(AOwner)
 
     KaDataSeq1 = Make<TKaDataSeq>(this, this, "KaDataSeq1", 8, 64, 884, 400);
     KaDataSeq1->LastLineText = "Vložte další objekt";
+    KaDataSeq1->ItemName = "objekt";
     KaDataSeq1->OnSetColumns = [this](TObject* s, void* d) { KaDataSeq1SetColumns(s, d); };
     KaDataSeq1->OnFillItems = [this](TObject* s, TListItems* i, TKaList* o, void* d) { KaDataSeq1FillItems(s, i, o, d); };
     KaDataSeq1->OnUpdateItem = [this](TObject* s, TListItem* l, void* d) { KaDataSeq1UpdateItem(s, l, d); };

@@ -252,6 +252,7 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
     KaSheet3->Columns()->GetItem(8)->StaticText = "Detail";
 
     for (TKaSheet* s : {KaSheet1, KaSheet3}) {
+        s->LineName = "ostatní stavbu";
         s->OnSelectionSetParams = [this](TObject* o, int r, int c, const AnsiString& n, SelItem*& t) {
             KaSheet1SelectionSetParams(o, r, c, n, t);
         };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kadataobject.h"
@@ -340,6 +341,7 @@ bool BuildProtocolText(TFQZProtokolyItem* form, TKaReview* review, bool forPdf)
 
 void TFQZProtokolyItem::KaButton1Click(TObject*)
 {
+    TKaCommandHold hold;
     if (!CommitActiveControl(this))
         return;
     TKaReview* review = OwnerReview();
@@ -409,16 +411,15 @@ bool WritePdf(TFQZProtokolyItem* form, TKaReview* review, bool noQuestion, const
             file = TKaString();
         }
     }
-    if (file.IsEmpty() || !WriteReportPdf(main->KaRichText1, file)) {
+    TKaString reason;
+    if (file.IsEmpty() || !WriteReportPdf(main->KaRichText1, file, &reason)) {
         if (aside && !file.IsEmpty()) {
             try {
                 RemoveFile(file);
             } catch (...) {
             }
         }
-        KaMessageBox(TKaString("Do souboru ") + target +
-                         " nelze zapsat. Pravděpodobně je soubor používán jiným programem.",
-                     "Chyba", KaBox::Ok | KaBox::IconError);
+        KaMessageBox(CannotWriteOutputText(target, reason), "Chyba", KaBox::Ok | KaBox::IconError);
         return false;
     }
     if (aside)
@@ -432,11 +433,15 @@ bool WritePdf(TFQZProtokolyItem* form, TKaReview* review, bool noQuestion, const
 
 bool WriteProtocolPdf(TFQZProtokolyItem* Form, TKaReview* Review, bool NoQuestion, const TKaString& FileName)
 {
+    TKaCommandHold hold;
     return Form && Review && WritePdf(Form, Review, NoQuestion, FileName, nullptr);
 }
 
 void TFQZProtokolyItem::KaButton7Click(TObject*)
 {
+    // The filing works on the protocol's page and its estimate throughout:
+    // they stay until it has ended.
+    TKaCommandHold hold;
     if (!CommitActiveControl(this))
         return;
     TKaReview* review = OwnerReview();

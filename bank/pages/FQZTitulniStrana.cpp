@@ -22,6 +22,7 @@
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZLVCopy.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/model/QZSupervision.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "photo/FFotoEditor.h"
 #include "bank/pages/FQZNalez.h"
@@ -195,7 +196,7 @@ bool ValidateQZDate(const TKaString& text, TKaString& message)
     return true;
 }
 
-bool ValidateQZWorkflowId(const TKaString& text, TKaString& message)
+bool ValidateQZWorkflowId(const TKaString& text, TKaString& message, bool external, bool required)
 {
     std::string s(text.c_str(), text.Length());
     while (!s.empty() && s.front() == ' ')
@@ -208,18 +209,28 @@ bool ValidateQZWorkflowId(const TKaString& text, TKaString& message)
     // one box tells all there is to know.
     const char* broken = nullptr;
     if (s.size() != 15) {
-        broken = "Identifikátor zakázky musí obsahovat 15 znaků.";
+        broken = external ? "Identifikátor zakázky musí obsahovat 15 znaků."
+                          : "Hash Id workflow musí obsahovat 15 znaků.";
     } else {
         for (std::size_t i = 0; i < 10 && !broken; ++i)
             if (!isDigit(s[i]))
-                broken = "Prvních 10 znaků identifikátoru zakázky musí obsahovat pouze číslice.";
+                broken = external ? "Prvních 10 znaků identifikátoru zakázky musí obsahovat pouze číslice."
+                                  : "Prvních 10 znaků Hash Id workflow musí obsahovat pouze číslice.";
         for (std::size_t i = 10; i < 15 && !broken; ++i)
             if (s[i] < 'A' || s[i] > 'Z')
-                broken = "Posledních 5 znaků identifikátoru zakázky musí obsahovat velká písmena.";
+                broken = external ? "Posledních 5 znaků identifikátoru zakázky musí obsahovat velká písmena."
+                                  : "Posledních 5 znaků Hash Id workflow musí obsahovat velká písmena.";
     }
     if (!broken)
         return true;
-    message = TKaString(broken) + "\r\n\r\n" + kQZWorkflowIdForm;
+    if (external && !required) {
+        message = TKaString(broken) + "\r\n\r\n" + kQZWorkflowIdForm;
+        return false;
+    }
+    // A field the bank's XML demands: no word of leaving it empty.
+    message = TKaString(broken) + "\r\n\r\n" + (external ? "Identifikátor zakázky" : "Hash Id workflow") +
+              " má 15 znaků: nejprve 10 číslic, za nimi 5 velkých písmen A až Z (například 1234567890ABCDE). Bez "
+              "něj nelze odhad převést do XML ani odeslat.";
     return false;
 }
 
@@ -544,8 +555,9 @@ void TFQZTitulniStrana::connectHandlers()
         TKaDataObject* e = Estimate();
         r = ValidateQZEstimateNumber(v, External(), e ? e->GetDword("Metodika") : 0, m);
     };
-    KaStringEdit27->OnValidate = [](TObject*, const TKaString& v, TKaString& m, bool& r) {
-        r = ValidateQZWorkflowId(v, m);
+    KaStringEdit27->OnValidate = [this](TObject*, const TKaString& v, TKaString& m, bool& r) {
+        TKaDataObject* e = Estimate();
+        r = ValidateQZWorkflowId(v, m, External(), e && e->GetBool("INEX"));
     };
     KaStringEdit25->OnValidate = [](TObject*, const TKaString& v, TKaString& m, bool& r) {
         r = KaValidate::ValidateEmails(v.c_str(), m);
@@ -1018,8 +1030,12 @@ void TFQZTitulniStrana::KaStringEdit13ChangeData(TObject*, const TKaString& Valu
         KaStringEdit7->GetData();
     if (e->GetBool("Dotaznik byt") && CheckDotaznikByt->Visible() && SetStringIfDiffers(e, "Datum prohlídky", Value))
         KaStringEdit6->GetData();
-    if (!FromLoaded)
-        KaCheckBox4ChangeData(KaCheckBox4, e->GetBool("Datum vyhotovení dtto"), false);
+    if (FromLoaded)
+        return;
+    KaCheckBox4ChangeData(KaCheckBox4, e->GetBool("Datum vyhotovení dtto"), false);
+    // The municipality's population (and with it its class) as at the new
+    // valuation date.
+    QZKeepMunicipality(Review());
 }
 
 void TFQZTitulniStrana::CheckDotaznikBytChangeData(TObject*, bool Value, bool FromLoaded)
@@ -1139,10 +1155,8 @@ void TFQZTitulniStrana::FillDeedLocations()
         SetStringIfDiffers(deed, "KU TXT", areaName);
         SetStringIfDiffers(deed, "Okres txt", districtName);
     }
-    // A municipality whose population the lexicon does not give has none
-    // stated (shown empty), never 0 inhabitants.
-    SetDwordIfDiffers(e, "Místopis a rizika.Počet obyvatel",
-                      lex.get_MaPocetObyvatel() ? lex.get_PocetObyvatel() : NaN_DWORD);
+    // The estimate keeps what its municipality gives the supervision.
+    QZKeepMunicipality(review);
 }
 
 // ---------------------------------------------------------------------------

@@ -151,11 +151,15 @@ bool ValidateQZEstimateNumber(const TKaString& text, bool external, std::uint32_
 bool ValidateQZDate(const TKaString& text, TKaString& message);
 // The order identifier ("ID Workflow"): empty, or 15 characters, 10 digits
 // and then 5 capitals A to Z; the message names the first rule broken
-// followed by the whole form (kQZWorkflowIdForm).
+// followed by the whole form (kQZWorkflowIdForm). The field is captioned
+// "Identifikátor zakázky" on an external estimate (where a branch may stand
+// in its place, unless it is an INEX order: `required`) and "Hash Id
+// workflow" on an internal one, which the bank's XML always demands: the
+// messages name it so and say whether it may stay empty.
 inline constexpr const char* kQZWorkflowIdForm =
     "Identifikátor zakázky má 15 znaků: nejprve 10 číslic, za nimi 5 velkých písmen A až Z (například "
     "1234567890ABCDE). Pokud identifikátor zakázky neznáte, nechte pole prázdné.";
-bool ValidateQZWorkflowId(const TKaString& text, TKaString& message);
+bool ValidateQZWorkflowId(const TKaString& text, TKaString& message, bool external = true, bool required = false);
 // At most eight characters.
 bool ValidateQZIco(const TKaString& text, TKaString& message);
 

@@ -209,6 +209,16 @@ TFQZVlastnikFrame::TFQZVlastnikFrame(TComponent* AOwner) : TKaFrame(AOwner)
         KaSelection1ChangeData(static_cast<std::uint32_t>(v), loading);
     };
     Manual->OnChangeData = [this](TObject*, bool m, bool loading) { ManualChangeData(m, loading); };
+    // What the valuer typed goes only when he says so: the cadastre fills
+    // it again only once the owner is verified.
+    Manual->OnCanChange = [this](TObject*, bool manual, bool& can) {
+        TKaDataObject* owner = DataObject();
+        can = manual || !owner || !LVOwnerHoldsEntries(owner) ||
+              KaMessageBox("Po zrušení volby „Zadat údaje manuálně“ se ručně zadané údaje vlastníka (jméno a adresa) "
+                           "smažou; doplní je až ověření v katastru nemovitostí tlačítkem „Ověřit“.\n\n"
+                           "Chcete ručně zadané údaje smazat?",
+                           "Dotaz", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
+    };
     KaButton2->OnClick = [this](TObject*) { KaButton2Click(); };
     KaButton1->OnClick = [this](TObject*) { KaButton1Click(); };
     Overit->OnClick = [this](TObject*) { OveritClick(); };
@@ -325,18 +335,14 @@ void TFQZVlastnikFrame::ManualChangeData(bool manual, bool loading)
     for (TKaWinControl* c : FNameEdits)
         c->SetEnabled(manual);
     TKaDataObject* owner = DataObject();
-    if (!owner)
+    if (!owner || loading)
         return;
-    if (!loading) {
-        if (manual) {
-            owner->SetBool("IsValidated", false);
-            Overeno->GetData();
-        } else {
-            ResetOwner();
-        }
+    if (manual) {
+        owner->SetBool("IsValidated", false);
+        Overeno->GetData();
+    } else {
+        ResetOwner();
     }
-    if (loading)
-        return;
     for (const char* idx : {"Idx", "SJMIdx1", "SJMIdx2"})
         owner->SetDword(idx, 0xFFFFFFFFu);
     for (const char* id : {"Id", "Id Vlastnik 1", "Id Vlastnik 2", "IdSJM"})
@@ -375,6 +381,9 @@ void TFQZVlastnikFrame::OveritClick()
     if (!owner || owner->GetBool("IsManual") || owner->GetBool("IsValidated"))
         return;
     TKaString message;
+    // The name the owner's line showed: one the cadastre puts another in
+    // place of is told.
+    const std::vector<TLVOwnerName> before = {{owner, owner->GetString("Nazev")}};
     TVerificationEdit edit(FindOwnerDocument<TKaReview>(this), Overit);
     const bool verified = VerifyLVOwner(owner, message, true);
     if (verified)
@@ -382,6 +391,8 @@ void TFQZVlastnikFrame::OveritClick()
     edit.Done();
     if (!verified)
         KaMessageBox(message, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
+    else
+        TellLVOwnersRenamed(before);
 }
 
 TFQZVlastnik::TFQZVlastnik(TComponent* AOwner) : TKaForm(AOwner)

@@ -117,7 +117,10 @@ void TFXSDEval::FillMemo(const AnsiString& text)
 
 void TFXSDEval::PrepareErrors(const AnsiString& text)
 {
-    Label1->SetCaption("Následující položky jsou špatně vyplněny nebo chybějící, výstup bude vymazán.\n");
+    // A refused output writes no XML: no file is made and none the bank may
+    // hold already is touched.
+    Label1->SetCaption("Výstup do XML nebyl vytvořen: žádný soubor XML nebyl zapsán ani změněn.\n"
+                       "Následující položky jsou špatně vyplněny nebo chybějí:");
     SetCaption("Chybná Data");
     Button1->SetBounds(224, 432, 75, 25);
     Button1->SetText("OK");

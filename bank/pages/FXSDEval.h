@@ -1,7 +1,8 @@
 // TFXSDEval: the modal window with the result of an XML export when
 // something is wrong: either the missing or wrong required items (the output
-// is then discarded) or the warnings about dropped optional parts, with the
-// question whether to send the output anyway.
+// is then refused: no XML file is made or changed) or the warnings about
+// dropped optional parts, with the question whether to send the output
+// anyway.
 #pragma once
 
 #include <memory>

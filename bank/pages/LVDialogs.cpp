@@ -23,3 +23,10 @@ void ShowLVProblems(const std::vector<TKaString>& problems)
         text += std::string(p.c_str(), p.Length()) + "\r\n";
     KaMessageBox(TKaString(text.c_str()), "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
 }
+
+void TellLVOwnersRenamed(const std::vector<TLVOwnerName>& before)
+{
+    const TKaString text = LVOwnerNamesReplacedText(before);
+    if (!text.IsEmpty())
+        KaMessageBox(text, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Kalix/core/Kastring.h"
+#include "bank/model/QZLVRules.h"
 
 class TKaForm;
 class TKaDataObject;
@@ -39,3 +40,7 @@ int ChooseLVParcel(TKaReview* review, unsigned buildingIndex);
 // Lists the problems of a whole-deed check in the verification window and
 // waits for the valuer (a message box when the program made no window).
 void ShowLVProblems(const std::vector<TKaString>& problems);
+// Tells the valuer, in one box, every owner whose name a verification
+// replaced with the cadastre's (the owners with the names their lines showed
+// before it); nothing when none was.
+void TellLVOwnersRenamed(const std::vector<TLVOwnerName>& before);

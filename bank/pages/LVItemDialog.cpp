@@ -66,7 +66,7 @@ bool TLVItemDialog::HandEntered() const
     TKaDataObject* item = Item();
     // A unit in a building without a number is always entered by hand.
     return item && (item->GetBool("IsManual") ||
-                    (item->TestData("IsStavbaRozestav") == DT_BOOL && item->GetBool("IsStavbaRozestav")));
+                    (item->TestData("IsStavbaRozestav") == DT_BOOL && IsLVUnitInBuildingWithoutNumber(Review(), item)));
 }
 
 void TLVItemDialog::SetVerifyCaption()

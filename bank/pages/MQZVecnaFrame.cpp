@@ -385,6 +385,7 @@ void TFQZVecnaFrame::buildOtherStructuresPanel(TWinControl* box)
     KaLabelOstatni = qzpage::Label(this, KaPanel6, "KaLabelOstatni", "Věcná hodnota ostatních staveb:", 8, 8, 300);
     OstatniSheet = Make<TKaSheet>(this, KaPanel6, "OstatniSheet", 8, 30, kVecnaWidth - 16, 150);
     OstatniSheet->SetReference("Ostatni stavby");
+    OstatniSheet->LineName = "ostatní stavbu";
     const struct {
         const char* caption;
         const char* item;
@@ -699,7 +700,7 @@ void TFQZVecnaFrame::Update()
     // types stays stored and is shown as unknown).
     KaSelection8->UpdateParams();
     KaSelection8->GetData();
-    FOpotrebeniFrame1->UpdateFrame(3, -1);
+    FOpotrebeniFrame1->UpdateFrame(vecnaedits::kWearFrameMode, -1);
 
     // By the page mode.
     const bool futureMode = FPageMode == 3;

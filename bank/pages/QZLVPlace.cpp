@@ -15,6 +15,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZLVRules.h"
+#include "bank/model/QZSupervision.h"
 #include "model/Posudek.h"
 #include "platform/lexicon/Lexikon.h"
 
@@ -359,14 +360,13 @@ void TQZLVPlace::AreaChosenByUser(std::uint32_t area)
         l->SelectCode(area);
         d->SetString(FKUText, TKaString(l->get_NazevKU().c_str()));
         d->SetString("Okres txt", TKaString(l->get_NazevOkresu().c_str()));
-        if (TKaReview* review = Review())
-            review->GetReviewData()->SetDword("Místopis a rizika.Počet obyvatel",
-                                              l->get_MaPocetObyvatel() ? l->get_PocetObyvatel() : NaN_DWORD);
     } catch (const Exception&) {
     }
     KaIntEdit3->GetData();
     if (AreaChosen)
         AreaChosen();
+    // The estimate keeps what its municipality gives the supervision.
+    QZKeepMunicipality(Review ? Review() : nullptr);
 }
 
 void TQZLVPlace::CodeTyped(std::uint32_t code, bool loading)

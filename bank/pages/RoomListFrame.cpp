@@ -65,6 +65,7 @@ void TFRoomListFrame::BuildSheet(TWinControl* Parent, const char* Caption, int X
     JednotkySheet = Make<TKaSheet>(this, Parent, "JednotkySheet", X, Y, W, H);
     JednotkySheet->SetReference("Jednotky");
     JednotkySheet->ExtraLineText = Caption;
+    JednotkySheet->LineName = "místnost";
     const RoomColumn columns[] = {
         {"Typ plochy", "Typ_vymery", gctSelection, 230, taLeftJustify},
         {"Název", "Nazev", gctEdit, 150, taLeftJustify},

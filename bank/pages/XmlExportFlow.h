@@ -1,6 +1,7 @@
-// What follows an XML export written to a file, as the export commands run
-// it: a failed export, or one with messages of the program's own checks,
-// shows the errors in the evaluation window and deletes the file; a
+// What follows an XML export, as the export commands run it: a failed
+// export, or one with messages of the program's own checks, shows the errors
+// in the evaluation window and removes what the export wrote (an output
+// refused before its file is named has written none); a
 // successful one shows its warnings with the question whether to keep the
 // output (the answer NE deletes the file), and otherwise, when asked to,
 // announces the success. Only the file the export wrote is deleted: an

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "Kalix/controls/KaCommandHold.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "bank/services/KatastrVerify.h"
 #include "bank/services/ServiceAnswerText.h"
@@ -190,6 +191,9 @@ struct TKatastrSession::TState {
     // thread, it then stands (modal, with "Přerušit") through every later
     // search, until the verification ends or asks the user a question.
     std::unique_ptr<MessageWindow> Wait;
+    // The verification holds the program while it runs: the estimate and
+    // its windows stay.
+    std::unique_ptr<TKaCommandHold> Hold;
 };
 
 namespace {
@@ -204,6 +208,8 @@ TKatastrSession::TKatastrSession()
     }
     FOwner = true;
     FState = new TState;
+    if (TThread::IsMainThread())
+        FState->Hold = std::make_unique<TKaCommandHold>();
     FState->Seconds = ReadKatastrSettings().DeadlineSeconds;
     FState->Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(FState->Seconds);
     g_session = this;
@@ -215,6 +221,7 @@ TKatastrSession::~TKatastrSession()
         return;
     g_session = nullptr;
     FState->Wait.reset();
+    FState->Hold.reset();
     delete FState;
 }
 

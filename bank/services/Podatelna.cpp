@@ -526,12 +526,6 @@ bool ServiceFaultText(int status, const std::string& reply, std::string& text)
 
 std::string WinInetErrorText(int code) { return net::InternetErrorText(code); }
 
-std::string CallErrorText(const std::string& call, int code)
-{
-    return "Při volání funkce " + call + " nastala chyba : " + std::to_string(code) + "\n\n[" + WinInetErrorText(code) +
-           "]";
-}
-
 // -------------------------------------------------------------- logs
 
 static const std::string kStars(50, '*');
@@ -707,24 +701,26 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
         if (result.tooLong)
             return fail("Odpověď služby Dorvena je delší než " + std::to_string(settings.MaxReply >> 20) +
                         " MiB, a proto nebyla přečtena.");
+        // The address tried, in the program's own words.
         if (overdue)
-            return fail("Služba Dorvena neodpověděla do " + std::to_string(settings.TimeoutSeconds) +
-                        " s; spojení bylo ukončeno.\n\n" +
-                        CallErrorText("HttpSendRequest", net::InternetErrorCode(result)));
+            return fail("Služba Dorvena na adrese " + request.url + " neodpověděla do " +
+                        std::to_string(settings.TimeoutSeconds) + " s; spojení bylo ukončeno.");
         if (result.code != 0) {
             const int code = net::InternetErrorCode(result);
             if (code == 12044 && !settings.Certificate.empty())
                 return fail("Certifikát " + settings.Certificate +
                             " se nepodařilo otevřít zadaným heslem. Zkontrolujte heslo k certifikátu a soubor s "
                             "certifikátem.");
+            const std::string tried = "Spojení se službou Dorvena na adrese " + request.url + " se nezdařilo: " +
+                                      net::TransferFailureText(result) + ".";
             if (code == 12038)
-                return fail(CallErrorText("HttpSendRequest", code) + "\n\nServer " + settings.Host +
+                return fail(tried + "\n\nServer " + settings.Host +
                             " poslal certifikát vydaný pro jméno " +
                             (result.certificateNames.empty() ? std::string("jiného serveru")
                                                              : ::Utf8ToCp1250(result.certificateNames)) +
                             ". Spojení nebylo navázáno; zkontrolujte adresu služby (\"Host\" ve skupině Quorvia "
                             "nastavení).");
-            return fail(CallErrorText("HttpSendRequest", code));
+            return fail(tried);
         }
         if (!result.ok && result.status == 0)
             return fail("Požadavek na Vuvivir nelze sestavit.");

@@ -115,8 +115,6 @@ bool ServiceFaultText(int status, const std::string& reply, std::string& text);
 // The English text of a Windows Internet error code, empty for one not in
 // the table.
 std::string WinInetErrorText(int code);
-// "Při volání funkce <call> nastala chyba : <code>\n\n[<text>]".
-std::string CallErrorText(const std::string& call, int code);
 // A service's text as shown to the user: control characters other than
 // tab and line breaks become "?".
 std::string PrintableText(std::string text);

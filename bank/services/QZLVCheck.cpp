@@ -54,8 +54,6 @@ void FeedLV(TKaString& lv, TKaDataObject* item, bool& several)
         several = true;
 }
 
-bool IsNoNumberKind(std::uint32_t kind) { return kind == 0 || kind == 3; }
-
 }  // namespace
 
 bool CheckLVDeed(TKaReview* review, TKaDataObject* deed, int& counter, std::vector<TKaString>& messages,
@@ -151,7 +149,7 @@ bool CheckLVDeed(TKaReview* review, TKaDataObject* deed, int& counter, std::vect
                 ++kn;
                 buildingUsed = true;
             }
-        } else if (IsNoNumberKind(building->GetDword("TypStavbyCode"))) {
+        } else if (IsLVBuildingWithoutNumber(building->GetDword("TypStavbyCode"))) {
             if (!building->GetBool("IsValidated")) {
                 TKaString message;
                 if (!VerifyLVBuildingByParcels(review, building, message))
@@ -290,7 +288,7 @@ bool CheckLVDeed(TKaReview* review, TKaDataObject* deed, int& counter, std::vect
         }
     }
     EachLVItem(deed, "Stavby", [&](TKaDataObject* building) {
-        if (building->GetBool("IsValidated") && IsNoNumberKind(building->GetDword("TypStavbyCode")))
+        if (building->GetBool("IsValidated") && IsLVBuildingWithoutNumber(building->GetDword("TypStavbyCode")))
             building->SetString("IdLV", deedLV);
     });
     const bool named = !deed->GetString("Název").IsEmpty();

@@ -153,7 +153,7 @@ TFBremenaFrame::TFBremenaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner
     FTop += FVPodilFrame1->Height();
     AddRow(FVPodilFrame1);
 
-    UzitekPanel = Row("UzitekPanel", 190);
+    UzitekPanel = Row("UzitekPanel", 164);
     Label(this, UzitekPanel, "KaLabel4", "Roční užitek:", 8, 6, 250);
     KaDoubleEdit4 = DoubleEdit(this, UzitekPanel, "KaDoubleEdit4", "Uzitek", 2, 260, 4, 120);
     Label(this, UzitekPanel, "KaLabel5", "Kč", 384, 6, 20);
@@ -184,12 +184,15 @@ TFBremenaFrame::TFBremenaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner
     }
     LetLabel = Label(this, UzitekPanel, "KaLabel8", "Počet let trvání věcného břemene:", 8, 140, 250);
     KaIntEdit2 = IntEdit(this, UzitekPanel, "KaIntEdit2", "Počet let", itWord, 260, 138, 60);
-    Label(this, UzitekPanel, "KaLabel9", "Způsob započtení věcného břemene:", 8, 166, 250);
+    // How the value counts, for every variant (a lump sum is most often
+    // deducted from the burdened property).
+    TypPanel = Row("TypPanel", 30);
+    Label(this, TypPanel, "KaLabel9", "Způsob započtení věcného břemene:", 8, 6, 250);
     KaSelection3 = new TKaSelection(this);
     KaSelection3->SetName("KaSelection3");
-    KaSelection3->SetParent(UzitekPanel);
+    KaSelection3->SetParent(TypPanel);
     KaSelection3->SetReference("Typ");
-    KaSelection3->SetBounds(260, 164, 300, 21);
+    KaSelection3->SetBounds(260, 4, 300, 21);
     KaSelection3->OnSetParams = [this](TObject*) { KaSelection3->SetParams(kCounting); };
 
     KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection1ChangeData(s, v, l); };

@@ -32,6 +32,7 @@ public:
     TKaGroupBox* KaGroupBox1 = nullptr;
     TKaLabel* LetLabel = nullptr;
     TKaIntEdit* KaIntEdit2 = nullptr;
+    TKaPanel* TypPanel = nullptr;  // "Způsob započtení", shown for every variant
     TKaSelection* KaSelection3 = nullptr;
     TFVPodilFrame* FVPodilFrame1 = nullptr;
 

@@ -182,13 +182,9 @@ void TFOpotrebeniFrame::UpdateFrame(int Mode, int Decree)
 
 void TFOpotrebeniFrame::KaSelection1SetParams(TObject*)
 {
-    const SelItem* list = DepreciationListLinearOrEstimate();
-    if (FMode == 2)
-        list = DepreciationListWithAnalytic();
-    else if (FMode == 3)
-        list = DepreciationListWithCurves();
-    else if (FMode == 4)
-        list = DepreciationListAll();
+    const SelItem* list = DepreciationListOfMode(FMode);
+    if (!list)
+        list = DepreciationListLinearOrEstimate();
     KaSelection1->AutoEraseData = false;
     KaSelection1->SetParams(const_cast<SelItem*>(list));
 }
@@ -208,7 +204,9 @@ AnsiString TFOpotrebeniFrame::ResultText(double value)
 {
     if (std::isnan(value))
         return "??? %";
-    return FormatNumber(value, 2, 5, false) + " %";
+    // The figure the price counts and the report prints: 33,333 %, never a
+    // rounded 33,33 %.
+    return FormatNumber(value, DepreciationShownDecimals(value), 7, false) + " %";
 }
 
 void TFOpotrebeniFrame::ShowResult(double value) { ResultLabel->SetCaption(ResultText(value)); }
@@ -436,8 +434,10 @@ void TFOpotrebeniFrame::ShowComputed()
     TKaDataObject* data = DataObject();
     if (!data || Context() != dcBankPages || FMode < 1 || FMode > 5 || !KaPanel6->Visible())
         return;
-    const unsigned char method = DepreciationMethodInContext(data->GetByte("Opotrebeni typ"), dcBankPages);
-    if (method == dmAnalytic || method == dmNone || method == dmEstimate)
+    // A wear typed by hand shows as typed; only a computed one is labelled.
+    const unsigned char choice = data->GetByte("Opotrebeni typ");
+    if (!DepreciationHoldsPercent(choice, dcBankPages) ||
+        DepreciationMethodInContext(choice, dcBankPages) == dmEstimate)
         return;
     const AnsiString text = ResultText(data->GetDouble("Opotrebeni"));
     if (ResultLabel->Caption() != text)

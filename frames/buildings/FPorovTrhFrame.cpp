@@ -22,9 +22,11 @@
 #include "Kalix/lists/KaSheet.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/PorovnavaciHodnota.h"
+#include "Kalix/controls/KaForm.h"
 #include "model/Posudek.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/Streams.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
 
@@ -87,6 +89,44 @@ TKaDataObject* element(TKaList* list, int i)
 }
 
 TKaString idOf(int position) { return TKaString(("K" + std::to_string(position)).c_str()); }
+
+// A coefficient taken out of the definitions (cut or deleted): its values
+// in the comparables, kept beside the estimate's window (the page goes when
+// the valuer moves to another) until the coefficient is pasted back.
+class TCutCoefficient : public TComponent {
+public:
+    explicit TCutCoefficient(TComponent* owner) : TComponent(owner) { SetName("PorovCutCoefficient"); }
+    static TCutCoefficient* Of(TKaReview* review, bool make)
+    {
+        TComponent* window = review ? review->Window : nullptr;
+        if (!window)
+            return nullptr;
+        if (auto* kept = dynamic_cast<TCutCoefficient*>(window->FindComponent("PorovCutCoefficient")))
+            return kept;
+        return make ? new TCutCoefficient(window) : nullptr;
+    }
+    // The comparison the coefficient was taken from and what it was (its
+    // definition as stored), with each comparable's value of it.
+    const TKaDataObject* Input = nullptr;
+    std::string Definition;
+    std::vector<std::pair<const TKaDataObject*, std::shared_ptr<TKaDataClassObject>>> Values;
+};
+
+std::string storedBytes(TKaDataObject* o)
+{
+    TMemoryStream stream;
+    o->Write(&stream);
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+// The definition's stored bytes but its Id (which follows its place).
+std::string definitionKey(TKaDataObject* def)
+{
+    TKaDataClassObject copy(&DC_KOEFICIENT_ITEM);
+    copy.Assign(def);
+    copy.SetString("Id", "");
+    return storedBytes(&copy);
+}
 
 unsigned char groupOfReview(TKaReview* review)
 {
@@ -200,6 +240,8 @@ void TFPorovTrhFrame::buildCoefficientsPanel(TWinControl* box)
     KaSheet1 = Make<TKaSheet>(this, KaPanel5, "KaSheet1", 8, 24, 340, coefficientsHeight);
     KaSheet1->SetReference("Koeficienty");
     KaSheet1->ExtraLineText = "Poklepáním přidáte další koeficient...";
+    KaSheet1->LineName = "koeficient";
+    KaSheet1->NameColumn = 1;
     {
         TGridColumn* c = KaSheet1->Columns()->Add();
         c->SetCaption("K");
@@ -217,30 +259,71 @@ void TFPorovTrhFrame::buildCoefficientsPanel(TWinControl* box)
         TKaDataObject* in = Input();
         can = in && in->GetList("Koeficienty")->GetSize() < kMaxComparisonCoefficients;
     };
-    KaSheet1->OnLineInserted = [this](TObject*, TKaDataObject* added, TKaDataObject*, int position) {
+    KaSheet1->OnLineInserted = [this](TObject*, TKaDataObject* added, TKaDataObject* source, int position) {
         TKaDataObject* in = Input();
         if (!in || !added)
             return;
         TKaList* defs = in->GetList("Koeficienty");
-        added->SetString("Id", idOf(defs->GetSize()));
-        added->SetDouble("Hodnota", 1.0);
+        // A new coefficient counts 1; a copied or pasted one keeps its value
+        // and its reasoning. Each takes the Id of its place.
+        if (!source)
+            added->SetDouble("Hodnota", 1.0);
+        for (int i = 0; i < defs->GetSize(); ++i)
+            element(defs, i)->SetString("Id", idOf(i + 1));
+        // Each comparable's value of it: a coefficient cut and pasted back
+        // takes back the values it had, a copy those of the coefficient
+        // copied (while it is there), a new one 1.
+        const int at = position < 0 ? defs->GetSize() - 1 : position;
+        TCutCoefficient* cut = source ? TCutCoefficient::Of(Review(), false) : nullptr;
+        if (cut && (cut->Input != in || cut->Definition != definitionKey(source)))
+            cut = nullptr;
+        int copied = -1;
+        if (source && !cut)
+            for (int i = 0; i < defs->GetSize() && copied < 0; ++i)
+                if (i != at && element(defs, i)->GetString("Nazev") == source->GetString("Nazev") &&
+                    definitionKey(element(defs, i)) == definitionKey(source))
+                    copied = i;
         TKaList* rows = in->GetList("Seznam");
         for (int r = 0; r < rows->GetSize(); ++r) {
             TKaList* values = element(rows, r)->GetList("Koeficienty");
             auto* v = new TKaDataClassObject(&DC_KOEFICIENT_ITEM);
+            if (cut) {
+                for (const auto& kept : cut->Values)
+                    if (kept.first == element(rows, r))
+                        v->Assign(kept.second.get());
+            } else if (const int from = copied < at ? copied : copied - 1; copied >= 0 && from < values->GetSize()) {
+                // (The values have no place for the new one yet.)
+                v->Assign(element(values, from));
+            }
             v->SetString("Id", added->GetString("Id"));
             values->Insert(v, position < 0 ? 0xFFFF : static_cast<unsigned short>(position));
         }
+        delete cut;
         for (int r = 0; r < rows->GetSize(); ++r)
             SyncComparableCoefficients(in, element(rows, r));
         FCoefficientCount = static_cast<unsigned char>(defs->GetSize());
         KaSheet2->GetData();
         NotifyEdit(KaSheet1);
     };
-    KaSheet1->OnLineDeleted = [this](TObject*, int row, TKaDataObject*) {
+    KaSheet1->OnLineDeleted = [this](TObject*, int row, TKaDataObject* removed) {
         TKaDataObject* in = Input();
         if (!in)
             return;
+        // What the comparables held of it is kept for its return.
+        if (TCutCoefficient* cut = removed ? TCutCoefficient::Of(Review(), true) : nullptr) {
+            cut->Input = in;
+            cut->Definition = definitionKey(removed);
+            cut->Values.clear();
+            TKaList* rows = in->GetList("Seznam");
+            for (int r = 0; r < rows->GetSize(); ++r) {
+                TKaList* values = element(rows, r)->GetList("Koeficienty");
+                if (row < 0 || row >= values->GetSize())
+                    continue;
+                auto value = std::make_shared<TKaDataClassObject>(&DC_KOEFICIENT_ITEM);
+                value->Assign(element(values, row));
+                cut->Values.emplace_back(element(rows, r), value);
+            }
+        }
         TKaList* defs = in->GetList("Koeficienty");
         for (int i = 0; i < defs->GetSize(); ++i)
             element(defs, i)->SetString("Id", idOf(i + 1));

@@ -21,8 +21,10 @@
 #include "frames/buildings/FVynosAdminFrame.h"
 #include "frames/buildings/DescriptionEditor.h"
 #include "frames/buildings/FrameControls.h"
+#include "methods/Depreciation.h"
 #include "methods/JineStavby.h"
 #include "methods/Rounding.h"
+#include "methods/Studny.h"
 #include "model/DecreeIndex.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -59,10 +61,12 @@ SelItem kWellKinds[] = {
     {SEL_END, nullptr, nullptr, 0},
 };
 
-AnsiString wearText(double wear)
+// The wear as the figure the price counts ("33,333"); "???" while its age or
+// life is not given.
+AnsiString wearText(bool known, double wear)
 {
     AnsiString t = "Opotřebení: ";
-    t += FormatNumber(wear, 2, 0, false);
+    t += known ? FormatNumber(wear, DepreciationShownDecimals(wear), 0, false) : AnsiString("???");
     t += " %";
     return t;
 }
@@ -180,6 +184,9 @@ TFStudnaFrame::TFStudnaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
         er = IntEdit(this, parent, (AnsiString(prefix) + "ER").c_str(), r, itWord, 360, 24, 60);
         Label(this, parent, (AnsiString(prefix) + "T").c_str(), "Celková životnost:", 430, 26, 130);
         et = IntEdit(this, parent, (AnsiString(prefix) + "ET").c_str(), t, itWord, 560, 24, 60);
+        // Years not given yet show as an empty field, and may be emptied.
+        for (TKaIntEdit* e : {ea, er, et})
+            e->allowedNaN = true;
         wear = Label(this, parent, (AnsiString(prefix) + "W").c_str(), "Opotřebení: 100.00 %", 24, 50, 300);
     };
     CerpadlaOpotPanel = Row("CerpadlaOpotPanel", 26);
@@ -201,10 +208,12 @@ TFStudnaFrame::TFStudnaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection1ChangeData(s, v, l); };
     KaCheckBox3->OnChangeData = [this](TObject*, bool v, bool) {
         CerpadlaValuePanel->SetVisible(v);
+        ShowWear(true);
         Restack();
     };
     KaCheckBox2->OnChangeData = [this](TObject*, bool v, bool) {
         VrtValuePanel->SetVisible(v);
+        ShowWear(false);
         Restack();
     };
     KaIntEdit1->OnChangeData = [this](TObject*, int, bool l) { TripleChanged(true, 0, l); };
@@ -322,8 +331,9 @@ void TFStudnaFrame::ShowWear(bool pumps)
 {
     if (!DataObject())
         return;
-    const double w = DataObject()->GetDouble(pumps ? "Opotrebeni pump" : "Opotrebeni kombi");
-    (pumps ? OpotrebeniPumpLabel : OpotrebeniKombiLabel)->SetCaption(wearText(w));
+    double w = 0.0;
+    const bool known = WellSeparateWear(DataObject(), pumps ? wwpPumps : wwpBored, w);
+    (pumps ? OpotrebeniPumpLabel : OpotrebeniKombiLabel)->SetCaption(wearText(known, w));
 }
 
 void TFStudnaFrame::UpdateFrame(Byte)

@@ -790,6 +790,11 @@ TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, cons
     long deadline = request.timeoutSeconds > 0 ? request.timeoutSeconds : 120L;
     if (events.deadlineSeconds > 0)
         deadline = std::min(deadline, events.deadlineSeconds);
+    // The exchange's deadline is its one limit: a peer slow to take the
+    // connection, to answer the secure channel or to start its reply (a
+    // service working on a large request) has all of it.
+    curl_easy_setopt(e.h, CURLOPT_CONNECTTIMEOUT, deadline);
+    curl_easy_setopt(e.h, CURLOPT_LOW_SPEED_TIME, deadline);
     if (https)
         curl_easy_setopt(e.h, CURLOPT_CERTINFO, 1L);
     TransferResult r = Finish(e, Perform(e, events, deadline), events);

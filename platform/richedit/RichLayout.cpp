@@ -214,6 +214,17 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
   if (const int lastTab = disp.lastIndexOf(QChar('\t')); report && lastTab >= 0 && disp.size() - lastTab <= 25)
     for (int k = lastTab + 1; k < disp.size(); ++k)
       if (disp[k] == QChar(' ')) disp[k] = QChar(0xA0);
+  // A figure is one word and keeps the word after it, its unit: a blank
+  // after a figure ("1 000,00 m2", "780,- Kč", "3 roky") is no place to end
+  // a line, wherever the figure came from (a field, a table's note, the
+  // template's text). Shown only, as above.
+  if (report)
+    for (int k = 1; k + 1 < disp.size(); ++k) {
+      if (disp[k] != QChar(' ')) continue;
+      const QChar before = disp[k - 1], after = disp[k + 1];
+      const bool figureEnds = before.isDigit() || (before == QChar('-') && k >= 2 && disp[k - 2] == QChar(','));
+      if (figureEnds && !after.isSpace() && after != QChar('\t')) disp[k] = QChar(0xA0);
+    }
   out.toModel.push_back(len);
 
   const TParFormat& fmt = par.fmt;

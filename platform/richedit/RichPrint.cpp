@@ -273,10 +273,15 @@ bool ExportRichPdf(const TRichDocument& doc, const AnsiString& fileName, const T
       return false;
     }
   }
-  if ((!pictures.Empty() && !pictures.Store(pdf)) || !AppendPdfDocumentInfo(pdf, info) ||
-      platform::WriteFileAtomic(QStringFromAnsi(fileName).toUtf8().toStdString(), pdf.constData(),
-                                static_cast<size_t>(pdf.size())) != 0) {
+  if ((!pictures.Empty() && !pictures.Store(pdf)) || !AppendPdfDocumentInfo(pdf, info)) {
     if (error) *error = "Soubor PDF nelze zapsat.";
+    return false;
+  }
+  // A file that cannot be written says why (a full disk, no right to the
+  // folder).
+  if (const int err = platform::WriteFileAtomic(QStringFromAnsi(fileName).toUtf8().toStdString(), pdf.constData(),
+                                                static_cast<size_t>(pdf.size()))) {
+    if (error) *error = platform::SystemErrorText(err);
     return false;
   }
   return true;
@@ -341,7 +346,7 @@ bool PrintRichDocument(const TRichDocument& doc, const TRichPrintJob& job, TPrin
   bool own = pr->SupportsCopies();
   std::vector<int> order = own ? pages : PrintJobPages(pages, job.copies, job.collate);
   if (!pr->BeginDoc()) {
-    if (error) *error = "Tiskárnu nelze použít.";
+    if (error) *error = pr->StartError().IsEmpty() ? std::string("Tiskárnu nelze použít.") : pr->StartError().str();
     return false;
   }
   QPainter* p = pr->QtPainter();

@@ -1,5 +1,6 @@
 #include "platform/vcl/ComCtrls.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QProgressBar>
@@ -450,13 +451,38 @@ void TPageControl::WMLButtonDown(TWMMouse& Message) {
   ChangeToTab(tab);
 }
 
-void TPageControl::CMDialogKey(TWMKey& Message) {
-  if (Message.CharCode == VK_TAB && GetKeyState(VK_CONTROL) < 0 && Focused()) {
-    SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
-    Message.Result = 1;
-    return;
+void TPageControl::CMDialogKey(TWMKey& Message) { TWinControl::CMDialogKey(Message); }
+
+void TPageControl::CMPageKey(TMessage& Message) {
+  Message.Result = 0;
+  int count = 0;
+  for (TTabSheet* p : FPages)
+    if (p->FTabVisible) ++count;
+  const int ti = TabIndex();
+  if (count < 2 || ti < 0) return;
+  int next = Message.WParam != 0 ? ti + 1 : ti - 1;
+  if (next < 0 || next >= count) {
+    if (Message.LParam == 0) return;
+    next = next < 0 ? count - 1 : 0;
   }
-  TWinControl::CMDialogKey(Message);
+  // The focus in the page that goes: it goes on into the page that comes,
+  // as in a tabbed dialog; on the tabs it stays there.
+  TWinControl* focused = ControlOfWidget(QApplication::focusWidget());
+  TTabSheet* before = FActivePage;
+  const bool inPage = before && focused && focused != before && before->ContainsControl(focused);
+  Message.Result = 1;
+  std::weak_ptr<int> alive = AliveToken();
+  ChangeToTab(next);
+  if (alive.expired() || FActivePage == before || !inPage) return;
+  FocusActivePage();
+}
+
+void TPageControl::FocusActivePage() {
+  TWinControl* first = FActivePage ? FActivePage->FindNextControl(nullptr, true, true, false) : nullptr;
+  if (first && first->CanFocus())
+    first->SetFocus();
+  else if (CanFocus())
+    SetFocus();
 }
 
 void TPageControl::WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS; }
@@ -465,6 +491,10 @@ void TPageControl::Dispatch(void* Message) {
   TMessage& m = *static_cast<TMessage*>(Message);
   if (m.Msg == WM_GETDLGCODE) {
     WMGetDlgCode(m);
+    return;
+  }
+  if (m.Msg == CM_PAGEKEY) {
+    CMPageKey(m);
     return;
   }
   TWinControl::Dispatch(Message);

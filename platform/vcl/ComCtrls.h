@@ -90,6 +90,11 @@ class TPageControl : public TWinControl {
   void WMLButtonDown(TWMMouse& Message) override;
   void CMDialogKey(TWMKey& Message) override;
   virtual void WMGetDlgCode(TMessage& Message);
+  // A page key (CM_PAGEKEY): the next or the previous shown tab.
+  virtual void CMPageKey(TMessage& Message);
+  // Gives the focus to the page just shown after a page key took it from
+  // the page before: to its first control in tab order, else to the tabs.
+  virtual void FocusActivePage();
 
  private:
   friend class TTabSheet;

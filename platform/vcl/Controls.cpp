@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/Menus.h"
@@ -509,6 +511,58 @@ bool TranslatePaint(TWinControl* c, QWidget* w, QPaintEvent* pe) {
   return true;
 }
 
+// Whether the control shows its hint: by its own ShowHint or, while its
+// ParentShowHint holds, by its parent's, as the VCL hands ShowHint down; and
+// only while the application shows hints at all.
+bool ShowsHint(const TControl* c) {
+  if (Application && !Application->ShowHint) return false;
+  for (; c; c = c->Parent()) {
+    if (c->ShowHint) return true;
+    if (!c->ParentShowHint) return false;
+  }
+  return false;
+}
+
+// The hint's short part: the text before a "|" (the part after it is the
+// status bar's).
+AnsiString ShortHint(const AnsiString& hint) {
+  const std::string& text = hint.str();
+  const std::size_t bar = text.find('|');
+  return bar == std::string::npos ? hint : AnsiString(text.substr(0, bar));
+}
+
+// The pointer resting over a control: the control (or the graphic control
+// under the pointer inside it) that has a hint and shows it gets it as a
+// tooltip, which goes when the pointer leaves that control. A control
+// without one shows nothing (its parent's hint is not its own) and leaves a
+// tip it shows by itself (a tree's cut-off text) alone.
+bool TranslateHint(TWinControl* c, QWidget* w, QHelpEvent* he) {
+  TControl* target = c;
+  QRect area = w->rect();
+  const TPoint client = PeerToClient(c, w, he->pos());
+  if (TControl* g = c->ControlAtPos(client, true, false)) {
+    target = g;
+    const TPoint corner = c->ClientToScreen(TPoint(g->Left(), g->Top()));
+    area = QRect(w->mapFromGlobal(QPoint(corner.x, corner.y)), QSize(g->Width(), g->Height()));
+  }
+  he->accept();
+  static QString shownHint;
+  const AnsiString text = ShowsHint(target) ? ShortHint(target->Hint) : AnsiString();
+  if (text.IsEmpty()) {
+    // Another control's hint still up goes, as the pointer left it.
+    if (QToolTip::isVisible() && QToolTip::text() == shownHint) {
+      QToolTip::hideText();
+      // At once, not a moment later as the toolkit hides its tips.
+      for (QWidget* tip : QApplication::topLevelWidgets())
+        if (tip->isVisible() && tip->inherits("QTipLabel")) tip->hide();
+    }
+    return true;
+  }
+  shownHint = QStringFromAnsi(text);
+  QToolTip::showText(he->globalPos(), shownHint, w, area);
+  return true;
+}
+
 bool TranslateContextMenu(TWinControl* c, QWidget* w, QContextMenuEvent* ce) {
   QPoint g = ce->globalPos();
   LPARAM pos = ce->reason() == QContextMenuEvent::Keyboard ? MAKELPARAM(-1, -1) : MAKELPARAM(g.x(), g.y());
@@ -556,6 +610,8 @@ class TPeerFilter : public QObject {
         return TranslateWheel(c, w, static_cast<QWheelEvent*>(e));
       case QEvent::ContextMenu:
         return TranslateContextMenu(c, w, static_cast<QContextMenuEvent*>(e));
+      case QEvent::ToolTip:
+        return TranslateHint(c, w, static_cast<QHelpEvent*>(e));
       case QEvent::FocusIn:
       case QEvent::FocusOut:
         return TranslateFocus(c, w, static_cast<QFocusEvent*>(e));
@@ -2307,8 +2363,74 @@ void TWinControl::WMGetText(TMessage& Message) { DefaultHandler(&Message); }
 
 void TWinControl::WMMouseWheel(TWMMouseWheel& Message) { DefaultHandler(&Message); }
 
+namespace {
+
+// The direction of a page key (1 forward, 0 back), or -1 for another key.
+int PageKeyDirection(Word key) {
+  if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return -1;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  switch (key) {
+    case VK_TAB: return shift ? 0 : 1;
+    case VK_NEXT: return shift ? -1 : 1;
+    case VK_PRIOR: return shift ? -1 : 0;
+    default: return -1;
+  }
+}
+
+// The first page control shown among the control's descendants (the
+// outermost one first), or none.
+TPageControl* FirstShownPages(TWinControl* parent) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* c = dynamic_cast<TWinControl*>(parent->Controls(i));
+    if (!c || !c->IsShowing()) continue;
+    if (auto* pages = dynamic_cast<TPageControl*>(c)) return pages;
+  }
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* c = dynamic_cast<TWinControl*>(parent->Controls(i));
+    if (!c || !c->IsShowing()) continue;
+    if (TPageControl* pages = FirstShownPages(c)) return pages;
+  }
+  return nullptr;
+}
+
+// Offers a page key to the control and its parents, innermost first: first
+// as a step within their pages, then, when none could step, as a step that
+// goes round. Then, should none of them take it (the focus on a form's
+// buttons below its pages), to the form's first pages that are shown, as in
+// any tabbed dialog; a child window of the MDI form that takes it nowhere
+// leaves it to its client, which brings the next child window up.
+bool OfferPageKey(TWinControl* control, int forward) {
+  std::weak_ptr<int> alive = control->AliveToken();
+  std::vector<TWinControl*> controls;
+  std::vector<std::weak_ptr<int>> chain;
+  for (TWinControl* c = control; c; c = c->Parent()) {
+    controls.push_back(c);
+    chain.push_back(c->AliveToken());
+  }
+  auto offer = [&](TWinControl* c, LPARAM round) {
+    return c->Perform(CM_PAGEKEY, static_cast<WPARAM>(forward), round) != 0 || alive.expired();
+  };
+  for (LPARAM round = 0; round <= 1; ++round)
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      if (chain[i].expired()) return true;
+      if (offer(controls[i], round)) return true;
+    }
+  auto* form = dynamic_cast<TCustomForm*>(controls.back());
+  if (!form || chain.back().expired()) return false;
+  if (TPageControl* pages = FirstShownPages(form); pages && !pages->ContainsControl(control) && pages != control)
+    for (LPARAM round = 0; round <= 1; ++round)
+      if (offer(pages, round)) return true;
+  if (form->FormStyle() == fsMDIChild)
+    if (TMDIClient* client = TMDIClient::Current())
+      if (offer(client, 1)) return true;
+  return false;
+}
+
+}  // namespace
+
 void TWinControl::CNKeyDown(TWMKey& Message) {
   Message.Result = 1;
+  if (const int forward = PageKeyDirection(Message.CharCode); forward >= 0 && OfferPageKey(this, forward)) return;
   LRESULT mask = 0;
   switch (Message.CharCode) {
     case VK_TAB: mask = DLGC_WANTTAB; break;

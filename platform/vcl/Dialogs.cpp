@@ -6,10 +6,13 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Loops.h"
@@ -73,30 +76,87 @@ std::vector<TBoxButton> FillBox(QMessageBox& box, const AnsiString& Text, const 
   return buttons;
 }
 
+// Enter answers a box at once, as on Windows (the toolkit's button would
+// show itself pressed for a tenth of a second first, and the keys typed in
+// that time would go to the box).
+class TEnterAnswers : public QObject {
+ public:
+  explicit TEnterAnswers(QMessageBox* box) : QObject(box), FBox(box) {}
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !FBox) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return false;
+    auto* w = qobject_cast<QWidget*>(target);
+    if (!w || w->window() != FBox.data()) return false;
+    // The button with the focus, else the box's default one.
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (!button || button->window() != FBox.data()) button = FBox->defaultButton();
+    if (!button || !button->isEnabled()) return false;
+    button->click();
+    return true;
+  }
+
+ private:
+  QPointer<QMessageBox> FBox;
+};
+
 // The Qt box with the system's Czech buttons.
 class TQtMessageBoxUI : public TMessageBoxUI {
  public:
   int Show(const AnsiString& Text, const AnsiString& Caption, UINT Flags) override {
     EnsureQtApplication();
-    QMessageBox box;
-    TOpenBox open{&box, Text, Caption, Flags, false, 0};
+    // The window the box is shown over: it owns the box (the window
+    // manager keeps the box above it) and gets the keyboard back, with the
+    // focus where it was, before the box's call returns: the caller puts
+    // the focus in the field the box named, and the keys typed right after
+    // the answer go there, however late the window manager activates it.
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (owner && (!owner->isVisible() || owner->inherits("QMessageBox"))) owner = nullptr;
+    // The box outlives its call a little: keys the display addressed to it
+    // while it was ending still arrive, and go on to the focus.
+    QPointer<QMessageBox> box = new QMessageBox(owner.data());
+    box->setWindowModality(Qt::ApplicationModal);
+    ForwardKeysOfGoneWindow(box.data());
+    TOpenBox open{box.data(), Text, Caption, Flags, false, 0};
     g_openBoxes.push_back(&open);
     struct Leave {
       TOpenBox* open;
       ~Leave() { g_openBoxes.erase(std::find(g_openBoxes.begin(), g_openBoxes.end(), open)); }
     } leave{&open};
+    struct Release {
+      QPointer<QMessageBox>& box;
+      ~Release() {
+        if (!box) return;
+        box->hide();
+        QPointer<QMessageBox> gone = box;
+        QTimer::singleShot(3000, qApp, [gone] {
+          if (gone) gone->deleteLater();
+        });
+      }
+    } release{box};
     std::vector<QPushButton*> pushed;
-    const std::vector<TBoxButton> buttons = FillBox(box, Text, Caption, Flags, pushed);
-    box.exec();
-    if (open.Answered) return open.Answer;
-    for (size_t i = 0; i < pushed.size(); ++i)
-      if (box.clickedButton() == pushed[i]) return buttons[i].id;
-    return (Flags & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+    const std::vector<TBoxButton> buttons = FillBox(*box, Text, Caption, Flags, pushed);
+    qApp->installEventFilter(new TEnterAnswers(box.data()));
+    box->exec();
+    int answer = (Flags & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+    if (open.Answered) {
+      answer = open.Answer;
+    } else if (box) {
+      for (size_t i = 0; i < pushed.size(); ++i)
+        if (box->clickedButton() == pushed[i]) answer = buttons[i].id;
+    }
+    if (box) box->hide();
+    if (owner && !(Application && Application->Terminated())) GiveKeyboardBack(owner->window(), focus.data());
+    return answer;
   }
 };
 
 TQtMessageBoxUI g_qtUI;
 TMessageBoxUI* g_ui = nullptr;
+unsigned g_shownBoxes = 0;
 
 int DefaultAnswer(UINT flags) {
   switch (flags & MB_TYPEMASK) {
@@ -119,8 +179,11 @@ TMessageBoxUI* SetMessageBoxUI(TMessageBoxUI* ui) {
 TMessageBoxUI* GetMessageBoxUI() { return g_ui ? g_ui : &g_qtUI; }
 
 int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
+  ++g_shownBoxes;
   return GetMessageBoxUI()->Show(Text, Caption, Flags);
 }
+
+unsigned ShownMessageBoxes() { return g_shownBoxes; }
 
 bool SaveMessageBoxImage(const AnsiString& Text, const AnsiString& Caption, UINT Flags, const AnsiString& FileName) {
   EnsureQtApplication();

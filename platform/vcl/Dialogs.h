@@ -22,6 +22,10 @@ class TMessageBoxUI {
 TMessageBoxUI* SetMessageBoxUI(TMessageBoxUI* ui);
 TMessageBoxUI* GetMessageBoxUI();
 int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
+// How many boxes ShowMessageBox has shown in this run: a caller that must
+// know whether a step of its own put a box before the user (whose answer
+// moved the focus) compares the count before and after the step.
+unsigned ShownMessageBoxes();
 // Draws the box ShowMessageBox would show into a PNG file, its caption in a
 // bar above it (for tests and documentation: the picture of what a user
 // reads). False when it cannot be drawn or written.

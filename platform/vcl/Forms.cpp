@@ -61,6 +61,8 @@ int g_handleDepth = 0;
 // ends every loop started later at once, until one round of its own loop.
 bool g_toolkitLoopsEnded = false;
 int g_workDepth = 0;
+// The commands that hold the user's input (vcl::TInputHeld).
+int g_inputHeld = 0;
 // The waits on the stack, the innermost last.
 std::vector<vcl::TWaitScope*> g_waits;
 // No message is handled any more (the display is gone).
@@ -717,6 +719,39 @@ void TCustomForm::SetFormStyle(TFormStyle v) {
   RecreateWnd();
 }
 
+namespace {
+
+// The widget that carries a shown form's window state: its MDI frame, or
+// its own window.
+QWidget* StateWidget(const TCustomForm* form) {
+  QWidget* w = form->Peer();
+  if (!w) return nullptr;
+  if (QWidget* frame = MDIFrameOf(w)) return frame;
+  return w->isWindow() ? w : nullptr;
+}
+
+}  // namespace
+
+TWindowState TCustomForm::WindowState() const {
+  QWidget* w = FVisible ? StateWidget(this) : nullptr;
+  if (!w || !w->isVisible()) return FWindowState;
+  const Qt::WindowStates state = w->windowState();
+  if (state & Qt::WindowMinimized) return wsMinimized;
+  if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return wsMaximized;
+  return wsNormal;
+}
+
+TRect TCustomForm::RestoredBounds() const {
+  QWidget* w = StateWidget(this);
+  if (!w || !w->isVisible() || !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+    return BoundsRect();
+  // A child window's frame inside its client is no window of its own.
+  if (MDIFrameOf(Peer())) return BoundsRect();
+  const QRect normal = w->normalGeometry();
+  if (!normal.isValid()) return BoundsRect();
+  return TRect(normal.x(), normal.y(), normal.x() + normal.width(), normal.y() + normal.height());
+}
+
 void TCustomForm::SetWindowState(TWindowState v) {
   FWindowState = v;
   if (!Peer() || !FVisible) return;
@@ -937,6 +972,102 @@ void TCustomForm::ControlRemoving(TWinControl* Control) {
 
 namespace {
 
+// The windows that may go from the screen while keys are on their way to
+// them (a box answered with Enter, the next keys typed right after it).
+std::vector<QPointer<QWidget>>& GoneWindows() {
+  static std::vector<QPointer<QWidget>> gone;
+  return gone;
+}
+
+// Keys that reached such a window once it had gone, in their order, for
+// the widget that has the focus once the program has put it back.
+std::vector<std::unique_ptr<QEvent>>& PendingKeys() {
+  static std::vector<std::unique_ptr<QEvent>> keys;
+  return keys;
+}
+
+// Hands the keys on to the focus; while no window of the program has it
+// yet, tries again a little later (for a few seconds at most).
+void DeliverPendingKeys(int tries) {
+  std::vector<std::unique_ptr<QEvent>>& keys = PendingKeys();
+  if (keys.empty()) return;
+  QWidget* to = QApplication::focusWidget();
+  if (!to || !to->window()->isVisible()) {
+    QWidget* active = QApplication::activeWindow();
+    to = active && active->isVisible() ? (active->focusWidget() ? active->focusWidget() : active) : nullptr;
+  }
+  if (!to) {
+    if (tries > 0)
+      QTimer::singleShot(50, qApp, [tries] { DeliverPendingKeys(tries - 1); });
+    else
+      keys.clear();
+    return;
+  }
+  QPointer<QWidget> target = to;
+  std::vector<std::unique_ptr<QEvent>> taken;
+  taken.swap(keys);
+  for (std::unique_ptr<QEvent>& e : taken) {
+    if (!target) break;
+    QCoreApplication::sendEvent(target.data(), e.get());
+  }
+}
+
+class TGoneWindowKeys : public QObject {
+ public:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* w = qobject_cast<QWidget*>(target);
+    if (!w) return false;
+    QWidget* top = w->window();
+    if (!top || top->isVisible()) return false;
+    std::vector<QPointer<QWidget>>& gone = GoneWindows();
+    gone.erase(std::remove(gone.begin(), gone.end(), QPointer<QWidget>()), gone.end());
+    if (std::find(gone.begin(), gone.end(), QPointer<QWidget>(top)) == gone.end()) return false;
+    // Kept for the focus the program puts back once the window's call has
+    // returned (the field a refusal names takes the focus after the box).
+    const bool first = PendingKeys().empty();
+    PendingKeys().emplace_back(event->clone());
+    if (first) QTimer::singleShot(0, qApp, [] { DeliverPendingKeys(60); });
+    return true;
+  }
+};
+
+}  // namespace
+
+void ForwardKeysOfGoneWindow(QWidget* gone) {
+  if (!gone || !qApp) return;
+  static TGoneWindowKeys* filter = nullptr;
+  if (!filter) {
+    filter = new TGoneWindowKeys;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+  }
+  if (std::find(GoneWindows().begin(), GoneWindows().end(), QPointer<QWidget>(gone)) == GoneWindows().end())
+    GoneWindows().push_back(gone);
+}
+
+void GiveKeyboardBack(QWidget* top, QWidget* focus) {
+  if (!top || !top->isVisible() || !top->isWindow() || vcl::DisplayLost()) return;
+  // On X the display's input focus: keys typed from now on go to the
+  // window, whatever the window manager still has to do.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (xcb_connection_t* c = x11 ? x11->connection() : nullptr) {
+      xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(top->winId()), XCB_CURRENT_TIME);
+      xcb_flush(c);
+    }
+  }
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) top->raise();
+  top->activateWindow();
+  if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+  if (focus && focus->window() == top && focus->isVisible() && focus->isEnabled() &&
+      QApplication::focusWidget() != focus)
+    focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+namespace {
+
 // Whether the keyboard focus may be put back on w, a control of the form
 // whose peer is given: one still shown and enabled.
 bool TakesFocusIn(QWidget* peer, QWidget* w) {
@@ -974,12 +1105,8 @@ void ReturnToOpener(TCustomForm* opener, QWidget* before) {
   QPointer<QWidget> form = peer, focus = target, top = peer->window();
   opener->BringToFront();
   if (!top || !top->isVisible() || vcl::DisplayLost() || Application->Terminated()) return;
-  if (QApplication::activeWindow() != top) {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) top->raise();
-    top->activateWindow();
-    // Activation is synchronous, as on Windows.
-    if (top && QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
-  }
+  // Activation is synchronous, as on Windows: the keys typed next go to it.
+  if (QApplication::activeWindow() != top) GiveKeyboardBack(top, nullptr);
   // The toolkit's activation gave the focus to the window's last one.
   if (top && form && focus && QApplication::activeWindow() == top && QApplication::focusWidget() != focus &&
       (focus == form || TakesFocusIn(form, focus)) && !form->isAncestorOf(QApplication::focusWidget()))
@@ -1012,6 +1139,9 @@ int TCustomForm::ShowModal() {
   auto backToOpener = [&] {
     if (!openerAlive.expired() && opener->Visible()) ReturnToOpener(opener, focusBefore.data());
   };
+  // Keys typed right after the answer that the display still addresses to
+  // the dialog go on to the window it was opened from.
+  ForwardKeysOfGoneWindow(Peer());
   try {
     Show();
     while (!alive.expired()) {
@@ -1403,7 +1533,8 @@ void TApplication::ProcessMessages() {
   EnsureQtApplication();
   if (g_noMoreMessages || vcl::DisplayLost()) return;
   vcl::TWorkScope work;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Under a command the user's input waits for its end.
+  QCoreApplication::processEvents(g_inputHeld > 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -1438,6 +1569,10 @@ bool InWork() { return g_workDepth > 0; }
 
 TWorkScope::TWorkScope() { ++g_workDepth; }
 TWorkScope::~TWorkScope() { --g_workDepth; }
+
+TInputHeld::TInputHeld() { ++g_inputHeld; }
+TInputHeld::~TInputHeld() { --g_inputHeld; }
+bool InputHeld() { return g_inputHeld > 0; }
 
 TWaitScope::TWaitScope(std::function<void()> cancel) : FCancel(std::move(cancel)) { g_waits.push_back(this); }
 

@@ -183,8 +183,13 @@ class TCustomForm : public TScrollingWinControl {
   TFormStyle FormStyle() const { return FFormStyle; }
   void SetFormStyle(TFormStyle v);
   TPosition Position = poDesigned;
-  TWindowState WindowState() const { return FWindowState; }
+  // As the window stands on the screen once shown (the user or the window
+  // manager may have maximised or restored it), else as set.
+  TWindowState WindowState() const;
   void SetWindowState(TWindowState v);
+  // The place and size (Left, Top, Width, Height) the window has when it is
+  // neither maximised nor minimised, also while it is one of them.
+  TRect RestoredBounds() const;
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult v);
   bool KeyPreview = false;

@@ -26,6 +26,23 @@ class TWorkScope {
   TWorkScope& operator=(const TWorkScope&) = delete;
 };
 
+// Marks a command under way, for its lifetime: the user's input (keys,
+// clicks, a window's close box) waits in the toolkit's queue meanwhile, in
+// its order, and is handled once the last such command has ended. Work
+// (ProcessMessages) under it handles everything else; the loop of a box, a
+// dialog, a modal window or a wait (Serve, ServeNext) takes the user's
+// input still: that is the user's own window, and the windows under it
+// take none (the modality keeps it from them).
+class TInputHeld {
+ public:
+  TInputHeld();
+  ~TInputHeld();
+  TInputHeld(const TInputHeld&) = delete;
+  TInputHeld& operator=(const TInputHeld&) = delete;
+};
+// Whether a command holds the user's input now.
+bool InputHeld();
+
 // Marks code that only waits, for its lifetime: for the user (a window's
 // own loop) or for a worker (an exchange over the network). Nothing of the
 // program is half done under a wait, so the work may be kept while it

@@ -130,6 +130,21 @@ class TitleBarClicks : public QObject {
   bool releaseOff_ = false;
 };
 
+// The client's area. The toolkit's own area takes Ctrl+Tab and
+// Ctrl+Shift+Tab for itself from whatever widget has the focus, to switch
+// the child windows; the layer's page keys (CM_PAGEKEY) come first here:
+// a window with pages changes its page, and the client switches its child
+// windows only for a window that has none.
+class TMdiArea : public QMdiArea {
+ public:
+  explicit TMdiArea(QWidget* parent) : QMdiArea(parent) {}
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+      return QAbstractScrollArea::eventFilter(object, event);
+    return QMdiArea::eventFilter(object, event);
+  }
+};
+
 bool registered = false;
 void registerClass() {
   if (registered) return;
@@ -137,7 +152,7 @@ void registerClass() {
   TPeerClass cls;
   cls.Native = true;
   cls.Create = [](TWinControl* control, const TCreateParams&, QWidget* parent) -> QWidget* {
-    auto* area = new QMdiArea(parent);
+    auto* area = new TMdiArea(parent);
     area->setBackground(QBrush(QColor(0xAB, 0xAB, 0xAB)));
     area->setActivationOrder(QMdiArea::CreationOrder);
     auto* client = static_cast<TMDIClient*>(control);
@@ -216,6 +231,23 @@ void TMDIClient::CreateParams(TCreateParams& Params) {
 }
 
 void TMDIClient::CreateWindowHandle(const TCreateParams& Params) { TWinControl::CreateWindowHandle(Params); }
+
+void TMDIClient::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_PAGEKEY) {
+    // Asked last, once no window took the key: the next (previous) child
+    // window comes to the front, as the system's MDI does with Ctrl+Tab.
+    Message.Result = 0;
+    QMdiArea* area = areaOf(this);
+    if (!area || Message.LParam == 0 || area->subWindowList().size() < 2) return;
+    if (Message.WParam != 0)
+      area->activateNextSubWindow();
+    else
+      area->activatePreviousSubWindow();
+    Message.Result = 1;
+    return;
+  }
+  TWinControl::WndProc(Message);
+}
 
 TMDIClient* TMDIClient::Current() {
   TCustomForm* main = Application ? Application->MainForm() : nullptr;

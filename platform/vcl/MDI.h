@@ -43,6 +43,7 @@ class TMDIClient : public TWinControl {
   void ActivateChild(TCustomForm* child);
   // The client of the application's MDI form, or none.
   static TMDIClient* Current();
+  void WndProc(TMessage& Message) override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;

@@ -303,6 +303,13 @@ constexpr UINT CM_CONTROLCHANGE = CM_BASE + 36;
 constexpr UINT CM_CHILDKEY = CM_BASE + 44;
 constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 14 + 0x100;
 constexpr UINT CM_ISTOOLCONTROL = CM_BASE + 62;
+// The keys that change a page (Ctrl+Tab and Ctrl+Page Down forward,
+// Ctrl+Shift+Tab and Ctrl+Page Up back), offered to the control with the
+// focus and then to each of its parents, innermost first: wParam 1 forward,
+// 0 back; lParam 1 when the last page may go round to the first (asked only
+// once no control changed its page without going round). A control that
+// changed its page (or keeps it on purpose) answers non-zero.
+constexpr UINT CM_PAGEKEY = CM_BASE + 90;
 
 // Notifications reflected back to the control that sent them.
 constexpr UINT CN_BASE = 0xBC00;

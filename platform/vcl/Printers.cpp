@@ -44,10 +44,12 @@ std::vector<AnsiString> TPrinter::Printers() const {
 void TPrinter::SetPrinterIndex(int i) {
   int n = static_cast<int>(QPrinterInfo::availablePrinterNames().size());
   FIndex = (i >= 0 && i < n) ? i : -1;
+  FName = AnsiString();
 }
 
 AnsiString TPrinter::PrinterName() const {
   if (!FOutputFile.IsEmpty()) return AnsiString("PDF");
+  if (!FName.IsEmpty()) return FName;
   QStringList names = QPrinterInfo::availablePrinterNames();
   if (FIndex >= 0 && FIndex < names.size()) return AnsiFromQString(names[FIndex]);
   return AnsiFromQString(QPrinterInfo::defaultPrinterName());
@@ -67,9 +69,14 @@ void TPrinter::Configure() {
     p->setOutputFormat(QPrinter::PdfFormat);
     p->setOutputFileName(QStringFromAnsi(FOutputFile));
   } else {
+    // A file of an earlier job printed to a file is no printer.
+    p->setOutputFileName(QString());
     p->setOutputFormat(QPrinter::NativeFormat);
     QStringList names = QPrinterInfo::availablePrinterNames();
-    if (FIndex >= 0 && FIndex < names.size()) p->setPrinterName(names[FIndex]);
+    if (!FName.IsEmpty())
+      p->setPrinterName(QStringFromAnsi(FName));
+    else if (FIndex >= 0 && FIndex < names.size())
+      p->setPrinterName(names[FIndex]);
   }
   p->setDocName(QStringFromAnsi(Title));
   p->setFullPage(true);
@@ -88,10 +95,18 @@ bool TPrinter::SupportsCopies() {
 
 bool TPrinter::BeginDoc() {
   if (FPrinting) return false;
+  FStartError = AnsiString();
   Configure();
   FPainter = std::make_unique<QPainter>();
   if (!FPainter->begin(QtPrinter())) {
     FPainter.reset();
+    const AnsiString name = PrinterName();
+    if (!FOutputFile.IsEmpty())
+      FStartError = AnsiString("Do souboru ") + FOutputFile + " nelze tisknout.";
+    else if (name.IsEmpty())
+      FStartError = "Tiskárnu nelze použít: v systému není nastavena žádná tiskárna.";
+    else
+      FStartError = AnsiString("Tiskárnu „") + name + "“ nelze použít.";
     return false;
   }
   FDC.reset(CreatePainterDC(FPainter.get()));

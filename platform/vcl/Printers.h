@@ -31,6 +31,9 @@ class TPrinter : public TObject {
   int PrinterIndex() const { return FIndex; }
   void SetPrinterIndex(int i);
   AnsiString PrinterName() const;
+  // Chooses a printer by its name (a queue of the print system, installed
+  // or not); an empty name goes back to the index.
+  void SetPrinterName(const AnsiString& Name) { FName = Name; }
   // Prints into a PDF file instead of a printer (empty: the printer).
   AnsiString OutputFile() const { return FOutputFile; }
   void SetOutputFile(const AnsiString& v);
@@ -47,6 +50,10 @@ class TPrinter : public TObject {
   // A job: BeginDoc, pages drawn on Canvas (NewPage between them), EndDoc.
   // BeginDoc answers false (nothing printed) when the printer cannot start.
   bool BeginDoc();
+  // Why the last BeginDoc could not start, naming the printer it tried
+  // ("Tiskárnu „HP“ nelze použít.", or that none is set up); empty after a
+  // start.
+  AnsiString StartError() const { return FStartError; }
   void NewPage();
   void EndDoc();
   void Abort();
@@ -73,7 +80,9 @@ class TPrinter : public TObject {
   std::unique_ptr<TCanvas> FCanvas;
   std::unique_ptr<TDeviceContext> FDC;
   int FIndex = -1;
+  AnsiString FName;
   AnsiString FOutputFile;
+  AnsiString FStartError;
   int FCopies = 1;
   TPrinterOrientation FOrientation = poPortrait;
   bool FPrinting = false;

@@ -92,3 +92,15 @@ void AttachPeerChild(TWinControl* control, QWidget* child);
 // Runs code that may throw under the layer's exception barrier: anything
 // thrown ends in Application->HandleException.
 void RunGuarded(const std::function<void()>& code);
+
+// A box or dialog of the program has just ended: the window it was opened
+// from (`top`, a top-level widget) is the active one with the keyboard at
+// once, as on Windows when the owner of a box gets it back, not when the
+// window manager comes round to it: the toolkit's active window, and on X
+// the display's input focus too. `focus`, when given and still shown in it,
+// has the focus.
+void GiveKeyboardBack(QWidget* top, QWidget* focus);
+// Keys the display addressed to a window that has just gone (typed while
+// a box was ending: Enter, then the next field's text) go to the widget
+// that has the focus instead, as long as the window lives.
+void ForwardKeysOfGoneWindow(QWidget* gone);

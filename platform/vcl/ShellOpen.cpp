@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <atomic>
 #include <cerrno>
@@ -48,17 +49,36 @@ bool SpawnDetached(const char* program, const std::string& argument)
     return true;
 }
 
-// How long the opener's answer is waited for. xdg-open hands the file to
-// the desktop's program and ends at once; where it runs the program itself
-// and stays until it ends, the opening counts as done.
-constexpr auto kOpenerAnswerWait = std::chrono::seconds(5);
+// How long the opener's answer is waited for (ms). xdg-open hands the file
+// to the desktop's program and ends at once; where it runs the program
+// itself and stays until it ends, the opening counts as done, unless it
+// ends later saying it failed (it tried every browser it knows first).
+int g_answerWait = 5000;
+
+// Looks, on the main thread, for the late answer of an opener that was
+// still at work when the wait ended, and runs the caller's report when the
+// answer is a failure.
+void WatchLateAnswer(std::shared_ptr<std::atomic<int>> answer, std::function<void()> failed)
+{
+    if (!failed || !QCoreApplication::instance()) return;
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, failed] {
+        const int code = answer->load();
+        if (code < 0) return;
+        timer->stop();
+        timer->deleteLater();
+        if (code > 0) failed();
+    });
+    timer->start();
+}
 
 // Starts the opener with its one argument and waits for its exit status,
 // the windows taking their input meanwhile: xdg-open ends with 3 when no
 // program opens the type and with 4 when the opening failed. True when it
 // ended with 0 or is still running at the end of the wait; it is reaped on
 // a thread of its own whenever it ends.
-bool SpawnAndWaitForAnswer(const char* program, const std::string& argument)
+bool SpawnAndWaitForAnswer(const char* program, const std::string& argument, std::function<void()> failedLater)
 {
     pid_t pid = 0;
     const char* argv[] = {program, argument.c_str(), nullptr};
@@ -81,7 +101,7 @@ bool SpawnAndWaitForAnswer(const char* program, const std::string& argument)
     // windows take their input (the user types on while the desktop starts
     // its program), and the program's end cancels it as any other wait (the
     // opening then counts as done, as when the opener runs on).
-    const auto until = std::chrono::steady_clock::now() + kOpenerAnswerWait;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_answerWait);
     vcl::TWaitScope waiting(nullptr);
     while (answer->load() < 0 && std::chrono::steady_clock::now() < until && !waiting.Cancelled()) {
         if (QCoreApplication::instance())
@@ -89,16 +109,25 @@ bool SpawnAndWaitForAnswer(const char* program, const std::string& argument)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const int code = answer->load();
+    // A wait the program's end cancelled reports nothing later.
+    if (code < 0 && !waiting.Cancelled()) WatchLateAnswer(answer, std::move(failedLater));
     return code <= 0;
 }
 
 }  // namespace
 
-bool ShellOpen(const AnsiString& Address)
+bool ShellOpen(const AnsiString& Address, std::function<void()> FailedLater)
 {
     if (Address.IsEmpty()) return false;
     if (Handler()) return Handler()(Address);
-    return SpawnAndWaitForAnswer("xdg-open", Cp1250ToUtf8(Address.str()));
+    return SpawnAndWaitForAnswer("xdg-open", Cp1250ToUtf8(Address.str()), std::move(FailedLater));
+}
+
+int SetShellOpenAnswerWait(int Milliseconds)
+{
+    const int previous = g_answerWait;
+    g_answerWait = Milliseconds;
+    return previous;
 }
 
 TShellOpenHandler SetShellOpenHandler(TShellOpenHandler handler)

@@ -11,8 +11,15 @@
 // Starts the desktop's opener for the address (code page 1250) and waits a
 // few seconds at most for its answer, the windows repainted meanwhile;
 // false when it could not be started or answered that the address cannot
-// be opened (no program for the type, a failed opening).
-bool ShellOpen(const AnsiString& Address);
+// be opened (no program for the type, a failed opening). An opener still
+// at work when the wait ends counts as opening; should it answer later that
+// it could not, FailedLater runs then (on the main thread), so that the
+// user is told all the same.
+bool ShellOpen(const AnsiString& Address, std::function<void()> FailedLater = {});
+
+// How long the opener's answer is awaited (5 s; tests shorten it). Answers
+// the previous length.
+int SetShellOpenAnswerWait(int Milliseconds);
 
 // Tests (and headless runs) install a handler that receives the address in
 // place of starting a program; an empty one restores xdg-open. Answers the

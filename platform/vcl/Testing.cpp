@@ -4,14 +4,21 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <stdlib.h>
 
+#include "platform/vcl/MDI.h"
 #include "platform/vcl/QtBridge.h"
+#include "platform/win/Codepage.h"
 
 // The toolkit's entry for the input the window system reads (a key as the
 // display reports it: queued behind the other window-system events). Its
@@ -23,6 +30,12 @@ class QWindowSystemInterface {
   template <typename Delivery>
   static bool handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
                              const QString& text, bool autorep, ushort count);
+  template <typename Delivery>
+  static bool handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                               Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
+                               Qt::MouseEventSource source);
+  template <typename Delivery>
+  static bool handleCloseEvent(QWindow* window);
 };
 
 namespace VclTest {
@@ -193,9 +206,9 @@ void TypeText(const AnsiString& Text) {
   }
 }
 
-void QueueTypedText(TWinControl* Window, const AnsiString& Text) {
-  QWidget* peer = Window ? Window->Peer() : nullptr;
-  QWindow* window = peer ? peer->window()->windowHandle() : nullptr;
+namespace {
+
+void QueueTypedTextTo(QWindow* window, const AnsiString& Text) {
   if (!window) return;
   for (char ch : Text.str()) {
     const QString s = QStringFromAnsi(AnsiString(std::string(1, ch)));
@@ -204,12 +217,85 @@ void QueueTypedText(TWinControl* Window, const AnsiString& Text) {
     if (ch >= 'A' && ch <= 'Z') qk = Qt::Key_A + (ch - 'A');
     if (ch >= '0' && ch <= '9') qk = Qt::Key_0 + (ch - '0');
     if (ch == ' ') qk = Qt::Key_Space;
+    if (ch == '\r') qk = Qt::Key_Return;
     const Qt::KeyboardModifiers mods = (ch >= 'A' && ch <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
         window, QEvent::KeyPress, qk, mods, s, false, 1);
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
         window, QEvent::KeyRelease, qk, mods, s, false, 1);
   }
+}
+
+}  // namespace
+
+void QueueTypedText(TWinControl* Window, const AnsiString& Text) {
+  QWidget* peer = Window ? Window->Peer() : nullptr;
+  QueueTypedTextTo(peer ? peer->window()->windowHandle() : nullptr, Text);
+}
+
+void QueueTypedTextToActiveWindow(const AnsiString& Text) {
+  QWidget* active = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+  QueueTypedTextTo(active ? active->windowHandle() : nullptr, Text);
+}
+
+void QueueKey(TWinControl* Window, Word Key, TShiftState Shift) {
+  QWidget* peer = Window ? Window->Peer() : nullptr;
+  QWindow* window = peer ? peer->window()->windowHandle() : nullptr;
+  if (!window) return;
+  const int qk = QtKeyOf(Key, Shift);
+  const QString text = TextOf(Key, Shift);
+  QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+      window, QEvent::KeyPress, qk, Mods(Shift), text, false, 1);
+  QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+      window, QEvent::KeyRelease, qk, Mods(Shift), text, false, 1);
+}
+
+namespace {
+
+// A click of the left button at a point of the screen, queued to the
+// window system's window that holds it.
+void QueueClickAt(QWidget* inside, const QPoint& global) {
+  QWidget* top = inside ? inside->window() : nullptr;
+  QWindow* window = top ? top->windowHandle() : nullptr;
+  if (!window) return;
+  const QPointF local = QPointF(window->mapFromGlobal(global));
+  for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons state = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, local, QPointF(global), state, button, type, Qt::NoModifier, Qt::MouseEventNotSynthesized);
+  }
+}
+
+}  // namespace
+
+void QueueClick(TControl* Control, int X, int Y) {
+  QPoint local, global;
+  QWidget* w = Control ? MouseTarget(Control, X, Y, local, global) : nullptr;
+  QueueClickAt(w, global);
+}
+
+void QueueCloseWindow(TCustomForm* Form) {
+  QWidget* peer = Form ? Form->Peer() : nullptr;
+  if (!peer) return;
+  // A child window inside the main window's client: a click on the close
+  // box of its title bar.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(MDIFrameOf(peer))) {
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = sub->windowFlags();
+    option.titleBarState = sub->windowState();
+    option.text = sub->windowTitle();
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+    option.rect = QRect(0, 0, sub->width(), height);
+    const QRect box =
+        sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
+    QueueClickAt(sub, sub->mapToGlobal(box.center()));
+    return;
+  }
+  if (QWindow* window = peer->window()->windowHandle())
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
 }
 
 bool ReadQueuedInput() {
@@ -286,6 +372,42 @@ void ContextMenu(TControl* Control, int X, int Y, bool Keyboard) {
   if (!w) return;
   QContextMenuEvent e(Keyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse, local, global);
   QApplication::sendEvent(w, &e);
+}
+
+void Hover(TControl* Control, int X, int Y) {
+  QPoint local, global;
+  QWidget* w = MouseTarget(Control, X, Y, local, global);
+  if (!w) return;
+  QHelpEvent e(QEvent::ToolTip, local, global);
+  QApplication::sendEvent(w, &e);
+}
+
+namespace {
+
+// The tooltip's own window while one is shown.
+QWidget* ShownTip() {
+  if (!QToolTip::isVisible()) return nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->inherits("QTipLabel")) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+AnsiString ShownHint() { return QToolTip::isVisible() ? AnsiFromQString(QToolTip::text()) : AnsiString(); }
+
+bool SaveImageWithHint(TWinControl* Form, const AnsiString& FileName) {
+  if (!Form || !Form->Peer()) return false;
+  ProcessMessages();
+  QWidget* peer = Form->Peer();
+  QImage image = peer->grab().toImage();
+  if (image.isNull()) return false;
+  if (QWidget* tip = ShownTip()) {
+    QPainter painter(&image);
+    const QPoint at = tip->mapToGlobal(QPoint(0, 0)) - peer->mapToGlobal(QPoint(0, 0));
+    painter.drawImage(at, tip->grab().toImage());
+  }
+  return image.save(QString::fromStdString(Cp1250ToUtf8(FileName.str())), "PNG");
 }
 
 void CloseWindow(TCustomForm* Form) {

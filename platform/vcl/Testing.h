@@ -27,6 +27,19 @@ void TypeText(const AnsiString& Text);
 // set before the toolkit starts, see ReadQueuedInput); with the
 // GLib one the keys stay queued.
 void QueueTypedText(TWinControl* Window, const AnsiString& Text);
+// The same for the window that is active now (a box, say): the keys the
+// window system routes to it until another window takes the keyboard.
+// "\r" in the text is the Enter key.
+void QueueTypedTextToActiveWindow(const AnsiString& Text);
+// A key pressed and released in the window of the control, queued as
+// QueueTypedText queues its keys.
+void QueueKey(TWinControl* Window, Word Key, TShiftState Shift = TShiftState());
+// A click of the left button at a point of the control's client area,
+// queued the same way (the pointer moves there first).
+void QueueClick(TControl* Control, int X, int Y);
+// The window manager's close of the form, queued the same way: the close box
+// of a child window's title bar clicked, a top-level window's close asked.
+void QueueCloseWindow(TCustomForm* Form);
 // Has the toolkit, once it starts, read the input the display queues with
 // its generic dispatcher (for QueueTypedText); false when it has started
 // already. Test programs call it from a static initialiser.
@@ -49,6 +62,14 @@ void Wheel(TControl* Control, int X, int Y, int Delta);
 // The context-menu request of a right click (or the menu key with
 // Keyboard set).
 void ContextMenu(TControl* Control, int X, int Y, bool Keyboard = false);
+// The pointer rests over a point of the control's client area: the
+// toolkit's tooltip request reaches the widget under it.
+void Hover(TControl* Control, int X, int Y);
+// The text of the tooltip shown now, or empty when none is shown.
+AnsiString ShownHint();
+// Saves what the form shows with the tooltip shown now drawn over it where
+// it stands on the screen, as a PNG file.
+bool SaveImageWithHint(TWinControl* Form, const AnsiString& FileName);
 // Asks the window manager to close the form (the title bar's close button).
 void CloseWindow(TCustomForm* Form);
 

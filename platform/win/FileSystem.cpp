@@ -1,5 +1,7 @@
 #include "platform/win/FileSystem.h"
 
+#include "platform/win/FileWriteHook.h"
+
 #include "platform/win/Codepage.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <functional>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -897,6 +900,9 @@ std::string BackupKeptFor(const std::string& path, const std::string& givenBacku
 
 std::atomic<SaveStepHook> g_saveStepHook{nullptr};
 
+std::mutex g_writeHookLock;
+FileWriteHook g_writeHook;
+
 void SaveStep(int step)
 {
   if (SaveStepHook hook = g_saveStepHook.load()) hook(step);
@@ -956,6 +962,7 @@ int WriteFileReplacing(const std::string& path, const void* data, size_t size, m
   const bool backingUp =
       !backupPath.empty() && Exists(path) && !(backupOnlyWhenMissing && Exists(backupPath)) &&
       MakeBackupCopy(path, backupPath, backup, backupHeld);
+  BeforeFileWrite(path);
   err = WriteAll(fd, data, size);
   if (!err && modes.setFinal && ::fchmod(fd, modes.final) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
@@ -1051,6 +1058,7 @@ int WriteFileThrough(const std::string& path, const std::function<bool(const std
   }
   bool written = false;
   try {
+    BeforeFileWrite(path);
     written = write(temp);
   } catch (...) {
     CloseFd(fd);
@@ -1094,6 +1102,7 @@ int WriteFileBeside(const std::string& path, const void* data, size_t size, std:
   int fd = -1;
   int err = CreateTempBeside(path, modes.create, temp, fd);
   if (err) return err;
+  BeforeFileWrite(path);
   err = WriteAll(fd, data, size);
   if (!err && modes.setFinal && ::fchmod(fd, modes.final) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
@@ -1120,6 +1129,23 @@ int WriteFileMovingOldToBackup(const std::string& path, const void* data, size_t
 }
 
 SaveStepHook SetSaveStepHook(SaveStepHook hook) { return g_saveStepHook.exchange(hook); }
+
+FileWriteHook SetFileWriteHook(FileWriteHook hook)
+{
+  std::lock_guard<std::mutex> guard(g_writeHookLock);
+  std::swap(hook, g_writeHook);
+  return hook;
+}
+
+void BeforeFileWrite(const std::string& path)
+{
+  FileWriteHook hook;
+  {
+    std::lock_guard<std::mutex> guard(g_writeHookLock);
+    hook = g_writeHook;
+  }
+  if (hook) hook(path);
+}
 
 bool IsSaveCopyOf(const std::string& path, const std::string& copy, const std::string& givenBackupPath)
 {

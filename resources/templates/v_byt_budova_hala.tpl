@@ -69,6 +69,9 @@ Byt v domě vícebytovém (typ J nebo K) se podle této vyhlášky oceňuje poro
 \tSpoluvlastnický podíl na společných částech:\t[SPodil 1|t]/[SPodil 2|t]
 \tPodíl na příslušenství:\t[SPodil U cena|-] Kč
 \tCena bytu s příslušenstvím:\t[Nova cena|-] Kč
+{if(Prisl brem samostatne)}
+\tVěcná břemena oceněná samostatně (do ceny bytu se nezapočítávají):\t[Prisl brem samostatne|-] Kč
+{endif}
 @tabs
 {endif}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}

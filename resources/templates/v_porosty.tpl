@@ -1,8 +1,10 @@
 @template Porosty
 ; Ocenění trvalých porostů (výsledek DC_POROSTY_V; paragrafy po druzích).
 ; Every row prints its quantity × the unit price its rule used = its price
-; (after the name and its adjustments, separated by a comma: a long name
-; then wraps before the price instead of running into the figures);
+; (after the name, the age its price comes from and its adjustments,
+; separated by commas: a long name then wraps before the price instead of
+; running into the figures); a count of pieces is whole ("3 ks") unless
+; a fraction was entered;
 ; every group its sum and the price that enters the total (with Kp, rounded
 ; to whole Kč where the calculation does it).
 {if(Metodika)}
@@ -30,9 +32,9 @@ Zdůvodnění korekce koeficientu Kp:
 **Ovocné dřeviny** (§ [Par ovocne]):
 {for(oidx, Ovocne)}{func(OvocneItemFce)}
 {if(Is intenzivni)}
-\t[Nazev]{if(Is uprava)}, úprava [Sign][Uprava] % z [ZCena|2] Kč{endif}{if(Is min cena)}, minimální cena{endif}, [Mnozstvi|2] ks × [JCena|2] Kč\t\t[Cena|-] Kč
+\t[Nazev]{if(IsNAN(Stari))}{else}, stáří [Stari] [Stari|rok,roky,let]{endif}{if(Is uprava)}, úprava [Sign][Uprava] % z [ZCena|2] Kč{endif}{if(Is min cena)}, minimální cena{endif}, {if(IsWhole(Mnozstvi))}[Mnozstvi|0]{else}[Mnozstvi|2]{endif} ks × [JCena|2] Kč\t\t[Cena|-] Kč
 {else}
-\t[Nazev]{if(Is uprava)}, srážka [Uprava] % z [JCena|2] Kč{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|0] ks{endif} × [ZCena|2] Kč\t\t[Cena|-] Kč
+\t[Nazev]{if(IsNAN(Stari))}{else}, stáří [Stari] [Stari|rok,roky,let]{endif}{if(Is uprava)}, srážka [Uprava] % z [JCena|2] Kč{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|0] ks{endif} × [ZCena|2] Kč\t\t[Cena|-] Kč
 {endif}
 {endfor}
 \tSoučet\t\t[Cena ovocne|-] Kč
@@ -45,7 +47,7 @@ Zdůvodnění korekce koeficientu Kp:
 @keep
 **Extenzivní ovocné sady** (§ [Par ovocne]):
 {for(oidx, Ovocne2)}{func(OvocneExtItemFce)}
-\t[Nazev]{if(Is uprava)}, úprava [Sign][Uprava] % z [ZCena|2] Kč{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|2] ks{endif} × [JCena|2] Kč\t\t[Cena|-] Kč
+\t[Nazev]{if(IsNAN(Stari))}{else}, stáří [Stari] [Stari|rok,roky,let]{endif}{if(Is uprava)}, úprava [Sign][Uprava] % z [ZCena|2] Kč{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is vymera)}[Mnozstvi|2jm2]{else}{if(IsWhole(Mnozstvi))}[Mnozstvi|0]{else}[Mnozstvi|2]{endif} ks{endif} × [JCena|2] Kč\t\t[Cena|-] Kč
 {endfor}
 \tSoučet\t\t[Cena ovocne2|-] Kč
 {if(Is KKP)}
@@ -57,7 +59,7 @@ Zdůvodnění korekce koeficientu Kp:
 @keep
 **Vinice** (§ [Par vinice]):
 {for(vidx, Vinice)}{func(ViniceItemFce)}
-\t[Nazev]{if(Is uprava)}, úprava [Uprava|s][Uprava|a] % z [JCena|2] Kč{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is kusy)}[Mnozstvi|0] ks{else}[Mnozstvi|0jm2]{endif} × [UCena|2] Kč\t\t[Cena|-] Kč
+\t[Nazev]{if(IsNAN(Stari))}{else}, stáří [Stari] [Stari|rok,roky,let]{endif}{if(Is uprava)}, úprava [Uprava|s][Uprava|a] % z [JCena|2] Kč{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is kusy)}[Mnozstvi|0] ks{else}[Mnozstvi|0jm2]{endif} × [UCena|2] Kč\t\t[Cena|-] Kč
 {endfor}
 \tSoučet\t\t[Cena vinice|-] Kč
 {if(Is KKP)}
@@ -69,7 +71,7 @@ Zdůvodnění korekce koeficientu Kp:
 @keep
 **Chmelnice** (§ [Par chmelnice]):
 {for(chidx, Chmelnice)}{func(ChmelniceItemFce)}
-\t[Nazev]{if(Is srazka)}, srážka [Uprava|a] % z [ZCena|2] Kč{endif}{if(Is mincena)}, minimální cena{endif}, [Mnozstvi|2jm2] × [JCena|2] Kč\t\t[Cena|-] Kč
+\t[Nazev]{if(IsNAN(Stari))}{else}, stáří [Stari] [Stari|rok,roky,let]{endif}{if(Is srazka)}, srážka [Uprava|a] % z [ZCena|2] Kč{endif}{if(Is mincena)}, minimální cena{endif}, [Mnozstvi|2jm2] × [JCena|2] Kč\t\t[Cena|-] Kč
 {endfor}
 \tSoučet\t\t[Cena chmelnice|-] Kč
 {if(Is KKP)}
@@ -81,7 +83,7 @@ Zdůvodnění korekce koeficientu Kp:
 @keep
 **Okrasné rostliny** (§ [Par okrasne]):
 {for(okridx, Okrasne)}{func(OkrasneItemFce)}
-\t[Nazev]{if(Jmeno)} – [Jmeno]{endif}{if(Jiny popis)} ([Jiny popis]){endif}, [Mnozstvi|2] [Jednotka] × [JCena|2] Kč{if(Is srazka)}, srážka [Srazka] %{endif}\t\t[Cena|-] Kč
+\t[Nazev]{if(Jmeno)} – [Jmeno]{endif}{if(Jiny popis)} ([Jiny popis]){endif}{if(IsNAN(Stari))}{else}, stáří [Stari] [Stari|rok,roky,let]{endif}, {if(Is vymera)}[Mnozstvi|2]{else}{if(IsWhole(Mnozstvi))}[Mnozstvi|0]{else}[Mnozstvi|2]{endif}{endif} [Jednotka] × [JCena|2] Kč{if(Is srazka)}, srážka [Srazka] %{endif}\t\t[Cena|-] Kč
 {endfor}
 \tSoučet před polohovým koeficientem\t\t[VCena okrasne|-] Kč
 \tKoeficient polohy\t\t× [KPoloh|2]

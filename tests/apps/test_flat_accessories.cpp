@@ -120,7 +120,11 @@ protected:
     // user does: a click on the selection and the item of its menu.
     bool ChooseKind(TFObjekt4Multi* dialog, const std::string& caption)
     {
-        TKaSelection* sel = dialog->FHeaderFrame1->VarSelection;
+        return Pick(dialog->FHeaderFrame1->VarSelection, caption);
+    }
+    // An entry of a selection's menu picked with the mouse.
+    bool Pick(TKaSelection* sel, const std::string& caption)
+    {
         if (!sel->Visible())
             return false;
         bool picked = false;
@@ -496,6 +500,69 @@ TEST_F(FlatAccessoryTest, AnAccessoryThatCannotBeValuedIsNamed)
                         "bytu není započteno."),
               std::string::npos)
         << U(text);
+}
+
+// An easement among the flat's accessories, 3 000 Kč a year for a life
+// (10 × 3 000 = 30 000 Kč), under 640/2004, the flat holding 1/3 of the
+// common parts (908 390,40 Kč without accessories). It counts as the
+// valuer chooses, as an easement of the review does: added, a third of it
+// (10 000 Kč) is added to the flat's price; deducted, a third is deducted;
+// valued on its own it stands beside the flat's price, which leaves it out.
+TEST_F(FlatAccessoryTest, AnEasementValuedOnItsOwnStaysOutOfTheFlatsPrice)
+{
+    struct Case {
+        const char* counting;
+        double row;  // the easement's price its row shows
+        double added;
+        const char* share;  // "Podíl na příslušenství"
+        const char* flat;   // "Cena bytu s příslušenstvím"
+        bool alone;
+    } cases[] = {
+        {"Věcné břemeno ocenit samostatně", 30000.0, 0.0, "0,-", "908 390,40", true},
+        {"Věcné břemeno přičíst k ocenění", 30000.0, 10000.0, "10 000,-", "918 390,40", false},
+        {"Věcné břemeno odečíst od ocenění", -30000.0, -10000.0, "-10 000,-", "898 390,40", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counting);
+        TFBytBudovaFrame* f = OpenFlat(10);
+        ASSERT_NE(f, nullptr);
+        PressF9();
+        const double without = StatusRecord.TotalPrice;
+        EXPECT_NEAR(without, 908390.40, 0.005);
+        TFObjekt4Multi* dialog = DoubleClickLine(f->KaListView[3], -1);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(ChooseKind(dialog, "Věcná břemena"));
+        auto* frame = dynamic_cast<TFBremenaFrame*>(dialog->MethodFrame());
+        ASSERT_NE(frame, nullptr);
+        TypeInto(dialog->FHeaderFrame1->KaStringEdit1, "Právo cesty");
+        ASSERT_TRUE(Pick(frame->KaSelection1, "Věcná břemena počítána z ročního užitku"));
+        frame->KaScrollBox1->ScrollInView(frame->KaDoubleEdit4);
+        VclTest::ProcessMessages();
+        TypeInto(frame->KaDoubleEdit4, "3000");
+        frame->KaScrollBox1->ScrollInView(frame->KaSelection3);
+        VclTest::ProcessMessages();
+        ASSERT_TRUE(Pick(frame->KaSelection3, c.counting));
+        CloseByBox(dialog);
+        TKaDataObject* row = AccessoryRow("Prislusenstvi bremena", 0);
+        ASSERT_NE(row, nullptr);
+        EXPECT_NEAR(row->GetDouble("Cena"), c.row, 0.005);
+
+        KalixBasedApplication->ChangeActiveWnd(window);
+        const std::string text = PressF9();
+        EXPECT_NEAR(StatusRecord.TotalPrice - without, c.added, 0.005);
+        EXPECT_NE(text.find(std::string("Podíl na příslušenství:\t") + c.share + " Kč"), std::string::npos)
+            << U(text);
+        EXPECT_NE(text.find(std::string("Cena bytu s příslušenstvím:\t") + c.flat + " Kč"), std::string::npos)
+            << U(text);
+        EXPECT_EQ(text.find("Věcná břemena oceněná samostatně (do ceny bytu se nezapočítávají):\t30 000,- Kč") !=
+                      std::string::npos,
+                  c.alone)
+            << U(text);
+        if (c.alone)
+            Screenshot(window, "flat_accessory_easement_alone");
+        CloseDialogs();
+        CloseWindow();
+    }
 }
 
 // An accessory object bound to no review yet (as a row read from a file is

@@ -475,8 +475,9 @@ TEST_F(ObjectWindowsAtEnd, F9TellsAGapOfTheTablesOncePerWindow)
 // in the pond's place that it cannot be valued and why, no price of its
 // land or of it, and no total counts a part of it. The garden, priced from
 // the same price, is refused alike: the total is that of the houses, the
-// fruit trees alone (3 204 105,60 + 600); the right of way is valued on its
-// own and stands beside the total.
+// fruit trees and the right of way (3 204 105,60 + 600 + 12 345; stored
+// while an easement "ocenit samostatně" counted into the total, it is read
+// as added).
 TEST_F(ObjectWindowsAtEnd, APondWhoseLandCannotBePricedIsNotValued)
 {
     TKaReview* review = Open("report540.pos");
@@ -535,7 +536,7 @@ TEST_F(ObjectWindowsAtEnd, APondWhoseLandCannotBePricedIsNotValued)
     for (const char* never : {"Cena pozemku pod vodní plochou", "Cena rybníka celkem", "Cena Rybník",
                               "Cena Zahrada", "Cena stavebních pozemků"})
         EXPECT_EQ(text.find(never), std::string::npos) << never;
-    EXPECT_NE(text.find("Výsledná cena celkem\t3 204 705,60 Kč"), std::string::npos)
+    EXPECT_NE(text.find("Výsledná cena celkem\t3 217 050,60 Kč"), std::string::npos)
         << vestora_test::Utf8(TKaString(text.c_str()));
     EXPECT_NE(text.find("Objekty, které nelze ocenit, nejsou v ceně celkem započteny."), std::string::npos);
     Screenshot(preview, "pond_without_land_price_report");
@@ -668,9 +669,10 @@ TEST_F(ObjectWindowsAtEnd, TheCriterionDialogOffersEveryStepAndHandsBackToTheFla
 // recapitulations of the layout the valuer gets (one line a section) say
 // "nelze ocenit" for the two sections, not 0 Kč, and total the houses, the
 // fruit trees and the right of way alone:
-//   before the wear  3 442 632 + 600    = 3 443 232
-//   resulting        3 204 105,60 + 600 = 3 204 705,60
-// (the right of way, 12 345, is valued on its own: beside the total).
+//   before the wear  3 442 632 + 600 + 12 345    = 3 455 577
+//   resulting        3 204 105,60 + 600 + 12 345 = 3 217 050,60
+// (the right of way, stored while an easement "ocenit samostatně" counted
+// into the total, is read as added).
 // The box before the report names the object of each finding: the same
 // error twice, once for the garden and once for the pond.
 TEST_F(ObjectWindowsAtEnd, ASectionWhoseObjectsAreAllRefusedSaysSoInTheRecapitulations)
@@ -693,15 +695,15 @@ TEST_F(ObjectWindowsAtEnd, ASectionWhoseObjectsAreAllRefusedSaysSoInTheRecapitul
                                "B. Ocenění pozemků\tnelze ocenit\r\n"
                                "C. Ocenění rybníků a vodních nádrží\tnelze ocenit\r\n"
                                "D. Ocenění trvalých porostů\t600,- Kč\r\n"
-                               "E. Ocenění věcných břemen\toceněno samostatně\r\n"
-                               "Cena celkem\t3 443 232,- Kč\r\n";
+                               "E. Ocenění věcných břemen\t12 345,- Kč\r\n"
+                               "Cena celkem\t3 455 577,- Kč\r\n";
     const std::string resulting = "Rekapitulace výsledných cen\r\n"
                                   "A. Stavby oceněné nákladovým a výnosovým oceněním\t3 204 105,60 Kč\r\n"
                                   "B. Ocenění pozemků\tnelze ocenit\r\n"
                                   "C. Ocenění rybníků a vodních nádrží\tnelze ocenit\r\n"
                                   "D. Ocenění trvalých porostů\t600,- Kč\r\n"
-                                  "E. Ocenění věcných břemen\toceněno samostatně\r\n"
-                                  "Cena celkem\t3 204 705,60 Kč\r\n";
+                                  "E. Ocenění věcných břemen\t12 345,- Kč\r\n"
+                                  "Cena celkem\t3 217 050,60 Kč\r\n";
     EXPECT_NE(text.find(before), std::string::npos) << vestora_test::Utf8(TKaString(text.c_str()));
     EXPECT_NE(text.find(resulting), std::string::npos) << vestora_test::Utf8(TKaString(text.c_str()));
     EXPECT_EQ(text.find("\t0,- Kč"), std::string::npos);
@@ -715,9 +717,10 @@ TEST_F(ObjectWindowsAtEnd, ASectionWhoseObjectsAreAllRefusedSaysSoInTheRecapitul
 // 100 m² at 301,90 Kč/m², 30 190 Kč whole; F9 values the half, 15 095 Kč,
 // and prints the whole parcel's total, then the share. The review's
 // recapitulations count the half:
-//   before the wear  6 072 472 - 30 190 + 15 095 = 6 057 377
-//   resulting        5 314 198 - 30 190 + 15 095 = 5 299 103, rounded 5 299 100
-// (the review's right of way is valued on its own, beside the totals).
+//   before the wear  6 084 817 - 30 190 + 15 095 = 6 069 722
+//   resulting        5 326 543 - 30 190 + 15 095 = 5 311 448, rounded 5 311 450
+// (the review's right of way, 12 345, stored while an easement "ocenit
+// samostatně" counted into the total, is read as added).
 TEST_F(ObjectWindowsAtEnd, TheLandsOwnershipShareCountsInF9AndBothRecapitulations)
 {
     TKaReview* review = Open("report640.pos");
@@ -773,13 +776,13 @@ TEST_F(ObjectWindowsAtEnd, TheLandsOwnershipShareCountsInF9AndBothRecapitulation
                         "B. Ocenění pozemků\t15 095,- Kč\r\n"),
               std::string::npos)
         << vestora_test::Utf8(TKaString(text.c_str()));
-    EXPECT_NE(text.find("Cena celkem\t6 057 377,- Kč"), std::string::npos);
+    EXPECT_NE(text.find("Cena celkem\t6 069 722,- Kč"), std::string::npos);
     EXPECT_NE(text.find("Rekapitulace výsledných cen\r\n"
                         "A. Stavby oceněné nákladovým a výnosovým oceněním\t5 283 096,- Kč\r\n"
                         "B. Ocenění pozemků\t15 095,- Kč\r\n"),
               std::string::npos);
-    EXPECT_NE(text.find("Cena celkem\t5 299 103,- Kč"), std::string::npos);
-    EXPECT_NE(text.find("Výsledná cena po zaokrouhlení\t5 299 100,- Kč"), std::string::npos);
+    EXPECT_NE(text.find("Cena celkem\t5 311 448,- Kč"), std::string::npos);
+    EXPECT_NE(text.find("Výsledná cena po zaokrouhlení\t5 311 450,- Kč"), std::string::npos);
     boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
     End();
     Application->ClearTerminated();
@@ -901,8 +904,9 @@ static std::pair<std::vector<std::string>, std::string> ValueInWindow(shelltest:
 // own share 1/2 ticked) nothing is counted twice and nothing is said. The
 // review's report prints the flat's share lines and counts the flat at
 // 2 946 338,55 Kč: its buildings 5 283 096 + 2 946 338,55 = 8 229 434,55 Kč,
-// in all 5 314 198 - 30 190 + 15 095 + 2 946 338,55 = 8 245 441,55 Kč (the
-// right of way, valued on its own, stands beside the total).
+// in all 5 326 543 - 30 190 + 15 095 + 2 946 338,55 = 8 257 786,55 Kč (the
+// right of way, 12 345, stored while an easement "ocenit samostatně"
+// counted into the total, is read as added).
 TEST_F(ObjectWindowsAtEnd, AFlatsLandShareTickedInItsWindowCountsInF9AndTheReport)
 {
     TKaReview* review = Open("report640.pos");
@@ -960,7 +964,7 @@ TEST_F(ObjectWindowsAtEnd, AFlatsLandShareTickedInItsWindowCountsInF9AndTheRepor
                         "A. Stavby oceněné nákladovým a výnosovým oceněním\t8 229 434,55 Kč\r\n"
                         "B. Ocenění pozemků\t15 095,- Kč\r\n"),
               std::string::npos);
-    EXPECT_NE(text.find("Cena celkem\t8 245 441,55 Kč"), std::string::npos);
+    EXPECT_NE(text.find("Cena celkem\t8 257 786,55 Kč"), std::string::npos);
     boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
     End();
     Application->ClearTerminated();

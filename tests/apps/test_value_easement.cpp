@@ -202,8 +202,13 @@ TEST_F(ValueEasementDurationTest, AnEasementValuedOnItsOwnStandsBesideTheTotal)
         EXPECT_DOUBLE_EQ(report.Amount("Cena břemene"), 60000.0) << U(report.text);
         EXPECT_DOUBLE_EQ(ReviewTotal(), c.total) << U(reviewText);
         EXPECT_DOUBLE_EQ(review->GetAlternative(0)->GetPrice(), c.total);
-        EXPECT_EQ(reviewText.find("Věcná břemena oceněná samostatně nejsou v ceně celkem započtena.") !=
-                      std::string::npos,
+        // Chapter III prints the amount that stands beside the total: in
+        // the section's place and, named, under the total.
+        EXPECT_EQ(reviewText.find("Ocenění věcných břemen\toceněno samostatně: 60 000,- Kč") != std::string::npos,
+                  c.alone)
+            << U(reviewText);
+        EXPECT_EQ(reviewText.find("Věcná břemena oceněná samostatně, v ceně celkem nezapočtená:\r\n\tPrávo cesty\t"
+                                  "60 000,- Kč") != std::string::npos,
                   c.alone)
             << U(reviewText);
         EXPECT_EQ(reviewText.find("oceněno samostatně") != std::string::npos, c.alone) << U(reviewText);
@@ -216,6 +221,64 @@ TEST_F(ValueEasementDurationTest, AnEasementValuedOnItsOwnStandsBesideTheTotal)
         CloseWindow();
         review.reset();
     }
+}
+
+// A lump sum, 10 000 Kč, counts as the valuer chooses in its window, as
+// every variant does: on its own beside the total, added to the valuation,
+// or deducted from the burdened property (most often so).
+TEST_F(ValueEasementDurationTest, ALumpSumCountsAsChosen)
+{
+    struct Case {
+        const char* counting;
+        double total;
+        const char* price;  // "Cena věcného břemene"
+    } cases[] = {
+        {"Věcné břemeno ocenit samostatně", 0.0, "10 000,- Kč"},
+        {"Věcné břemeno přičíst k ocenění", 10000.0, "10 000,- Kč"},
+        {"Věcné břemeno odečíst od ocenění", -10000.0, "-10 000,- Kč"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counting);
+        TFBremenaFrame* f = OpenEasement();
+        ASSERT_NE(f, nullptr);
+        Choose(f, f->KaSelection1, "Ocenění paušální částkou");
+        ASSERT_TRUE(f->KaSelection3->Showing());
+        Choose(f, f->KaSelection3, c.counting);
+        Screenshot(window, "value_easement_lump_sum");
+        const Printed report = Value();
+        EXPECT_TRUE(report.Has("Břemeno je oceněno paušální částkou.")) << U(report.text);
+        EXPECT_TRUE(report.Has(std::string("Cena věcného břemene\t") + c.price)) << U(report.text);
+        EXPECT_DOUBLE_EQ(ReviewTotal(), c.total) << U(reviewText);
+        EXPECT_DOUBLE_EQ(review->GetAlternative(0)->GetPrice(), c.total);
+        CloseWindow();
+        review.reset();
+    }
+}
+
+// A section that mixes kinds: the right of way deducted (5 × 12 000 =
+// 60 000 Kč) and a lump sum of 10 000 Kč valued on its own. The section's
+// sum is the deduction, the lump sum's amount is printed under it and under
+// the total, which is -60 000 Kč.
+TEST_F(ValueEasementDurationTest, ChapterThreePrintsALumpSumValuedOnItsOwnBesideTheSum)
+{
+    TFBremenaFrame* f = OpenEasement();
+    ASSERT_NE(f, nullptr);
+    YearlyBenefit(f);
+    Duration(f, "Na neurčito");
+    Choose(f, f->KaSelection3, "Věcné břemeno odečíst od ocenění");
+    TKaObject* lump = review->GetAlternative(0)->AddObject(object->GetSection());
+    lump->GetData()->SetString("Name", "Věcné břemeno elektro");
+    lump->GetMethod(0)->SetDescriptor(object->GetMethod(0)->GetDescriptor());
+    lump->GetMethod(0)->SetVariant(object->GetMethod(0)->GetVariant());
+    lump->GetMethod(0)->GetInputData()->SetByte("Druh", 3);
+    lump->GetMethod(0)->GetInputData()->SetByte("Typ", 0);
+    EXPECT_DOUBLE_EQ(ReviewTotal(), -60000.0) << U(reviewText);
+
+    for (const char* line :
+         {"Ocenění věcných břemen\t-60 000,- Kč\r\n\toceněno samostatně, nezapočteno:\t10 000,- Kč",
+          "Cena celkem\t-60 000,- Kč",
+          "Věcná břemena oceněná samostatně, v ceně celkem nezapočtená:\r\n\tVěcné břemeno elektro\t10 000,- Kč"})
+        EXPECT_NE(reviewText.find(line), std::string::npos) << line << "\n" << U(reviewText);
 }
 
 // A number of years chosen and cleared to 0: the check names the years, as

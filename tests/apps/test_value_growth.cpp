@@ -106,12 +106,13 @@ TEST_F(ValueGrowthTest, FruitAndOrnamentalTreesOf127)
     EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : U(BoxText(0)));
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 852.0 + 282.0);
     EXPECT_EQ(PricePanel(main), "CC = 1 134 Kč");
-    EXPECT_NE(text.find("jabloň vysokokmen, 3 ks × 284,00 Kč\t\t852,- Kč"), std::string::npos) << U(text);
-    EXPECT_NE(text.find("Listnaté stromy - kmenné, keřové a pyramidální tvary, 2,00 ks"), std::string::npos)
+    // Each row with the age its price comes from; counts without decimals.
+    EXPECT_NE(text.find("jabloň vysokokmen, stáří 1 rok, 3 ks × 284,00 Kč\t\t852,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Listnaté stromy - kmenné, keřové a pyramidální tvary, stáří 5 let, 2 ks"), std::string::npos)
         << U(text);
     EXPECT_NE(text.find("Cena porostů celkem\t\t1 134,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Celkem ovocné dřeviny\t\t852,- Kč"), std::string::npos) << U(text);
-    EXPECT_NE(text.find("2,00 ks × 188,00 Kč\t\t376,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find(", 2 ks × 188,00 Kč\t\t376,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Koeficient polohy\t\t× 0,75"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Celkem okrasné rostliny\t\t282,- Kč"), std::string::npos) << U(text);
 }
@@ -191,10 +192,12 @@ TEST_F(ValueGrowthTest, FruitHedgeHopGardenAndForestOf640)
 
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 3 * 1726.0 + 6100.0 + 312.0);
     EXPECT_EQ(PricePanel(main), "CC = 11 590 Kč");
-    EXPECT_NE(text.find("jabloň - vysokokmen nebo polokmen, 3,00 ks × 1 726,00 Kč\t\t5 178,- Kč"), std::string::npos)
+    EXPECT_NE(text.find("jabloň - vysokokmen nebo polokmen, stáří 1 rok, 3 ks × 1 726,00 Kč\t\t5 178,- Kč"),
+              std::string::npos)
         << U(text);
     EXPECT_NE(text.find("Celkem chmelnice\t\t6 100,- Kč"), std::string::npos) << U(text);
-    EXPECT_NE(text.find("Živé ploty jehličnaté (zeravinec japonský kultivary), 12,00 m × 0,00 Kč\t\t0,- Kč"),
+    EXPECT_NE(text.find("Živé ploty jehličnaté (zeravinec japonský kultivary), stáří 5 let, 12,00 m × 0,00 Kč\t\t"
+                        "0,- Kč"),
               std::string::npos)
         << U(text);
     // The forest stand the tables cannot price says so; the total is the groups'.
@@ -240,8 +243,8 @@ TEST_F(ValueGrowthTest, AHopGardensDeductionPrintsTheTablePriceItCuts)
     ASSERT_TRUE(Type(f->KaGrid3, 8, 0, "10"));
     const std::string text = ValueAndRead("value_growth_hop_deduction_report");
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 38250.0);
-    EXPECT_NE(text.find("Neozdravená sadba na tradiční konstrukci s tažným železným drátem, srážka 10 % z 42,50 Kč, "
-                        "1 000,00 m2 × 38,25 Kč\t\t38 250,- Kč"),
+    EXPECT_NE(text.find("Neozdravená sadba na tradiční konstrukci s tažným železným drátem, stáří 3 roky, srážka "
+                        "10 % z 42,50 Kč, 1 000,00 m2 × 38,25 Kč\t\t38 250,- Kč"),
               std::string::npos)
         << U(text);
 }

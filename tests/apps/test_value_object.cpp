@@ -7,6 +7,7 @@
 
 #include "Kalix/controls/KaExpEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kaconsistlist.h"
@@ -254,8 +255,9 @@ TEST_F(ValueObjectTest, F9PricesAWaterMainFromTheDecreesTable)
     VclTest::ProcessMessages();
     // The water mains have no classification row of their own: KI 1 with
     // its warning, shown before the report and printed in it.
-    const std::string warning = "Index ceny KI: pro inženýrskou stavbu druhu 10, objekt 0 chybí zatřídění SKP v "
-                                "tabulkách vyhlášky 640/2004 Sb., použito KI = 1,000.";
+    const std::string warning = "Index ceny KI: pro inženýrskou stavbu druhu „11. Vodovody trubní“ (Profil potrubí "
+                                "DN v mm: 80 mm) chybí zatřídění SKP v tabulkách vyhlášky 640/2004 Sb., použito "
+                                "KI = 1,000.";
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_NE(std::string(boxes.boxes[0].Text.c_str()).find(warning), std::string::npos)
         << Utf8(boxes.boxes[0].Text);
@@ -275,6 +277,47 @@ TEST_F(ValueObjectTest, F9PricesAWaterMainFromTheDecreesTable)
 }  // namespace
 
 namespace {
+
+// A road ("Komunikace pozemní", whose unit the tables do not hold) of 500
+// units at 200 Kč, worn 10 of 30 years, under 640/2004: the status bar
+// names its quantity in the unit the report prints ("m.j.", not m³) and
+// its wear as the figure the price counts (33,333 %, not 33,33 %).
+TEST_F(ValueObjectTest, TheStatusBarShowsTheRoadsUnitAndWearAsPrinted)
+{
+    auto* f = Open<TFIngFrame>("Ing stavba ", 10);
+    ASSERT_NE(f, nullptr);
+    review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+    VclTest::ShowAndActivate(window);
+    int kind = 4;
+    f->IngSelection1->SetData(&kind, sopWrite);
+    VclTest::ProcessMessages();
+    TypeInto(f->IngCena, "200");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit1, "10");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit3, "30");
+    TypeInto(f->KaExpEdit9, "500");
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Utf8(f->FOpotrebeniFrame1->ResultLabel->Caption()), U("33,333 %"));
+    boxes.answers = {KaBox::IdOk, KaBox::IdOk};
+    VclTest::PressKey(VK_F9);
+    VclTest::ProcessMessages();
+    TFTextEditor* shown = ActiveTextWindow();
+    ASSERT_NE(shown, nullptr) << (boxes.boxes.empty() ? "" : Utf8(boxes.boxes[0].Text));
+    const std::string text = TextOf(shown);
+    EXPECT_NE(text.find("500,00 m.j."), std::string::npos) << U(text);
+    EXPECT_NE(text.find("33,333 %"), std::string::npos) << U(text);
+    auto panel = [&](const char* label) {
+        TStatusPanels* panels = main->KaStatusBar1->Panels();
+        for (int i = 0; i < panels->Count(); ++i) {
+            const std::string t(panels->Items(i)->Text().c_str());
+            if (t.rfind(label, 0) == 0)
+                return t;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(panel("OP = "), "OP = 500 m.j.");
+    EXPECT_EQ(Utf8(AnsiString(panel("OL = ").c_str())), U("OL = 33,333 %"));
+    shelltest::Screenshot(main, "status_bar_road");
+}
 
 // A box F9 shows (the warnings of the check) stands alone: the wait window
 // "Oceňuje se objekt ..." is out of sight, not empty behind it.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Kalix/core/Kalist.h"
 #include "methods/Depreciation.h"
 #include "support/ItemMissCheck.h"
@@ -129,6 +132,35 @@ TEST(Depreciation, MethodOfAChoiceInEachContext)
         EXPECT_EQ(DepreciationMethodInContext(c.choice, dcDecree), c.decree) << int(c.choice);
         EXPECT_EQ(DepreciationMethodInContext(c.choice, dcBankPages), c.bank) << int(c.choice);
     }
+}
+
+// Which kinds keep their wear as one percentage (the figure the estimate
+// keeps and its recapitulation counts), and which kinds the bank's cost
+// page offers: the analytic method neither.
+TEST(Depreciation, KindsThatHoldAPercentageAndTheListsOfTheFrame)
+{
+    for (unsigned char choice : {0, 1, 3, 4, 5, 6, 255}) {
+        EXPECT_TRUE(DepreciationHoldsPercent(choice, dcBankPages)) << int(choice);
+        EXPECT_TRUE(DepreciationHoldsPercent(choice, dcDecree)) << int(choice);
+    }
+    EXPECT_FALSE(DepreciationHoldsPercent(2, dcBankPages));
+    EXPECT_FALSE(DepreciationHoldsPercent(2, dcDecree));
+    const struct {
+        int mode;
+        std::vector<unsigned> offered;
+    } lists[] = {{1, {0, 1}}, {2, {0, 2, 1}}, {3, {0, 3, 4, 5, 1}}, {4, {0, 3, 4, 5, 1, 2}}};
+    for (const auto& l : lists) {
+        std::vector<unsigned> keys;
+        for (const SelItem* i = DepreciationListOfMode(l.mode); i && i->key != SEL_END; ++i)
+            keys.push_back(i->key);
+        EXPECT_EQ(keys, l.offered) << l.mode;
+        for (unsigned choice = 0; choice < 256; ++choice)
+            EXPECT_EQ(DepreciationListOffers(DepreciationListOfMode(l.mode), static_cast<unsigned char>(choice)),
+                      std::find(l.offered.begin(), l.offered.end(), choice) != l.offered.end())
+                << l.mode << " " << choice;
+    }
+    EXPECT_EQ(DepreciationListOfMode(5), nullptr);
+    EXPECT_FALSE(DepreciationListOffers(nullptr, 0));
 }
 
 // The wear figure a record keeps in each context, for every wear kind: the

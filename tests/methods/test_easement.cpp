@@ -82,6 +82,69 @@ TEST(EasementData, DefaultsAndVariant)
     }
 }
 
+// The input's record as a review stored it, with the class version given:
+// the record's version field follows its class name.
+void StoreAtVersion(TKaDataClassObject& input, unsigned short version, TMemoryStream& stream)
+{
+    input.Write(&stream);
+    const std::size_t at = 4 + std::string("DC_VECNA_BREMENA").size();
+    auto* bytes = static_cast<unsigned char*>(stream.Memory());
+    bytes[at] = static_cast<unsigned char>(version & 0xFF);
+    bytes[at + 1] = static_cast<unsigned char>(version >> 8);
+    stream.SetPosition(0);
+}
+
+// An easement stored before version 1 at "ocenit samostatně" counted into
+// the total as an added one: it is read as added and marked so; the other
+// countings, and every counting stored at version 1, read as stored.
+TEST(EasementData, AStoredCountingReadsAsItCountedWhenStored)
+{
+    struct Case {
+        unsigned short version;
+        unsigned char stored;
+        unsigned char read;
+        bool marked;
+    } cases[] = {
+        {0, 0, 1, true}, {0, 1, 1, false}, {0, 2, 2, false},
+        {1, 0, 0, false}, {1, 1, 1, false}, {1, 2, 2, false},
+    };
+    EXPECT_EQ(DC_VECNA_BREMENA.GetVersion(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + "/" + std::to_string(c.stored));
+        TKaDataClassObject stored(&DC_VECNA_BREMENA);
+        stored.SetByte("Typ", c.stored);
+        stored.SetByte("Druh", 2);
+        stored.SetDouble("Uzitek", 1234.5);
+        AddRow(&stored, "O Najem", 12000.0);
+        stored.SetBool("VPodil.Is vpodil", true);
+        stored.SetDword("VPodil.Podil 1", 1);
+        stored.SetDword("VPodil.Podil 2", 2);
+        TMemoryStream stream;
+        StoreAtVersion(stored, c.version, stream);
+        TKaDataClassObject read;
+        read.Read(&stream);
+        ASSERT_EQ(read.GetDataClass(), &DC_VECNA_BREMENA);
+        EXPECT_EQ(read.GetByte("Typ"), c.read);
+        EXPECT_EQ(read.GetBool("Typ prevzat"), c.marked);
+        // Everything else as stored, the lists and the share included.
+        EXPECT_EQ(read.GetByte("Druh"), 2);
+        EXPECT_DOUBLE_EQ(read.GetDouble("Uzitek"), 1234.5);
+        ASSERT_EQ(read.GetList("O Najem")->GetSize(), 1);
+        EXPECT_DOUBLE_EQ(read.GetList("O Najem")->GetItem(0)->GetInternalData()->GetDouble("KCena"), 12000.0);
+        EXPECT_TRUE(read.GetBool("VPodil.Is vpodil"));
+        EXPECT_EQ(read.GetDword("VPodil.Podil 2"), 2u);
+        // Written again, it is stored at the class's version: read back, it
+        // is what it was read as, no longer marked.
+        TMemoryStream again;
+        read.Write(&again);
+        again.SetPosition(0);
+        TKaDataClassObject reread;
+        reread.Read(&again);
+        EXPECT_EQ(reread.GetByte("Typ"), c.read);
+        EXPECT_FALSE(reread.GetBool("Typ prevzat"));
+    }
+}
+
 TEST_F(Easement, FromRentsForLife)
 {
     TKaMethod* m = NewEasement(0);

@@ -87,8 +87,8 @@ TEST_F(Engineering, WaterMainAtDepth)
     TKaConsistList findings;
     m->IsConsistent(findings);
     EXPECT_TRUE(HasFinding(findings, ciWarning,
-                           "Index ceny KI: pro inženýrskou stavbu druhu 10, objekt 0 chybí zatřídění SKP v tabulkách "
-                           "vyhlášky 640/2004 Sb., použito KI = 1,000.",
+                           "Index ceny KI: pro inženýrskou stavbu druhu „11. Vodovody trubní“ (Profil potrubí DN v mm: "
+                           "80 mm) chybí zatřídění SKP v tabulkách vyhlášky 640/2004 Sb., použito KI = 1,000.",
                            ""))
         << Findings(findings);
     // 1 000 Kč × 1.2 (depth above 2.5 m) × 1 × 0.952.

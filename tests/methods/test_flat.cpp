@@ -131,7 +131,8 @@ TEST_F(Flat, PriceOfAFlatInABuilding)
     };
     const Case cases[] = {
         {10, 0, 9754.0, 1.653, 1.0,
-         "Index ceny KI: pro budovu typu 0 chybí zatřídění SKP v tabulkách vyhlášky 640/2004 Sb., použito KI = 1,000."},
+         "Index ceny KI: pro budovu typu „A. zdravotní péče“ chybí zatřídění SKP v tabulkách vyhlášky 640/2004 Sb., "
+         "použito KI = 1,000."},
         {3, 9, 8020.0, 2.331, 1.348,
          "Podíly konstrukcí a vybavení: v tabulce vyhlášky 279/1997 Sb. chybí řádek druhu „J. domy vícebytové "
          "(typové)“, použity podíly druhu „A. zdravotní péče“."},
@@ -365,8 +366,8 @@ TEST_F(Flat, AccessoryTableFallbacksReachTheFlat)
     shedIn->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
     AddObjectRow(m->GetInputData(), "Prislusenstvi objekty", shed, "kůlna");
     const std::string note =
-        "Příslušenství - stavby - Index ceny KI: pro budovu typu 0 chybí zatřídění SKP v tabulkách vyhlášky "
-        "640/2004 Sb., použito KI = 1,000.";
+        "Příslušenství - stavby - Index ceny KI: pro budovu typu „A. zdravotní péče“ chybí zatřídění SKP v tabulkách "
+        "vyhlášky 640/2004 Sb., použito KI = 1,000.";
     TKaConsistList list;
     m->IsConsistent(list);
     EXPECT_FALSE(list.IsError()) << Findings(list);

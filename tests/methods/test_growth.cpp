@@ -636,7 +636,8 @@ TEST_F(ForestStandTest, AStandTheTablesLackIsMarkedInItsReportRow)
         EXPECT_NE(std::string(notes.Notes()[0].Text.c_str()).find("nelze ocenit"), std::string::npos);
     }
     EXPECT_TRUE(report.GetBool("Is neoceneno"));
-    EXPECT_NE(std::string(report.GetString("Duvod").c_str()).find("skupiny dřevin"), std::string::npos);
+    // The group by its name, as the species' list shows it, not by its number.
+    EXPECT_EQ(std::string(report.GetString("Duvod").c_str()), "řádek skupiny dřevin „smrk“");
     EXPECT_DOUBLE_EQ(report.GetDouble("SCena"), 0.0);
     EXPECT_DOUBLE_EQ(row.GetDouble("Nakladova cena"), 0.0);
 }
@@ -694,8 +695,9 @@ TEST(SmallForestStand, AStandTheTablesCannotPriceIsNoted)
         const char* missing;  // none: priced
     } cases[] = {
         {&tables, 2, nullptr},
-        {&tables, 3, "jednotková cena pro skupinu dřevin, věk a stupeň bonity"},
-        {&withoutDegrees, 2, "stupeň bonity pro skupinu dřevin a bonitu"},
+        // The group by its name, the age and the classes by their figures.
+        {&tables, 3, "jednotková cena pro skupinu dřevin „smrk“, věk 25 a stupeň bonity 3"},
+        {&withoutDegrees, 2, "stupeň bonity pro skupinu dřevin „smrk“ a bonitu 2"},
     };
     for (const Case& c : cases) {
         TKaDataClassObject row(&DC_MALE_LESNI);

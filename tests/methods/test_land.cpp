@@ -174,7 +174,9 @@ TEST_F(LandTest, AreaAndUnitPriceChecks)
     EXPECT_STREQ(list.GetItem(1).Message.c_str(), "Chybí zadat výměru pozemku");
     EXPECT_STREQ(list.GetItem(2).Message.c_str(), "Chybí zadat výměru pozemku");
     EXPECT_STREQ(list.GetItem(2).Reference.c_str(), "Rozloha");
-    EXPECT_STREQ(list.GetItem(3).Message.c_str(), "Chybí zadat jedn. cenu pozemku");
+    // The row without a price is named: its list and its number (and its
+    // name, when it has one).
+    EXPECT_STREQ(list.GetItem(3).Message.c_str(), "Chybí zadat jedn. cenu pozemku (lesní pozemky, řádek 1)");
     EXPECT_STREQ(list.GetItem(3).Reference.c_str(), "Jedn cena");
     for (unsigned i = 0; i < list.Count(); ++i)
         EXPECT_EQ(list.GetItem(i).Type, ciError);

@@ -172,6 +172,8 @@ TEST_F(Well, OwnPumpDepreciation)
     TKaDataObject* in = m->GetInputData();
     in->SetByte("Man pumpa", 1);
     in->SetBool("Is opotrebeni pumpy", true);
+    in->SetWord("Pumpy stari", 4);
+    in->SetWord("Pumpy celk ziv", 40);
     in->SetDouble("Opotrebeni pump", 10.0);
     TKaDataObject* dep = in->GetDataObject("Opotrebeni");
     dep->SetByte("Opotrebeni typ", 1);
@@ -188,6 +190,56 @@ TEST_F(Well, OwnPumpDepreciation)
     EXPECT_DOUBLE_EQ(Price(m), RoundToStepHundredth(13560.0 * 0.5 + 2054.0));
     in->SetDouble("Opotrebeni pump", 100.0);
     EXPECT_DOUBLE_EQ(Price(m), RoundToStepHundredth(13560.0 * 0.5));
+
+    // Without the age the pump's own wear is not known: the pump wears with
+    // the well (never at a silent 0 %), and the check asks for the age.
+    in->SetWord("Pumpy stari", 0xFFFF);
+    EXPECT_DOUBLE_EQ(Price(m), RoundToStepHundredth((13560.0 + 2054.0) * 0.5));
+    EXPECT_FALSE(Out(m)->GetBool("IS OPOTREBENI PUMP"));
+    TKaConsistList list;
+    CheckWell(m, list);
+    EXPECT_TRUE(HasFinding(list, ciError, "Chybí stáří čerpadel.", "Pumpy stari")) << Findings(list);
+    EXPECT_FALSE(HasFinding(list, ciError, "Chybí celková životnost čerpadel.", "Pumpy celk ziv")) << Findings(list);
+}
+
+// Every kind of well takes KI of the dug well's class; where the decree's
+// table lacks it, the note of a well of another kind says whose index it
+// is, so that it agrees with the class the report prints for the well.
+TEST_F(Well, AnotherKindsKINoteNamesTheDugWellsIndex)
+{
+    struct Case {
+        unsigned char kind;
+        unsigned short profile;
+        const char* note;
+    } cases[] = {
+        {wkDug, 0,
+         "Index ceny KI: zatřídění 46.25.22.2 chybí v tabulce vyhlášky 452/2003 Sb., použito KI = 1,000."},
+        {wkBored, 150,
+         "Index ceny KI: vrtaná studna: použit index kopané studny 46.25.22.2, zatřídění chybí v tabulce "
+         "vyhlášky 452/2003 Sb., použito KI = 1,000."},
+        {wkDriven, 100,
+         "Index ceny KI: narážená studna: použit index kopané studny 46.25.22.2, zatřídění chybí v tabulce "
+         "vyhlášky 452/2003 Sb., použito KI = 1,000."},
+        {wkCombined, 150,
+         "Index ceny KI: kombinovaná studna: použit index kopané studny 46.25.22.2, zatřídění chybí v tabulce "
+         "vyhlášky 452/2003 Sb., použito KI = 1,000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        TKaMethod* m = NewWell(9, c.kind, 30.0, c.profile);
+        m->GetInputData()->SetDouble("Hloubka kop", 5.0);
+        // A new well: 0 of 80 years.
+        m->GetInputData()->SetWord("Opotrebeni.Stari", 0);
+        m->GetInputData()->SetWord("Opotrebeni.Dalsi zivotnost", 80);
+        m->GetInputData()->SetWord("Opotrebeni.Celkova zivotnost", 80);
+        TKaConsistList list;
+        CheckWell(m, list);
+        EXPECT_TRUE(HasFinding(list, ciWarning, c.note, "")) << Findings(list);
+        Price(m);
+        EXPECT_DOUBLE_EQ(record.KI, 1.0);
+        const std::string printed = Out(m)->GetString("Upozorneni").c_str();
+        EXPECT_NE(printed.find(std::string("Upozornění: ") + c.note), std::string::npos) << printed;
+    }
 }
 
 TEST_F(Well, CoefficientsFrom279)

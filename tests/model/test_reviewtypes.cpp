@@ -67,7 +67,11 @@ TEST(ReviewTypes, FiveSectionsWithOneAlwaysUsedDescriptorEach)
         EXPECT_EQ(t->Id, 128u + d);
         EXPECT_STREQ(t->TemplateName, "Vyhlaska");
         EXPECT_EQ(t->ReviewDataClass, &DC_REVIEW_DATA);
-        EXPECT_TRUE(t->Pages.empty());
+        // One page: the review's valued objects, from which each opens.
+        ASSERT_EQ(t->Pages.size(), 1u);
+        EXPECT_STREQ(t->Pages[0]->Caption, "Oceňované objekty");
+        EXPECT_EQ(t->Pages[0]->PageId, DECREE_PAGE_OBJEKTY);
+        EXPECT_NE(t->Pages[0]->Factory, nullptr);
         EXPECT_EQ(t->CheckCallback, nullptr);
         EXPECT_EQ(t->NotifyCallback, nullptr);
         EXPECT_EQ(t->SummaryDescriptor, nullptr);

@@ -100,6 +100,53 @@ inline std::vector<std::string> Problems(const richedit::TRichDocument& doc)
     return problems;
 }
 
+// Every place where a line of the laid-out report ends inside a figure
+// ("1" / "000,00 m2") or between a figure and its unit ("780,-" / "Kč"):
+// the paragraph's text, UTF-8.
+inline std::vector<std::string> PartedFigures(const richedit::TRichDocument& doc)
+{
+    EnsureQtApplication();
+    std::vector<std::string> problems;
+    richedit::TRichLayout layout(&doc);
+    richedit::TViewFlags view;
+    view.showHidden = false;
+    view.forPrint = true;
+    layout.SetView(view);
+    layout.Update();
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    // A unit a figure is followed by.
+    auto unitAt = [](const std::string& t, std::size_t at) {
+        for (const char* u : {"Kč", "m", "%", "ks", "let", "rok", "mm", "m.j."}) {
+            const std::size_t n = std::char_traits<char>::length(u);
+            const std::string cp = Utf8ToCp1250(u);
+            if (t.compare(at, cp.size(), cp) != 0)
+                continue;
+            const std::size_t end = at + cp.size();
+            const unsigned char next = end < t.size() ? static_cast<unsigned char>(t[end]) : ' ';
+            // "m2", "m3", "Kč/m2", "roky" still read as the unit.
+            if (next < 'A' || next == '/' || (n == 1 && (next == '2' || next == '3')) || std::string(u) == "rok")
+                return true;
+        }
+        return false;
+    };
+    for (std::size_t pi = 0; pi < doc.ParCount(); ++pi) {
+        const std::string& text = doc.Par(pi).Text();
+        const richedit::TParLayout& pl = layout.ParLayout(pi);
+        if (!pl.layout)
+            continue;
+        for (int l = 1; l < pl.layout->lineCount(); ++l) {
+            const int d = pl.layout->lineAt(l).textStart();
+            const std::uint32_t s = pl.toModel[static_cast<std::size_t>(d)];
+            if (s < 2 || s >= text.size() || text[s - 1] != ' ')
+                continue;
+            const bool figureBefore = digit(text[s - 2]) || (text[s - 2] == '-' && s >= 3 && text[s - 3] == ',');
+            if (figureBefore && (digit(text[s]) || unitAt(text, s)))
+                problems.push_back("a figure is parted at a line's end: " + Cp1250ToUtf8(text));
+        }
+    }
+    return problems;
+}
+
 // The report's pages as PDF and as pictures of its pages under the build
 // folder's screens/ (name.pdf, name-1.png …), to be looked at.
 inline void WritePages(const richedit::TRichDocument& doc, const std::string& name)

@@ -89,6 +89,27 @@ TEST_F(Conditions, IsNaNTestsTheNoValueMarkOfEachType)
     EXPECT_TRUE(Call(IsNANCond, "e"));
 }
 
+// A count of pieces prints without decimals when it is whole at the two
+// decimals it would otherwise print with.
+TEST_F(Conditions, IsWholeForCountsThatPrintWithoutDecimals)
+{
+    values->SetDouble("d", 3.0);
+    EXPECT_TRUE(Call(IsWholeCond, "d"));
+    values->SetDouble("d", 2.999);
+    EXPECT_TRUE(Call(IsWholeCond, "d"));
+    values->SetDouble("d", 2.5);
+    EXPECT_FALSE(Call(IsWholeCond, "d"));
+    values->SetDouble("d", 0.01);
+    EXPECT_FALSE(Call(IsWholeCond, "d"));
+    values->SetDouble("d", NAN);
+    EXPECT_FALSE(Call(IsWholeCond, "d"));
+    values->SetWord("u16", 7);
+    EXPECT_TRUE(Call(IsWholeCond, "u16"));
+    values->SetExpression("e", TKaExpression("2*3"));
+    EXPECT_TRUE(Call(IsWholeCond, "e"));
+    EXPECT_FALSE(Call(IsWholeCond, "chybí"));
+}
+
 TEST_F(Conditions, OddIsTrueForEvenIntegers)
 {
     struct Case {

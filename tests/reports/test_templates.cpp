@@ -802,6 +802,29 @@ TEST_F(DecreeReportBase, EveryValueStaysInItsColumnOnThePrintedPage)
     }
 }
 
+// Wherever the margins put a line's end, it never falls inside a figure
+// ("1" / "000,00 m2") nor between a figure and its unit ("780,-" / "Kč"):
+// the court report of every kind of object laid out under left margins from
+// 2 to 4 cm, each moving every line's end a little further.
+TEST_F(DecreeReportBase, NoLineEndPartsAFigureOrItsUnit)
+{
+    for (unsigned char d : {1, 10}) {
+        ASSERT_GT(MakeReview(d), 5);
+        std::vector<std::string> diagnostics;
+        richedit::TRichDocument doc = richedit::TRichDocument::FromRtf(Run(diagnostics));
+        ASSERT_GT(doc.ParCount(), 50u);
+        std::set<std::string> parted;
+        for (int left = 1134; left <= 2268; left += 57) {
+            reportcolumns::SetMargins(doc, left, 1134);
+            for (const std::string& p : reportcolumns::PartedFigures(doc))
+                parted.insert(p);
+        }
+        for (const std::string& p : parted)
+            ADD_FAILURE() << int(d) << ": " << p;
+        review.reset();
+    }
+}
+
 TEST_F(DecreeReportBase, TheWellPrintsItsDugDepthAndItsBands)
 {
     ASSERT_GT(MakeReview(2), 5);

@@ -192,9 +192,14 @@ TEST_F(PricedTemplates, GrowthsPrintKindsQuantitiesAndTheirTotal)
         // The ornamental kind's name from the decree's table, then the valuer's name.
         const OrnamentalRow* kind = FindOrnamentalRow(OrnamentalTable(d), 15);
         ASSERT_NE(kind, nullptr);
-        EXPECT_PRINTS(text, std::string("\t") + kind->text + " – Skalka, 2,00 m");
-        // Three fruit trees, after the kind and a comma.
-        EXPECT_PRINTS(text, std::string(d >= 5 ? ", 3,00 ks × " : ", 3 ks × "));
+        EXPECT_PRINTS(text, std::string("\t") + kind->text + " – Skalka, stáří 3 roky, 2,00 m");
+        // Each row prints the age its price comes from; a count of trees
+        // is whole ("3 ks", never "3,00 ks").
+        EXPECT_PRINTS(text, std::string(", stáří 1 rok, 3 ks × "));
+        EXPECT_PRINTS(text, std::string("jabloň - vysokokmen, stáří 3 roky, "));
+        EXPECT_PRINTS(text, std::string(", 2 ks × "));
+        EXPECT_PRINTS(text, std::string(", stáří 5 let, "));
+        EXPECT_PRINTS(text, std::string(", stáří 3 roky, 500,00 m"));
         // The forest stand the tables cannot price: said in its row and in the remark.
         EXPECT_PRINTS(text, std::string("smrk ztepilý: porost nelze ocenit, v lesních tabulkách chybí "));
         EXPECT_PRINTS(text, std::string("Upozornění: Porosty: lesní porost „smrk ztepilý“ nelze ocenit"));

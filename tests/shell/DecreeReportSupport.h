@@ -166,6 +166,21 @@ inline TKaReview* MakeDecreeReview(unsigned char decree)
     return review;
 }
 
+// Every easement of the review counted as added ("Věcné břemeno přičíst k
+// ocenění"): how the stored reviews' right of way reads, stored while an
+// easement left at "ocenit samostatně" still counted into the total.
+inline void SetEasementsAdded(TKaReview* review)
+{
+    for (unsigned short a = 0; a < review->GetAlternativeCount(); ++a) {
+        TKaAlternative* alt = review->GetAlternative(a);
+        for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
+            TKaDataClassObject* in = alt->GetObject(i)->GetMethod(0)->GetInputData();
+            if (std::string(in->GetDataClass()->GetName()) == "DC_VECNA_BREMENA")
+                in->SetByte("Typ", 1);
+        }
+    }
+}
+
 // The stored review of the objects valued by the decree's comparison.
 inline std::string ComparisonFixturePath() { return VESTORA_TEST_DATA_DIR "/pos/porovnani640.pos"; }
 

@@ -2,8 +2,10 @@
 // equipment store, the e-filing register, the lexicon of towns): one box
 // each, in the user's words, and the next start finds nothing to say. The
 // real program, in a world of its own.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,11 +13,15 @@
 #include "test_startup_harness.h"
 #include "DamagedLexicons.h"
 #include "Kalix/core/Kadataobject.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypes.h"
+#include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/Codepage.h"
 #include "shell/OptionGroups.h"
 #include "support/RecordedBoxes.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -150,5 +156,62 @@ TEST(ProgramStartWithDamagedLexicon, NamedOnceInTheSameWords)
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(world.Stop(pid), 0);
         EXPECT_EQ(vestora_test::LogLines(world.boxes), std::vector<std::string>{expected});
+    }
+}
+
+// The lexicon damaged (deep in the file, cut short, its header spoiled) and
+// the program started with an estimate on its command line, as a double
+// click in the file manager starts it: the damage is named once, in the
+// words of a start without an estimate, and the main window shows the
+// estimate.
+TEST(ProgramStartWithDamagedLexicon, AnEstimateOnTheCommandLineOpensAfterOneBox)
+{
+    const shelltest::DamagedLexicons lexicons = shelltest::MakeDamagedLexicons();
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* estimate;
+    } cases[] = {
+        {"deep", lexicons.deep, "qz_dum.pos"},
+        {"cut", lexicons.shipped.substr(0, lexicons.shipped.size() / 2), "qz_dum.pos"},
+        {"header", lexicons.header, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramWorld world;
+        std::filesystem::remove(world.Executable());
+        std::filesystem::copy_file(vestora_test::TestProgramsDir() + "/vestora_driven", world.Executable());
+        const std::string lexikon = world.program + "Lexikon.db";
+        ASSERT_EQ(std::remove(lexikon.c_str()), 0);
+        vestora_test::WriteText(lexikon, c.bytes);
+        // A bank estimate, or one under a decree.
+        const std::string doc = world.root + "odhad z prohlizece.pos";
+        if (c.estimate) {
+            std::filesystem::copy_file(std::string(VESTORA_TEST_DATA_DIR "/pos/") + c.estimate, doc);
+        } else {
+            SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+            RegisterReviewTypes();
+            TKaReview review(GetReviewTypeVyhlaska640());
+            review.ReviewData.SetString("Číslo odhadu", "Z-PROHLIZECE");
+            review.WriteToFile(TKaString(Utf8ToCp1250(doc).c_str()));
+            review.CloseStream();
+        }
+        const std::string notes = world.root + "notes.txt";
+        world.extraEnv = {"VESTORA_DRIVE=shown", "VESTORA_DRIVE_NOTES=" + notes};
+        const pid_t pid = world.Start({doc});
+        // The window with the estimate, once the message loop runs.
+        for (int i = 0; i < 1200 && vestora_test::ReadText(notes).find("captions noted\n") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Long enough for the worker that reads the lexicon's pages.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const std::string shown = vestora_test::ReadText(notes);
+        EXPECT_EQ(shown.rfind("caption: ", 0), 0u) << shown;
+        EXPECT_NE(shown.find(doc + "\ncaptions noted\n"), std::string::npos) << shown;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 2) << shown;
+        const std::string expected = Cp1250ToUtf8(DamagedStoresLine(
+            "Chyba", "Soubor " + lexikon + " s lexikonem měst a obcí se nepodařilo načíst. Nastala chyba:\r\n"
+                     "Soubor lexikonu měst a obcí je poškozený nebo nepatří této verzi programu.\r\n"));
+        EXPECT_EQ(vestora_test::LogLines(world.boxes), std::vector<std::string>{expected});
+        EXPECT_EQ(world.Stop(pid), 0);
     }
 }

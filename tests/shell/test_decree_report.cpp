@@ -31,6 +31,7 @@ using decreereport::Dump;
 using decreereport::DumpReport;
 using decreereport::FixturePath;
 using decreereport::MakeDecreeReview;
+using decreereport::SetEasementsAdded;
 using vestora_test::Utf8;
 
 namespace {
@@ -101,18 +102,25 @@ class StoredReview : public DecreeReportTest, public ::testing::WithParamInterfa
 
 // The .pos files are the program's own: made by the review model and saved
 // by the document's save (VESTORA_UPDATE_FIXTURES=1 writes them again); the
-// stored file reads back to the prices of a review made now.
+// stored file reads back to the prices of a review made now. They were
+// stored before the easement's data version 1, which the test of their
+// totals below relies on: written again, their right of way is stored as
+// added and the valuer is no longer told of it at opening.
 TEST_P(StoredReview, IsTheProgramsOwnAndPricesAsAReviewMadeNow)
 {
     const unsigned char d = static_cast<unsigned char>(GetParam());
     std::unique_ptr<TKaReview> made(MakeDecreeReview(d));
     if (std::getenv("VESTORA_UPDATE_FIXTURES")) {
+        SetEasementsAdded(made.get());
         const TKaString stored(Utf8ToCp1250(FixturePath(d)).c_str());
         made->WriteToFile(stored);
         made->CloseStream();
         // The save's backup copy of the previous file is not kept here.
         std::filesystem::remove(Utf8(TKaDocument::BackupNameOf(stored)));
     }
+    // The stored right of way was saved at "ocenit samostatně" while that
+    // still counted into the total: it reads as added, as it counted.
+    SetEasementsAdded(made.get());
     const double expected = made->GetAlternative(0)->GetPrice();
     TKaReview* stored = Open(CopyFixture(d, "ulozeny.pos"));
     ASSERT_NE(stored, nullptr);
@@ -123,6 +131,77 @@ TEST_P(StoredReview, IsTheProgramsOwnAndPricesAsAReviewMadeNow)
 }
 
 INSTANTIATE_TEST_SUITE_P(TenDecrees, StoredReview, ::testing::Range(1, 11));
+
+// The stored reviews were saved while an easement left at "Věcné břemeno
+// ocenit samostatně" still counted into the total, added: each holds the
+// right of way, 1 234,50 Kč a year for a life, 10 × 1 234,50 = 12 345 Kč,
+// so counted. Opened, each prints the total it was stored with (the figure
+// its report printed then), shows the right of way as added and tells the
+// valuer so once, naming it. The review of the comparison objects, which
+// holds a flat, prints its recapitulations' "Cena celkem" only: 5 299 103
+// (the 640/2004 review with the garden's half) + the flat 3 078 862,65 + the
+// chalet 398 345,40 + the garage 265 437 + the right of way 12 345.
+TEST_F(DecreeReportTest, EachStoredReviewPrintsTheTotalItWasStoredWith)
+{
+    const struct {
+        std::string path;
+        const char* printed;  // "Výsledná cena celkem"
+        double total;
+        const char* rounded = nullptr;  // "Výsledná cena po zaokrouhlení", where checked
+        const char* label = "Výsledná cena celkem";
+    } stored[] = {
+        {FixturePath(1), "592 135", 592135.0},
+        {FixturePath(2), "592 135", 592135.0},
+        {FixturePath(3), "1 865 942,20", 1865942.20},
+        {FixturePath(4), "853 889,80", 853889.80},
+        {FixturePath(5), "894 061", 894061.0},
+        {FixturePath(6), "925 388,20", 925388.20},
+        {FixturePath(7), "925 388,20", 925388.20},
+        {FixturePath(8), "3 227 050,60", 3227050.60},
+        {FixturePath(9), "3 248 485", 3248485.0, "3 248 490"},
+        {FixturePath(10), "5 326 543", 5326543.0, "5 326 540"},
+        {decreereport::ComparisonFixturePath(), "9 054 093,05", 9054093.05, nullptr, "Cena celkem"},
+    };
+    for (const auto& s : stored) {
+        SCOPED_TRACE(s.path);
+        const std::string target = Utf8(folder->Path()) + std::filesystem::path(s.path).filename().string();
+        std::filesystem::copy_file(s.path, target, std::filesystem::copy_options::overwrite_existing);
+        boxes.Clear();
+        TKaReview* review = Open(target);
+        ASSERT_NE(review, nullptr);
+        int told = 0;
+        for (std::size_t i = 0; i < boxes.texts.size(); ++i) {
+            const bool easement = boxes.texts[i].find("„Právo cesty“") != std::string::npos;
+            told += easement;
+            if (easement) {
+                EXPECT_EQ(boxes.captions[i], "Informace");
+                EXPECT_NE(boxes.texts[i].find("„Věcné břemeno přičíst k ocenění“"), std::string::npos);
+                EXPECT_NE(boxes.texts[i].find("dřívější verzí programu"), std::string::npos);
+            }
+        }
+        EXPECT_EQ(told, 1);
+        EXPECT_NEAR(review->GetAlternative(0)->GetPrice(), s.total, 0.001);
+        // The right of way shows how it counts.
+        TKaAlternative* alt = review->GetAlternative(0);
+        int easements = 0;
+        for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
+            TKaDataClassObject* in = alt->GetObject(i)->GetMethod(0)->GetInputData();
+            if (std::string(in->GetDataClass()->GetName()) == "DC_VECNA_BREMENA") {
+                ++easements;
+                EXPECT_EQ(in->GetByte("Typ"), 1);
+            }
+        }
+        EXPECT_EQ(easements, 1);
+        const std::string dump = ReportOf(review);
+        EXPECT_NE(dump.find(Utf8(s.label) + "\\t" + s.printed), std::string::npos) << dump;
+        if (s.rounded)
+            EXPECT_NE(dump.find(Utf8("Výsledná cena po zaokrouhlení\\t") + s.rounded), std::string::npos) << dump;
+        EXPECT_EQ(dump.find(Utf8("oceněno samostatně")), std::string::npos) << dump;
+        VclTest::CloseWindow(dynamic_cast<TForm*>(review->Window));
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(KalixBasedApplication->GetDocuments().empty());
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Goldens of the report as the main window builds it

@@ -163,6 +163,12 @@ TEST_F(DecreeReportParts, AFlatTakesItsOwnPartsLandAndEachPartIsSummed)
     EXPECT_NE(whole, std::string::npos) << dump.substr(recap);
     EXPECT_LT(one, two);
     EXPECT_LT(two, whole);
+    // The parts' lines stand under a heading of their own, not as the
+    // breakdown of the section line above them.
+    const std::size_t lineBefore = dump.rfind('\n', dump.rfind('\n', one) - 1);
+    EXPECT_EQ(dump.substr(lineBefore + 1, dump.rfind('\n', one) - lineBefore - 1),
+              Utf8("-K-|Součty částí posudku"))
+        << dump.substr(recap);
     VclTest::CloseWindow(dynamic_cast<TForm*>(review->Window));
     VclTest::ProcessMessages();
 }

@@ -6,8 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <fcntl.h>
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kalist.h"
 #include "ShellFixture.h"
 #include "bank/model/SuperData.h"
@@ -15,6 +20,7 @@
 #include "platform/win/ImportPlugin.h"
 #include "platform/win/RegistryStore.h"
 #include "shell/FPosudek.h"
+#include "shell/Ending.h"
 #include "shell/ImportPlugins.h"
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
@@ -181,28 +187,45 @@ TEST_F(ImportPlugins, FailuresShowTheMessageAndOpenNothing)
     }
 }
 
-// A building whose wear kind no method list offers: the import is refused
-// with its reason, and no estimate opens.
-TEST_F(ImportPlugins, AnUnknownWearKindIsRefusedWithItsReason)
+// A building whose wear kind the bank's cost page does not offer (the
+// analytic method, whose wear the estimate would count as none beside the
+// 30 % it sends; no kind at all; a code of no method): the import is
+// refused with its reason in words, and no estimate opens.
+TEST_F(ImportPlugins, AWearKindTheCostPageDoesNotOfferIsRefusedWithItsReason)
 {
-    TKaDataClassObject record(&DC_SUPER_DATA);
-    auto* building = new TKaDataClassObject(&DC_SUPER_OBJECT);
-    building->SetByte("Typ", 0);
-    building->SetString("Name", "Dům");
-    building->SetByte("Opotrebeni typ", 7);
-    building->SetDouble("Opotrebeni", 40.0);
-    record.GetList("Objects")->Insert(building);
-    HandOver(record);
+    const std::string offers = " Stránka Stavba nabízí: Lineární metoda, Semikvadratická metoda, Kvadratická "
+                               "metoda, Kubická metoda, Odborný odhad opotřebení. Zvolte jeden z nich v programu, "
+                               "ze kterého odhad importujete, a import opakujte.";
+    const struct {
+        unsigned char kind;
+        const char* reason;
+    } cases[] = {
+        {2, "uvádí analytický způsob výpočtu opotřebení, který stránka Stavba odhadu nenabízí (opotřebení stavby "
+            "by se nezapočetlo)."},
+        {255, "neuvádí způsob výpočtu opotřebení."},
+        {7, "uvádí způsob výpočtu opotřebení s kódem 7, který program nenabízí."},
+    };
     ListInMachineIni(plugin);
-    const int before = DocumentCount();
-    Choose();
-    EXPECT_TRUE(Called());
-    EXPECT_EQ(DocumentCount(), before);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(std::string(boxes.boxes[0].Text.c_str()),
-              "Import se nezdařil: stavba „Dům“ uvádí způsob výpočtu opotřebení s kódem 7, který program "
-              "nenabízí.");
-    EXPECT_EQ(std::string(boxes.boxes[0].Caption.c_str()), "Zpráva");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        TKaDataClassObject record(&DC_SUPER_DATA);
+        auto* building = new TKaDataClassObject(&DC_SUPER_OBJECT);
+        building->SetByte("Typ", 0);
+        building->SetString("Name", "Dům");
+        building->SetByte("Opotrebeni typ", c.kind);
+        building->SetDouble("Opotrebeni", 30.0);
+        record.GetList("Objects")->Insert(building);
+        HandOver(record);
+        const int before = DocumentCount();
+        boxes.boxes.clear();
+        Choose();
+        EXPECT_TRUE(Called());
+        EXPECT_EQ(DocumentCount(), before);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(std::string(boxes.boxes[0].Text.c_str()),
+                  "Import se nezdařil: stavba „Dům“ " + std::string(c.reason) + offers);
+        EXPECT_EQ(std::string(boxes.boxes[0].Caption.c_str()), "Zpráva");
+    }
 }
 
 TEST_F(ImportPlugins, APluginOthersCouldChangeIsNotLoaded)
@@ -277,6 +300,172 @@ TEST_F(ImportPlugins, AnIndexOutsideTheListDoesNothing)
     RunImportPlugin(nullptr, 0);
     EXPECT_FALSE(Called());
     EXPECT_EQ(DocumentCount(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A plug-in that waits (for a device, the network): it reads its record from
+// a pipe the test writes only later. The program waits for it behind the
+// wait window with "Přerušit" and keeps handling its messages; stopped by
+// "Přerušit", Escape, the wait's close box or the program's end, the import
+// returns at once, and what the plug-in hands over afterwards is dropped.
+class BlockingImport : public ImportPlugins {
+protected:
+    void SetUp() override
+    {
+        ImportPlugins::SetUp();
+        fifo = base + "/record.fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        done = base + "/returned";
+        env.push_back(std::make_unique<ScopedEnv>("VESTORA_TEST_IMPORT_RECORD", fifo));
+        env.push_back(std::make_unique<ScopedEnv>("VESTORA_TEST_IMPORT_DONE", done));
+        ListInMachineIni(plugin);
+        PrepareMainWindowCommands(main);
+    }
+    void TearDown() override
+    {
+        Release();
+        ImportPlugins::TearDown();
+    }
+    // The record written into the pipe: the plug-in returns.
+    void Release()
+    {
+        if (released)
+            return;
+        released = true;
+        TKaDataClassObject record(&DC_SUPER_DATA);
+        record.SetDword("Metodika", 1025);
+        TMemoryStream ms;
+        record.Write(&ms);
+        const std::string bytes(ms.Bytes().begin(), ms.Bytes().end());
+        for (int i = 0; i < 500; ++i) {
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+                close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << "the plug-in never read its pipe";
+    }
+    bool Returned() const { return access(done.c_str(), F_OK) == 0; }
+    // Until the plug-in has returned (a few seconds at most), the program's
+    // messages handled meanwhile.
+    bool WaitUntilReturned()
+    {
+        for (int i = 0; i < 500 && !Returned(); ++i) {
+            VclTest::ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        VclTest::ProcessMessages();
+        return Returned();
+    }
+    std::string fifo, done;
+    bool released = false;
+};
+
+TEST_F(BlockingImport, ItWaitsBehindTheWaitWindowAndItsEstimateOpensWhenItReturns)
+{
+    // The program goes on meanwhile: its timers run, the wait window stands
+    // with "Přerušit" in reach, and the plug-in is released from there.
+    int ticks = 0;
+    TTimer ticker(nullptr);
+    ticker.SetInterval(5);
+    ticker.OnTimer = [&ticks](TObject*) { ++ticks; };
+    ticker.SetEnabled(true);
+    bool waitShown = false;
+    vestora_test::ScopedHook waiting(MessageWindow::OnWaiting, [&](MessageWindow& w) {
+        TFMessage* form = w.Form();
+        waitShown = form && form->Visible() && form->BPrerusit->Visible() && form->BPrerusit->Enabled() &&
+                    std::string(form->Zprava1->Text().c_str()) == "Probíhá import dat ...";
+        if (form)
+            Screenshot(form, "import_wait");
+        const int before = ticks;
+        for (int i = 0; i < 20; ++i) {
+            VclTest::ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_GT(ticks, before) << "the program stood still while the plug-in waited";
+        EXPECT_FALSE(Returned());
+        std::thread([this] { Release(); }).detach();
+    });
+    const int before = DocumentCount();
+    Choose();
+    ticker.SetEnabled(false);
+    EXPECT_TRUE(waitShown);
+    EXPECT_TRUE(Returned());
+    EXPECT_EQ(Failures(), 0);
+    ASSERT_EQ(DocumentCount(), before + 1);
+    auto* review = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->GetReviewData()->GetDword("Metodika"), 1025u);
+}
+
+TEST_F(BlockingImport, StoppedItReturnsAtOnceAndWhatThePluginHandsOverLaterIsDropped)
+{
+    enum class Way { Prerusit, Escape, CloseBox, ProgramEnd };
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::Prerusit, "Přerušit"},
+                {Way::Escape, "Escape"},
+                {Way::CloseBox, "the wait's close box"},
+                {Way::ProgramEnd, "the end of the session"}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        released = false;
+        std::filesystem::remove(done);
+        vestora_test::ScopedHook waiting(MessageWindow::OnWaiting, [&](MessageWindow& wait) {
+            TFMessage* form = wait.Form();
+            ASSERT_NE(form, nullptr);
+            switch (w.way) {
+            case Way::Prerusit:
+                VclTest::Click(form->BPrerusit, 10, 10);
+                break;
+            case Way::Escape:
+                VclTest::PressKey(VK_ESCAPE);
+                break;
+            case Way::CloseBox:
+                VclTest::CloseWindow(form);
+                break;
+            case Way::ProgramEnd:
+                HandleTerminationRequest();
+                break;
+            }
+        });
+        const int before = DocumentCount();
+        Choose();
+        waiting.Restore();
+        // Back before the plug-in returned; nothing opened, nothing said.
+        EXPECT_FALSE(Returned());
+        EXPECT_EQ(DocumentCount(), before);
+        EXPECT_TRUE(boxes.boxes.empty());
+        if (w.way == Way::ProgramEnd) {
+            ForgetEndingForTests();
+            Application->ClearTerminated();
+        } else {
+            // The same plug-in chosen again while its stopped call still
+            // runs: refused with a word, not called a second time.
+            main->ImportItems[0]->Click();
+            VclTest::ProcessMessages();
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(std::string(boxes.boxes[0].Text.c_str()),
+                      "Import nelze spustit, předchozí import z tohoto zdroje ještě neskončil.");
+            boxes.boxes.clear();
+        }
+        // The plug-in returns later: its record opens nothing.
+        Release();
+        ASSERT_TRUE(WaitUntilReturned());
+        for (int i = 0; i < 10; ++i) {
+            VclTest::ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(DocumentCount(), before);
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // closing.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaLabel.h"
@@ -11,12 +12,14 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/MenuBar.h"
+#include "platform/vcl/Streams.h"
 #include "support/ScopedEnv.h"
 #include "shell/AutoSave.h"
 #include "shell/FCreateFileDialog.h"
 #include "shell/FPosudek.h"
 #include "OptionGroupGuard.h"
 #include "platform/vcl/Dialogs.h"
+#include "shell/OptionGroups.h"
 #include "shell/Options.h"
 #include "shell/OptionsShellAccess.h"
 #include "shell/Startup.h"
@@ -41,6 +44,15 @@ protected:
         ShellFixture::TearDown();
     }
     // A review of the 640 decree written to a file of the test folder.
+    // As the start leaves the recently used list: the kept list read (an
+    // empty one), the recording on while the answer lives.
+    static vestora_test::ScopedHook RecordRecentlyUsed()
+    {
+        CreateProgramDataDir();
+        for (unsigned short n = 0; n < 4; ++n)
+            GetOptionGroup(OG_PROGRAM)->SetString("MRU List.%", "", n);
+        return vestora_test::ScopedHook(SetRecentlyUsedRecording, true);
+    }
     TKaString WriteReviewFile(const char* name)
     {
         const TKaString path = folder->File(name);
@@ -568,11 +580,7 @@ TEST_F(MainWindowTest, OpenedAndSavedEstimatesAreKeptInTheRecentlyUsedListAtOnce
     shelltest::OptionGroupGuard program(OG_PROGRAM);
     TRecordingMessageBoxUI platformBoxes;
     TScopedMessageBoxUI platformBoxesShown(&platformBoxes);
-    CreateProgramDataDir();
-    // As the start leaves it: the kept list read, the recording on.
-    vestora_test::ScopedHook recording(SetRecentlyUsedRecording, true);
-    for (unsigned short n = 0; n < 4; ++n)
-        GetOptionGroup(OG_PROGRAM)->SetString("MRU List.%", "", n);
+    vestora_test::ScopedHook recording = RecordRecentlyUsed();
     const TKaString a = WriteReviewFile("prvni.pos");
     const TKaString b = WriteReviewFile("druhy.pos");
     for (const TKaString& file : {a, b}) {
@@ -609,6 +617,69 @@ TEST_F(MainWindowTest, OpenedAndSavedEstimatesAreKeptInTheRecentlyUsedListAtOnce
             listed.push_back(main->BSoubor->Items(i)->Caption.c_str());
     EXPECT_EQ(listed, (std::vector<std::string>{"1. prvni.pos", "2. druhy.pos"}));
     Screenshot(main, "main_window_recent_files");
+}
+
+// Another program of the user (a second installation, which shares the
+// data folder) confirms its options with "Ok" while this one runs: this
+// one's next open and its next save write their recently used list into
+// "Options.dat" and leave the other's options there as it saved them.
+TEST_F(MainWindowTest, TheRecentlyUsedListIsWrittenAloneOverAnotherProgramsOptions)
+{
+    shelltest::OptionGroupGuard program(OG_PROGRAM);
+    shelltest::OptionGroupGuard user(OG_USER);
+    TRecordingMessageBoxUI platformBoxes;
+    TScopedMessageBoxUI platformBoxesShown(&platformBoxes);
+    vestora_test::ScopedHook recording = RecordRecentlyUsed();
+    GetOptionGroup(OG_USER)->SetString("Vypracoval", "TENTO PROGRAM");
+    SaveOptions();
+    const std::string file = Native(GetProgramDataDir() + "Options.dat");
+    auto onDisk = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const TKaString estimate = WriteReviewFile("otevreny.pos");
+    const struct {
+        const char* name;
+        std::function<void()> command;
+    } commands[] = {
+        {"Otevřít",
+         [&] {
+             AnswerFileDialog(estimate, 1);
+             main->BOpen->Click();
+             VclTest::ProcessMessages();
+         }},
+        {"Uložit jako",
+         [&] {
+             AnswerFileDialog(folder->File("ulozeny.pos"), 1);
+             main->MenuBar1->OpenMenu(main->BSoubor);
+             ASSERT_TRUE(main->BSaveAs->Visible && main->BSaveAs->Enabled);
+             main->BSaveAs->Click();
+             VclTest::ProcessMessages();
+         }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        // The other program's options, as its "Ok" writes them: its own
+        // name of the valuer, a list of its own.
+        const std::string other = std::string("DRUHY PROGRAM ") + c.name;
+        {
+            TKaDataClassObject theirs(&DC_OPTIONS);
+            theirs.SetString("User.Vypracoval", other.c_str());
+            theirs.SetString("Program.MRU List.#3", Native(folder->File("jejich.pos")).c_str());
+            TMemoryStream ms;
+            theirs.Write(&ms);
+            std::ofstream(file, std::ios::binary | std::ios::trunc)
+                .write(static_cast<const char*>(ms.Memory()), static_cast<std::streamsize>(ms.Size()));
+        }
+        c.command();
+        const std::string now = onDisk();
+        EXPECT_NE(now.find(other), std::string::npos) << "the other program's options stay";
+        EXPECT_EQ(now.find("TENTO PROGRAM"), std::string::npos) << "this program's older options are not written";
+        EXPECT_NE(now.find(Native(Active()->FileName)), std::string::npos) << "the list is written";
+        // This program's own options stay as it has them.
+        EXPECT_STREQ(GetOptionGroup(OG_USER)->GetString("Vypracoval").c_str(), "TENTO PROGRAM");
+    }
+    EXPECT_TRUE(platformBoxes.Boxes.empty());
 }
 
 TEST_F(MainWindowTest, HooksFollowTheActiveControl)

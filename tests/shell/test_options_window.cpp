@@ -43,6 +43,7 @@
 #include "shell/StartupMainWindow.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "Kalix/richtext/KaReporter.h"
+#include "support/FullTmpfs.h"
 #include "support/ScopedHook.h"
 #include "support/TestStrings.h"
 
@@ -113,6 +114,18 @@ protected:
         VclTest::ProcessMessages();
     }
     TKaDataObject* Live(unsigned char group) { return GetOptionGroup(group); }
+    // The options window with the valuer's surname typed on its user page
+    // ("Dvorakova"), not yet confirmed; none when it did not open.
+    TFOptions* OpenWithTheValuersName()
+    {
+        TFOptions* w = Open();
+        if (!w)
+            return nullptr;
+        w->PageControl1->SetActivePageIndex(3);
+        VclTest::ProcessMessages();
+        Enter(w->UserPage->Prijmeni, "Dvorakova");
+        return w;
+    }
     vestora_test::ScopedHook formatHook;
     vestora_test::ScopedHook toolModalRunner;
 };
@@ -141,24 +154,32 @@ TEST_F(OptionsWindowTest, OkAppliesTheWorkingCopyAndCancelDropsIt)
     EXPECT_FALSE(IsOpen(w));
 }
 
-TEST_F(OptionsWindowTest, AnyOtherCloseAsksEvenWithoutChanges)
+// Opened and closed at once (Escape, the close box) the window asks
+// nothing; closed after a change in any other way than its buttons, it asks
+// whether to keep the change: Yes applies it, No drops it as "Zrušit" does.
+TEST_F(OptionsWindowTest, AnyOtherCloseAsksOnlyWhenSomethingChanged)
 {
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    boxes.boxes.clear();
+    VclTest::ShowAndActivate(w);
+    VclTest::PressKey(VK_ESCAPE);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : Raw(boxes.boxes[0].Text));
+    EXPECT_FALSE(IsOpen(w));
+    w = Open();
+    VclTest::CloseWindow(w);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_FALSE(IsOpen(w));
+
     struct Case {
         int answer;
         bool applied;
     } cases[] = {{KaBox::IdYes, true}, {KaBox::IdNo, false}};
     for (const Case& c : cases) {
         FreeOptions();
-        TFOptions* w = Open();
-        if (c.answer == KaBox::IdYes) {
-            // Even the unchanged window asks.
-            boxes.boxes.clear();
-            boxes.answers = {KaBox::IdYes};
-            VclTest::CloseWindow(w);
-            VclTest::ProcessMessages();
-            ASSERT_EQ(boxes.boxes.size(), 1u);
-            w = Open();
-        }
+        w = Open();
         w->WorkingCopy()->GetDataObject("Count")->SetDouble("Zaokr O", 10.0);
         boxes.boxes.clear();
         boxes.answers = {c.answer};
@@ -696,6 +717,47 @@ TEST_F(OptionsWindowTest, EveryPageShowsItsCaptionsWhole)
     Screenshot(w, "options_quorvia_whole");
 }
 
+// "Nastavení" from the keyboard: Ctrl+Tab and Ctrl+Page Down go to the next
+// page and Ctrl+Shift+Tab and Ctrl+Page Up back from any field, the focus
+// going on into the page; the tabs take the focus and choose by arrows.
+TEST_F(OptionsWindowTest, ThePagesChangeFromTheKeyboard)
+{
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    TKaPageControl* pages = w->PageControl1;
+    ASSERT_EQ(pages->ActivePageIndex(), 0);
+    ASSERT_TRUE(FocusFirstControl(w->Sheets[0]));
+    VclTest::ProcessMessages();
+    auto inPage = [&](int index) {
+        TWinControl* focused = VclTest::FocusedControl();
+        return focused && w->Sheets[static_cast<size_t>(index)]->ContainsControl(focused);
+    };
+    ASSERT_TRUE(inPage(0));
+    VclTest::PressKey(VK_TAB, TShiftState{ssCtrl});
+    VclTest::ProcessMessages();
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    EXPECT_TRUE(inPage(1));
+    VclTest::PressKey(VK_NEXT, TShiftState{ssCtrl});
+    VclTest::ProcessMessages();
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    EXPECT_TRUE(inPage(2));
+    VclTest::PressKey(VK_PRIOR, TShiftState{ssCtrl});
+    VclTest::ProcessMessages();
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    VclTest::PressKey(VK_TAB, TShiftState{ssCtrl, ssShift});
+    VclTest::ProcessMessages();
+    EXPECT_EQ(pages->ActivePageIndex(), 0);
+    EXPECT_TRUE(inPage(0));
+    // The tabs themselves: the arrows walk them.
+    pages->SetFocus();
+    VclTest::ProcessMessages();
+    VclTest::PressKey(VK_RIGHT);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    EXPECT_TRUE(pages->Focused());
+    Screenshot(w, "options_keyboard_tabs");
+}
+
 // The SMTP server typed in Volby → "Komunikace" is the one the mail goes
 // through: its port, typed in the page's field and stored as the item's
 // own type, reaches the mail form, which sends to the server on that port.
@@ -814,11 +876,8 @@ TEST_P(OptionsOkOnDisk, OptionsConfirmedWithOkAreOnTheDiskAtOnce)
     // Every box while the window is used, the platform layer's too (a save
     // that fails says so in one).
     vestora_test::Boxes every(vestora_test::Boxes::kYesToYesNo, true);
-    TFOptions* w = Open();
+    TFOptions* w = OpenWithTheValuersName();
     ASSERT_NE(w, nullptr);
-    w->PageControl1->SetActivePageIndex(3);
-    VclTest::ProcessMessages();
-    Enter(w->UserPage->Prijmeni, "Dvorakova");
     Enter(w->UserPage->Jmeno, "Alena");
     VclTest::Click(w->OkButton, 5, 5);
     VclTest::ProcessMessages();
@@ -835,3 +894,26 @@ TEST_P(OptionsOkOnDisk, OptionsConfirmedWithOkAreOnTheDiskAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(DataFolder, OptionsOkOnDisk, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Present" : "Gone"; });
+
+// Options confirmed with "Ok" while the data folder's disk is full: the box
+// says that the disk with that folder is full (a restart would make no room
+// on it), and the window closes as after any save it reported.
+TEST_F(OptionsWindowTest, OptionsConfirmedOnAFullDiskSayWhichDiskIsFull)
+{
+    const std::string data(GetProgramDataDir().c_str());
+    vestora_test::FullTmpfs disk(data);
+    ASSERT_TRUE(disk.Mounted());
+    vestora_test::Boxes every(vestora_test::Boxes::kYesToYesNo, true);
+    TFOptions* w = OpenWithTheValuersName();
+    ASSERT_NE(w, nullptr);
+    VclTest::Click(w->OkButton, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(every.texts.size(), 1u);
+    EXPECT_EQ(every.texts[0], "Při ukládání nastavení programu došlo k následující chybě:\r\n"
+                              "Na disku není dostatek místa.\r\n"
+                              "Disk se složkou " + data + " je plný: uvolněte na něm místo.");
+    EXPECT_EQ(every.captions[0], "Upozornění");
+    EXPECT_TRUE(SaveMessageBoxImage(AnsiString(every.texts[0].c_str()), AnsiString(every.captions[0].c_str()),
+                                    MB_OK | MB_ICONWARNING,
+                                    AnsiString((vestora_test::ScreensDir() + "/options_full_disk_box.png").c_str())));
+}

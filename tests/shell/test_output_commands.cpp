@@ -23,6 +23,9 @@
 #include "shell/MTextEditorFrame.h"
 #include "shell/OutputCommands.h"
 #include "shell/ShellToolButton.h"
+#include "platform/vcl/Dialogs.h"
+#include "support/FullTmpfs.h"
+#include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
 using reporttest::H;
@@ -234,6 +237,50 @@ TEST_F(OutputCommandsTest, TheSaveDialogAfterNoIsCaptionedByItsCommand)
     }
 }
 
+// A file output onto a full disk (the name chosen in the save dialog after
+// "Ne" to overwriting the one beside the review): the box names the full
+// disk as a save's box does, not another program, and nothing is left
+// there.
+TEST_F(OutputCommandsTest, AnOutputOntoAFullDiskSaysTheDiskIsFull)
+{
+    const std::string dir = NamedReview();
+    const std::string full = dir + "plny/";
+    vestora_test::FullTmpfs disk(full);
+    ASSERT_TRUE(disk.Mounted());
+    struct Case {
+        TMenuItem* item;
+        const char* existing;
+        const char* chosen;
+    } cases[] = {
+        {main->MPDF, "dům.verze.pdf", "posudek.pdf"},
+        {main->MRTF, "dům.verze.rtf", "posudek.rtf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        std::ofstream(dir + U(c.existing)) << "drive";
+        boxes.boxes.clear();
+        boxes.answers = {KaBox::IdNo};
+        const std::string chosen = full + c.chosen;
+        fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [&](TOpenDialog* d) {
+            d->FileName = AnsiString(chosen.c_str());
+            return true;
+        });
+        ActivateReview();
+        ASSERT_TRUE(c.item->Enabled);
+        c.item->Click();
+        ASSERT_EQ(boxes.boxes.size(), 2u);
+        EXPECT_EQ(Utf8(boxes.boxes[1].Text),
+                  U("Do souboru ") + chosen + U(" nelze zapsat. Na disku není dostatek místa."));
+        EXPECT_EQ(Utf8(boxes.boxes[1].Caption), U("Chyba"));
+        EXPECT_TRUE(SaveMessageBoxImage(AnsiString(boxes.boxes[1].Text.c_str()), "Chyba", MB_OK | MB_ICONERROR,
+                                        AnsiString((vestora_test::ScreensDir() + "/output_full_disk_" +
+                                                    std::string(c.chosen).substr(8) + ".png")
+                                                       .c_str())));
+        EXPECT_FALSE(std::filesystem::exists(chosen));
+        EXPECT_EQ(ReadFile(dir + U(c.existing)), "drive");
+    }
+}
+
 TEST_F(OutputCommandsTest, ACancelledSaveDialogWritesAndReportsNothing)
 {
     OpenReview();
@@ -283,7 +330,8 @@ TEST_F(OutputCommandsTest, TheExternalProgramGetsTheRtfFile)
     boxes.boxes.clear();
     boxes.answers = {KaBox::IdYes};
     main->MWord->OnClick(main->MWord);
-    EXPECT_EQ(LastText(), U("Posudek nelze otevřít v externím editoru."));
+    // Where the file lies, to open it by hand.
+    EXPECT_EQ(LastText(), U("Posudek nelze otevřít v externím editoru.\n\nDokument je uložen v: ") + dir + U("dům.verze.rtf"));
 }
 
 // The report the valuer writes is the valuer's: it gets the mode the
@@ -375,7 +423,7 @@ TEST_F(OutputCommandsTest, TheWaitForTheOpenersAnswerIsAWaitTheEndCancels)
     EXPECT_TRUE(returnedFirst);
     // A wait that was cancelled is no failure of the opener.
     for (const auto& box : boxes.boxes)
-        EXPECT_NE(Utf8(box.Text), U("Posudek nelze otevřít v externím editoru."));
+        EXPECT_EQ(Utf8(box.Text).find(U("Posudek nelze otevřít")), std::string::npos);
     EXPECT_EQ(DocumentCount(), 1);
 }
 
@@ -408,11 +456,12 @@ TEST_F(OutputCommandsTest, AnOpenerThatAnswersItCannotOpenTheFileIsReported)
         ASSERT_TRUE(main->MWord->Enabled);
         main->MWord->Click();
         if (c.reported) {
-            EXPECT_EQ(LastText(), U("Posudek nelze otevřít v externím editoru."));
+            EXPECT_EQ(LastText(),
+                      U("Posudek nelze otevřít v externím editoru.\n\nDokument je uložen v: ") + dir + U("dům.verze.rtf"));
             EXPECT_EQ(Utf8(boxes.boxes.back().Caption), U("Chyba"));
         } else {
             for (const auto& box : boxes.boxes)
-                EXPECT_NE(Utf8(box.Text), U("Posudek nelze otevřít v externím editoru."));
+                EXPECT_EQ(Utf8(box.Text).find(U("Posudek nelze otevřít")), std::string::npos);
         }
         EXPECT_TRUE(std::filesystem::exists(dir + U("dům.verze.rtf")));
     }

@@ -112,6 +112,25 @@ TEST_F(PrintTest, NoDocumentPrintsNothing)
     EXPECT_TRUE(jobs.empty());
 }
 
+TEST_F(PrintTest, APrinterThatCannotBeUsedIsNamedAndThePdfOutputOffered)
+{
+    OpenReview();
+    // The printer itself, not a file, and one the print system does not
+    // have (as a desktop without any).
+    beforeCopyHook = vestora_test::ScopedHook(SetBeforeCopyHook, [](int) {});
+    printer.SetOutputFile(AnsiString());
+    printer.SetPrinterName("Vestora-zkusebni-tiskarna");
+    Answer(nullptr);
+    ASSERT_TRUE(main->MPrint->Enabled);
+    main->MPrint->Click();
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(PrintText(boxes.boxes.back().Text.c_str()),
+              PrintText("Tiskárnu „Vestora-zkusebni-tiskarna“ nelze použít.\n\n"
+                        "Posudek lze uložit do souboru PDF příkazem „Výstup do PDF ...“ v nabídce Výstup a "
+                        "vytisknout jej z prohlížeče PDF."));
+    EXPECT_EQ(PrintText(boxes.boxes.back().Caption.c_str()), "Chyba");
+}
+
 TEST_F(PrintTest, ThreeCopiesAreThreeJobsNumberedOneToThree)
 {
     OpenReview();

@@ -99,6 +99,19 @@ TEST(StatusTexts, LabelsValuesAndUnits)
     EXPECT_EQ(std::string(StatusPanelText(r, 20, true).c_str()), "PH = 20 Kč");
     r.TotalPrice = std::nan("");
     EXPECT_EQ(StatusPanelText(r, 5), "");
+    // A wear as the price counts it and the report prints it: its third
+    // decimal where it has one.
+    r.DepreciationRate = 33.333;
+    EXPECT_EQ(std::string(StatusPanelText(r, 4).c_str()), "OL = 33,333 %");
+    EXPECT_EQ(std::string(StatusPanelText(r, 3).c_str()), "OA = 33,333 %");
+    r.DepreciationRate = 10.0;
+    EXPECT_EQ(std::string(StatusPanelText(r, 13).c_str()), "AM = 10,00 %");
+    // A quantity in the unit its report names.
+    r.Quantity = 500;
+    r.QuantityUnit = "m.j.";
+    EXPECT_EQ(std::string(StatusPanelText(r, 2).c_str()), "OP = 500 m.j.");
+    r.QuantityUnit = "m{\\super 2}";
+    EXPECT_EQ(std::string(StatusPanelText(r, 2).c_str()), "OP = 500 m2");
 }
 
 // The prices of the panels as the report prints them: to the haléř, a whole

@@ -12,6 +12,7 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
 #include "Kalix/core/Kaconsistlist.h"
+#include "platform/imaging/Imaging.h"
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/InstanceLock.h"
@@ -144,6 +145,9 @@ TEST(ProgramTermination, ATerminationWhileABoxWaitsAnswersItAndEndsInOrder)
     RegisterReviewTypes();
     ProgramWorld world;
     WriteOptions(world, false);
+    const std::string options = world.DataFolder() + "Options.dat";
+    const std::string beforeTheOpen = vestora_test::ReadText(options);
+    ASSERT_EQ(beforeTheOpen.find("odhad.pos"), std::string::npos);
     // The boxes are on the screen and wait for an answer.
     world.extraEnv = {"VESTORA_MESSAGE_LOG_SHOW=1"};
     const std::string doc = world.root + "odhad.pos";
@@ -163,14 +167,18 @@ TEST(ProgramTermination, ATerminationWhileABoxWaitsAnswersItAndEndsInOrder)
         ASSERT_EQ(world.Wait(second, 30s), 0);
     }
     ASSERT_TRUE(BoxShown(world, "je ji\xC5\xBE otev\xC5\x99" "en", 60s)) << vestora_test::ReadText(world.boxes);
+    // The open kept the document among the recent files on disk at once.
+    // The file is put back as it was before the open: what the options hold
+    // after the end is the end's own write.
+    ASSERT_NE(vestora_test::ReadText(options).find("odhad.pos"), std::string::npos);
+    vestora_test::WriteText(options, beforeTheOpen);
 
     kill(pid, SIGTERM);
     // The box is answered, the document window closes from the message
     // loop, and the shut-down runs: no crash, no end by the watchdog. The
-    // options keep the document among the recent files (written when it
-    // opened; the end writes them again only when they changed).
+    // end writes the options, the document among the recent files.
     EXPECT_EQ(world.Wait(pid, 15s), 0);
-    EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("odhad.pos"), std::string::npos);
+    EXPECT_NE(vestora_test::ReadText(options).find("odhad.pos"), std::string::npos);
 }
 
 // The driven program (the program itself, which takes a user's steps from
@@ -236,6 +244,14 @@ TEST(ProgramTermination, ATerminationUnderAQuestionOrDuringASaveEndsInOrder)
         const std::string notes = world.root + "notes.txt";
         world.extraEnv = {std::string("VESTORA_DRIVE=") + c.step, "VESTORA_DRIVE_FILE=" + doc,
                           "VESTORA_DRIVE_NOTES=" + notes};
+        // The save comes with a second estimate open and edited.
+        const std::string second = world.root + "druhy.pos";
+        if (!c.box) {
+            TKaReview review(GetReviewTypeVyhlaska640());
+            review.WriteToFile(TKaString(Utf8ToCp1250(second).c_str()));
+            review.CloseStream();
+            world.extraEnv.push_back("VESTORA_DRIVE_FILE2=" + second);
+        }
         platform::StatusReceiver receiver;
         ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
         const pid_t pid = world.Start({});
@@ -263,8 +279,63 @@ TEST(ProgramTermination, ATerminationUnderAQuestionOrDuringASaveEndsInOrder)
             EXPECT_NE(vestora_test::ReadText(notes).find("messages handled during the save\n"), std::string::npos)
                 << vestora_test::ReadText(notes);
             EXPECT_NE(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
+            // The second estimate's edit is in its file or its copy.
+            EXPECT_NE(vestora_test::ReadText(notes).find("second edited\n"), std::string::npos)
+                << vestora_test::ReadText(notes);
+            EXPECT_TRUE(vestora_test::ReadText(second).find("EDIT-SECOND") != std::string::npos ||
+                        AnyFileHolds(world.temp, "EDIT-SECOND"));
         }
     }
+}
+
+// The desktop asks the program to end while "Rychlé vkládání obrázků" puts
+// thirty large photographs into a bank estimate (auto-save on: the work is
+// saved over the estimate's own file). The closing dialog changes the
+// estimate once more after the work was kept, and that change is kept too;
+// yet it is one termination and one save of the file: the backup keeps the
+// version the estimate was opened with, the file every photograph.
+TEST(ProgramTermination, ATerminationDuringTheQuickInsertKeepsTheOpenedVersionAsTheBackup)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    ProgramWorld world;
+    WriteOptions(world, true);
+    UseDrivenProgram(world);
+    const std::string doc = world.root + "d1.pos";
+    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", doc);
+    const std::string opened = vestora_test::ReadText(doc);
+    // Thirty photographs of a camera's size, one picture under thirty names.
+    const std::string pictures = world.root + "fotky/";
+    std::filesystem::create_directories(pictures);
+    imaging::TRaster photo(4000, 3000, 0xFF305070u);
+    for (int x = 0; x < 4000; x += 9)
+        photo.At(x, 1500) = 0xFFFFFF00u;
+    const std::string jpeg = imaging::WriteJpeg(photo, 85);
+    for (int i = 1; i <= 30; ++i)
+        vestora_test::WriteText(pictures + (i < 10 ? "foto0" : "foto") + std::to_string(i) + ".jpg", jpeg);
+    const std::string notes = world.root + "notes.txt";
+    world.extraEnv = {"VESTORA_DRIVE=quick-insert", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes,
+                      "VESTORA_DRIVE_DIR=" + pictures};
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t pid = world.Start({});
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    // It ends by itself, in order.
+    EXPECT_EQ(world.Wait(pid, 60s), 0) << vestora_test::ReadText(notes);
+    const std::string said = vestora_test::ReadText(notes);
+    EXPECT_NE(said.find("30 pictures chosen\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("quick insert returned\n"), std::string::npos) << said;
+    // The backup is the version the estimate was opened with.
+    EXPECT_TRUE(vestora_test::ReadText(world.root + "d1.bak") == opened) << "the backup is not the opened version";
+    // The file holds the new entry with every photograph.
+    const std::string saved = vestora_test::ReadText(doc);
+    EXPECT_NE(saved, opened);
+    for (int i = 1; i <= 30; ++i) {
+        const std::string name = (i < 10 ? "foto0" : "foto") + std::to_string(i) + ".jpg";
+        EXPECT_NE(saved.find(name), std::string::npos) << name;
+    }
+    for (const std::string& line : vestora_test::LogLines(world.boxes))
+        EXPECT_EQ(line.find("ulo\xC5\xBEit"), std::string::npos) << line;
 }
 
 TEST(ProgramTermination, AWindowThatWouldKeepItselfOpenDoesNotKeepTheProgram)

@@ -9,12 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Kalix/core/Kadataobject.h"
-#include "bank/model/SuperData.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
 #include "platform/lexicon/Lexikon.h"
-#include "platform/vcl/Streams.h"
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
 #include "support/SilentServer.h"
@@ -139,6 +136,9 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
         SCOPED_TRACE(c.name);
         ProgramWorld world;
         WaitsWriteOptions(world, 30);
+        const std::string options = world.DataFolder() + "Options.dat";
+        const std::string beforeTheOpen = vestora_test::ReadText(options);
+        ASSERT_EQ(beforeTheOpen.find("odhad.pos"), std::string::npos);
         WaitsUseDrivenProgram(world);
         // Two estimates with edits: an unnamed one a crashed run left (it
         // comes back unsaved) and a named one edited by the step.
@@ -165,6 +165,11 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
         ASSERT_TRUE(WaitsNoted(notes, c.waiting, 60s)) << vestora_test::ReadText(notes);
         std::this_thread::sleep_for(300ms);
         ASSERT_EQ(vestora_test::ReadText(notes).find(c.ended), std::string::npos) << vestora_test::ReadText(notes);
+        // The open kept the estimate among the recent files on disk at
+        // once; the file is put back as it was before the open, so that
+        // what it holds after the end is the end's own write.
+        ASSERT_NE(vestora_test::ReadText(options).find("odhad.pos"), std::string::npos);
+        vestora_test::WriteText(options, beforeTheOpen);
 
         kill(pid, SIGTERM);
         // It ends by itself in order, long before the watchdog of a
@@ -178,9 +183,8 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
         EXPECT_EQ(WaitsCopiesWith(recovery, "EDIT-OF-THE-FIRST"), 1);
         EXPECT_EQ(WaitsCopiesWith(recovery, "EDIT-DRIVEN"), 1);
         EXPECT_EQ(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
-        // The options hold the recent files (kept on disk as the list
-        // changed; the end writes them again only when they changed).
-        EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("odhad.pos"), std::string::npos);
+        // The end wrote the options, the estimate among the recent files.
+        EXPECT_NE(vestora_test::ReadText(options).find("odhad.pos"), std::string::npos);
         if (std::string(c.step) == "relay") {
             // The search says that the program's end stopped it, not the
             // user (the notes are UTF-8).
@@ -349,9 +353,10 @@ TEST(ProgramDisplayGone, TheWorkIsKeptAsOnATermination)
         << vestora_test::ReadText(errors);
 }
 
-// The display goes away while a save runs: the save runs to its end first
-// (the estimate's own file holds the edit), then the work is kept when the
-// toolkit finds the display gone.
+// The display goes away while a save runs, a second estimate edited: the
+// save runs to its end first (the estimate's own file holds the edit), then
+// the work is kept when the toolkit finds the display gone (the second
+// estimate's edit in its recovery copy).
 TEST(ProgramDisplayGone, ASaveUnderWayRunsToItsEndFirst)
 {
     SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
@@ -365,8 +370,11 @@ TEST(ProgramDisplayGone, ASaveUnderWayRunsToItsEndFirst)
     ASSERT_FALSE(x.Display().empty());
     const std::string notes = world.root + "notes.txt";
     const std::string errors = world.root + "stderr.txt";
+    // A second estimate open and edited.
+    const std::string second = world.root + "druhy.pos";
+    WriteEstimate(second, "SAVED-BEFORE");
     world.extraEnv = {"VESTORA_DRIVE=save-display", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes,
-                      "VESTORA_DRIVE_XPID=" + std::to_string(x.Pid())};
+                      "VESTORA_DRIVE_XPID=" + std::to_string(x.Pid()), "VESTORA_DRIVE_FILE2=" + second};
     platform::StatusReceiver receiver;
     ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
     const pid_t pid = StartOnDisplay(world, x.Display(), errors);
@@ -381,6 +389,11 @@ TEST(ProgramDisplayGone, ASaveUnderWayRunsToItsEndFirst)
     // edit.
     EXPECT_NE(said.find("saved\n"), std::string::npos) << said << vestora_test::ReadText(errors);
     EXPECT_NE(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
+    // The second estimate's edit is in its recovery copy (or its file).
+    EXPECT_NE(said.find("second edited\n"), std::string::npos) << said;
+    EXPECT_TRUE(vestora_test::ReadText(second).find("EDIT-SECOND") != std::string::npos ||
+                WaitsCopiesWith(RecoveryFolder(world), "EDIT-SECOND") == 1)
+        << vestora_test::ReadText(errors);
     // The program said why it ended.
     EXPECT_NE(vestora_test::ReadText(errors).find("rozpracovan\xC3\xA1 pr\xC3\xA1" "ce se ukl\xC3\xA1" "d\xC3\xA1"),
               std::string::npos)
@@ -418,12 +431,12 @@ TEST(ProgramDisplayGone, TheProfileEditorsUnsavedEditIsSaved)
         << vestora_test::ReadText(errors);
 }
 
-// The display goes away while an import plug-in blocks the program (its
-// record cannot be read yet), and the plug-in returns only once the next
-// auto-save has come due (the valuer had worked a while, auto-save had run):
-// the work is kept once, when the program finds the display gone, and the
-// process ends as on a display loss, without a crash on its way out (no exit
-// handler touches the documents afterwards).
+// The display goes away while an import plug-in waits (its record cannot be
+// read yet) behind the import's wait window, after the valuer had worked a
+// while (auto-save had run): the work is kept once, when the program finds
+// the display gone, and the process ends as on a display loss, without a
+// crash on its way out (no exit handler touches the documents afterwards,
+// nor the plug-in's call, which still waits).
 TEST(ProgramDisplayGone, AnImportThatBlockedThroughTheLossEndsWithTheWorkKeptAndNoCrash)
 {
     SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
@@ -456,14 +469,6 @@ TEST(ProgramDisplayGone, AnImportThatBlockedThroughTheLossEndsWithTheWorkKeptAnd
     WaitsEnvScope dirs("XDG_CONFIG_DIRS", world.root + "xdg");
     const std::string fifo = world.root + "record.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::string bytes;
-    {
-        TKaDataClassObject data(&DC_SUPER_DATA);
-        data.SetString("LV", "1234");
-        TMemoryStream ms;
-        data.Write(&ms);
-        bytes.assign(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size()));
-    }
     XServer x;
     ASSERT_FALSE(x.Display().empty());
     const std::string notes = world.root + "notes.txt";
@@ -492,14 +497,12 @@ TEST(ProgramDisplayGone, AnImportThatBlockedThroughTheLossEndsWithTheWorkKeptAnd
     ASSERT_GE(fd, 0) << vestora_test::ReadText(notes) << vestora_test::ReadText(errors);
 
     x.Kill();
-    // The plug-in returns after the next auto-save has come due.
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    close(fd);
     const int status = world.Wait(pid, 20s);
-    // Ended as on a display loss: the toolkit's exit status, no abort.
+    close(fd);
+    // Ended as on a display loss: the toolkit's exit status, no abort; the
+    // import never opened its estimate.
     EXPECT_EQ(status, 1) << vestora_test::ReadText(errors);
-    EXPECT_TRUE(WaitsNoted(notes, "import ended", 0s)) << vestora_test::ReadText(notes);
+    EXPECT_FALSE(WaitsNoted(notes, "import ended", 0s)) << vestora_test::ReadText(notes);
     // The edit is in its recovery copy for the next start; the file is as it
     // was saved.
     EXPECT_EQ(WaitsCopiesWith(RecoveryFolder(world), "EDIT-DRIVEN"), 1) << vestora_test::ReadText(errors);

@@ -11,6 +11,7 @@
 
 #include "ShellFixture.h"
 #include "platform/vcl/MDI.h"
+#include "platform/vcl/ShellOpen.h"
 #include "shell/FJournal.h"
 #include "shell/FMailForm.h"
 #include "shell/FOptions.h"
@@ -125,8 +126,11 @@ TEST_F(ToolCommandsTest, WithoutAnOpenerOrAFileTheCzechBoxAppears)
     setenv("PATH", bin.string().c_str(), 1);  // no xdg-open anywhere
     main->MHelp->Click();
     ASSERT_EQ(boxes.boxes.size(), 1u);
+    // The box says where the file lies, to open it by hand.
     EXPECT_EQ(Raw(boxes.boxes[0].Text),
-              "Nápovědu nelze zobrazit. Pravděpodobně není \nnainstalován Internet Explorer 4,0 (nebo vyšší).");
+              "Nápovědu nelze zobrazit. Pravděpodobně není \nnainstalován Internet Explorer 4,0 (nebo vyšší).\n\n"
+              "Soubor nápovědy je uložen v: " +
+                  Raw(folder->Path()) + "prog/Nápověda/napoveda.chm");
     EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Chyba");
     EXPECT_EQ(boxes.boxes[0].Flags & 0xF0u, unsigned(KaBox::IconError));
     // A help file that is not there.
@@ -140,6 +144,57 @@ TEST_F(ToolCommandsTest, WithoutAnOpenerOrAFileTheCzechBoxAppears)
               "Vzdálenou pomoc nelze spustit. Pravděpodobně není \nprogram správně nainstalován.");
     // Names leaving the program folder are not looked up.
     EXPECT_TRUE(FindHelpFile("..\\opened.txt").IsEmpty());
+}
+
+TEST_F(ToolCommandsTest, F1WithoutTheHelpFileSaysWhichFileIsMissingAndWhere)
+{
+    InstallToolCommands(main);
+    // No help file in the program folder: F1 still answers.
+    ASSERT_TRUE(main->MHelp->Visible && main->MHelp->Enabled);
+    EXPECT_EQ(main->MHelp->ShortCut, ::ShortCut(VK_F1, TShiftState()));
+    EXPECT_TRUE(main->BHelp->Enabled());
+    // The decree texts stay off without their files.
+    EXPECT_FALSE(main->MText640->Enabled);
+    InstallFakeOpener();
+    main->MHelp->Click();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(Raw(boxes.boxes[0].Text), "Nápovědu nelze zobrazit: soubor „Nápověda/napoveda.chm“ není ve složce programu " +
+                                            Raw(folder->Path()) + "prog/.");
+    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Chyba");
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
+
+TEST_F(ToolCommandsTest, AnOpenerThatFailsAfterTheWaitIsToldAllTheSame)
+{
+    Touch(HelpDir() / "napoveda.chm");
+    InstallToolCommands(main);
+    // The desktop's opener tries its programs for longer than the program
+    // waits, then gives up (xdg-open's 4: the opening failed).
+    const std::filesystem::path script = bin / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nsleep 0.4\nexit 4\n";
+    chmod(script.c_str(), 0755);
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    vestora_test::ScopedHook wait(SetShellOpenAnswerWait, 100);
+    main->MHelp->Click();
+    // Counted as opening while the opener runs on.
+    EXPECT_TRUE(boxes.boxes.empty());
+    for (int i = 0; i < 300 && boxes.boxes.empty(); ++i) {
+        VclTest::ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(Raw(boxes.boxes[0].Text),
+              "Nápovědu nelze zobrazit. Pravděpodobně není \nnainstalován Internet Explorer 4,0 (nebo vyšší).\n\n"
+              "Soubor nápovědy je uložen v: " +
+                  Raw(folder->Path()) + "prog/Nápověda/napoveda.chm");
+    // An opener that opens after the wait says nothing.
+    std::ofstream(script) << "#!/bin/sh\nsleep 0.4\nexit 0\n";
+    main->MHelp->Click();
+    for (int i = 0; i < 80; ++i) {
+        VclTest::ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
 TEST_F(ToolCommandsTest, TheJournalIsOneWindow)

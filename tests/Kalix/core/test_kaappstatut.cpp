@@ -122,6 +122,32 @@ TEST(AppStatus, WindowsAndActiveDocument)
     EXPECT_EQ(gDestroyed, 2);
 }
 
+// A document's window freed without its close (by its owner, say): the
+// document no longer names the freed window, and the window is not reached
+// again through the status.
+TEST(AppStatus, ADocumentsWindowFreedWithoutItsCloseIsNoLongerNamed)
+{
+    TKaAppStatus status;
+    Plain* a = new Plain;
+    Plain* b = new Plain;
+    status.InsertDocWnd(W(1), a);
+    status.InsertDocWnd(W(2), b);
+    status.ChangeActiveWnd(W(1));
+    status.ForgetDestroyedWnd(W(1));
+    EXPECT_EQ(a->Window, nullptr);
+    EXPECT_EQ(b->Window, W(2));
+    EXPECT_EQ(status.GetActiveWindow(), nullptr);
+    EXPECT_EQ(status.GetDocumentCount(), 2);
+    gDestroyed = 0;
+    EXPECT_FALSE(status.DeleteDocWnd(W(1)));
+    EXPECT_EQ(gDestroyed, 0);
+    EXPECT_TRUE(status.DeleteDocWnd(W(2)));
+    EXPECT_EQ(gDestroyed, 1);
+    // The document whose window went is freed with the status's records.
+    EXPECT_TRUE(status.DeleteDocWnd(nullptr));
+    EXPECT_EQ(gDestroyed, 2);
+}
+
 class MruTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -12,6 +12,7 @@
 #include "platform/vcl/Icons.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
+#include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
 namespace {
@@ -153,6 +154,86 @@ TEST_F(DataSeqTest, CutAsksLikeDeleteAndPasteBringsTheObjectBack)
     EXPECT_EQ(NameAt(2), "Dům");
     EXPECT_EQ(LineText(2), "Dům");
     EXPECT_EQ(seq->Items()->Item(3)->Caption, "4.");
+}
+
+// Without an owner's question an object line goes ("Odstranit objekt",
+// Delete, a cut) only after the list's own question naming it; "Ne" keeps
+// it and puts nothing on the clipboard.
+TEST_F(DataSeqTest, WithoutTheOwnersQuestionALineGoesOnlyAfterOneNamingIt)
+{
+    Clipboard()->Clear();
+    vestora_test::Boxes boxes;
+    const std::string question = "Odstranit 2. položku „Garáž“ se vším, co obsahuje?";
+    boxes.answers = {KaBox::IdNo, KaBox::IdNo, KaBox::IdNo};
+    FocusLine(1);
+    Press(VK_DELETE);
+    seq->DeleteObject();
+    seq->CutObject();
+    ASSERT_EQ(boxes.texts.size(), 3u);
+    for (const std::string& text : boxes.texts) EXPECT_EQ(text, question);
+    EXPECT_EQ(List()->GetSize(), 3);
+    EXPECT_FALSE(Clipboard()->HasFormat(DataSeqClipboardFormat()));
+    // The add line is no object: nothing is asked.
+    FocusLine(3);
+    Press(VK_DELETE);
+    EXPECT_EQ(boxes.texts.size(), 3u);
+
+    seq->ItemName = "stavbu";
+    boxes.answers = {KaBox::IdYes};
+    FocusLine(1);
+    Press(VK_DELETE);
+    ASSERT_EQ(boxes.texts.size(), 4u);
+    EXPECT_EQ(boxes.texts[3], "Odstranit 2. stavbu „Garáž“ se vším, co obsahuje?");
+    ASSERT_EQ(List()->GetSize(), 2);
+    EXPECT_EQ(NameAt(1), "Kůlna");
+}
+
+// Without OnPasteItem the paste is the owner's copy of the pasted object
+// (as the Insert key copies a line), so it keeps everything the object held.
+TEST_F(DataSeqTest, APasteWithoutTheOwnersCopyingIsTheOwnersCopyOfThePastedObject)
+{
+    Clipboard()->Clear();
+    seq->OnPasteItem = nullptr;
+    std::vector<AnsiString> sources;
+    seq->OnCreateItem = [&](TObject*, TKaList*, TKaBasic* src, TKaBasic*& dest) {
+        auto* from = static_cast<TKaDataClassObject*>(src);
+        sources.push_back(from ? AnsiString(from->GetString("Nazev").c_str()) : AnsiString("(nový)"));
+        dest = from ? new TKaDataClassObject(from) : new TKaDataClassObject(&DC_GR_ROW);
+    };
+    Element(1)->SetDouble("Plocha", 36.5);
+    Element(1)->SetBool("Hotovo", true);
+    FocusLine(1);
+    seq->CopyObject();
+    FocusLine(3);
+    seq->PasteObject();
+    ASSERT_EQ(List()->GetSize(), 4);
+    EXPECT_EQ(NameAt(3), "Garáž");
+    EXPECT_EQ(Element(3)->GetDouble("Plocha"), 36.5);
+    EXPECT_TRUE(Element(3)->GetBool("Hotovo"));
+    EXPECT_EQ(LineText(3), "Garáž");
+    // A blank to read the block into, then the copy of what was read.
+    EXPECT_EQ(sources, (std::vector<AnsiString>{"(nový)", "Garáž"}));
+}
+
+// A line added, pasted or removed is an edit of the document: the
+// application hears of it as of an edited field.
+TEST_F(DataSeqTest, AnAddedPastedOrRemovedLineIsAnEdit)
+{
+    static int edits;
+    edits = 0;
+    vestora_test::ScopedHook hook(Globals->OnControlDataChanged, [](TWinControl*) { ++edits; });
+    seq->OnCanDeleteItem = [](TObject*, TKaBasic*, bool& can) { can = true; };
+    FocusLine(1);
+    seq->CopyObject();
+    EXPECT_EQ(edits, 0);
+    seq->PasteObject();
+    EXPECT_EQ(edits, 1);
+    FocusLine(0);
+    Press(VK_INSERT);
+    EXPECT_EQ(edits, 2);
+    Press(VK_DELETE);
+    EXPECT_EQ(edits, 3);
+    EXPECT_EQ(List()->GetSize(), 4);
 }
 
 TEST_F(DataSeqTest, ForeignClipboardBlocksLeaveTheListUnchanged)

@@ -38,6 +38,7 @@
 #include "platform/vcl/Testing.h"
 
 #include "../controls/FakeCodeBookProvider.h"
+#include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
 namespace {
@@ -1139,6 +1140,88 @@ TEST_F(SheetTest, CutRemovesTheLineSoNoEditorPointsAtTheNextElement)
     // Cutting the last data line is possible.
     s->FocusOnColRow(0, 2);
     EXPECT_TRUE(s->CutLine());
+    EXPECT_EQ(List()->GetSize(), 2);
+}
+
+// "Odstranit objekt" (Ctrl+Delete) and "Vyjmout objekt" on a line that
+// holds entries ask first, naming the line; "Ne" keeps it (and the
+// clipboard as it was). A line that holds nothing a new one has not goes
+// without a word.
+TEST_F(SheetTest, ALineWithEntriesGoesOnlyAfterAQuestionNamingIt)
+{
+    Clipboard()->Clear();
+    AddRooms({{"Kuchyně", 12.5}, {"Pokoj", 20}});
+    TKaSheet* s = NewSheet();
+    s->LineName = "místnost";
+    ShowEditing(s, 1, 1);
+    vestora_test::Boxes asked;
+    asked.answers = {KaBox::IdNo, KaBox::IdNo};
+    VclTest::PressKey(VK_DELETE, TShiftState() << ssCtrl);
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(s->CutLine());
+    ASSERT_EQ(asked.texts.size(), 2u);
+    for (const std::string& text : asked.texts)
+        EXPECT_EQ(text, "Odstranit 2. místnost „Pokoj“ se vším, co obsahuje?");
+    EXPECT_EQ(List()->GetSize(), 2);
+    EXPECT_FALSE(Clipboard()->HasFormat(ObjectClipboardFormat()));
+
+    asked.answers = {KaBox::IdYes};
+    SendMessage(s->Handle(), WM_SHEET_COMMAND, SC_DELETE, 0);
+    ASSERT_EQ(asked.texts.size(), 3u);
+    ASSERT_EQ(List()->GetSize(), 1);
+    EXPECT_EQ(NameAt(0), "Kuchyně");
+
+    // A line added and left empty.
+    s->AddLine();
+    ASSERT_EQ(List()->GetSize(), 2);
+    s->FocusOnColRow(0, 1);
+    SendMessage(s->Handle(), WM_SHEET_COMMAND, SC_DELETE, 0);
+    EXPECT_EQ(asked.texts.size(), 3u);
+    EXPECT_EQ(List()->GetSize(), 1);
+}
+
+// A paste is inserted as a copy of the pasted element: the element holds
+// the pasted values when the owner hears of it, with the pasted element as
+// its source (an owner that gives a new line a number of its own leaves a
+// copy's alone).
+TEST_F(SheetTest, APasteIsInsertedAsACopyOfThePastedElement)
+{
+    AddRooms({{"Kuchyně", 12.5}, {"Pokoj", 20}});
+    TKaSheet* s = NewSheet();
+    ShowEditing(s, 0, 0);
+    ASSERT_TRUE(s->CopyLine());
+    std::vector<std::string> heard;
+    s->OnLineInserted = [&](TObject*, TKaDataObject* added, TKaDataObject* source, int position) {
+        heard.push_back(std::string(added->GetString("Nazev").c_str()) + "/" +
+                        (source ? std::string(source->GetString("Nazev").c_str()) : std::string("-")) + "/" +
+                        std::to_string(position));
+        EXPECT_NE(added, source);
+    };
+    s->FocusOnColRow(0, 1);
+    ASSERT_TRUE(s->PasteLine());
+    ASSERT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(NameAt(1), "Kuchyně");
+    EXPECT_DOUBLE_EQ(data->GetDouble("Mistnosti.#1.Plocha"), 12.5);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Kuchyně/Kuchyně/1"}));
+}
+
+// A pasted or removed line is an edit of the document, also where the owner
+// does not say so itself.
+TEST_F(SheetTest, APastedOrRemovedLineIsAnEdit)
+{
+    AddRooms({{"Kuchyně", 12.5}, {"Pokoj", 20}});
+    TKaSheet* s = NewSheet();
+    ShowEditing(s, 0, 0);
+    static int edits;
+    edits = 0;
+    vestora_test::ScopedHook hook(Globals->OnControlDataChanged, [](TWinControl*) { ++edits; });
+    ASSERT_TRUE(s->CopyLine());
+    EXPECT_EQ(edits, 0);
+    ASSERT_TRUE(s->PasteLine());
+    EXPECT_EQ(edits, 1);
+    s->FocusOnColRow(0, 0);
+    SendMessage(s->Handle(), WM_SHEET_COMMAND, SC_DELETE, 0);
+    EXPECT_EQ(edits, 2);
     EXPECT_EQ(List()->GetSize(), 2);
 }
 

@@ -408,3 +408,39 @@ TEST_F(EstimateComputation, TheAccessoriesOtherStructuresAndProtocolsCompletion)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a deed's unit lies in a building without a number or under
+// construction follows its building's kind, in whichever deed the building
+// is entered, whatever the unit held before (an import, an edit of the
+// building on another deed, a file of an earlier version).
+TEST_F(EstimateComputation, AUnitInABuildingWithoutNumberFollowsItsBuildingsKind)
+{
+    Estimate()->SetWord("Typ nemovitosti", 101);
+    TKaDataObject* first = review->GetPartCount() ? review->GetPart(0)->GetData() : review->AddPart()->GetData();
+    TKaDataObject* second = review->AddPart()->GetData();
+    auto* building = new TKaDataClassObject(&DC_LV_STAVBA);
+    building->SetDword("Index", 5);
+    second->GetList("Stavby")->Insert(building);
+    auto* unit = new TKaDataClassObject(&DC_LV_JEDNOTKA);
+    unit->SetDword("StavbaIdx", 5);
+    first->GetList("Jednotky")->Insert(unit);
+    auto* stray = new TKaDataClassObject(&DC_LV_JEDNOTKA);
+    stray->SetDword("StavbaIdx", 6);
+    stray->SetBool("IsStavbaRozestav", true);
+    first->GetList("Jednotky")->Insert(stray);
+    struct Case {
+        std::uint32_t kind;
+        bool without;
+    } cases[] = {{3, true}, {2, false}, {0, true}, {1, false}};
+    for (const Case& c : cases) {
+        building->SetDword("TypStavbyCode", c.kind);
+        unit->SetBool("IsStavbaRozestav", !c.without);
+        review->ComputeDerived();
+        EXPECT_EQ(unit->GetBool("IsStavbaRozestav"), c.without) << c.kind;
+        EXPECT_FALSE(stray->GetBool("IsStavbaRozestav")) << "a unit of no building entered";
+    }
+}
+
+}  // namespace

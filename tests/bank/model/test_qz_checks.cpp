@@ -104,17 +104,27 @@ TEST_F(Consistency, ANewEstimateListsWhatIsMissing)
         review = qztest::NewEstimate();
         Estimate()->SetWord("Typ nemovitosti", c.type);
         TKaConsistList list = Check();
+        // Each finding names the page it is on; the deeds' names the button
+        // that verifies them and says it is needed after each opening.
         const TKaConsistItem* deeds =
-            Find(list, "Nemovitosti uvedené na záložce Identifikace nemovitostí nejsou ověřeny v katastru nemovitostí.");
+            Find(list, "Nemovitosti uvedené na záložce Identifikace nemovitosti nejsou ověřeny v katastru nemovitostí. "
+                       "Ověřte je tlačítkem „Ověřit v katastru nemovitostí“ dole na záložce Identifikace nemovitosti "
+                       "(ověření jednotlivých řádků nestačí). Ověření se s odhadem neukládá: po každém otevření "
+                       "odhadu je třeba je provést znovu.");
         ASSERT_NE(deeds, nullptr) << c.type;
         EXPECT_EQ(Raw(deeds->Reference), "LV");
-        const TKaConsistItem* name = Find(list, "Musí být vyplněno jméno objednatele.");
+        const TKaConsistItem* name = Find(list, "Na záložce Titulní strana musí být vyplněno jméno objednatele.");
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(Raw(name->Reference), "Objednatel.Jmeno");
-        EXPECT_NE(Find(list, "Musí být vyplněno příjmení objednatele."), nullptr);
-        EXPECT_EQ(Find(list, "Musí být vyplněna položka Pojištění proti povodni.") != nullptr, c.flood) << c.type;
-        // An internal estimate of the bank's methodology needs its workflow.
-        EXPECT_NE(Find(list, "Musí být vyplněno Hash ID Workflow."), nullptr);
+        EXPECT_NE(Find(list, "Na záložce Titulní strana musí být vyplněno příjmení objednatele."), nullptr);
+        EXPECT_EQ(Find(list, "Na záložce Místopis a rizika musí být vyplněna položka Pojištění proti povodni.") !=
+                      nullptr,
+                  c.flood)
+            << c.type;
+        // An internal estimate of the bank's methodology needs its workflow,
+        // named as its field is captioned.
+        EXPECT_NE(Find(list, "Na záložce Titulní strana musí být vyplněna položka Hash Id workflow."), nullptr);
+        EXPECT_NE(Find(list, "Na záložce Supervize musí být vyplněno číslo supervize."), nullptr);
     }
     Estimate()->SetString("ID Workflow", TKaString("abc"));
     Estimate()->SetString("Objednatel.Jmeno", TKaString("Jan"));
@@ -127,11 +137,11 @@ TEST_F(Consistency, ANewEstimateListsWhatIsMissing)
 TEST_F(Consistency, ExternalEstimateNeedsItsBranchOrOrder)
 {
     Estimate()->SetByte("Typ odhadu", 1);
-    EXPECT_NE(Find(Check(), "Musí být vyplněna pobočka Quorvia."), nullptr);
+    EXPECT_NE(Find(Check(), "Na záložce Titulní strana musí být vyplněna pobočka Quorvia."), nullptr);
     Estimate()->SetBookCode("Pobočka", TKaString("P123"));
     EXPECT_EQ(Find(Check(), "pobočka"), nullptr);
     Estimate()->SetBool("INEX", true);
-    EXPECT_NE(Find(Check(), "Musí být vyplněna položka Identifikátor zakázky."), nullptr);
+    EXPECT_NE(Find(Check(), "Na záložce Titulní strana musí být vyplněna položka Identifikátor zakázky."), nullptr);
 }
 
 TEST_F(Consistency, RisksNeedTheirReasons)
@@ -142,11 +152,14 @@ TEST_F(Consistency, RisksNeedTheirReasons)
     reason.SetPlainText(TKaString("hluk z dálnice"));
     risks->SetRichText("Hluk popis", &reason);
     TKaConsistList list = Check();
-    const TKaConsistItem* flood = Find(list, "Musí být vyplněno zdůvodnění k riziku Záplavová oblast.");
+    const TKaConsistItem* flood =
+        Find(list, "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku Záplavová oblast.");
     ASSERT_NE(flood, nullptr);
     EXPECT_EQ(Raw(flood->Reference), "Záplavová oblast popis");
     EXPECT_EQ(Find(list, "hluku"), nullptr);
-    EXPECT_NE(Find(list, "Musí být vyplněno zdůvodnění k riziku Ostatní finanční / právní omezení."), nullptr);
+    EXPECT_NE(Find(list, "Na záložce Místopis a rizika musí být vyplněno zdůvodnění k riziku Ostatní finanční / "
+                         "právní omezení."),
+              nullptr);
     EXPECT_EQ(CountWith(list, "zdůvodnění k riziku"), 2);
 }
 
@@ -328,7 +341,9 @@ TEST_F(Consistency, OtherStructuresAndUsualPriceVariants)
     EXPECT_NE(Find(list, "Na kartě Pozemky v seznamu Ostatních staveb musí být na řádku 2 vyplněna položka Popis."),
               nullptr);
     EXPECT_EQ(CountWith(list, "Ostatních staveb"), 1);
-    EXPECT_NE(Find(list, "Varianta obvyklé ceny stávající může být vyplněna pouze"), nullptr);
+    EXPECT_NE(Find(list, "Na záložce Rekapitulace, obvyklá cena může být varianta obvyklé ceny stávající vyplněna "
+                         "pouze"),
+              nullptr);
     EXPECT_NE(Find(list, "položka Stavba prováděná."), nullptr);
 }
 

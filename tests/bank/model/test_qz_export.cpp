@@ -743,7 +743,7 @@ TEST_F(QZOutputKindTest, EveryMissingItemStandsUnderTheHeadingOfItsPage)
         const auto at = headings.find(Utf8(item));
         return at == headings.end() ? std::string("(not listed)") : at->second;
     };
-    EXPECT_EQ(headingOf("Typ parcely (KN/ZE)"), Utf8("***Identifikace nemovitostí***")) << errors;
+    EXPECT_EQ(headingOf("Typ parcely (KN/ZE)"), Utf8("***Identifikace nemovitosti***")) << errors;
     EXPECT_EQ(headingOf("Orientace hlavních místností"), Utf8("***Jednotka***")) << errors;
     EXPECT_EQ(headingOf("Stav jednotky"), Utf8("***Jednotka***")) << errors;
     EXPECT_EQ(headingOf("Na záložce Jednotka musí být vyplněna položka Evidována na LV jako"),
@@ -765,12 +765,14 @@ TEST_F(QZOutputKindTest, AHousesItemsAreNamedUnderItsCzechHeading)
     EXPECT_EQ(errors.find("Rodinny dum"), std::string::npos) << errors;
 }
 
-// The pages the XML check names for the building's and the unit's items are
-// the cost pages the valuer sees for the estimate's property type: a single
-// flat's or non-residential unit's pages are named after the unit, a set of
-// units' and a house's after the building, the future one's when both states
-// are valued; other pages, and an estimate without a type, keep the
-// schema's words, as without the estimate's data.
+// The pages the XML check names are named as the estimate's side bar
+// captions them. The building's and the unit's items are on the cost pages
+// the valuer sees for the estimate's property type: a single flat's or
+// non-residential unit's pages are named after the unit, a set of units' and
+// a house's after the building, the future one's when both states are
+// valued (an estimate without a type keeps the schema's words there); the
+// yield of the present state is on its page; the valuer's number is set in
+// the options; a name the schema does not give a page keeps its words.
 TEST(QZExportDescribe, TheBuildingsAndUnitsItemsAreNamedByTheCostPageOfTheType)
 {
     const struct {
@@ -786,7 +788,23 @@ TEST(QZExportDescribe, TheBuildingsAndUnitsItemsAreNamedByTheCostPageOfTheType)
         {117, 1, "Druh stavby|Stavba", "Druh stavby|Stavba"},
         {11, 4, "Druh stavby|Stavba", "Druh stavby|Stavba - budoucí stav"},
         {11, 3, "Opotřebení|Stavba/Jednotka", "Opotřebení|Stavba"},
-        {11, 4, "Typ parcely (KN/ZE)|Identifikace nemovitostí", "Typ parcely (KN/ZE)|Identifikace nemovitostí"},
+        {11, 4, "Typ parcely (KN/ZE)|Identifikace nemovitostí", "Typ parcely (KN/ZE)|Identifikace nemovitosti"},
+        {0, 0, "Typ parcely (KN/ZE)|Identifikace nemovitostí", "Typ parcely (KN/ZE)|Identifikace nemovitosti"},
+        {11, 1, "Číslo supervize|Supervize k internímu odhadu", "Číslo supervize|Supervize"},
+        {11, 1, "Obvyklá cena stávající|Obvyklá cena", "Obvyklá cena stávající|Rekapitulace, obvyklá cena"},
+        {11, 1, "Reprodukční hodnota stávající stav|Obvyklá cena ",
+         "Reprodukční hodnota stávající stav|Rekapitulace, obvyklá cena"},
+        {101, 1, "Cena započitatelné plochy|Rekapitulace", "Cena započitatelné plochy|Rekapitulace, obvyklá cena"},
+        {11, 1, "Stav konstrukcí|Protokol o stavu stavby", "Stav konstrukcí|Protokoly o stavu stavby"},
+        {0, 0, "Číslo odhadce|Volby", "Číslo odhadce|Volby > Nastavení"},
+        {11, 1, "Uvažovaná míra kapitalizace|Výnosová metoda", "Uvažovaná míra kapitalizace|Výnosová metoda"},
+        {11, 4, "Uvažovaná míra kapitalizace|Výnosová metoda",
+         "Uvažovaná míra kapitalizace|Výnosová metoda - stávající stav"},
+        {11, 1, "Titul|Titulní strana", "Titul|Titulní strana"},
+        {11, 1, "Hluk popis|Místopis a rizika", "Hluk popis|Místopis a rizika"},
+        {11, 1, "Výměra|Pozemky, příslušenství", "Výměra|Pozemky, příslušenství"},
+        {11, 1, "Příloha|Podklady a přílohy", "Příloha|Podklady a přílohy"},
+        {11, 1, "Číslo|Neznámá strana", "Číslo|Neznámá strana"},
         {101, 5, "Počet sekcí", "Počet sekcí"},
         {0, 5, "Druh stavby|Stavba", "Druh stavby|Stavba"},
         // The floor counts, in the schema's words without accents, by the

@@ -156,28 +156,49 @@ TEST(SuperData, BuildingTypeLocationAndAccessCodes)
     }
 }
 
-// The wear kinds the method lists offer are taken; any other code refuses
-// the record with its reason.
-TEST(SuperData, AWearKindNoListOffersRefusesTheRecord)
+// The wear kinds the bank's cost page offers are taken; the analytic method
+// (which the page does not offer: its wear would count as none beside the
+// figure sent), a record naming no kind and any other code refuse the
+// record, each with its reason in words.
+TEST(SuperData, AWearKindTheCostPageDoesNotOfferRefusesTheRecord)
 {
-    for (unsigned kind : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 100u, 254u, 255u}) {
+    const std::string offers = " Stránka Stavba nabízí: Lineární metoda, Semikvadratická metoda, Kvadratická "
+                               "metoda, Kubická metoda, Odborný odhad opotřebení. Zvolte jeden z nich v programu, "
+                               "ze kterého odhad importujete, a import opakujte.";
+    struct Case {
+        unsigned kind;
+        const char* refusal;  // none: taken
+    } cases[] = {
+        {0, nullptr},
+        {1, nullptr},
+        {3, nullptr},
+        {4, nullptr},
+        {5, nullptr},
+        {2, "uvádí analytický způsob výpočtu opotřebení, který stránka Stavba odhadu nenabízí (opotřebení stavby "
+            "by se nezapočetlo)."},
+        {255, "neuvádí způsob výpočtu opotřebení."},
+        {6, "uvádí způsob výpočtu opotřebení s kódem 6, který program nenabízí."},
+        {9, "uvádí způsob výpočtu opotřebení s kódem 9, který program nenabízí."},
+        {254, "uvádí způsob výpočtu opotřebení s kódem 254, který program nenabízí."},
+    };
+    for (const Case& c : cases) {
         TKaDataClassObject record(&DC_SUPER_DATA);
         TKaDataObject* building = AddTo(&record, "Objects", &DC_SUPER_OBJECT);
         building->SetByte("Typ", 0);
         building->SetString("Name", "Dům");
-        building->SetByte("Opotrebeni typ", static_cast<unsigned char>(kind));
-        if (kind <= 5) {
+        building->SetByte("Opotrebeni typ", static_cast<unsigned char>(c.kind));
+        building->SetDouble("Opotrebeni", 30.0);
+        if (!c.refusal) {
             std::unique_ptr<TKaReview> review = Build(record);
-            ASSERT_NE(review, nullptr) << kind;
+            ASSERT_NE(review, nullptr) << c.kind;
             continue;
         }
         try {
             Build(record);
-            ADD_FAILURE() << kind << " taken";
+            ADD_FAILURE() << c.kind << " taken";
         } catch (const ESuperDataRefused& e) {
-            EXPECT_EQ(std::string(e.Message.c_str()), "Import se nezdařil: stavba „Dům“ uvádí způsob výpočtu "
-                                                      "opotřebení s kódem " + std::to_string(kind) +
-                                                          ", který program nenabízí.");
+            EXPECT_EQ(std::string(e.Message.c_str()), "Import se nezdařil: stavba „Dům“ " + std::string(c.refusal) + offers)
+                << c.kind;
         }
     }
 }

@@ -273,6 +273,198 @@ TEST_F(LVDialogs, ATypeChangeOfAnOwnerEnteredByHandShowsBothBirthNumbersCleared)
     EXPECT_EQ(answered, 1);
 }
 
+// An owner typed by hand: unticking "Zadat údaje manuálně" asks before the
+// typed name and address go (No keeps them, ticked), and "Ověřit" that puts
+// the cadastre's name in place of the typed one says so, naming both.
+TEST_F(LVDialogs, AnOwnerTypedByHandGoesOnlyAfterAQuestionAndAVerificationSaysWhoseNameItPutsInstead)
+{
+    StartRelay();
+    relay->SetReply("najdiOS",
+                    Cp1250ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+                                 "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                                 "<ns1:najdiOSResponse xmlns:ns1=\"http://katastr.vestora.invalid/vyhledat/\"><result>"
+                                 "<isknResponse><OSList><OS><idOS>77</idOS><opsubTyp>OFO</opsubTyp><nazev></nazev>"
+                                 "<titulPred>Ing.</titulPred><jmeno>Jana</jmeno><prijmeni>Nováková</prijmeni>"
+                                 "<ulice>Lipová</ulice><cisloDomovni>15</cisloDomovni><obec>Praha</obec>"
+                                 "<psc>14000</psc><typCpCe>1</typCpCe></OS></OSList></isknResponse></result>"
+                                 "</ns1:najdiOSResponse></soapenv:Body></soapenv:Envelope>"));
+    owner->SetBool("IsManual", true);
+    owner->SetBool("IsValidated", false);
+    owner->SetString("Nazev", "");
+    owner->SetString("Adresa", "");
+    owner->SetString("Vlastnik.ICO", "8012311234");
+    Open();
+    Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
+        TFQZVlastnikFrame* f = d->FQZVlastnikFrame1;
+        TypeInto(dynamic_cast<TKaMainEdit*>(f->FindComponent("KaStringEdit4")), "Jan");
+        TypeInto(dynamic_cast<TKaMainEdit*>(f->FindComponent("KaStringEdit6")), "Novák");
+        TypeInto(dynamic_cast<TKaMainEdit*>(f->FindComponent("KaStringEdit16")), "Kolín");
+        Click(f->KaButton1);
+        EXPECT_TRUE(Closed(d));
+    });
+    Press(frame->KaSheet1, 8, 0);
+    ASSERT_EQ(answered, 1);
+    EXPECT_EQ(Raw(owner->GetString("Nazev")), "Jan Novák");
+
+    Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
+        TFQZVlastnikFrame* f = d->FQZVlastnikFrame1;
+        // Unticked and answered No: nothing goes, the box stays ticked.
+        boxes.Clear();
+        boxes.answers = {KaBox::IdNo};
+        Click(f->Manual, 6, 10);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.captions[0], "Dotaz");
+        EXPECT_EQ(boxes.texts[0],
+                  "Po zrušení volby „Zadat údaje manuálně“ se ručně zadané údaje vlastníka (jméno a adresa) "
+                  "smažou; doplní je až ověření v katastru nemovitostí tlačítkem „Ověřit“.\n\n"
+                  "Chcete ručně zadané údaje smazat?");
+        EXPECT_TRUE(owner->GetBool("IsManual"));
+        EXPECT_TRUE(f->Manual->GetChecked());
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Jmeno")), "Jan");
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Mesto")), "Kolín");
+        EXPECT_TRUE(dynamic_cast<TControl*>(f->FindComponent("KaStringEdit4"))->Enabled());
+        EXPECT_FALSE(f->Overit->Enabled());
+        Shot(d, "qz_lv_owner_manual_kept");
+        // Unticked and answered Yes: the typed entries go.
+        boxes.Clear();
+        boxes.answers = {KaBox::IdYes};
+        Click(f->Manual, 6, 10);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_FALSE(owner->GetBool("IsManual"));
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Jmeno")), "");
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Mesto")), "");
+        // "Ověřit": the cadastre's person of that birth number, told.
+        boxes.Clear();
+        Click(f->Overit);
+        EXPECT_TRUE(owner->GetBool("IsValidated"));
+        EXPECT_EQ(Raw(owner->GetString("Nazev")), "Ing. Jana Nováková");
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.captions[0], "Ověření v KN");
+        EXPECT_EQ(boxes.texts[0],
+                  "Ověření v katastru nemovitostí nahradilo jméno vlastníka „Jan Novák“ jménem „Ing. Jana "
+                  "Nováková“, které katastr uvádí u rodného čísla 8012311234. Pokud jde o jiného vlastníka, "
+                  "opravte rodné číslo nebo IČO, případně zadejte údaje ručně (Zadat údaje manuálně).");
+        // Verified again with the same name: nothing to tell.
+        owner->SetBool("IsValidated", false);
+        boxes.Clear();
+        Click(f->Overit);
+        EXPECT_TRUE(boxes.texts.empty());
+    });
+    Press(frame->KaSheet1, 8, 0);
+    EXPECT_EQ(answered, 2);
+}
+
+// "Ověřit v katastru nemovitostí" at the foot of the page verifies every
+// owner not yet verified: each owner whose line showed another name than the
+// one the cadastre gives is told in one box, old and new name side by side;
+// an owner whose name stays, one entered by hand and one without a name are
+// not. One owner renamed is told in the owner dialog's own words, also by
+// the line's own "Ověřit v KN".
+TEST_F(LVDialogs, TheWholeDeedsVerificationTellsEveryOwnerWhoseNameItReplaced)
+{
+    StartRelay();
+    // The cadastre knows one person and one company under whatever number
+    // is asked.
+    relay->SetReply("najdiOS",
+                    Cp1250ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+                                 "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                                 "<ns1:najdiOSResponse xmlns:ns1=\"http://katastr.vestora.invalid/vyhledat/\"><result>"
+                                 "<isknResponse><OSList><OS><idOS>77</idOS><opsubTyp>OFO</opsubTyp><nazev></nazev>"
+                                 "<titulPred>Ing.</titulPred><jmeno>Jana</jmeno><prijmeni>Nováková</prijmeni>"
+                                 "<ulice>Lipová</ulice><cisloDomovni>15</cisloDomovni><obec>Praha</obec>"
+                                 "<psc>14000</psc><typCpCe>1</typCpCe></OS><OS><idOS>88</idOS><opsubTyp>OPO"
+                                 "</opsubTyp><nazev>Stavby Novák s.r.o.</nazev><ico>{{ico}}</ico>"
+                                 "<ulice>Dlouhá</ulice><cisloDomovni>3</cisloDomovni><obec>Brno</obec>"
+                                 "<psc>60200</psc><typCpCe>1</typCpCe></OS></OSList></isknResponse></result>"
+                                 "</ns1:najdiOSResponse></soapenv:Body></soapenv:Envelope>"));
+    deed->GetList("Stavby")->Clear();
+    deed->GetList("Jednotky")->Clear();
+    parcel->SetBool("IsValidated", true);
+    parcel->SetString("Id", "2450101");
+    deed->SetBool("IsValidated", false);
+    review->GetReviewData()->SetBool("IsValidated", false);
+    // The first owner was typed by hand and then given back to the cadastre:
+    // its line still shows the typed name.
+    owner->SetBool("IsValidated", false);
+    owner->SetString("Id", "");
+    TKaDataObject* company = Add("Vlastnici", &DC_LV_VLASTNIK);
+    company->SetDword("TypVlastnictviCode", 1);
+    company->SetString("Vlastnik.ICO", "12345678");
+    company->SetString("Nazev", "Novák stavby");
+    TKaDataObject* same = Add("Vlastnici", &DC_LV_VLASTNIK);
+    same->SetString("Vlastnik.ICO", "7001011234");
+    same->SetString("Nazev", "Ing. Jana Nováková ");
+    TKaDataObject* unnamed = Add("Vlastnici", &DC_LV_VLASTNIK);
+    unnamed->SetString("Vlastnik.ICO", "7101011234");
+    TKaDataObject* byHand = Add("Vlastnici", &DC_LV_VLASTNIK);
+    byHand->SetBool("IsManual", true);
+    byHand->SetString("Nazev", "Karel Dvořák");
+    for (TKaDataObject* o : {company, same, unnamed, byHand}) {
+        o->SetDword("Podil 1", 1);
+        o->SetDword("Podil 2", 10);
+    }
+    Open();
+    TypeInto(frame->Place->KaIntEdit3, "727181");
+    boxes.Clear();
+
+    Click(frame->KaButton2);
+    EXPECT_TRUE(deed->GetBool("IsValidated"));
+    EXPECT_EQ(Raw(owner->GetString("Nazev")), "Ing. Jana Nováková");
+    EXPECT_EQ(Raw(company->GetString("Nazev")), "Stavby Novák s.r.o.");
+    EXPECT_EQ(Raw(byHand->GetString("Nazev")), "Karel Dvořák");
+    ASSERT_EQ(boxes.texts.size(), 1u) << (boxes.texts.empty() ? "" : boxes.texts[0]);
+    EXPECT_EQ(boxes.captions[0], "Ověření v KN");
+    EXPECT_EQ(boxes.texts[0],
+              "Ověření v katastru nemovitostí nahradilo jména těchto vlastníků jmény, která uvádí katastr:\n"
+              "„Jan Novák“ jménem „Ing. Jana Nováková“ (u rodného čísla 8012311234)\n"
+              "„Novák stavby“ jménem „Stavby Novák s.r.o.“ (u IČO 12345678)\n"
+              "Pokud jde o jiného vlastníka, opravte rodné číslo nebo IČO, případně zadejte údaje ručně (Zadat "
+              "údaje manuálně).");
+
+    // One owner renamed: the owner dialog's words.
+    company->SetString("Nazev", "Novák a syn");
+    company->SetBool("IsValidated", false);
+    deed->SetBool("IsValidated", false);
+    frame->UpdateFrame(-1, -1);
+    boxes.Clear();
+    Click(frame->KaButton2);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0],
+              "Ověření v katastru nemovitostí nahradilo jméno vlastníka „Novák a syn“ jménem „Stavby Novák "
+              "s.r.o.“, které katastr uvádí u IČO 12345678. Pokud jde o jiného vlastníka, opravte rodné číslo nebo "
+              "IČO, případně zadejte údaje ručně (Zadat údaje manuálně).");
+
+    // The line's own "Ověřit v KN" tells as well.
+    const std::string janRenamed =
+        "Ověření v katastru nemovitostí nahradilo jméno vlastníka „Jan Novák“ jménem „Ing. Jana Nováková“, které "
+        "katastr uvádí u rodného čísla 8012311234. Pokud jde o jiného vlastníka, opravte rodné číslo nebo IČO, "
+        "případně zadejte údaje ručně (Zadat údaje manuálně).";
+    owner->SetString("Nazev", "Jan Novák");
+    owner->SetBool("IsValidated", false);
+    frame->KaSheet1->Refresh();
+    boxes.Clear();
+    Press(frame->KaSheet1, 9, 0);
+    EXPECT_TRUE(owner->GetBool("IsValidated"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.captions[0], "Ověření v KN");
+    EXPECT_EQ(boxes.texts[0], janRenamed);
+
+    // So does the button of an estimate of several deeds.
+    Close();
+    frame = nullptr;
+    review->GetReviewData()->SetByte("Multi LV", 1);
+    owner->SetString("Nazev", "Jan Novák");
+    owner->SetBool("IsValidated", false);
+    auto* multi = dynamic_cast<TFQZLVMultiFrame*>(OpenPage());
+    ASSERT_NE(multi, nullptr);
+    boxes.Clear();
+    Click(multi->KaButton2);
+    EXPECT_TRUE(owner->GetBool("IsValidated"));
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_EQ(boxes.texts.back(), janRenamed);
+    EXPECT_EQ(boxes.texts.size(), 1u) << boxes.texts.front();
+}
+
 TEST_F(LVDialogs, TheParcelDialogChecksThePartNumberAndHandEntryKeepsTheCodes)
 {
     parcel->SetBool("IsValidated", true);
@@ -592,13 +784,15 @@ TEST_F(LVDialogs, TheUnitDialogChecksItsSharesWhenItCloses)
         // A building under construction makes the unit a hand-entered one.
         building->SetDword("TypStavbyCode", 3);
         Choose(d->Stavba, 3);
-        EXPECT_TRUE(unit->GetBool("IsStavbaRozestav"));
         EXPECT_FALSE(d->Manual->Visible());
         EXPECT_FALSE(d->Overit->Enabled());
         EXPECT_TRUE(d->PomocnaIdent->Visible());
     });
     Press(frame->KaSheet4, 9, 0);
     EXPECT_EQ(answered, 1);
+    // The estimate's computation keeps it so.
+    review->ComputeDerived();
+    EXPECT_TRUE(unit->GetBool("IsStavbaRozestav"));
 }
 
 // With "dtto" ticked the land share follows a share typed for the common
@@ -664,11 +858,14 @@ TEST_F(LVDialogs, TheUnitDialogEnablesTheLandShareForARegisteredUnitWithoutDtto)
         {1, false, true, false, false},
     };
     TKaDataObject* unit = dynamic_cast<TKaDataObject*>(deed->GetList("Jednotky")->GetItem(0));
+    building->SetDword("Index", 3);
+    unit->SetDword("StavbaIdx", 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.registered) + (c.dtto ? " dtto" : "") + (c.underConstruction ? " rozestav" : ""));
         unit->SetByte("IsPomocnaIdent", static_cast<unsigned char>(c.registered));
         unit->SetBool("SPodil dtto", c.dtto);
-        unit->SetBool("IsStavbaRozestav", c.underConstruction);
+        // Under construction by its building's kind.
+        building->SetDword("TypStavbyCode", c.underConstruction ? 3 : 2);
         if (!frame)
             Open();
         const int before = answered;
@@ -686,7 +883,7 @@ TEST_F(LVDialogs, TheUnitDialogEnablesTheLandShareForARegisteredUnitWithoutDtto)
     // registration taken back.
     unit->SetByte("IsPomocnaIdent", 1);
     unit->SetBool("SPodil dtto", false);
-    unit->SetBool("IsStavbaRozestav", false);
+    building->SetDword("TypStavbyCode", 2);
     unit->SetDword("SPodil 1", 2);
     unit->SetDword("SPodil 2", 9);
     unit->SetBool("IsManual", true);

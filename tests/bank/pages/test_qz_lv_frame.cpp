@@ -441,6 +441,7 @@ TEST_F(LVFrame, NewLinesTakeIndicesTheMunicipalityPartAndTheFirstBuilding)
     TKaDataObject* unit = withIndex("Jednotky", 12);
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->GetDword("StavbaIdx"), 7u);
+    review->ComputeDerived();
     EXPECT_TRUE(unit->GetBool("IsStavbaRozestav")) << "the first building is under construction";
 }
 

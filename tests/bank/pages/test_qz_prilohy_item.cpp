@@ -548,6 +548,49 @@ TEST_F(PrilohyItemTest, TheWizardTakesEveryPictureOnFurtherSheetsOfItsLayout)
     }
 }
 
+// Four pictures chosen at once, two of which cannot be read (a note saved
+// under a picture's name, a photograph cut short in its header): a box for
+// each names its file, a large photograph read through its reduced copy
+// included, and the two that can be read go in.
+TEST_F(PrilohyItemTest, TheWizardNamesEachPictureItCannotRead)
+{
+    const std::string good1 = Write("zahrada.jpg", imaging::WriteJpeg(TRaster(120, 90, 0xFF3060A0u), 80));
+    const std::string note = Write("poznamky.jpg", "Toto neni obrazek, jen poznamky k prohlidce.");
+    const std::string good2 = Write("garaz.png", imaging::WritePng(TRaster(110, 80, 0xFF806040u)));
+    // A photograph far larger than its field whose frame header is spoiled
+    // (a component sampled by zero): its size is read, it is reduced while
+    // it is read, and that is where it fails.
+    std::string large = imaging::WriteJpeg(TRaster(4000, 3000, 0xFF204060u), 60);
+    const std::size_t frame = large.find("\xFF\xC0");
+    ASSERT_NE(std::string::npos, frame);
+    large[frame + 11] = '\0';  // the first component's sampling factors
+    const std::string cut = Write("fasada.jpg", large);
+    EXPECT_TRUE(Run([&](TFQZPrilohyItem* d) {
+        AnswerPictures({good1, note, good2, cut});
+        VclTest::Click(d->Images[3], 20, 20);
+        VclTest::ProcessMessages();
+    }));
+    ASSERT_EQ(2u, boxes.boxes.size());
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string& file = i == 0 ? note : cut;
+        const std::string text = Raw(boxes.boxes[i].Text);
+        EXPECT_EQ(0u, text.rfind("Obrázek ze souboru " + file + " nelze načíst.\r\n", 0)) << text;
+        EXPECT_EQ("Chyba", Raw(boxes.boxes[i].Caption));
+        // The reduced copy the photograph was read from is not named.
+        EXPECT_EQ(std::string::npos, text.find(".png")) << text;
+        EXPECT_TRUE(SaveMessageBoxImage(AnsiString(text.c_str()), "Chyba", MB_OK | MB_ICONERROR,
+                                        AnsiString((vestora_test::ScreensDir() + "/qz_prilohy_item_unreadable_" +
+                                                    std::to_string(i + 1) + ".png")
+                                                       .c_str())));
+    }
+    ASSERT_EQ(1u, Sheets()->GetSize());
+    EXPECT_EQ(6, Sheet(0)->GetByte("Druh podkladu"));
+    EXPECT_EQ("zahrada.jpg", Raw(FileItem(Sheet(0), 1)->GetFileName()));
+    EXPECT_EQ(0u, FileItem(Sheet(0), 2)->GetSize());
+    EXPECT_EQ("garaz.jpg", Raw(FileItem(Sheet(0), 3)->GetFileName()));
+    EXPECT_EQ(0u, FileItem(Sheet(0), 4)->GetSize());
+}
+
 TEST_F(PrilohyItemTest, ShiftOnTheDocumentPictureImportsAMultiPageTiff)
 {
     std::vector<TRaster> pages = {TRaster(40, 50, 0xFFFFFFFFu), TRaster(41, 50, 0xFF000000u), TRaster(42, 50, 0xFF808080u)};

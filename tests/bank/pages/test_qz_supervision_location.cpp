@@ -14,7 +14,10 @@
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/VecnaTHU.h"
+#include "bank/model/QZSupervision.h"
+#include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZNalez.h"
+#include "bank/pages/QZLVPlace.h"
 #include "bank/pages/FQZSupervize.h"
 #include "platform/lexicon/LexikonDate.h"
 #include "platform/lexicon/LexikonFixture.h"
@@ -25,6 +28,19 @@ using qzpagestest::CurrentLexikon;
 using qzpagestest::PlacesLexikon;
 using qzpagestest::QZPages;
 using vestora_test::Raw;
+
+namespace {
+
+// The estimate's place chosen on its title deed (as the deed page chooses
+// it): the estimate keeps its municipality's population and class.
+void PlaceChosen(TKaReview* review, std::uint32_t area = 738557)
+{
+    TKaDataObject* deed = (review->GetPartCount() ? review->GetPart(0) : review->AddPart())->GetData();
+    deed->SetDword("Kód KU", area);
+    QZKeepMunicipality(review);
+}
+
+}  // namespace
 
 TEST(QZSupervisionTable, CoefficientsByTypeClassAndWear)
 {
@@ -99,6 +115,7 @@ TEST_F(QZPages, SupervisionWarnsOfAMunicipalityWithoutPopulation)
     lex.KodObce = 500001, lex.KodKraje = 32, lex.KodOkresu = 2, lex.PocetObyvatel = 0;
     lex.NazevObce = "Lhota";
     lex.MaPocetObyvatel = 0;
+    PlaceChosen(review);
     TFPosudekBar* w = Show(review);
     ASSERT_TRUE(ClickPage(w, "Supervize"));
     auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
@@ -115,6 +132,7 @@ TEST_F(QZPages, SupervisionWarnsOfAMunicipalityWithoutPopulation)
     // In a listed district the population decides nothing.
     VclTest::Click(page->KaCheckBox7, 4, 8);
     lex.KodKraje = 21, lex.KodOkresu = 9;
+    PlaceChosen(review);
     boxes.texts.clear();
     VclTest::Click(page->KaCheckBox7, 4, 8);
     VclTest::ProcessMessages();
@@ -135,6 +153,7 @@ TEST_F(QZPages, SupervisionShowsPledgeValuesAndDeterminesTheCoefficient)
     cost->SetDouble("Opotrebeni.Opotrebeni", 70);
     PlacesLexikon& lex = *CurrentLexikon();
     lex.KodObce = 500001, lex.PocetObyvatel = 5000, lex.KodKraje = 32, lex.KodOkresu = 2;
+    PlaceChosen(review);
     TFPosudekBar* w = Show(review);
     ASSERT_TRUE(ClickPage(w, "Supervize"));
     auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
@@ -198,6 +217,7 @@ TEST_F(QZPages, SupervisionOfTypeWithoutCoefficientInAListedCity)
     e->SetDouble("Supervize.Koeficient nemovitosti", 0.5);
     CurrentLexikon()->KodObce = 554782;
     CurrentLexikon()->PocetObyvatel = 1200000;
+    PlaceChosen(review);
     TFPosudekBar* w = Show(review);
     ASSERT_TRUE(ClickPage(w, "Supervize"));
     auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
@@ -356,6 +376,7 @@ TEST_F(QZPages, TheCoefficientTakesTheWearOfTheCostValue)
     ASSERT_EQ(cost->TestData("Opotrebeni.Opotrebeni"), DT_DOUBLE);
     cost->SetDouble("Opotrebeni.Opotrebeni", 70);
     CurrentLexikon()->PocetObyvatel = 5000;
+    PlaceChosen(review);
     TFPosudekBar* w = Show(review);
     ASSERT_TRUE(ClickPage(w, "Supervize"));
     auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
@@ -437,25 +458,28 @@ TEST_F(QZPages, SupervisionClassFollowsThePopulationAtTheValuationDate)
     // Type 54: 0.75 in class 2, 0.60 in class 3.
     TKaReview* review = NewEstimate(54);
     TKaDataObject* e = review->GetReviewData();
-    review->GetLexikon().SelectCode(500070);
-    ASSERT_EQ(review->GetLexikon().get_ValidData(), 1) << review->GetLexikon().get_ErrorMessage().c_str();
+    // Lhota's cadastral area is the place of the estimate's title deed.
+    review->AddPart()->GetData()->SetDword("Kód KU", 620070);
     TFPosudekBar* w = Show(review);
-    ASSERT_EQ(review->GetLexikon().get_KodObce(), 500070u);
-    ASSERT_TRUE(ClickPage(w, "Supervize"));
-    auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
-    ASSERT_NE(page, nullptr);
     const struct {
         const char* date;
         double coefficient;
     } cases[] = {
         {"30.6.2003", 0.60},  // between the figures: 800, class 3
         {"1.6.2010", 0.75},   // after both: 1,500, class 2
-        {"1.6.1999", 0.60},   // before the first: the earliest figure
+        {"1.1.2002", 0.60},
         {"1.1.2004", 0.75},
     };
     for (const auto& c : cases) {
-        e->SetString("Datum započtení", c.date);
+        // The valuation date typed on the title page.
+        ASSERT_TRUE(ClickPage(w, "Titulní strana"));
+        TFQZTitulniStrana* title = Title(w);
+        ASSERT_NE(title, nullptr);
+        ASSERT_TRUE(Commit(title->KaStringEdit13, c.date)) << c.date;
         e->SetDouble("Supervize.Koeficient nemovitosti", 0.1);
+        ASSERT_TRUE(ClickPage(w, "Supervize"));
+        auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
+        ASSERT_NE(page, nullptr);
         if (page->KaCheckBox7->GetChecked())
             VclTest::Click(page->KaCheckBox7, 4, 8);
         boxes.texts.clear();
@@ -468,4 +492,50 @@ TEST_F(QZPages, SupervisionClassFollowsThePopulationAtTheValuationDate)
     VclTest::CloseWindow(review->Window);
     VclTest::ProcessMessages();
     SetLexikonDatabasePath(previousDatabase);
+}
+
+// The coefficient reads the municipality the estimate keeps of its place,
+// chosen on the title deed: where the lexicon was left afterwards (another
+// window, the title page's town) changes nothing, and an edit computes the
+// coefficient without asking the lexicon.
+TEST_F(QZPages, TheSupervisionCoefficientFollowsThePlaceChosenNotWhereTheLexiconWasLeft)
+{
+    InstallQZLVPage();
+    // Type 54: 0.75 in class 2, 0.60 in class 3.
+    TKaReview* review = NewEstimate(54);
+    review->AddPart();
+    TKaDataObject* e = review->GetReviewData();
+    PlacesLexikon& lex = *CurrentLexikon();
+    lex.KodKU = 738557, lex.KodObce = 500001, lex.KodKraje = 31, lex.KodOkresu = 1;
+    lex.PocetObyvatel = 5000;
+    TFPosudekBar* w = Show(review);
+    ASSERT_TRUE(ClickPage(w, "Identifikace nemovitosti"));
+    auto* deedPage = dynamic_cast<TFQZLVFrame*>(w->CurrentPage());
+    ASSERT_NE(deedPage, nullptr);
+    // The place by its code, as a new user types it.
+    deedPage->Place->KaIntEdit3->SetFocus();
+    VclTest::ProcessMessages();
+    deedPage->Place->KaIntEdit3->SelectAll();
+    VclTest::TypeText("738557");
+    VclTest::PressKey(VK_TAB);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(e->GetByte("Místopis a rizika.Kategorie obce"), 2);
+    EXPECT_EQ(e->GetDword("Místopis a rizika.Počet obyvatel"), 5000u);
+
+    ASSERT_TRUE(ClickPage(w, "Supervize"));
+    auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    VclTest::ProcessMessages();
+    EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 0.75, 1e-9);
+
+    // The lexicon left at a village of 300 (class 3): an edit's computation
+    // neither asks it nor follows it.
+    lex.PocetObyvatel = 300;
+    const int selections = lex.Selections;
+    e->SetDouble("Supervize.Koeficient nemovitosti", 0.1);
+    review->ComputeDerived();
+    EXPECT_EQ(lex.Selections, selections);
+    EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 0.75, 1e-9);
+    review->Saved = true;
 }

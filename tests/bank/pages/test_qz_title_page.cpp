@@ -97,19 +97,27 @@ TEST_F(QZPages, FieldChecksRefuseWhatTheBankRejects)
         {0, "ico", "12345678", ""},
         {0, "ico", "123456789", "Hodnota IČO může obsahovat maximálně 8 znaků."},
         {0, "workflow", "1234567890ABCDE", ""},
-        // The first rule broken, then the whole form, in the first box.
+        // The first rule broken, then the whole form, in the first box. An
+        // internal estimate's field, "Hash Id workflow", is one the bank's
+        // XML demands: named so, with no word of leaving it empty.
         {0, "workflow", "1234567890abcde",
-         "Posledních 5 znaků identifikátoru zakázky musí obsahovat velká písmena.\r\n\r\nIdentifikátor zakázky má "
-         "15 znaků: nejprve 10 číslic, za nimi 5 velkých písmen A až Z (například 1234567890ABCDE). Pokud "
-         "identifikátor zakázky neznáte, nechte pole prázdné."},
+         "Posledních 5 znaků Hash Id workflow musí obsahovat velká písmena.\r\n\r\nHash Id workflow má 15 znaků: "
+         "nejprve 10 číslic, za nimi 5 velkých písmen A až Z (například 1234567890ABCDE). Bez něj nelze odhad "
+         "převést do XML ani odeslat."},
         {0, "workflow", "12345",
+         "Hash Id workflow musí obsahovat 15 znaků.\r\n\r\nHash Id workflow má 15 znaků: nejprve 10 číslic, za "
+         "nimi 5 velkých písmen A až Z (například 1234567890ABCDE). Bez něj nelze odhad převést do XML ani "
+         "odeslat."},
+        {0, "workflow", "123456789XABCDE",
+         "Prvních 10 znaků Hash Id workflow musí obsahovat pouze číslice.\r\n\r\nHash Id workflow má 15 znaků: "
+         "nejprve 10 číslic, za nimi 5 velkých písmen A až Z (například 1234567890ABCDE). Bez něj nelze odhad "
+         "převést do XML ani odeslat."},
+        // An external estimate's "Identifikátor zakázky" may stay empty
+        // where the branch is given.
+        {1, "workflow", "12345",
          "Identifikátor zakázky musí obsahovat 15 znaků.\r\n\r\nIdentifikátor zakázky má 15 znaků: nejprve 10 "
          "číslic, za nimi 5 velkých písmen A až Z (například 1234567890ABCDE). Pokud identifikátor zakázky neznáte, "
          "nechte pole prázdné."},
-        {0, "workflow", "123456789XABCDE",
-         "Prvních 10 znaků identifikátoru zakázky musí obsahovat pouze číslice.\r\n\r\nIdentifikátor zakázky má "
-         "15 znaků: nejprve 10 číslic, za nimi 5 velkých písmen A až Z (například 1234567890ABCDE). Pokud "
-         "identifikátor zakázky neznáte, nechte pole prázdné."},
         {0, "email", "a@b.cz; c@d.cz", ""},
         // Every bad address of the list is named, not only the first.
         {0, "email", "x;a@b.cz;y",

@@ -34,6 +34,7 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/BarControls.h"
+#include "platform/win/Codepage.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Pictures.h"
@@ -359,7 +360,9 @@ TEST_F(FlatRooms, TheHelpIconOpensThePdfOrSaysItCannot)
     Open();
     VclTest::Click(frame->Image1, 5, 5);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], "Nápovědu nelze zobrazit. Pravděpodobně není \nnainstalován Acrobat Reader.");
+    // No file: which one, and where it was looked for.
+    EXPECT_EQ(boxes.texts[0], "Nápovědu nelze zobrazit: soubor „Započitatelné plochy.pdf“ není ve složce programu " +
+                                  Utf8ToCp1250(dir.string()) + "/.");
     EXPECT_EQ(boxes.captions[0], "Chyba");
     EXPECT_TRUE(opened.empty());
 
@@ -374,6 +377,18 @@ TEST_F(FlatRooms, TheHelpIconOpensThePdfOrSaysItCannot)
     VclTest::Click(frame->Image1, 5, 5);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(boxes.texts.size(), 1u);
+
+    // No program shows a PDF: the box says so and where the file lies.
+    shellOpen = vestora_test::ScopedHook(SetShellOpenHandler, [&](const AnsiString& a) {
+        opened.push_back(a.c_str());
+        return false;
+    });
+    VclTest::Click(frame->Image1, 5, 5);
+    ASSERT_EQ(opened.size(), 3u);
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.texts[1], "Nápovědu nelze zobrazit. Pravděpodobně není \nnainstalován Acrobat Reader.\n\n"
+                              "Soubor nápovědy je uložen v: " +
+                                  Utf8ToCp1250(VESTORA_PROGRAM_DIR) + "/Započitatelné plochy.pdf");
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(VESTORA_PROGRAM_DIR) / u8"Započitatelné plochy.pdf"));
     shellOpen.Restore();
     folder.Restore();

@@ -1300,9 +1300,17 @@ TEST_F(VecnaPages, TheTitleDeedUnitsNameTheirDeed)
     estimate->SetByte("Multi LV", 1);
     TKaDataObject* deed = review->AddPart()->GetData();
     deed->SetString("Název", "456");
+    // The second unit's building is under construction.
+    for (auto [index, kind] : {std::pair{30u, 2u}, std::pair{40u, 3u}}) {
+        auto* building = new TKaDataClassObject(&DC_LV_STAVBA);
+        building->SetDword("Index", index);
+        building->SetDword("TypStavbyCode", kind);
+        deed->GetList("Stavby")->Insert(building);
+    }
     for (auto [index, unfinished] : {std::pair{3u, false}, std::pair{4u, true}}) {
         auto* unit = new TKaDataClassObject(&DC_LV_JEDNOTKA);
         unit->SetDword("Index", index);
+        unit->SetDword("StavbaIdx", index * 10);
         unit->SetString("CastObce", "Vršovice");
         unit->SetString("CisloStavby", "1520");
         unit->SetString("CisloJednotky", "3");

@@ -97,8 +97,8 @@ TEST_F(XsdEvalTest, ErrorsWithAnEmptyTextShowAnUnknownError)
     EXPECT_EQ(result, mrOk);
     EXPECT_EQ(MemoLines(), std::vector<std::string>{"Neznáma chyba"});
     EXPECT_EQ(form->Caption(), "Chybná Data");
-    EXPECT_EQ(form->Label1->Caption(),
-              "Následující položky jsou špatně vyplněny nebo chybějící, výstup bude vymazán.\n");
+    EXPECT_EQ(form->Label1->Caption(), "Výstup do XML nebyl vytvořen: žádný soubor XML nebyl zapsán ani změněn.\n"
+                                       "Následující položky jsou špatně vyplněny nebo chybějí:");
     EXPECT_EQ(form->Button1->Left(), 224);
     EXPECT_EQ(form->Button1->Text(), "OK");
     EXPECT_FALSE(form->Button2->Visible());

@@ -36,7 +36,6 @@ using efiling::AddPodaniTypFilter;
 using efiling::AddPodaniViewStav;
 using efiling::Base64Lines;
 using efiling::BeginSoapEnvelope;
-using efiling::CallErrorText;
 using efiling::DecodeToSignPart;
 using efiling::EndSoapEnvelope;
 using efiling::FiledRecently;
@@ -115,6 +114,12 @@ protected:
     {
         service.reset();
         fs::remove_all(base);
+    }
+    // A failed exchange in the program's words, with the address tried.
+    std::string Tried(const std::string& what) const
+    {
+        return "Spojení se službou Dorvena na adrese https://127.0.0.1:" + std::to_string(settings.Port) +
+               "/soap/dorvenaconnector.asmx se nezdařilo: " + what + ".";
     }
     fs::path base;
     std::unique_ptr<loopback::TestPki> pki;
@@ -317,9 +322,6 @@ TEST(EFilingReplies, FaultTextAndErrorCodes)
             EXPECT_EQ(text, "");
     }
 
-    EXPECT_EQ(CallErrorText("HttpSendRequest", 12099), "Při volání funkce HttpSendRequest nastala chyba : 12099\n\n[]");
-    EXPECT_EQ(CallErrorText("HttpSendRequest", 12007),
-              "Při volání funkce HttpSendRequest nastala chyba : 12007\n\n[Název serveru nelze přeložit na adresu.]");
     EXPECT_EQ(WinInetErrorText(12056), "");
     // Czech texts in the Czech boxes.
     EXPECT_EQ(WinInetErrorText(12170), "Certifikát SSL byl odvolán.");
@@ -378,7 +380,7 @@ TEST_F(EFiling, FailuresGiveTheirTexts)
          "Služba Dorvena odpověděla chybou: Přihlášení & ověření", false},
         {"status 200 without envelope", {200, "<odpoved>ok</odpoved>"}, "Odpověď služby Dorvena nelze přečíst: ", true},
         {"body shorter than announced", {200, fakedorvena::Envelope("<ID>5</ID>"), false, 100000},
-         "Při volání funkce HttpSendRequest nastala chyba : 12030\n\n[", true},
+         Tried("server ukončil spojení bez úplné odpovědi"), false},
         {"number out of range", {200, fakedorvena::Envelope("<ID>99999999999</ID>")},
          "Odpověď služby Dorvena nelze přečíst: ", true},
     };
@@ -451,8 +453,8 @@ TEST_F(EFiling, ACertificateOfAnotherNameIsSaidSoWithBothNames)
     client.SetSettings(settings);
     std::string error;
     EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
-    EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12038\n\n[Certifikát serveru je vydán pro jiné "
-                     "jméno, než je jméno serveru.]\n\nServer 127.0.0.1 poslal certifikát vydaný pro jméno "
+    EXPECT_EQ(error, Tried("certifikát serveru je vydán pro jiné jméno, než je jméno serveru") +
+                         "\n\nServer 127.0.0.1 poslal certifikát vydaný pro jméno "
                      "jiny.example.cz. Spojení nebylo navázáno; zkontrolujte adresu služby (\"Host\" ve skupině "
                      "Quorvia nastavení).");
     EXPECT_TRUE(otherService.Exchanges().empty()) << "nothing was sent to the server of another name";
@@ -465,8 +467,7 @@ TEST_F(EFiling, TransportFailuresAreMappedAndNeverRetriedWeaker)
     client.SetSettings(settings);
     std::string error;
     EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
-    EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12045\n\n[Certifikát serveru nevydala "
-                     "důvěryhodná certifikační autorita.]");
+    EXPECT_EQ(error, Tried("certifikát serveru nevydala důvěryhodná certifikační autorita"));
     EXPECT_TRUE(service->Exchanges().empty());
 
     // Nobody listening.
@@ -476,7 +477,9 @@ TEST_F(EFiling, TransportFailuresAreMappedAndNeverRetriedWeaker)
     settings.Port = port;
     client.SetSettings(settings);
     EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
-    EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12029\n\n[K serveru se nepodařilo připojit.]");
+    // The address tried, in the program's words (no call or code of the
+    // platform's library).
+    EXPECT_EQ(error, Tried("k serveru se nepodařilo připojit"));
 
     // A host that would change the address is refused before any request.
     settings.Host = "127.0.0.1/evil?";
@@ -1232,14 +1235,13 @@ TEST_F(EFiling, ASignatureTheServiceRefusedOrThatNeverLeftIsNotFiled)
     struct Case {
         const char* what;
         bool serviceGone;  // nobody listens any more when the signature is sent
-        const char* reason;
+        std::string reason;
     } cases[] = {
         // The service's text in its own letters, its Czech letters too.
         {"the service's fault", false,
          "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: soap:Client\r\n\r\nPopis chyby:\r\n"
          "Podpis neodpovídá certifikátu ředitele číslo 7"},
-        {"the connection refused", true,
-         "Při volání funkce HttpSendRequest nastala chyba : 12029\n\n[K serveru se nepodařilo připojit.]"},
+        {"the connection refused", true, Tried("k serveru se nepodařilo připojit")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1283,7 +1285,8 @@ TEST_F(EFiling, ATricklingReplyEndsAtTheDeadline)
     EXPECT_EQ(client.PodaniViewStav(5, error), "");
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(error.rfind("Služba Dorvena neodpověděla do 2 s; spojení bylo ukončeno.", 0), 0u) << error;
+    EXPECT_EQ(error, "Služba Dorvena na adrese https://127.0.0.1:" + std::to_string(settings.Port) +
+                         "/soap/dorvenaconnector.asmx neodpověděla do 2 s; spojení bylo ukončeno.");
     EXPECT_LT(seconds, 10) << "the reply would have taken 10 s more";
     EXPECT_FALSE(client.Cancelled());
 }

@@ -56,6 +56,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
 #include "platform/win/Codepage.h"
@@ -102,6 +103,20 @@ inline TKaWinControl* Bound(TComponent* owner, const char* reference)
         if (TKaWinControl* inner = Bound(c, reference))
             return inner;
     }
+    return nullptr;
+}
+
+// The first control of the class the window shows, at any depth of its
+// controls; none when it shows none.
+template <class T>
+T* ShownIn(TControl* window)
+{
+    if (auto* t = dynamic_cast<T*>(window))
+        return t;
+    auto* parent = dynamic_cast<TWinControl*>(window);
+    for (int i = 0; parent && i < parent->ControlCount(); ++i)
+        if (T* inner = ShownIn<T>(parent->Controls(i)))
+            return inner;
     return nullptr;
 }
 
@@ -357,8 +372,9 @@ protected:
     }
 
     // "Výstup do XML" wired as the program wires it: its evaluation window,
-    // should it show, is read into evalShown (and shot as screenshot, when
-    // named) and answered NE. Put back by UnwireXmlEvaluation or the
+    // should it show, is read into evalShown, its caption and headline into
+    // evalCaption and evalHeadline (and shot as screenshot, when named) and
+    // answered NE. Put back by UnwireXmlEvaluation or the
     // fixture's end.
     void WireXmlEvaluation(const char* screenshot = nullptr)
     {
@@ -379,6 +395,8 @@ protected:
                 return;
             for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
                 evalShown += Utf8(eval->Memo1->Lines()->Strings(i)) + "\n";
+            evalCaption = Utf8(eval->Caption());
+            evalHeadline = Utf8(eval->Label1->Caption());
             if (screenshot)
                 shelltest::Screenshot(eval.get(), screenshot);
             eval->SetModalResult(2);
@@ -499,7 +517,7 @@ protected:
     std::unique_ptr<TFXSDEval> eval;
     std::unique_ptr<TTimer> closer;
     vestora_test::ScopedHook xmlOutputServices;
-    std::string evalShown;
+    std::string evalShown, evalCaption, evalHeadline;
     // The main window's hooks, as the program installs them at its start
     // (what the menus offer follows the active window); put back when the
     // test ends.

@@ -531,7 +531,8 @@ TEST_F(BankReportWalk, AMissingHouseKindIsNamedByItsControl)
     ASSERT_GT(emptied, 0);
     std::string dialogTitle;
     const std::string written = ExportXml(review, xml, dialogTitle);
-    EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
+    // Found before any file is asked for.
+    EXPECT_EQ(dialogTitle, "");
     EXPECT_EQ(written, "");
     EXPECT_FALSE(std::filesystem::exists(xml));
     // The house is valued in both states: its kind goes to the bank from

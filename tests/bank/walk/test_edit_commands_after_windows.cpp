@@ -126,13 +126,7 @@ protected:
     template <class T>
     static T* Shown(TControl* window)
     {
-        if (auto* t = dynamic_cast<T*>(window))
-            return t;
-        auto* parent = dynamic_cast<TWinControl*>(window);
-        for (int i = 0; parent && i < parent->ControlCount(); ++i)
-            if (T* inner = Shown<T>(parent->Controls(i)))
-                return inner;
-        return nullptr;
+        return bankwalk::ShownIn<T>(window);
     }
     // Enter on a line of a data sequence, as the valuer opens its entry.
     static void EnterOnLine(TKaDataSeq* seq, int line)

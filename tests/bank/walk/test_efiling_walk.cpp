@@ -518,7 +518,10 @@ TEST_F(EFilingWalk, TheChecksWarningFollowsItsOwnSentence)
         texts.push_back(Raw(b.Text));
     ASSERT_EQ(texts.size(), 1u) << Boxes();
     EXPECT_EQ(texts[0], "Odhad nelze odeslat na Vuvivir. Upozornění: Nemovitosti uvedené na záložce Identifikace "
-                        "nemovitostí nejsou ověřeny v katastru nemovitostí.");
+                        "nemovitosti nejsou ověřeny v katastru nemovitostí. Ověřte je tlačítkem „Ověřit v katastru "
+                        "nemovitostí“ dole na záložce Identifikace nemovitosti (ověření jednotlivých řádků "
+                        "nestačí). Ověření se s odhadem neukládá: po každém otevření odhadu je třeba je provést "
+                        "znovu.");
     EXPECT_TRUE(service->Exchanges().empty());
 }
 
@@ -629,12 +632,13 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     EXPECT_FALSE(fs::exists(dir / "dum.xml"));
     EXPECT_EQ(fake->asked, askedBefore);
 
-    // A review that is no bank estimate: the command is not offered.
-    boxes.boxes.clear();
+    // A review that is no bank estimate: the command is not offered. (Its
+    // opening tells of the stored right of way, read as added.)
     const fs::path other = dir / "byt.pos";
     fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/report127.pos", other);
     TKaReview* decree = Open(other.string());
     ASSERT_NE(decree, nullptr);
+    boxes.boxes.clear();
     ASSERT_STRNE(decree->GetReviewType()->Name, "REV_QUORVIA");
     KalixBasedApplication->ChangeActiveWnd(decree->Window);
     VclTest::ProcessMessages();
@@ -697,9 +701,9 @@ TEST_F(EFilingWalk, ProtocolIsFiledThroughTheSlot)
 }
 
 // "Odeslat na Vuvivir" again with an estimate whose XML the schema refuses
-// ("výstup bude vymazán"): only what this filing wrote goes, the XML filed
-// before stays beside the estimate as the bank has it, nothing of the new
-// one is left beside it, and nothing is signed.
+// ("žádný soubor XML nebyl zapsán ani změněn"): the XML filed before stays
+// beside the estimate as the bank has it, nothing of the new one is left
+// beside it, and nothing is signed.
 TEST_F(EFilingWalk, ARefusedXmlLeavesTheXmlFiledBefore)
 {
     TKaReview* review = OpenEstimate();

@@ -358,8 +358,8 @@ protected:
         const std::filesystem::path xml = dir / name, kept = dir / (std::string(name) + ".kept");
         XmlOutputServices().Finish = [this, kept](TKaXSDExporter& exporter, bool, const TKaString& checkText) {
             exportErrors = Utf8(exporter.GetErrors()) + Utf8(checkText);
-            std::filesystem::copy_file(Utf8(exporter.WrittenFileName()), kept,
-                                       std::filesystem::copy_options::overwrite_existing);
+            // The output as it was made (a refused one is written nowhere).
+            std::ofstream(kept, std::ios::binary | std::ios::trunc) << exporter.GenerateBytes();
             return true;
         };
         KalixBasedApplication->ChangeActiveWnd(review->Window);

@@ -242,13 +242,15 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
     // the bank's order, the supervision, the orderer and the flood cover.
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(std::string(boxes.boxes[0].Text.c_str()),
-              "Upozornění: Nemovitosti uvedené na záložce Identifikace nemovitostí nejsou ověřeny v katastru "
-              "nemovitostí.\n"
-              "Upozornění: Musí být vyplněno Hash ID Workflow.\n"
-              "Upozornění: Musí být vyplněno číslo supervize.\n"
-              "Upozornění: Musí být vyplněno jméno objednatele.\n"
-              "Upozornění: Musí být vyplněno příjmení objednatele.\n"
-              "Upozornění: Musí být vyplněna položka Pojištění proti povodni.");
+              "Upozornění: Nemovitosti uvedené na záložce Identifikace nemovitosti nejsou ověřeny v katastru "
+              "nemovitostí. Ověřte je tlačítkem „Ověřit v katastru nemovitostí“ dole na záložce Identifikace "
+              "nemovitosti (ověření jednotlivých řádků nestačí). Ověření se s odhadem neukládá: po každém "
+              "otevření odhadu je třeba je provést znovu.\n"
+              "Upozornění: Na záložce Titulní strana musí být vyplněna položka Hash Id workflow.\n"
+              "Upozornění: Na záložce Supervize musí být vyplněno číslo supervize.\n"
+              "Upozornění: Na záložce Titulní strana musí být vyplněno jméno objednatele.\n"
+              "Upozornění: Na záložce Titulní strana musí být vyplněno příjmení objednatele.\n"
+              "Upozornění: Na záložce Místopis a rizika musí být vyplněna položka Pojištění proti povodni.");
     // The recapitulation's figures reach the check: no finding about the
     // usual price or the units' prices.
     EXPECT_EQ(std::string(boxes.boxes[0].Text.c_str()).find("Obvyklá cena"), std::string::npos);

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "BankWalkFixture.h"
@@ -290,8 +292,8 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     if (!way.HouseOnTheDeed) {
         // The house's value would go with nothing it belongs to: the
         // evaluation window says which building is missing and where it is
-        // added, and no file is left.
-        EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
+        // added, before any file is asked for, and no file is left.
+        EXPECT_EQ(dialogTitle, "");
         EXPECT_NE(evalShown.find(Utf8("Upozornění: Na záložce Identifikace nemovitosti chybí stavba, kterou odhad "
                                       "oceňuje: přidejte ji na listu vlastnictví v sekci STAVBY řádkem „Přidat další "
                                       "stavbu ...“, zaškrtněte u ní Použít a ověřte ji v katastru nemovitostí (nebo v "
@@ -324,6 +326,111 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     EXPECT_NE(written.find("<od:InterniOdhad>"), std::string::npos) << written.substr(0, 600);
     // The approver: the technician chosen on the supervision page.
     EXPECT_NE(written.find("<od:IdSchvalovatele>102</od:IdSchvalovatele>"), std::string::npos);
+}
+
+// "Výstup do XML" on a new estimate: every finding the output can know
+// before the file is named (the estimate's check, what the bank's XML
+// lacks, the identification check) comes at once, in one window, each
+// naming its page; no file is asked for and none is written.
+TEST_F(NewHouseXmlWalk, ANewEstimatesFirstOutputListsEveryFindingBeforeAFileIsAskedFor)
+{
+    TKaReview* review = NewEstimate("dum");
+    ASSERT_NE(review, nullptr);
+    KalixBasedApplication->ChangeActiveWnd(review->Window);
+    VclTest::ProcessMessages();
+    boxes.boxes.clear();
+    evalShown.clear();
+    bool asked = false;
+    vestora_test::ScopedHook fileDialogs(SetFileDialogHandler, [&](TOpenDialog*) {
+        asked = true;
+        return false;
+    });
+    main->MenuBar1->OpenMenu(main->Vstup1);
+    ASSERT_TRUE(main->VstupdoXML1->Enabled);
+    main->VstupdoXML1->Click();
+    VclTest::ProcessMessages();
+    fileDialogs.Restore();
+    EXPECT_FALSE(asked) << "no file is asked for an output that cannot be made";
+    std::string shown;
+    for (const auto& box : boxes.boxes)
+        shown += shelltest::Utf8(box.Caption) + ": " + shelltest::Utf8(box.Text) + "\n";
+    EXPECT_EQ(shown, "") << "one window, no box before it";
+    // The estimate's own findings, each with its page ...
+    for (const char* finding :
+         {"Soubor XML nelze vytvořit.",
+          "Upozornění: Nemovitosti uvedené na záložce Identifikace nemovitosti nejsou ověřeny v katastru "
+          "nemovitostí. Ověřte je tlačítkem „Ověřit v katastru nemovitostí“ dole na záložce Identifikace "
+          "nemovitosti (ověření jednotlivých řádků nestačí). Ověření se s odhadem neukládá: po každém otevření "
+          "odhadu je třeba je provést znovu.",
+          "Upozornění: Na záložce Supervize musí být vyplněno číslo supervize.",
+          "Upozornění: Na záložce Titulní strana musí být vyplněna položka Hash Id workflow.",
+          "Upozornění: Na záložce Místopis a rizika musí být vyplněna položka Pojištění proti povodni."})
+        EXPECT_NE(evalShown.find(Utf8(finding)), std::string::npos) << Utf8(finding) << "\n" << evalShown;
+    // ... and what the bank's XML lacks, under the page it is entered on.
+    EXPECT_NE(evalShown.find(Utf8("***Titulní strana***\n  #Odhad č. -  Chybí vyplněna povinná položka")),
+              std::string::npos)
+        << evalShown;
+    shelltest::Screenshot(main, "bank_new_house_first_xml_refusal");
+    review->Saved = true;
+}
+
+// "Výstup do XML" refused: the evaluation window says that no file was
+// written, and every finding its list gives stands under a page named as
+// the estimate's side bar captions it (the valuer's number, kept in the
+// options, under where it is set).
+TEST_F(NewHouseXmlWalk, ARefusedOutputSaysNoFileWasWrittenAndNamesThePagesAsTheSideBarDoes)
+{
+    TKaReview* review = NewEstimate("dum");
+    ASSERT_NE(review, nullptr);
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(Choose(title->KaSelection1, "1.1 bez nebytových prostor"));
+    GetOptionGroup(OG_QUORVIA)->SetDword("IdOdh", 0xFFFFFFFFu);
+    KalixBasedApplication->ChangeActiveWnd(review->Window);
+    VclTest::ProcessMessages();
+    evalShown.clear();
+    bool asked = false;
+    vestora_test::ScopedHook fileDialogs(SetFileDialogHandler, [&](TOpenDialog*) {
+        asked = true;
+        return false;
+    });
+    main->MenuBar1->OpenMenu(main->Vstup1);
+    ASSERT_TRUE(main->VstupdoXML1->Enabled);
+    main->VstupdoXML1->Click();
+    VclTest::ProcessMessages();
+    fileDialogs.Restore();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(evalCaption, Utf8("Chybná Data"));
+    EXPECT_EQ(evalHeadline, Utf8("Výstup do XML nebyl vytvořen: žádný soubor XML nebyl zapsán ani změněn.\n"
+                                 "Následující položky jsou špatně vyplněny nebo chybějí:"));
+    EXPECT_EQ(evalShown.find(Utf8("vymazán")), std::string::npos) << evalShown;
+
+    // The pages as the side bar shows them, each on one line.
+    std::vector<std::string> captions = {Utf8("Volby > Nastavení")};
+    TSideBarGroup* bar = Window(review)->dxSideBar1->Groups(0);
+    for (int i = 0; i < bar->ItemCount(); ++i)
+        captions.push_back(std::regex_replace(Utf8(AnsiString(bar->Items(i)->Caption)),
+                                              std::regex("\\s*[\\r\\n]+\\s*"), " "));
+    // The list: every finding under a page, every page one of those.
+    std::vector<std::string> named;
+    std::istringstream lines(evalShown);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 6 && line.rfind("***", 0) == 0 && line.compare(line.size() - 3, 3, "***") == 0)
+            named.push_back(line.substr(3, line.size() - 6));
+        else if (line.rfind("  #", 0) == 0)
+            EXPECT_FALSE(named.empty()) << "a finding under no page: " << line;
+        else if (line.empty())
+            break;  // the list of what the bank's XML lacks ends; the check's findings follow
+    }
+    for (const std::string& page : named)
+        EXPECT_NE(std::find(captions.begin(), captions.end(), page), captions.end())
+            << "the list names \"" << page << "\", no page of the side bar\n"
+            << evalShown;
+    // Among them the pages the bank's schema calls otherwise.
+    for (const char* page : {"Titulní strana", "Identifikace nemovitosti", "Místopis a rizika", "Supervize",
+                             "Volby > Nastavení"})
+        EXPECT_NE(std::find(named.begin(), named.end(), Utf8(page)), named.end()) << Utf8(page) << "\n" << evalShown;
+    review->Saved = true;
 }
 
 TEST_F(NewHouseXmlWalk, TheTechniciansHouseEstimateGoesToTheBanksXml) { WalkTheHouse({true, true}); }

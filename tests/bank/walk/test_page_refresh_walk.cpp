@@ -541,13 +541,7 @@ TEST_F(PageRefreshWalk, AFlatsFrontGardenTypedByAreaShowsItsPriceAtOnce)
 template <class T>
 T* ShownControl(TControl* window)
 {
-    if (auto* t = dynamic_cast<T*>(window))
-        return t;
-    auto* parent = dynamic_cast<TWinControl*>(window);
-    for (int i = 0; parent && i < parent->ControlCount(); ++i)
-        if (T* inner = ShownControl<T>(parent->Controls(i)))
-            return inner;
-    return nullptr;
+    return bankwalk::ShownIn<T>(window);
 }
 
 TKaDataObject* FirstRow(TKaDataObject* owner, const char* list)

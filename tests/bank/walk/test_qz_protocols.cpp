@@ -539,8 +539,8 @@ TEST_F(ProtocolWalk, ASingleConstructionRefusesTheProtocolAndAPastedCopyKeepsIts
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(Utf8(boxes.boxes[0].Caption), "Informace");
     EXPECT_EQ(Utf8(boxes.boxes[0].Text),
-              Utf8("Protokol nelze otevřít, protože dosud nejsou nastaveny konstrukce. Klikněte prosím na záložku "
-                "stavba/jednotka a nastavte položku typ stavby."));
+              Utf8("Protokol nelze otevřít, protože dosud nejsou nastaveny konstrukce. Na stránce „Stavba“ zvolte "
+                   "na záložce „Zatřídění“ položku „Typ stavby“."));
     EXPECT_EQ(list->GetSize(), 1u);
     EXPECT_EQ(page->KaDataSeq1->Items()->Count(), 2);
 

@@ -322,15 +322,16 @@ TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
         ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
         EXPECT_TRUE(ViewedFileBytes(viewed) == original) << "the viewed file was written";
 
-        // Viewed again, then "Uložit": the file keeps its bytes. The decree
-        // reviews were saved by the program. The bank estimates were written
-        // by the tests' own model, without the pages that derive what they
-        // show (the land rows taken from the deeds, the totals, the
-        // recapitulation's prices): the program's own copy of each is made
-        // first, by viewing and saving it once.
-        const bool savedByTheProgram = name.rfind("report", 0) == 0;
+        // Viewed again, then "Uložit": the file keeps its bytes. The bank
+        // estimates were written by the tests' own model, without the pages
+        // that derive what they show (the land rows taken from the deeds,
+        // the totals, the recapitulation's prices); the decree reviews were
+        // saved by the program, but hold their right of way as the
+        // easement's data was stored before its present version, which a
+        // save writes at that version. The program's own copy of each is
+        // made first, by viewing and saving it once.
         std::string expected = original;
-        for (int round = savedByTheProgram ? 1 : 0; round < 2; ++round) {
+        for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round == 0 ? "the program's own copy" : "viewed and saved");
             review = Open(viewed.string());
             ASSERT_NE(review, nullptr);
@@ -443,7 +444,9 @@ TEST_F(ViewingWalk, AnAutoSaveTickWhileAnOutputWaitsWritesWhatASaveWrites)
 
 // "Ocenit objekt" views the object's valuation: every object of every
 // decree review valued from its window, the review is still saved and
-// "Uložit" writes the bytes it had.
+// "Uložit" writes the bytes it had. The stored reviews hold their right of
+// way as the easement's data was stored before its present version, which a
+// save writes at that version: the program's own copy is made first.
 TEST_F(ViewingWalk, OcenitObjektLeavesTheReviewAsStored)
 {
     for (const char* decree : {"127", "173", "178", "279", "295", "325", "338", "452", "540", "640"}) {
@@ -451,6 +454,13 @@ TEST_F(ViewingWalk, OcenitObjektLeavesTheReviewAsStored)
         SCOPED_TRACE(name);
         const fs::path file = dir / name;
         fs::copy_file(fs::path(VESTORA_TEST_DATA_DIR "/pos") / name, file, fs::copy_options::overwrite_existing);
+        {
+            TKaReview* own = Open(file.string());
+            ASSERT_NE(own, nullptr);
+            Save(own);
+            End();
+            ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+        }
         const std::string original = ViewedFileBytes(file);
         TKaReview* review = Open(file.string());
         ASSERT_NE(review, nullptr);

@@ -2,8 +2,11 @@
 // windows: the well's layouts by kind, the age/life triples, the sub-frames
 // by decree, and a stored document that opens without being rewritten.
 #include <algorithm>
+#include <filesystem>
 
 #include "KindsFixture.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
@@ -14,6 +17,8 @@
 #include "frames/buildings/FKorekceKPFrame.h"
 #include "frames/buildings/FStudnaFrame.h"
 #include "methods/Studny.h"
+#include "model/MethodPriceResult.h"
+#include "Kalix/core/Kaconsistlist.h"
 #include "platform/vcl/NumberFormat.h"
 
 using kindstest::KindFrameTest;
@@ -64,11 +69,14 @@ TEST_F(StructureFrameTest, WellAgeAndLifeTriples)
         bool writes;
         unsigned age2, remaining2, total2;
         double wear;
+        const char* shown;  // the label: the wear as the report prints it
     };
     const unsigned E = 0xFFFF;
-    for (const Case& c : {Case{30, E, 20, 0, true, 30, 0, 30, 100.0}, Case{E, 15, 60, 1, true, 45, 15, 60, 75.0},
-                          Case{7, E, 9, 0, true, 7, 2, 9, 77.778}, Case{0, E, 0, 2, true, 0, 0, 0, 100.0},
-                          Case{E, 15, E, 1, false, E, 15, E, 0.0}}) {
+    for (const Case& c : {Case{30, E, 20, 0, true, 30, 0, 30, 100.0, "Opotřebení: 100,00 %"},
+                          Case{E, 15, 60, 1, true, 45, 15, 60, 75.0, "Opotřebení: 75,00 %"},
+                          Case{7, E, 9, 0, true, 7, 2, 9, 77.778, "Opotřebení: 77,778 %"},
+                          Case{0, E, 0, 2, true, 0, 0, 0, 100.0, "Opotřebení: 100,00 %"},
+                          Case{E, 15, E, 1, false, E, 15, E, 0.0, ""}}) {
         SCOPED_TRACE(testing::Message() << c.age << "/" << c.remaining << "/" << c.total);
         for (bool pumps : {true, false}) {
             const char* A = pumps ? "Pumpy stari" : "Kombi stari";
@@ -89,8 +97,7 @@ TEST_F(StructureFrameTest, WellAgeAndLifeTriples)
             EXPECT_DOUBLE_EQ(d->GetDouble(W), c.wear);
             if (c.writes) {
                 TKaLabel* label = pumps ? w->OpotrebeniPumpLabel : w->OpotrebeniKombiLabel;
-                EXPECT_EQ(Raw(label->Caption()), Raw(AnsiString("Opotřebení: ") + FormatNumber(c.wear, 2, 0, false) +
-                                                       " %"));
+                EXPECT_EQ(Raw(label->Caption()), c.shown);
             }
         }
     }
@@ -101,6 +108,99 @@ TEST_F(StructureFrameTest, WellAgeAndLifeTriples)
     w->KaIntEdit1->OnChangeData(w->KaIntEdit1, 30, true);
     EXPECT_EQ(d->GetWord("Pumpy celk ziv"), 20);
     EXPECT_EQ(d->GetWord("Pumpy predpokl ziv"), E);
+}
+
+// A field typed into as a user does: focused, its text chosen, the keys,
+// and Tab to leave it.
+void TypeInto(TWinControl* edit, const char* text)
+{
+    edit->SetFocus();
+    VclTest::ProcessMessages();
+    VclTest::PressKey('A', TShiftState() << ssCtrl);
+    VclTest::TypeText(text);
+    VclTest::PressKey(VK_TAB);
+    VclTest::ProcessMessages();
+}
+
+bool Asks(const TKaConsistList& list, const char* text, const char* reference)
+{
+    for (const TKaConsistItem& i : list.Items)
+        if (i.Type == ciError && Raw(i.Message) == text && Raw(i.Reference) == reference)
+            return true;
+    return false;
+}
+
+// A drilled well of 30 m, 150 mm, with one electric pump under 452/2003,
+// the well itself worn 25 %. Its pumps' own wear ticked: the age and life
+// fields start empty (never 65 535), the check asks for what is missing,
+// and until it is given the pump wears with the well, never at a silent
+// 0 %. Given as 10 of 30 years, the pump wears 33,333 %, shown as printed.
+TEST_F(StructureFrameTest, WellPumpsOwnWearStartsEmptyAndIsAskedFor)
+{
+    auto* w = Open<TFStudnaFrame>("Studna ", 9);
+    ASSERT_NE(w, nullptr);
+    VclTest::ShowAndActivate(window);
+    TKaDataObject* d = Input();
+    int kind = wkBored;
+    w->KaSelection1->SetData(&kind, sopWrite);
+    VclTest::ProcessMessages();
+    TypeInto(w->KaDoubleEdit1, "30");
+    TypeInto(w->KaIntEdit3, "150");
+    TypeInto(w->KaIntEdit5, "1");
+    TKaDataObject* dep = d->GetDataObject("Opotrebeni");
+    ASSERT_NE(dep, nullptr);
+    dep->SetByte("Opotrebeni typ", 1);
+    dep->SetDouble("Opotrebeni", 25.0);
+    // Kept in the build folder to be walked in the program.
+    std::filesystem::create_directories(VESTORA_PROGRAM_DIR "/../walks");
+    review->WriteToFile(TKaString(VESTORA_PROGRAM_DIR "/../walks/studna452.pos"));
+
+    ASSERT_FALSE(w->CerpadlaValuePanel->Visible());
+    VclTest::Click(w->KaCheckBox3, 6, 8);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(d->GetBool("Is opotrebeni pumpy"));
+    EXPECT_TRUE(w->CerpadlaValuePanel->Visible());
+    for (TKaIntEdit* e : {w->KaIntEdit1, w->KaIntEdit2, w->KaIntEdit6})
+        EXPECT_EQ(Raw(e->Text()), "") << Raw(e->Name());
+    EXPECT_EQ(Raw(w->OpotrebeniPumpLabel->Caption()), "Opotřebení: ??? %");
+    Screenshot(window, "structure_studna_cerpadla_prazdna");
+
+    // The check asks for the age and the life.
+    TKaMethod* m = object->GetMethod(0);
+    TKaConsistList list;
+    CheckWell(m, list);
+    EXPECT_TRUE(Asks(list, "Chybí stáří čerpadel.", "Pumpy stari"));
+    EXPECT_TRUE(Asks(list, "Chybí celková životnost čerpadel.", "Pumpy celk ziv"));
+
+    // Meanwhile the pump wears with the well: bored part 30 x 1640 = 49 200,
+    // the pump (profile class 1, depth class 2) 12 840; K5, KI and KP of this
+    // review 1,000; 62 040 less 25 %.
+    MethodPriceResult record;
+    EXPECT_DOUBLE_EQ(m->Calculate(record), 46530.0);
+    EXPECT_DOUBLE_EQ(record.KP, 1.0);
+    EXPECT_FALSE(m->GetResultData()->GetBool("IS OPOTREBENI PUMP"));
+
+    // Typed: 10 years, then 30 in all; the remaining life follows.
+    TypeInto(w->KaIntEdit1, "10");
+    EXPECT_EQ(Raw(w->KaIntEdit2->Text()), "");
+    EXPECT_EQ(Raw(w->OpotrebeniPumpLabel->Caption()), "Opotřebení: ??? %");
+    TKaConsistList half;
+    CheckWell(m, half);
+    EXPECT_FALSE(Asks(half, "Chybí stáří čerpadel.", "Pumpy stari"));
+    EXPECT_TRUE(Asks(half, "Chybí celková životnost čerpadel.", "Pumpy celk ziv"));
+    TypeInto(w->KaIntEdit6, "30");
+    EXPECT_EQ(d->GetWord("Pumpy predpokl ziv"), 20);
+    EXPECT_EQ(Raw(w->KaIntEdit2->Text()), "20");
+    EXPECT_DOUBLE_EQ(d->GetDouble("Opotrebeni pump"), 33.333);
+    EXPECT_EQ(Raw(w->OpotrebeniPumpLabel->Caption()), "Opotřebení: 33,333 %");
+    TKaConsistList complete;
+    CheckWell(m, complete);
+    EXPECT_FALSE(complete.IsError());
+    // 49 200 less 25 % = 36 900; the pump keeps 66,667 % of 12 840 =
+    // 8 560,0428; together 45 460,04.
+    EXPECT_DOUBLE_EQ(m->Calculate(record), 45460.04);
+    EXPECT_TRUE(m->GetResultData()->GetBool("IS OPOTREBENI PUMP"));
+    Screenshot(window, "structure_studna_cerpadla");
 }
 
 TEST_F(StructureFrameTest, SubFramesByDecree)
@@ -333,7 +433,6 @@ TEST_F(OutdoorFrameTest, AGroupWithoutRowsSaysWhereItsImprovementsAreEntered)
 
 }  // namespace
 
-#include "Kalix/controls/KaCheckBox.h"
 #include "frames/buildings/FRybnikFrame.h"
 #include "methods/Rybniky.h"
 

@@ -12,7 +12,11 @@
 #include "frames/buildings/FMultistavbaFrame.h"
 
 #include <string>
+#include "methods/BuildingElements.h"
 #include "methods/BytyVBudovach.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/lists/KaGrid.h"
+#include <functional>
 #include "methods/Multistavba.h"
 #include "platform/vcl/ComCtrls.h"
 #include "Kalix/controls/KaPageControl.h"
@@ -46,6 +50,18 @@ protected:
             if (auto* d = dynamic_cast<TFObjekt4Multi*>(Application->Components(i)))
                 found = d;
         return found;
+    }
+    // The dialog's close box pressed and "Ano" answered: the box's text,
+    // the dialog still open.
+    std::string CloseByBoxYes(TFObjekt4Multi* dialog)
+    {
+        boxes.answers = {KaBox::IdYes};
+        boxes.texts.clear();
+        VclTest::CloseWindow(dialog);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(boxes.texts.size(), 1u);
+        EXPECT_TRUE(dialog->Visible());
+        return boxes.texts.empty() ? std::string() : boxes.texts[0];
     }
     void CloseDialog(TFObjekt4Multi* dialog)
     {
@@ -142,3 +158,69 @@ TEST_F(NestedListTest, FlatAccessoryRowIsAValuedObject)
 }
 
 }  // namespace
+
+// A part of a multi-building closed by its close box while it lacks its
+// volume: "Ano" puts the focus in the field the box names first, not in
+// another floor's field.
+TEST_F(NestedListTest, TheCloseBoxFocusesTheFieldItNames)
+{
+    auto* f = Open<TFMultistavbaFrame>("Stavba z více konstrukčních systémů ", 10);
+    ASSERT_NE(f, nullptr);
+    TFObjekt4Multi* dialog = AddThroughTheAddLine(f->KaListView1);
+    ASSERT_NE(dialog, nullptr);
+    TKaObject* part = dialog->Object();
+    ASSERT_NE(part, nullptr);
+    TKaDataObject* in = part->GetMethod(0)->GetInputData();
+    // Two floors with their heights and areas, no enclosed space.
+    for (const char* name : {"1.NP", "2.NP"}) {
+        auto* floor = new TKaDataClassObject(&DC_PODLAZI);
+        floor->SetString("Nazev", name);
+        floor->SetDouble("Vyska", 3.0);
+        floor->SetExpression("Plocha", TKaExpression("100"));
+        in->GetList("Podlazi")->Insert(floor);
+    }
+    if (auto* mf = dynamic_cast<TKaMainFrame*>(dialog->MethodFrame()))
+        mf->UpdateFrame(10);
+    VclTest::ProcessMessages();
+    EXPECT_NE(CloseByBoxYes(dialog).find("Musí být vyplněno alespoň jeden obestavěný prostor."), std::string::npos);
+    // The grid of the enclosed spaces, in its volume column: the next key
+    // types the volume.
+    TKaGrid* spaces = nullptr;
+    std::function<void(TWinControl*)> find = [&](TWinControl* p) {
+        for (int i = 0; i < p->ControlCount() && !spaces; ++i)
+            if (auto* c = dynamic_cast<TWinControl*>(p->Controls(i))) {
+                if (auto* g = dynamic_cast<TKaGrid*>(c); g && g->Reference() == AnsiString("OP"))
+                    spaces = g;
+                else
+                    find(c);
+            }
+    };
+    find(dialog);
+    ASSERT_NE(spaces, nullptr);
+    // In the volume column where the current line takes it there.
+    if (spaces->AllowedCell(4, spaces->Row()) == 0) {
+        auto* column = dynamic_cast<TKaWinControl*>(spaces->ColumnObject(spaces->Col()));
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(Raw(column->Reference()), "OP");
+    }
+    TWinControl* focused = VclTest::FocusedControl();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == spaces || spaces->ContainsControl(focused) ||
+                (dynamic_cast<TKaWinControl*>(focused) &&
+                 Raw(dynamic_cast<TKaWinControl*>(focused)->Reference()) == "OP"))
+        << Raw(focused->Name());
+    Screenshot(dialog, "close_box_focus_nested_volume");
+
+    // A line of enclosed space without its volume: its volume cell.
+    auto* row = new TKaDataClassObject(&DC_OP);
+    row->SetString("Nazev", "hlavní objem");
+    in->GetList("OP")->Insert(row);
+    spaces->GetData();
+    spaces->SetCol(2);
+    VclTest::ProcessMessages();
+    EXPECT_NE(CloseByBoxYes(dialog).find("Musí být zadán obestavěný prostor."), std::string::npos);
+    auto* column = dynamic_cast<TKaWinControl*>(spaces->ColumnObject(spaces->Col()));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(Raw(column->Reference()), "OP");
+    CloseDialog(dialog);
+}

@@ -157,7 +157,9 @@ TEST_F(SubFrameTest, DepreciationLabelAboveTheCapFollowsTheContext)
         f->KaIntEdit2->SetText("5");
         f->KaIntEdit2->SetData(nullptr, sopWrite);
         EXPECT_EQ(d->GetWord("Celkova zivotnost"), 95);
-        EXPECT_EQ(Raw(f->ResultLabel->Caption()), c.mode == 3 ? "85,00 %" : "94,74 %") << c.mode << "/" << c.decree;
+        // Under a decree the figure the price counts and the report prints
+        // (94,737 %), not a rounded 94,74 %.
+        EXPECT_EQ(Raw(f->ResultLabel->Caption()), c.mode == 3 ? "85,00 %" : "94,737 %") << c.mode << "/" << c.decree;
     }
 }
 

@@ -3,7 +3,14 @@
 // look-ups, the adjustment limits and the decree-dependent changes.
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 #include <typeinfo>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
@@ -12,6 +19,7 @@
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/controls/KaUiServices.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "shell/MTextEditorFrame.h"
 #include "frames/buildings/FKPFrame.h"
@@ -31,6 +39,7 @@
 #include "model/MethodPriceResult.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Streams.h"
+#include "platform/win/Codepage.h"
 #include "LandFixture.h"
 
 using landtest::LandFixture;
@@ -341,7 +350,8 @@ TEST_F(LandFrameTest, ForestCodeRetypedAfterACodeNotFoundTakesItsOwnPrice)
     CheckLand(method, list);
     bool asked = false;
     for (unsigned i = 0; i < list.Count(); ++i)
-        asked = asked || Raw(list.GetItem(i).Message.c_str()) == "Chybí zadat jedn. cenu pozemku";
+        asked = asked ||
+                Raw(list.GetItem(i).Message.c_str()) == "Chybí zadat jedn. cenu pozemku (lesní pozemky, řádek 1)";
     EXPECT_TRUE(asked);
 
     boxes.boxes.clear();
@@ -357,6 +367,103 @@ TEST_F(LandFrameTest, ForestCodeRetypedAfterACodeNotFoundTakesItsOwnPrice)
     // Kept in the build folder to be walked in the program.
     std::filesystem::create_directories(VESTORA_PROGRAM_DIR "/../walks");
     review->WriteToFile(TKaString(VESTORA_PROGRAM_DIR "/../walks/les452.pos"));
+}
+
+// The box a refused code shows, answered as the valuer answers it: the box
+// comes up on the screen and waits; once it shows, Enter presses its OK.
+// Its text goes to `seen`.
+void AnswerTheNextBoxWithEnter(std::string& seen)
+{
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, tries, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++*tries < 250)
+                QTimer::singleShot(20, *poll);
+            else
+                *poll = nullptr;
+            return;
+        }
+        seen = Utf8ToCp1250(box->text().toStdString());
+        VclTest::PressKey(VK_RETURN);
+        *poll = nullptr;
+    };
+    QTimer::singleShot(20, *poll);
+}
+
+// 452/2003, through the window as the valuer goes: row 1 "0G" priced; row 2
+// "LesA", 500 m², its code "3K" typed and left with Tab, refused by the box
+// "kód SLT nenalezen" on the screen, OK pressed; back in the code's cell the
+// code typed over with "9Z" is looked up (0,78 Kč/m²) like every code
+// typed, however the one before it ended. Until then the check names the
+// row.
+TEST_F(LandFrameTest, ACodeTypedAfterTheRefusalBoxIsLookedUp)
+{
+    TFPozemkyFrameBase* f = Open(9);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    f->ShowTab(5);
+    TKaGrid* g = f->KaGrid15;
+    TypeIntoCell(g, 5, 0, "1000");
+    TypeIntoCell(g, 8, 0, "0G");
+    ASSERT_EQ(Count("Les"), 1);
+    ASSERT_DOUBLE_EQ(Row("Les", 0)->GetDouble("Jedn cena"), 2.56);
+
+    // Row 2: its name, its area, then its code typed and Tab pressed.
+    TypeIntoCell(g, 1, 1, "LesA");
+    TypeIntoCell(g, 5, 1, "500");
+    g->SetFocus();
+    ASSERT_TRUE(g->NewSelection(8, 1));
+    VclTest::ProcessMessages();
+    VclTest::TypeText("3K");
+    VclTest::ProcessMessages();
+    ASSERT_EQ(Count("Les"), 2);
+    TKaDataObject* row = Row("Les", 1);
+    EXPECT_EQ(Raw(row->GetString("Jmeno").c_str()), "LesA");
+    EXPECT_DOUBLE_EQ(row->GetDouble("Rozloha"), 500.0);
+    // The real box, on the screen, answered with Enter.
+    TMessageBoxUI* recording = SetMessageBoxUI(nullptr);
+    IKaMessageSink* sink = SetKaMessageSink(nullptr);
+    InstallKalixUiServices();
+    std::string seen;
+    AnswerTheNextBoxWithEnter(seen);
+    VclTest::PressKey(VK_TAB);
+    for (int i = 0; i < 5; ++i)
+        VclTest::ProcessMessages();
+    EXPECT_EQ(seen, "kód SLT nenalezen");
+    EXPECT_EQ(Raw(row->GetString("Kod SLT").c_str()), "3K");
+    EXPECT_TRUE(std::isnan(row->GetDouble("Jedn cena")));
+    TKaConsistList list;
+    CheckLand(method, list);
+    bool named = false;
+    for (const TKaConsistItem& i : list.Items)
+        named = named || Raw(i.Message.c_str()) == "Chybí zadat jedn. cenu pozemku (lesní pozemky, řádek 2, „LesA“)";
+    EXPECT_TRUE(named) << Raw(list.AsText().c_str());
+    Screenshot(window, "land_frame_slt_after_box");
+
+    // The window active again, as the window system makes it: the valuer is
+    // back in the refused code's cell and types the code over.
+    VclTest::ShowAndActivate(window);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(VclTest::FocusedControl(), g->Editor());
+    EXPECT_EQ(g->Col(), 8);
+    seen.clear();
+    AnswerTheNextBoxWithEnter(seen);
+    VclTest::PressKey('A', TShiftState() << ssCtrl);
+    VclTest::TypeText("9Z");
+    VclTest::PressKey(VK_TAB);
+    for (int i = 0; i < 5; ++i)
+        VclTest::ProcessMessages();
+    SetKaMessageSink(sink);
+    SetMessageBoxUI(recording);
+    EXPECT_EQ(seen, "");
+    EXPECT_EQ(Raw(row->GetString("Kod SLT").c_str()), "9Z");
+    EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 0.78);
+    // 1 000 m2 x 2,56 + 500 m2 x 0,78 (KP 1,000 under 452/2003).
+    MethodPriceResult record;
+    EXPECT_DOUBLE_EQ(method->Calculate(record), 2560.0 + 390.0);
+    Screenshot(window, "land_frame_slt_looked_up_after_box");
 }
 
 TEST_F(LandFrameTest, WaterPlotsGoToTheirOwnList)

@@ -334,6 +334,55 @@ TEST_F(NetTest, CancelEndsATricklingTransfer)
     EXPECT_LT(ms, 5000) << "long before the reply's end (30 s)";
 }
 
+namespace {
+
+// A peer that takes the connection and says nothing: no secure channel, no
+// reply.
+class SilentPeer : public loopback::Server {
+public:
+    SilentPeer() { Start(); }
+    ~SilentPeer() override { Stop(); }
+
+protected:
+    void Serve(loopback::Conn&) override
+    {
+        while (Running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+};
+
+}  // namespace
+
+// A POST to a peer that never answers waits its whole deadline (a filing's
+// "Casovy limit", 300 s unless set): no shorter limit of the connection
+// ends it sooner, and a cancel still ends it at once.
+TEST_F(NetTest, APostToAPeerThatNeverAnswersWaitsItsWholeDeadline)
+{
+    SilentPeer peer;
+    net::HttpPostRequest request;
+    request.url = "https://127.0.0.1:" + std::to_string(peer.Port()) + "/svc";
+    request.contentType = "text/xml";
+    request.timeoutSeconds = 300;
+    std::atomic<bool> cancel{false};
+    net::TransferEvents ev;
+    ev.cancel = &cancel;
+    // Past the half minute a connection's own limit would have given.
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(32000));
+        cancel = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    std::string reply;
+    const net::TransferResult r = net::HttpPost(request, reply, ev);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    user.join();
+    EXPECT_TRUE(r.cancelled) << "ended after " << seconds << " s: " << r.error;
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_GE(seconds, 31);
+    EXPECT_LT(seconds, 40);
+}
+
 // A mail send cancelled while the server holds the message's text
 // unanswered (and would hold a QUIT too) ends at once: the connection is
 // closed under the wait for the reply, nothing waits for QUIT.

@@ -1,6 +1,9 @@
 // Pagination, page fields, PDF export and printing to a PDF-file printer,
 // checked with poppler's pdftotext, pdfinfo and pdffonts.
 #include "EditorTestUtil.h"
+#include <cctype>
+#include <string>
+#include <vector>
 
 #include <QBuffer>
 #include <QDir>
@@ -735,6 +738,47 @@ TEST(ReportColumnsLayout, OnlyAReportPullsAStopBeyondTheEdgeBack) {
     // Written again, a report stays a report.
     EXPECT_EQ(TRichDocument::FromRtf(TRtfWriter::Write(doc)).Header().reportColumns, report);
   }
+}
+
+// A report never ends a line inside a figure or between a figure and the
+// word after it: under every left margin from 1 to 5 cm the area "1 000,00"
+// stays with its "m2" and the price "780,-" with its "Kč". A valuer's own
+// text in the editor is laid out as it stands.
+TEST(ReportColumnsLayout, AFigureKeepsItsDigitsAndItsUnitOnOneLine) {
+  EnsureQtApplication();
+  auto lineStarts = [](bool report, int left) {
+    const std::string rtf =
+        std::string("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                    "\\paperw11906\\paperh16838\\margr1134\\margl") +
+        std::to_string(left) + (report ? "\\vsreport" : "") +
+        "\\pard\\f0\\fs20 Pozemek parc. \\'e8. 120/4 v katastr\\'e1lnim \\'fazem\\'ed Brno o v\\'fdm\\'ee\\'f8e "
+        "1 000,00 m2 za cenu 780,- K\\'e8 a dal\\'b9\\'ed pozemek o v\\'fdm\\'ee\\'f8e 12 345 678,90 m2 za "
+        "cenu 1 250 000,- K\\'e8 podle vyhl\\'e1\\'9aky z roku 2004 celkem\\par}";
+    TRichDocument doc = TRichDocument::FromRtf(rtf);
+    TRichLayout layout(&doc);
+    layout.Update();
+    const TParLayout& pl = layout.ParLayout(0);
+    std::vector<std::string> starts;
+    for (int l = 1; pl.layout && l < pl.layout->lineCount(); ++l) {
+      const uint32_t s = pl.toModel[static_cast<size_t>(pl.layout->lineAt(l).textStart())];
+      starts.push_back(doc.Par(0).Text().substr(s > 1 ? s - 2 : 0, 6));
+    }
+    return starts;
+  };
+  auto parted = [](const std::string& around) {
+    // The two characters before the line's start, then its first four.
+    const bool figureBefore = around.size() >= 2 && (std::isdigit(static_cast<unsigned char>(around[0])) ||
+                                                    around[0] == '-') && around[1] == ' ';
+    return figureBefore;
+  };
+  int editorParts = 0;
+  for (int left = 567; left <= 2835; left += 57) {
+    for (const std::string& around : lineStarts(true, left))
+      EXPECT_FALSE(parted(around)) << "margin " << left << ": \"" << around << "\"";
+    for (const std::string& around : lineStarts(false, left))
+      editorParts += parted(around);
+  }
+  EXPECT_GT(editorParts, 0) << "the editor's own text should break at its blanks";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // An import plug-in for the tests: hands over the bytes of the file named by
-// VESTORA_TEST_IMPORT_RECORD and answers VESTORA_TEST_IMPORT_RESULT (0 when
-// unset); each call touches the file named by VESTORA_TEST_IMPORT_MARK.
+// VESTORA_TEST_IMPORT_RECORD (a pipe makes it wait for the bytes) and answers
+// VESTORA_TEST_IMPORT_RESULT (0 when unset); each call touches the file named
+// by VESTORA_TEST_IMPORT_MARK as it begins and the one named by
+// VESTORA_TEST_IMPORT_DONE as it returns.
 // Built without ImportSS (VESTORA_NO_ENTRY) it is a library that offers none.
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,9 @@ extern "C" __attribute__((visibility("default"))) std::int32_t ImportSS(VestoraI
             }
         std::fclose(f);
     }
+    if (const char* done = std::getenv("VESTORA_TEST_IMPORT_DONE"); done && *done)
+        if (FILE* f = std::fopen(done, "ab"))
+            std::fclose(f);
     return answer;
 }
 #else

@@ -7,7 +7,9 @@
 //   newhouse   a new review under the 2004 decree (K5 1.0) with a family
 //              house valued as a family house, KP entered by hand, shown
 //              in its window, and the house's window opened;
-//   save       edits the estimate and saves it with F2;
+//   save       edits the estimate and saves it with F2 (a second estimate
+//              VESTORA_DRIVE_FILE2, when given, is opened and edited first,
+//              here and for save-display);
 //   store      (edits the estimate when one is named,) opens the text
 //              store's editor, chooses the first entry and types into it;
 //   store-end  the same, then closes the main window by its close box;
@@ -27,6 +29,9 @@
 //              name typed is that of a file in VESTORA_DRIVE_DIR;
 //   edit       (a start with the estimate on its command line) edits it;
 //              with VESTORA_DRIVE_FILE, edits the estimate handed over;
+//   shown      (a start with the estimate on its command line) notes the
+//              caption of every document's window as "captions" does, once
+//              the message loop runs;
 //   captions   notes the caption of every document's window, one line
 //              each ("caption: …");
 //   save-killed  edits the estimate and saves it with F2; the process is
@@ -38,12 +43,22 @@
 //   import     edits the estimate and, VESTORA_DRIVE_AFTER_MS later,
 //              chooses the first import plug-in of the menu "Soubor" →
 //              "Import" (the plug-in may block);
+//   slow-writes  a slow disk: every file the program writes takes
+//              VESTORA_DRIVE_WRITE_MS (3000 when unset) on the thread that
+//              writes it; the estimate is edited, and a second one
+//              (VESTORA_DRIVE_FILE2) opened and edited first. Nothing else
+//              is done: the valuer (a walk on a display) acts;
 //   save-ne    notes the captions as "captions" does, then "Uložit" (F2)
 //              on the active document: a save dialog takes the name it
 //              offers the first time and is cancelled after; every box
 //              is answered "Ne" and noted ("answered Ne: …");
 //   profile    opens "Editor profilů" and types into the first variant of
 //              the first template, unsaved;
+//   quick-insert  on the estimate's page "Podklady a přílohy", Enter on the
+//              line of a new entry, "Fotodokumentace", then "Rychlé vkládání
+//              obrázků" with every file of VESTORA_DRIVE_DIR (in the order of
+//              their names), "Otevřít": the desktop asks the program to end
+//              as the dialog hands the pictures over;
 //   konec      a submission of this session waits in the e-filing register
 //              for its state; "Konec" is chosen in the menu "Soubor". Every
 //              box shown from then on is answered "Ano" once it is on the
@@ -80,6 +95,7 @@
 #include "platform/vcl/TreeView.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/FileWriteHook.h"
 #include "bank/services/FKatastr.h"
 #include "bank/services/KatastrVerify.h"
 #include "bank/services/Podatelna.h"
@@ -96,6 +112,15 @@
 #include "shell/SingleInstance.h"
 #include "tools/FProfil.h"
 #include "tools/FZasobnikEdit.h"
+#include "bank/pages/FQZPrilohy.h"
+#include "bank/pages/FQZPrilohyItem.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/Pictures.h"
+#include "platform/vcl/Testing.h"
+#include "shell/FPosudek.h"
+#include "shell/SideBar.h"
+#include <filesystem>
+#include <vector>
 
 namespace driven {
 
@@ -188,6 +213,38 @@ bool EditActive()
     return !review->Saved;
 }
 
+// The caption of every document's window, one line each.
+void NoteCaptions()
+{
+    for (TKaDocument* doc : KalixBasedApplication->GetDocuments())
+        if (doc->Window) {
+            const TKaString caption = KaGetWindowCaption(doc->Window);
+            Note("caption: " + Cp1250ToUtf8(std::string_view(caption.c_str(), caption.Length())));
+        }
+    Note("captions noted");
+}
+
+// A second estimate (VESTORA_DRIVE_FILE2), opened and edited with
+// "EDIT-SECOND" in its number before the step's own edit; the first one is
+// the active one again afterwards. Nothing without one.
+void EditSecond()
+{
+    const std::string second = Env("VESTORA_DRIVE_FILE2");
+    TKaReview* first = ActiveReview();
+    if (second.empty() || !first)
+        return;
+    OpenMessageHandler(TKaString(Utf8ToCp1250(second).c_str()));
+    TKaReview* review = ActiveReview();
+    if (!review || review == first)
+        return Note("second not opened");
+    review->ReviewData.SetString("Číslo odhadu", "EDIT-SECOND");
+    if (Globals && Globals->OnControlDataChanged)
+        Globals->OnControlDataChanged(FMainWindow);
+    Note(review->Saved ? "second not edited" : "second edited");
+    KalixBasedApplication->ChangeActiveWnd(first->Window);
+    first->Window->BringToFront();
+}
+
 void Step()
 {
     const std::string what = Env("VESTORA_DRIVE");
@@ -209,6 +266,7 @@ void Step()
         doc->Window->Perform(WM_CLOSE, 0, 0);
         Note("closed");
     } else if (what == "save") {
+        EditSecond();
         if (!EditActive())
             return Note("no edit");
         // The desktop asks the program to end as soon as the save has begun;
@@ -252,6 +310,7 @@ void Step()
         FMainWindow->BSave->Click();
         Note("saved");
     } else if (what == "save-display") {
+        EditSecond();
         if (!EditActive())
             return Note("no edit");
         // The display goes away as soon as the save has begun.
@@ -275,6 +334,19 @@ void Step()
         };
         FMainWindow->BSave->Click();
         Note("saved");
+    } else if (what == "slow-writes") {
+        // Both estimates edited (the second one's number "EDIT-SECOND"), the
+        // first one active.
+        EditSecond();
+        Note(EditActive() ? "edited" : "no edit");
+        static int writeMs = 3000;
+        if (!Env("VESTORA_DRIVE_WRITE_MS").empty())
+            writeMs = std::atoi(Env("VESTORA_DRIVE_WRITE_MS").c_str());
+        platform::SetFileWriteHook([](const std::string& path) {
+            Note("writing " + path);
+            std::this_thread::sleep_for(std::chrono::milliseconds(writeMs));
+        });
+        Note("writes are slow");
     } else if (what == "edit") {
         if (!file.empty())
             Note(EditActive() ? "edited" : "no edit");
@@ -297,12 +369,7 @@ void Step()
         };
         import->SetEnabled(true);
     } else if (what == "captions" || what == "save-ne") {
-        for (TKaDocument* doc : KalixBasedApplication->GetDocuments())
-            if (doc->Window) {
-                const TKaString caption = KaGetWindowCaption(doc->Window);
-                Note("caption: " + Cp1250ToUtf8(std::string_view(caption.c_str(), caption.Length())));
-            }
-        Note("captions noted");
+        NoteCaptions();
         if (what == "save-ne") {
             g_ui.answerNo = true;
             SetFileDialogHandler([](TOpenDialog* dialog) {
@@ -473,6 +540,57 @@ void Step()
         Note("new document");
         FMainWindow->BNewDoc->Click();
         Note("new document ended");
+    } else if (what == "quick-insert") {
+        TKaReview* review = ActiveReview();
+        auto* window = review ? dynamic_cast<TFPosudekBar*>(review->Window) : nullptr;
+        TSideBarItem* documents = nullptr;
+        for (int i = 0; window && i < window->dxSideBar1->Groups(0)->ItemCount(); ++i)
+            if (window->dxSideBar1->Groups(0)->Items(i)->Caption == AnsiString("Podklady a přílohy"))
+                documents = window->dxSideBar1->Groups(0)->Items(i);
+        if (!documents)
+            return Note("no documents page");
+        window->dxSideBar1ItemClick(window->dxSideBar1, documents);
+        auto* page = dynamic_cast<TFQZPrilohy*>(window->CurrentPage());
+        if (!page)
+            return Note("no documents page");
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(Env("VESTORA_DRIVE_DIR")))
+            names.push_back(e.path().string());
+        std::sort(names.begin(), names.end());
+        static std::vector<AnsiString> pictures;
+        for (const std::string& name : names)
+            pictures.push_back(AnsiString(Utf8ToCp1250(name).c_str()));
+        SetPictureDialogHandler([](TPictureFileDialog* d) {
+            d->Files = pictures;
+            d->FileName = pictures.empty() ? AnsiString() : pictures.front();
+            Note(std::to_string(pictures.size()) + " pictures chosen");
+            std::raise(SIGTERM);
+            return !pictures.empty();
+        });
+        // In the dialog once it is shown: "Fotodokumentace", then the
+        // quick insert.
+        TTimer* act = new TTimer(Application);
+        act->SetInterval(10);
+        act->OnTimer = [act](TObject*) {
+            for (int i = 0; Screen && i < Screen->FormCount(); ++i)
+                if (auto* d = dynamic_cast<TFQZPrilohyItem*>(Screen->Forms(i)); d && d->Visible()) {
+                    act->SetEnabled(false);
+                    VclTest::Click(d->KaButton8, 10, 10);
+                    Note("quick insert begins");
+                    VclTest::Click(d->Images[3], 20, 20);
+                    Note("quick insert returned");
+                    return;
+                }
+        };
+        act->SetEnabled(true);
+        TListItems* lines = page->KaDataSeq1->Items();
+        if (!lines || lines->Count() == 0)
+            return Note("no new entry line");
+        page->KaDataSeq1->SetFocus();
+        page->KaDataSeq1->SetItemFocused(lines->Item(lines->Count() - 1));
+        VclTest::ProcessMessages();
+        VclTest::PressKey(VK_RETURN);
+        Note("entry dialog closed");
     } else if (what == "konec") {
         TKaDataClassObject* reg = efiling::Podatelna().Register();
         if (!reg)
@@ -565,6 +683,8 @@ void EditOnceRunning(TFMainWindow* main)
     edit->SetInterval(10);
     edit->OnTimer = [edit](TObject*) {
         edit->SetEnabled(false);
+        if (Env("VESTORA_DRIVE") == "shown")
+            return NoteCaptions();
         Note(EditActive() ? "edited" : "no edit");
     };
     edit->SetEnabled(true);
@@ -579,7 +699,7 @@ int main(int argc, char** argv)
     WireProgram();
     driven::g_ready = StartupServices().ProgramReady;
     StartupServices().ProgramReady = &driven::Ready;
-    if (driven::Env("VESTORA_DRIVE") == "edit") {
+    if (driven::Env("VESTORA_DRIVE") == "edit" || driven::Env("VESTORA_DRIVE") == "shown") {
         driven::g_registerReportFunctions = StartupServices().RegisterReportFunctions;
         StartupServices().RegisterReportFunctions = &driven::EditOnceRunning;
     }
