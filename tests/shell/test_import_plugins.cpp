@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kalist.h"
 #include "ShellFixture.h"

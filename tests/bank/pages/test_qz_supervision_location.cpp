@@ -7,6 +7,7 @@
 
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaRadioGroup.h"

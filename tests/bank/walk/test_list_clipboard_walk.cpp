@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaDataSeq.h"

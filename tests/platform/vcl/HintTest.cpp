@@ -1,6 +1,7 @@
 // Hints: a control's Hint is its tooltip while ShowHint holds (its own, or
 // its parent's through ParentShowHint) and the application shows hints.
 #include "VclTestUtil.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
