@@ -501,7 +501,8 @@ TKaString QZUnknownWearText(TKaReview* review)
         const TKaString name = worn.object->GetData()->GetString("Name");
         if (!text.IsEmpty())
             text += "\n";
-        text += wearFinding(QZCostPageName(review->GetReviewData(), worn.future)) + (worn.unit ? " Opotřebení jednotky" : " Opotřebení stavby") +
+        text += wearFinding(QZCostPageName(review->GetReviewData(), worn.future)) +
+                (worn.unit ? " Opotřebení jednotky" : " Opotřebení stavby") +
                 (name.IsEmpty() ? TKaString() : TKaString(" „") + name + "“") +
                 " nelze určit: na této záložce v části Opotřebení doplňte " + missingWearFields(worn.data) + ".";
     }
