@@ -97,12 +97,15 @@ bool wearUnknown(TKaDataObject* data)
     return !wear || std::isnan(wear->GetDouble("Opotrebeni"));
 }
 
-// What the check says of a building's (or a unit's) wear it cannot work out.
-TKaString wearFinding(bool unit, bool future)
+// The words that open a finding of a cost page: the page as the side bar
+// names it ("Na záložce Stavba - stávající stav ").
+TKaString onPage(const TKaString& page) { return TKaString("Na záložce ") + page + " "; }
+
+// What the check says of a building's (or a unit's) wear it cannot work out,
+// on the cost page the side bar names.
+TKaString wearFinding(const TKaString& page)
 {
-    return TKaString(unit ? (future ? "Na záložce jednotka-budoucí stav " : "Na záložce jednotka ")
-                          : (future ? "Na záložce stavba-budoucí stav " : "Na záložce stavba ")) +
-           "musí být vyplněny údaje pro výpočet opotřebení.";
+    return onPage(page) + "musí být vyplněny údaje pro výpočet opotřebení.";
 }
 
 // The fields of the wear frame that a record of unknown wear leaves empty,
@@ -137,17 +140,17 @@ TKaString missingWearFields(TKaDataObject* data)
     return fields.IsEmpty() ? TKaString("údaje pro výpočet opotřebení") : fields;
 }
 
-// The six checks of a building's cost data (current or future state).
-void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& list)
+// The six checks of a building's cost data (current or future state), on
+// the cost page the side bar names.
+void checkBuilding(TKaDataObject* data, int cls, const TKaString& page, TKaConsistList& list)
 {
-    const char* page = future ? "Na záložce stavba-budoucí stav " : "Na záložce stavba ";
-    auto add = [&](const char* rest, const char* at) { list.AddWarning(TKaString(page) + rest, TKaString(at)); };
+    auto add = [&](const char* rest, const char* at) { list.AddWarning(onPage(page) + rest, TKaString(at)); };
     TKaDataObject* additional = objectOf(data, "AdditionalQZ");
     if (cls == 1) {
         const double up = additional ? additional->GetDouble("UP celkem") : NAN;
         if (std::isnan(up) || std::fabs(up) < 0.05)
             add("musí být vyplněna započitatelná plocha (výčet místností).", "UP celkem");
-        CheckFloorRoomRows(listOf(data, "Podlazi"), TKaString(future ? "Stavba - budoucí stav" : "Stavba"), list);
+        CheckFloorRoomRows(listOf(data, "Podlazi"), page, list);
     }
     // A building type the share tables have no row for and whose kind has
     // none either: its constructions' shares are 0 and have to be entered.
@@ -155,7 +158,7 @@ void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& li
     // kind's first row are told on the cost page when the type is chosen,
     // not before every output.)
     auto note = [&](const char* rest, const char* at) {
-        list.AddItem(ciInfo, TKaString(page) + rest, TKaString(at));
+        list.AddItem(ciInfo, onPage(page) + rest, TKaString(at));
     };
     if (vecnaedits::InputHasNoShareRow(data))
         note("nemá zvolený typ stavby ani jeho druh v tabulce podílů konstrukcí žádný řádek; podíly konstrukcí jsou "
@@ -164,7 +167,7 @@ void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& li
     if (data->GetBool("IsGStani") && data->GetWord("Počet stání") == 0)
         add("musí být vyplněn počet garáží.", "Garáže");
     if (wearUnknown(data))
-        list.AddWarning(wearFinding(false, future), TKaString("Opotrebeni"));
+        list.AddWarning(wearFinding(page), TKaString("Opotrebeni"));
     if (!additional)
         return;
     const std::uint32_t kinds = additional->GetDword("Druh rekonstrukce");
@@ -178,13 +181,13 @@ void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& li
     }
 }
 
-// The wear and reconstruction checks of a unit's cost data.
-void checkUnitWear(TKaDataObject* data, bool future, TKaConsistList& list)
+// The wear and reconstruction checks of a unit's cost data, on the cost
+// page the side bar names.
+void checkUnitWear(TKaDataObject* data, const TKaString& page, TKaConsistList& list)
 {
-    const char* page = future ? "Na záložce jednotka-budoucí stav " : "Na záložce jednotka ";
-    auto add = [&](const char* rest) { list.AddWarning(TKaString(page) + rest, TKaString("Opotrebeni")); };
+    auto add = [&](const char* rest) { list.AddWarning(onPage(page) + rest, TKaString("Opotrebeni")); };
     if (wearUnknown(data))
-        list.AddWarning(wearFinding(true, future), TKaString("Opotrebeni"));
+        list.AddWarning(wearFinding(page), TKaString("Opotrebeni"));
     TKaDataObject* additional = objectOf(data, "AdditionalQZ");
     if (!additional)
         return;
@@ -247,7 +250,7 @@ std::vector<WornObject> wornObjects(TKaReview* review)
     const unsigned short type = estimate->GetWord("Typ nemovitosti");
     const int cls = QZPropertyClass(type);
     const bool building = cls == 1 || cls == 2;
-    const bool unit = (cls == 4 || cls == 5) && type != 102 && type != 117;
+    const bool unit = QZValuedAsUnit(type);
     if (!building && !unit)
         return objects;
     for (bool future : {false, true}) {
@@ -417,26 +420,26 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
     // 5. Buildings; 6. units (not a set of units).
     for (const WornObject& worn : wornObjects(review)) {
         TKaDataObject* data = worn.data;
+        const TKaString page = QZCostPageName(estimate, worn.future);
         if (!worn.unit) {
-            checkBuilding(data, cls, worn.future, list);
+            checkBuilding(data, cls, page, list);
             continue;
         }
         if (worn.future) {
-            CheckUnitAreaRows(listOf(data, "Jednotky"), TKaString("Jednotka - budoucí stav"), list);
-            checkUnitWear(data, true, list);
+            CheckUnitAreaRows(listOf(data, "Jednotky"), page, list);
+            checkUnitWear(data, page, list);
             continue;
         }
         const double area = data->GetDouble("Zapocitatelna plocha");
         if (std::isnan(area) || std::fabs(area) < 0.05)
-            list.AddWarning("Na záložce jednotka musí být vyplněna započitatelná plocha (seznam podlahových "
-                            "ploch jednotky).",
-                            "Zapocitatelna plocha");
+            list.AddWarning(onPage(page) + "musí být vyplněna započitatelná plocha (seznam podlahových ploch jednotky).",
+                            TKaString("Zapocitatelna plocha"));
         if (cls == 4)
-            CheckUnitAreaRows(listOf(data, "Jednotky"), TKaString("Jednotka"), list);
+            CheckUnitAreaRows(listOf(data, "Jednotky"), page, list);
         TKaDataObject* additional = objectOf(data, "AdditionalQZ");
         if (additional && additional->GetByte("Podlaží") == 255)
-            list.AddWarning("Na záložce jednotka musí být vyplněno podlaží.", "Podlaží");
-        checkUnitWear(data, false, list);
+            list.AddWarning(onPage(page) + "musí být vyplněno podlaží.", TKaString("Podlaží"));
+        checkUnitWear(data, page, list);
     }
     // 7. Other structures that need a description.
     TKaList* others = listOf(objectOf(estimate, "Ocenění pozemku"), "Příslušenství");
@@ -498,7 +501,8 @@ TKaString QZUnknownWearText(TKaReview* review)
         const TKaString name = worn.object->GetData()->GetString("Name");
         if (!text.IsEmpty())
             text += "\n";
-        text += wearFinding(worn.unit, worn.future) + (worn.unit ? " Opotřebení jednotky" : " Opotřebení stavby") +
+        text += wearFinding(QZCostPageName(review->GetReviewData(), worn.future)) +
+                (worn.unit ? " Opotřebení jednotky" : " Opotřebení stavby") +
                 (name.IsEmpty() ? TKaString() : TKaString(" „") + name + "“") +
                 " nelze určit: na této záložce v části Opotřebení doplňte " + missingWearFields(worn.data) + ".";
     }

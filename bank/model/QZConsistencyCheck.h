@@ -22,12 +22,13 @@ inline constexpr const char* kQZNotVerifiedFinding =
     "tlačítkem „Ověřit v katastru nemovitostí“ dole na záložce Identifikace nemovitosti (ověření jednotlivých "
     "řádků nestačí). Ověření se s odhadem neukládá: po každém otevření odhadu je třeba je provést znovu.";
 
-// The area rows of a unit ("Jednotka" or "Jednotka - budoucí stav" as the
-// place): rows without a room kind, and staircases counted more than once.
+// The area rows of a unit (the place: its cost page as the side bar names
+// it, "Jednotka - budoucí stav"): rows without a room kind, and staircases
+// counted more than once.
 void CheckUnitAreaRows(TKaList* rows, const TKaString& place, TKaConsistList& list);
-// The rooms of every floor ("Stavba" or "Stavba - budoucí stav"): rooms
-// without a kind or an area, and staircases counted more than once over all
-// floors together.
+// The rooms of every floor (the place: its cost page as the side bar names
+// it, "Stavba - stávající stav"): rooms without a kind or an area, and
+// staircases counted more than once over all floors together.
 void CheckFloorRoomRows(TKaList* floors, const TKaString& place, TKaConsistList& list);
 
 

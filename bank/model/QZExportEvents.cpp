@@ -9,6 +9,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/CodeBooks.h"
+#include "bank/model/QZOdhad.h"
 #include "bank/model/QZSchema.h"
 #include "bank/model/XsdValues.h"
 #include "model/Posudek.h"
@@ -247,12 +248,8 @@ std::string TQZExportEvents::DescribeElement(TKaXSDExporter*, const XSD::Element
         // or non-residential unit is valued on pages named after the unit.
         if (!typed)
             return message;  // no property type: the schema's own words
-        const long code = static_cast<long>(type);
-        const long group = code / 10;
-        const bool unitPages = (group == 10 || group == 11) && code != 102 && code != 117;
-        std::string shown = unitPages ? "Jednotka" : "Stavba";
-        if (future)
-            shown += " - budoucí stav";
+        const bool unitPages = QZValuedAsUnit(static_cast<unsigned>(type));
+        const std::string shown = QZCostPageName(ReviewData, future).c_str();
         // The schema's own words for the floor counts, as the page captions
         // them: "Počet podlaží PP / NP:" beside a unit's building, "Počet
         // podzemních podlaží / nadzemních podlaží:" on a building's page.

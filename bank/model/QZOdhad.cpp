@@ -508,6 +508,46 @@ unsigned char PropertyKindOfType(unsigned code)
     return 0;
 }
 
+bool QZValuedAsUnit(unsigned code)
+{
+    const unsigned group = code / 10;
+    return (group == 10 || group == 11) && code != 102 && code != 117;
+}
+
+namespace {
+
+// The cost pages' captions: a building's or a unit's; valued in one state,
+// the present state of two, the future state of two; as the page list holds
+// them and on one line.
+struct CostPageWords {
+    const char* Held;
+    const char* Shown;
+};
+constexpr CostPageWords kCostPageWords[2][3] = {
+    {{"Stavba", "Stavba"},
+     {"Stavba -\nstávající stav", "Stavba - stávající stav"},
+     {"Stavba -\nbudoucí stav", "Stavba - budoucí stav"}},
+    {{"Jednotka", "Jednotka"},
+     {"Jednotka -\nstávající stav", "Jednotka - stávající stav"},
+     {"Jednotka -\nbudoucí stav", "Jednotka - budoucí stav"}},
+};
+
+const CostPageWords& costPageWords(TKaDataObject* estimate, bool future)
+{
+    const bool unit = estimate && QZValuedAsUnit(estimate->GetWord("Typ nemovitosti"));
+    const int state = future ? 2 : (UsesFutureStateObjects(estimate) ? 1 : 0);
+    return kCostPageWords[unit ? 1 : 0][state];
+}
+
+}  // namespace
+
+const char* QZCostPageCaption(TKaDataObject* estimate, bool future) { return costPageWords(estimate, future).Held; }
+
+TKaString QZCostPageName(TKaDataObject* estimate, bool future)
+{
+    return TKaString(costPageWords(estimate, future).Shown);
+}
+
 bool IsBuildingType(unsigned char code8)
 {
     const unsigned group = code8 / 10u;

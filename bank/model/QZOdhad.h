@@ -76,6 +76,19 @@ bool UsesFutureStateObjects(TKaDataObject* data);
 int QZPropertyClass(unsigned code);
 // 1 unit (groups 10, 11), 2 land (13, 14), 0 building.
 unsigned char PropertyKindOfType(unsigned code);
+// True when the property type's cost value is a unit's, on pages named
+// "Jednotka": a flat or a non-residential unit (groups 10, 11), not a set of
+// units (102, 117).
+bool QZValuedAsUnit(unsigned code);
+// The caption of the estimate's cost page of the present state (future
+// false) or of the future state, as the page list holds it: "Stavba" or
+// "Jednotka", and with a future state valued "Stavba -\nstávající stav",
+// "Stavba -\nbudoucí stav" (two lines in the side bar). A string of the
+// program's own, kept for as long as it runs.
+const char* QZCostPageCaption(TKaDataObject* estimate, bool future);
+// The same caption as the side bar shows it and a finding names the page:
+// on one line, its line break a blank ("Stavba - stávající stav").
+TKaString QZCostPageName(TKaDataObject* estimate, bool future);
 bool IsBuildingType(unsigned char code8);
 bool IsMultiUnitType(unsigned char code8);
 // A text of exactly five characters gets a blank after the third.

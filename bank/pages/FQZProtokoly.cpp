@@ -11,6 +11,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOdhad.h"
 #include "bank/pages/DataSeqPage.h"
 #include "bank/pages/FQZProtokolyItem.h"
 #include "model/Posudek.h"
@@ -64,28 +65,6 @@ void TakeConstructions(TKaDataObject* protocol, TKaDataObject* input)
 
 }  // namespace
 
-namespace {
-
-// The caption of the page of the estimate's cost value as the side bar
-// shows it ("Stavba", "Jednotka", "Stavba - stávající stav" ...).
-TKaString CostPageCaption(TKaReview* review)
-{
-    // The caption the side bar shows (its line break a blank).
-    const TKaReviewInterfaceItem* page = review ? review->FindPage(15) : nullptr;
-    std::string caption = page && page->Caption && *page->Caption ? page->Caption : "Stavba";
-    std::string shown;
-    for (char c : caption)
-        if (c == '\n')
-            shown += ' ';
-        else if (c != '\r')
-            shown += c;
-    for (std::size_t at; (at = shown.find("  ")) != std::string::npos;)
-        shown.erase(at, 1);
-    return TKaString(shown.c_str());
-}
-
-}  // namespace
-
 TKaDataClassObject* NewQZProtocol(TKaReview* review, TKaDataObject* estimate, TKaDataObject* source,
                                   bool takeConstructions)
 {
@@ -111,7 +90,7 @@ TKaDataClassObject* NewQZProtocol(TKaReview* review, TKaDataObject* estimate, TK
     TKaList* constructions = protocol->GetList("Konstrukce");
     if (!source && takeConstructions && constructions && constructions->GetSize() == 1) {
         KaMessageBox(TKaString("Protokol nelze otevřít, protože dosud nejsou nastaveny konstrukce. Na stránce „") +
-                         CostPageCaption(review) +
+                         QZCostPageName(review ? review->GetReviewData() : nullptr, false) +
                          "“ zvolte na záložce „Zatřídění“ položku „Typ stavby“.",
                      "Informace", KaBox::Ok | KaBox::IconInformation);
         return nullptr;

@@ -66,14 +66,6 @@ using qzpage::ShowStatusNote;
 
 namespace {
 
-// The captions of the two cost pages of a valuation with a future state: two
-// lines in the side bar, one line with a single blank as the page's title.
-constexpr const char* kCaptionBuildingNow = "Stavba -\nstávající stav";
-constexpr const char* kCaptionBuildingFuture = "Stavba -\nbudoucí stav";
-constexpr const char* kCaptionUnitNow = "Jednotka -\nstávající stav";
-constexpr const char* kCaptionUnitFuture = "Jednotka -\nbudoucí stav";
-
-
 SelItem kPrepareAs[] = {
     {0, "Posudek se znaleckou doložkou", nullptr, 0},
     {1, "Odhad s koncesní listinou", nullptr, 0},
@@ -671,14 +663,12 @@ void TFQZTitulniStrana::KaSelection1ChangeData(TObject*, std::int32_t, bool From
     const bool changes = b == 2 || future;
     SetPageParams(review, QZ_PAGE_IDENTIFIKACE, deedPage, e->GetByte("Multi LV"));
     SetPageParams(review, QZ_PAGE_MISTOPIS, land ? 2 : 0, -1);
-    const bool unitWord = isUnitGroup(g) && c != 102 && c != 117;
+    SetPageCaption(review, QZ_PAGE_VECNA, QZCostPageCaption(e, false));
+    SetPageCaption(review, QZ_PAGE_VECNA_F, QZCostPageCaption(e, true));
     if (future) {
-        SetPageCaption(review, QZ_PAGE_VECNA, unitWord ? kCaptionUnitNow : kCaptionBuildingNow);
-        SetPageCaption(review, QZ_PAGE_VECNA_F, unitWord ? kCaptionUnitFuture : kCaptionBuildingFuture);
         SetPageParams(review, QZ_PAGE_VECNA, static_cast<std::int32_t>(c), 1);
         SetPageParams(review, QZ_PAGE_VECNA_F, static_cast<std::int32_t>(c), 3);
     } else {
-        SetPageCaption(review, QZ_PAGE_VECNA, unitWord ? "Jednotka" : "Stavba");
         SetPageParams(review, QZ_PAGE_VECNA, static_cast<std::int32_t>(c), b == 2 ? 2 : 0);
     }
     SetPageVisible(review, QZ_PAGE_VECNA, !land);
@@ -730,12 +720,11 @@ void TFQZTitulniStrana::KaSelection2ChangeData(TObject*, std::int32_t, bool From
     if (multiUnitType(c))
         UsedPrehledJednotekChangeData(UsedPrehledJednotek, e->GetBool("Is Přehled jednotek"), FromLoaded);
     const bool future = v == 4 || v == 5;
-    const bool unitWord = isUnitGroup(g) && c != 102 && c != 117;
     TKaReviewInterfaceItem* p15 = review ? review->FindPage(QZ_PAGE_VECNA) : nullptr;
     TKaReviewInterfaceItem* p16 = review ? review->FindPage(QZ_PAGE_VECNA_F) : nullptr;
+    SetPageCaption(review, QZ_PAGE_VECNA, QZCostPageCaption(e, false));
+    SetPageCaption(review, QZ_PAGE_VECNA_F, QZCostPageCaption(e, true));
     if (future) {
-        SetPageCaption(review, QZ_PAGE_VECNA, unitWord ? kCaptionUnitNow : kCaptionBuildingNow);
-        SetPageCaption(review, QZ_PAGE_VECNA_F, unitWord ? kCaptionUnitFuture : kCaptionBuildingFuture);
         if (p15)
             p15->Param2 = 1;
         if (p16 && p15) {
@@ -743,7 +732,6 @@ void TFQZTitulniStrana::KaSelection2ChangeData(TObject*, std::int32_t, bool From
             p16->Param2 = 3;
         }
     } else {
-        SetPageCaption(review, QZ_PAGE_VECNA, unitWord ? "Jednotka" : "Stavba");
         if (p15)
             p15->Param2 = v == 2 ? 2 : 0;
     }

@@ -19,6 +19,7 @@
 namespace {
 
 using vecnatest::AddFloor;
+using vecnatest::AddObject;
 using vecnatest::AddRow;
 using vestora_test::Raw;
 using vecnatest::SetFormula;
@@ -170,7 +171,7 @@ TEST_F(Consistency, RisksNeedTheirReasons)
 TEST_F(Consistency, AWearThatCannotBeWorkedOutNamesTheFieldsItNeeds)
 {
     constexpr std::uint16_t none = 0xFFFF;
-    const std::string finding = "Na záložce stavba musí být vyplněny údaje pro výpočet opotřebení.";
+    const std::string finding = "Na záložce Stavba musí být vyplněny údaje pro výpočet opotřebení.";
     struct Case {
         unsigned char kind;  // "Opotrebeni typ"
         std::uint16_t age, total, remaining;
@@ -222,7 +223,7 @@ TEST_F(Consistency, CountableAreaOfAFamilyHouse)
         input->SetDouble("AdditionalQZ.UP celkem", c.area);
         const TKaConsistList list = Check();
         const TKaConsistItem* found =
-            Find(list, "Na záložce stavba musí být vyplněna započitatelná plocha (výčet místností).");
+            Find(list, "Na záložce Stavba musí být vyplněna započitatelná plocha (výčet místností).");
         EXPECT_EQ(found != nullptr, c.warns) << c.area;
     }
 }
@@ -291,15 +292,15 @@ TEST_F(Consistency, UnitChecksAndTheSetOfFlats)
         input->SetDouble("Zapocitatelna plocha", NAN);
         input->SetByte("AdditionalQZ.Podlaží", 255);
         TKaConsistList list = Check();
-        EXPECT_EQ(Find(list, "Na záložce jednotka musí být vyplněna započitatelná plocha") != nullptr, c.checked)
+        EXPECT_EQ(Find(list, "Na záložce Jednotka musí být vyplněna započitatelná plocha") != nullptr, c.checked)
             << c.type;
         // The floor of a flat and of a non-residential unit alike.
-        const TKaConsistItem* floor = Find(list, "Na záložce jednotka musí být vyplněno podlaží.");
+        const TKaConsistItem* floor = Find(list, "Na záložce Jednotka musí být vyplněno podlaží.");
         EXPECT_EQ(floor != nullptr, c.checked) << c.type;
         if (floor)
             EXPECT_EQ(Raw(floor->Reference), "Podlaží");
         // The building checks are not for units.
-        EXPECT_EQ(Find(list, "Na záložce stavba"), nullptr) << c.type;
+        EXPECT_EQ(Find(list, "Na záložce Stavba"), nullptr) << c.type;
     }
 }
 
@@ -320,9 +321,75 @@ TEST_F(Consistency, UnitAreaRowsAndReconstruction)
     EXPECT_NE(Find(list, "Na kartě Jednotka, v seznamu podlaží může být typ prostoru schodiště-samostatné vnitřní "
                          "uveden maximálně jednou a je použit 2-krát."),
               nullptr);
-    EXPECT_NE(Find(list, "Na záložce jednotka musí být vyplněn typ dílčí rekonstrukce jednotky."), nullptr);
-    EXPECT_NE(Find(list, "Na záložce jednotka musí být vyplněna v sekci jednotka položka Poslední rekonstrukce v roce."),
+    EXPECT_NE(Find(list, "Na záložce Jednotka musí být vyplněn typ dílčí rekonstrukce jednotky."), nullptr);
+    EXPECT_NE(Find(list, "Na záložce Jednotka musí být vyplněna v sekci jednotka položka Poslední rekonstrukce v roce."),
               nullptr);
+}
+
+// Every finding of a cost page names the page as the side bar shows it:
+// "Stavba" or "Jednotka", and with a future state valued the page of each
+// state, its caption's line break a blank.
+TEST_F(Consistency, CostPageFindingsNameThePageAsTheSideBarShowsIt)
+{
+    struct Case {
+        unsigned short type;   // "Typ nemovitosti"
+        std::uint32_t state;   // "Typ stavby": 4 and 5 value the future state
+        std::vector<std::string> findings;  // every finding that names a cost page
+    } cases[] = {
+        {11, 1,
+         {"Na záložce Stavba musí být vyplněna započitatelná plocha (výčet místností).",
+          "Na záložce Stavba musí být vyplněny údaje pro výpočet opotřebení."}},
+        {11, 4,
+         {"Na záložce Stavba - stávající stav musí být vyplněna započitatelná plocha (výčet místností).",
+          "Na záložce Stavba - stávající stav musí být vyplněny údaje pro výpočet opotřebení.",
+          "Na záložce Stavba - budoucí stav musí být vyplněna započitatelná plocha (výčet místností).",
+          "Na záložce Stavba - budoucí stav musí být vyplněny údaje pro výpočet opotřebení."}},
+        {121, 5,
+         {"Na záložce Stavba - stávající stav musí být vyplněny údaje pro výpočet opotřebení.",
+          "Na záložce Stavba - budoucí stav musí být vyplněny údaje pro výpočet opotřebení."}},
+        {101, 1,
+         {"Na záložce Jednotka musí být vyplněna započitatelná plocha (seznam podlahových ploch jednotky).",
+          "Na záložce Jednotka musí být vyplněno podlaží.",
+          "Na záložce Jednotka musí být vyplněny údaje pro výpočet opotřebení."}},
+        {101, 4,
+         {"Na záložce Jednotka - stávající stav musí být vyplněna započitatelná plocha (seznam podlahových ploch "
+          "jednotky).",
+          "Na záložce Jednotka - stávající stav musí být vyplněno podlaží.",
+          "Na záložce Jednotka - stávající stav musí být vyplněny údaje pro výpočet opotřebení.",
+          "Na záložce Jednotka - budoucí stav musí být vyplněny údaje pro výpočet opotřebení."}},
+        {111, 5,
+         {"Na záložce Jednotka - stávající stav musí být vyplněna započitatelná plocha (seznam podlahových ploch "
+          "jednotky).",
+          "Na záložce Jednotka - stávající stav musí být vyplněno podlaží.",
+          "Na záložce Jednotka - stávající stav musí být vyplněny údaje pro výpočet opotřebení.",
+          "Na záložce Jednotka - budoucí stav musí být vyplněny údaje pro výpočet opotřebení."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.state));
+        review = qztest::NewEstimate();
+        Estimate()->SetWord("Typ nemovitosti", c.type);
+        Estimate()->SetDword("Typ stavby", c.state);
+        std::vector<TKaDataObject*> inputs{AddObject(review.get())->GetMethod(0)->GetInputData()};
+        if (c.state == 4 || c.state == 5)
+            inputs.push_back(AddObject(review.get(), "ObjektyQZ", true)->GetMethod(0)->GetInputData());
+        for (TKaDataObject* in : inputs) {
+            in->SetDouble("Opotrebeni.Opotrebeni", NAN);
+            in->SetDouble("AdditionalQZ.UP celkem", NAN);
+            in->SetDouble("Zapocitatelna plocha", NAN);
+            in->SetByte("AdditionalQZ.Podlaží", 255);
+        }
+        std::vector<std::string> named;
+        for (const std::string& m : Messages(Check()))
+            if (m.find("Stavba") != std::string::npos || m.find("Jednotka") != std::string::npos ||
+                m.find("stavba") != std::string::npos || m.find("jednotka") != std::string::npos)
+                named.push_back(m);
+        EXPECT_EQ(named, c.findings);
+        // The reports are refused with the same words.
+        const std::string refused = Raw(QZUnknownWearText(review.get()));
+        for (const std::string& f : c.findings)
+            if (f.find("opotřebení") != std::string::npos)
+                EXPECT_NE(refused.find(f + " Opotřebení"), std::string::npos) << refused;
+    }
 }
 
 TEST_F(Consistency, OtherStructuresAndUsualPriceVariants)

@@ -1383,7 +1383,7 @@ TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreToldWhenTheTypeIsChosen)
     review->IsConsistent(list);
     int noRow = 0;
     for (const TKaConsistItem& i : list.Items)
-        if (Raw(i.Message) == "Na záložce stavba nemá zvolený typ stavby ani jeho druh v tabulce podílů konstrukcí "
+        if (Raw(i.Message) == "Na záložce Stavba nemá zvolený typ stavby ani jeho druh v tabulce podílů konstrukcí "
                               "žádný řádek; podíly konstrukcí jsou nulové a je třeba je zadat.") {
             EXPECT_EQ(i.Type, ciInfo);
             ++noRow;

@@ -1066,7 +1066,7 @@ TEST_F(ImportWalk, AWearThatCannotBeWorkedOutStopsThePdfUntilItsFieldIsFilledIn)
         }
 
         const std::string finding =
-            Utf8("Na záložce stavba musí být vyplněny údaje pro výpočet opotřebení. Opotřebení stavby „Rodinný dům "
+            Utf8("Na záložce Stavba musí být vyplněny údaje pro výpočet opotřebení. Opotřebení stavby „Rodinný dům "
                  "Polní 12“ nelze určit: na této záložce v části Opotřebení doplňte ") +
             Utf8(c.missing) + ".";
         // "Výstup do RTF" and "Tisk ..." of the same report say the same.
