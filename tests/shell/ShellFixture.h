@@ -17,6 +17,8 @@
 #include "photo/FFotoEditorFrame.h"
 #include "photo/FFotoEditorMDI.h"
 #include "model/ModelTestSupport.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypes.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Forms.h"
@@ -98,6 +100,16 @@ protected:
         });
     }
     int DocumentCount() const { return KalixBasedApplication ? KalixBasedApplication->GetDocumentCount() : 0; }
+    // An empty review under the 2004 decree, written to a file of the test's
+    // folder.
+    TKaString WriteReviewFile(const char* name)
+    {
+        const TKaString path = folder->File(name);
+        TKaReview review(GetReviewTypeVyhlaska640());
+        review.WriteToFile(path);
+        review.CloseStream();
+        return path;
+    }
 
     ScriptedBoxes boxes;
     vestora_test::ScopedHook shellOptions, fileDialogs, mainForm;

@@ -53,14 +53,6 @@ protected:
             GetOptionGroup(OG_PROGRAM)->SetString("MRU List.%", "", n);
         return vestora_test::ScopedHook(SetRecentlyUsedRecording, true);
     }
-    TKaString WriteReviewFile(const char* name)
-    {
-        const TKaString path = folder->File(name);
-        TKaReview review(GetReviewTypeVyhlaska640());
-        review.WriteToFile(path);
-        review.CloseStream();
-        return path;
-    }
     // Names the next new document in the dialog as a user does.
     void NameNextDocument(const TKaString& name, const TKaString& folderPath = TKaString())
     {

@@ -21,14 +21,6 @@ namespace {
 
 class MainWindowPlaceTest : public ShellFixture {
 protected:
-    TKaString WriteReviewFile(const char* name)
-    {
-        const TKaString path = folder->File(name);
-        TKaReview review(GetReviewTypeVyhlaska640());
-        review.WriteToFile(path);
-        review.CloseStream();
-        return path;
-    }
     TKaDocument* OpenFile(const TKaString& path)
     {
         AnswerFileDialog(path, 1);

@@ -23,14 +23,6 @@ protected:
         SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
         ShellFixture::SetUp();
     }
-    TKaString WriteReviewFile(const char* name)
-    {
-        const TKaString path = folder->File(name);
-        TKaReview review(GetReviewTypeVyhlaska640());
-        review.WriteToFile(path);
-        review.CloseStream();
-        return path;
-    }
     TKaDocument* Active() const { return KalixBasedApplication->GetActiveDocument(); }
 };
 

@@ -41,14 +41,6 @@ protected:
         SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
         ShellFixture::SetUp();
     }
-    TKaString WriteReviewFile(const char* name)
-    {
-        const TKaString path = folder->File(name);
-        TKaReview review(GetReviewTypeVyhlaska640());
-        review.WriteToFile(path);
-        review.CloseStream();
-        return path;
-    }
     TKaDocument* Active() const { return KalixBasedApplication->GetActiveDocument(); }
     // An edit of the active estimate, as a page's field makes it.
     void Edit(const char* number)

@@ -73,6 +73,27 @@ struct WalkWay {
 class NewHouseXmlWalk : public bankwalk::MainWindowWalk {
 protected:
     NewHouseXmlWalk() : MainWindowWalk("vestora_new_house_xml_walk", 1200, 900) {}
+    // "Výstup do XML" chosen from the menu, enabled, for the estimate in
+    // front, which cannot be made: no file is asked for (the boxes and the
+    // evaluation window's text are read afresh).
+    void ChooseXmlOutputOfAnEstimateThatCannotBeMade(TKaReview* review)
+    {
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+        boxes.boxes.clear();
+        evalShown.clear();
+        bool asked = false;
+        vestora_test::ScopedHook fileDialogs(SetFileDialogHandler, [&](TOpenDialog*) {
+            asked = true;
+            return false;
+        });
+        main->MenuBar1->OpenMenu(main->Vstup1);
+        ASSERT_TRUE(main->VstupdoXML1->Enabled);
+        main->VstupdoXML1->Click();
+        VclTest::ProcessMessages();
+        fileDialogs.Restore();
+        EXPECT_FALSE(asked) << "no file is asked for an output that cannot be made";
+    }
     void SetUp() override
     {
         MainWindowWalk::SetUp();
@@ -336,21 +357,9 @@ TEST_F(NewHouseXmlWalk, ANewEstimatesFirstOutputListsEveryFindingBeforeAFileIsAs
 {
     TKaReview* review = NewEstimate("dum");
     ASSERT_NE(review, nullptr);
-    KalixBasedApplication->ChangeActiveWnd(review->Window);
-    VclTest::ProcessMessages();
-    boxes.boxes.clear();
-    evalShown.clear();
-    bool asked = false;
-    vestora_test::ScopedHook fileDialogs(SetFileDialogHandler, [&](TOpenDialog*) {
-        asked = true;
-        return false;
-    });
-    main->MenuBar1->OpenMenu(main->Vstup1);
-    ASSERT_TRUE(main->VstupdoXML1->Enabled);
-    main->VstupdoXML1->Click();
-    VclTest::ProcessMessages();
-    fileDialogs.Restore();
-    EXPECT_FALSE(asked) << "no file is asked for an output that cannot be made";
+    ChooseXmlOutputOfAnEstimateThatCannotBeMade(review);
+    if (HasFatalFailure())
+        return;
     std::string shown;
     for (const auto& box : boxes.boxes)
         shown += shelltest::Utf8(box.Caption) + ": " + shelltest::Utf8(box.Text) + "\n";
@@ -386,20 +395,9 @@ TEST_F(NewHouseXmlWalk, ARefusedOutputSaysNoFileWasWrittenAndNamesThePagesAsTheS
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(Choose(title->KaSelection1, "1.1 bez nebytových prostor"));
     GetOptionGroup(OG_QUORVIA)->SetDword("IdOdh", 0xFFFFFFFFu);
-    KalixBasedApplication->ChangeActiveWnd(review->Window);
-    VclTest::ProcessMessages();
-    evalShown.clear();
-    bool asked = false;
-    vestora_test::ScopedHook fileDialogs(SetFileDialogHandler, [&](TOpenDialog*) {
-        asked = true;
-        return false;
-    });
-    main->MenuBar1->OpenMenu(main->Vstup1);
-    ASSERT_TRUE(main->VstupdoXML1->Enabled);
-    main->VstupdoXML1->Click();
-    VclTest::ProcessMessages();
-    fileDialogs.Restore();
-    EXPECT_FALSE(asked);
+    ChooseXmlOutputOfAnEstimateThatCannotBeMade(review);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(evalCaption, Utf8("Chybná Data"));
     EXPECT_EQ(evalHeadline, Utf8("Výstup do XML nebyl vytvořen: žádný soubor XML nebyl zapsán ani změněn.\n"
                                  "Následující položky jsou špatně vyplněny nebo chybějí:"));
