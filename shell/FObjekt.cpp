@@ -340,14 +340,18 @@ void focusFinding(TWinControl* window, const TKaConsistList& findings)
             box->ScrollInView(target);
     if (target->CanFocus())
         target->SetFocus();
-    // A grid of the list the finding names: once it has the focus, its cell
-    // in the column of the item of that name (the volume of a line of the
-    // enclosed spaces), not the cell it last edited.
+    // A grid of the list the finding names: once it has the focus, its
+    // editor in the column of the item of that name (the volume of a line
+    // of the enclosed spaces), not on the cell it last edited. The editor
+    // moves with the cell: the column alone would leave the editor, and the
+    // keys typed next, on the old cell (the split button a Tab had reached)
+    // and the named cell drawn empty.
     if (auto* grid = dynamic_cast<TKaGrid*>(target))
         for (int c = 0; c < grid->ColCount(); ++c)
             if (auto* column = dynamic_cast<TKaWinControl*>(grid->ColumnObject(c));
                 column && column->Reference() == named) {
-                grid->SetCol(c);
+                if (grid->AllowedCell(c, grid->Row()) == 0)
+                    grid->NewSelection(c, grid->Row());
                 break;
             }
 }

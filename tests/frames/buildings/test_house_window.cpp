@@ -410,4 +410,59 @@ TEST_F(HouseWindowTest, NegativeValuesAreRefusedAtEntry)
     }
 }
 
+// The valuer empties a line's enclosed space, leaves the field by Tab and
+// closes the window by its close box: "Ano" in the box about the missing
+// volume puts the caret in that line's volume, and what is typed next is
+// its volume, not keys for the split button the Tab had moved to.
+TEST_F(HouseWindowTest, KeysTypedAfterTheCloseBoxYesGoToTheVolumeItNames)
+{
+    TFDomekFrame* f = OpenHouse();
+    ASSERT_NE(f, nullptr);
+    AddRow(&DC_PODLAZI, "Podlazi", "1.NP", "Plocha", "100", 255, 3.0);
+    AddRow(&DC_OP, "OP", "1.NP", "OP", "300", 255);
+    AddRow(&DC_OP, "OP", "1.PP", "OP", "", 255);
+    TFPodlaziFrame* p = f->FPodlaziFrame1;
+    f->PageControl1->SetActivePageIndex(0);
+    p->PodlaziGrid->GetData();
+    p->OPGrid->GetData();
+    Settle();
+    VclTest::ShowAndActivate(window);
+    f->KaScrollBox1->ScrollInView(p->OPGrid);
+    Settle();
+    const TRect cell = p->OPGrid->CellRect(4, 0);
+    VclTest::Click(p->OPGrid, cell.left + 5, cell.top + 5);
+    Settle();
+    VclTest::PressKey(VK_END);
+    for (int i = 0; i < 3; ++i)
+        VclTest::PressKey(VK_BACK);
+    VclTest::PressKey(VK_TAB);
+    Settle();
+    EXPECT_EQ(Raw(At("OP", 0)->GetExpression("OP")), "");
+    ASSERT_EQ(p->OPGrid->Col(), 5);
+
+    refusals.Clear();
+    VclTest::CloseWindow(window);
+    Settle();
+    ASSERT_TRUE(refusals.Has("Musí být zadán obestavěný prostor."));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Visible());
+    // The editor stands on the first line's volume, with the focus.
+    ASSERT_NE(p->OPGrid->Editor(), nullptr);
+    EXPECT_EQ(p->OPGrid->Col(), 4);
+    EXPECT_EQ(p->OPGrid->Row(), 0);
+    EXPECT_TRUE(dynamic_cast<TKaExpEdit*>(p->OPGrid->Editor()) != nullptr);
+    TWinControl* focused = VclTest::FocusedControl();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == p->OPGrid->Editor() || p->OPGrid->Editor()->ContainsControl(focused))
+        << Raw(focused->Name());
+    vestora_test::Screenshot(p, "house_close_box_volume_focused");
+
+    VclTest::TypeText("450");
+    VclTest::PressKey(VK_TAB);
+    Settle();
+    EXPECT_EQ(Raw(At("OP", 0)->GetExpression("OP")), "450");
+    EXPECT_EQ(Raw(At("OP", 1)->GetExpression("OP")), "");
+    EXPECT_EQ(Raw(p->OPGrid->Cells(4, 0)).substr(0, 4), "450;");
+}
+
 }  // namespace

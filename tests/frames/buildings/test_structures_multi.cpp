@@ -3,6 +3,7 @@
 // its own that opens on its decree's method in the item dialog, and the
 // dialog writes the part's name and price back into its row.
 #include "KindsFixture.h"
+#include "Kalix/controls/KaExpEdit.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaListView.h"
@@ -222,5 +223,15 @@ TEST_F(NestedListTest, TheCloseBoxFocusesTheFieldItNames)
     auto* column = dynamic_cast<TKaWinControl*>(spaces->ColumnObject(spaces->Col()));
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(Raw(column->Reference()), "OP");
+    // The grid's editor stands there with the focus: the volume typed next
+    // is the line's.
+    ASSERT_NE(dynamic_cast<TKaExpEdit*>(spaces->Editor()), nullptr);
+    focused = VclTest::FocusedControl();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == spaces->Editor() || spaces->Editor()->ContainsControl(focused)) << Raw(focused->Name());
+    VclTest::TypeText("450");
+    VclTest::PressKey(VK_TAB);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Raw(row->GetExpression("OP")), "450");
     CloseDialog(dialog);
 }
