@@ -188,8 +188,7 @@ void totals(TKaReview* review)
     TKaDataObject* estimate = review->GetReviewData();
     const unsigned type = estimate->GetWord("Typ nemovitosti");
     const int mode = vecnaedits::FloorTotalsMode(type);
-    const unsigned group = type / 10u;
-    const bool flat = (group == 10 || group == 11) && type != 102 && type != 117;
+    const bool flat = QZValuedAsUnit(type);
     forEachObject(estimate, [mode, flat](TKaObject* object) {
         TKaMethod* method = object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
         TKaDataClassObject* in = method ? method->GetInputData() : nullptr;

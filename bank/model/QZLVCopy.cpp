@@ -10,6 +10,7 @@
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZLVReferences.h"
+#include "bank/model/QZOdhad.h"
 #include "bank/model/QZOutputViewSteps.h"
 #include "bank/model/QZSupport.h"
 #include "bank/model/QZTitleDeeds.h"
@@ -19,12 +20,6 @@
 namespace {
 
 unsigned TypeOf(TKaReview* review) { return review->GetReviewData()->GetWord("Typ nemovitosti"); }
-
-bool IsUnitValuation(unsigned type)
-{
-    const unsigned group = type / 10;
-    return (group == 10 || group == 11) && type != 102 && type != 117;
-}
 
 bool IsLandValuation(unsigned type)
 {
@@ -227,7 +222,7 @@ struct ValuableLVItems {
 
 ValuableLVItems FindValuableLVItems(TKaReview* review, std::uint32_t current)
 {
-    const bool units = IsUnitValuation(TypeOf(review));
+    const bool units = QZValuedAsUnit(TypeOf(review));
     ValuableLVItems found;
     for (TKaDataObject* deed : CountedTitleDeeds(review))
         EachLVItem(deed, units ? "Jednotky" : "Stavby", [&](TKaDataObject* item) {
@@ -252,7 +247,7 @@ ValuableLVItems FindValuableLVItems(TKaReview* review, std::uint32_t current)
 // Whether a deed of the estimate, counted or not, names the item as used.
 bool AnyDeedUsesItem(TKaReview* review, std::uint32_t index)
 {
-    const bool units = IsUnitValuation(TypeOf(review));
+    const bool units = QZValuedAsUnit(TypeOf(review));
     bool found = false;
     for (unsigned short i = 0; !found && i < review->GetPartCount(); ++i)
         if (TKaDataObject* deed = review->GetPart(i)->GetData())
@@ -334,7 +329,7 @@ void RebuildLandValuation(TKaReview* review, const TLVDeedIndex& deeds)
     TKaDataObject* data = review->GetReviewData();
     RowArranger rows(data->GetList("Ocenění pozemku.Pozemky"));
     const std::uint32_t valued = MainLVIndex(review);
-    const bool units = IsUnitValuation(TypeOf(review));
+    const bool units = QZValuedAsUnit(TypeOf(review));
     TKaDataObject* valuedUnit = units ? deeds.Unit(valued) : nullptr;
     std::uint32_t total = 0;
     for (TKaDataObject* deed : CountedTitleDeeds(review)) {
@@ -411,7 +406,7 @@ void RebuildObjects(TKaReview* review, const TLVDeedIndex& deeds)
     const std::uint32_t valued = ValuedLVIndex(review);
     const unsigned type = TypeOf(review);
     const unsigned group = type / 10;
-    const bool units = IsUnitValuation(type);
+    const bool units = QZValuedAsUnit(type);
     const bool land = IsLandValuation(type);
     // The deed's item's structure, or a new one; what the valuer entered in
     // it stays.
