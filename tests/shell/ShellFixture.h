@@ -100,12 +100,12 @@ protected:
         });
     }
     int DocumentCount() const { return KalixBasedApplication ? KalixBasedApplication->GetDocumentCount() : 0; }
-    // An empty review under the 2004 decree, written to a file of the test's
-    // folder.
-    TKaString WriteReviewFile(const char* name)
+    // An empty review of the type (under the 2004 decree unless told),
+    // written to a file of the test's folder.
+    TKaString WriteReviewFile(const char* name, TKaMReview* type = nullptr)
     {
         const TKaString path = folder->File(name);
-        TKaReview review(GetReviewTypeVyhlaska640());
+        TKaReview review(type ? type : GetReviewTypeVyhlaska640());
         review.WriteToFile(path);
         review.CloseStream();
         return path;

@@ -33,14 +33,6 @@ protected:
         main->InstallCommand(main->ExportdoXML1, nullptr, [](TObject*) {});
         ShellMemoryOptions().SetBool("Program", "Required name", false);
     }
-    TKaString WriteEstimateFile(const char* name)
-    {
-        const TKaString path = folder->File(name);
-        TKaReview review(GetReviewTypeQuorvia());
-        review.WriteToFile(path);
-        review.CloseStream();
-        return path;
-    }
     // The window system's word of the activation of the wait window, come
     // after the window was already hidden again (as it comes on a busy X
     // display after a file is loaded).
@@ -84,7 +76,7 @@ public:
 
 TEST_F(WindowHandlingTest, OutputCommandsFollowTheActiveDocumentHoweverItBecameActive)
 {
-    const TKaString estimate = WriteEstimateFile("odhad.pos");
+    const TKaString estimate = WriteReviewFile("odhad.pos", GetReviewTypeQuorvia());
     const TKaString text = folder->File("text.rtf");
     const char* const reviewActive = "111111 111";
     const char* const noReview = "000000 000";
