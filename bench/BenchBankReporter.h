@@ -16,6 +16,7 @@
 #include "bank/model/PrepareDataVecna.h"
 #include "bank/model/VecnaTHU.h"
 #include "bench/BenchMainWindow.h"
+#include "bench/BenchReviews.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/imaging/Imaging.h"
 #include "model/ReviewTypes.h"
@@ -24,14 +25,6 @@
 #include "shell/PageFields.h"
 
 namespace benchsupport {
-
-// A new row of the class appended to the owner's list.
-inline TKaDataObject* AddRow(TKaDataObject* owner, const char* list, TKaDataClass* cls)
-{
-    auto* row = new TKaDataClassObject(cls);
-    owner->GetList(list)->Insert(row);
-    return row;
-}
 
 // A photograph of 400 x 300 pixels in the colour, grey dots over it (PNG).
 inline std::string Photo(std::uint32_t colour)

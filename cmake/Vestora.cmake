@@ -155,14 +155,15 @@ function(vestora_links_target out target wanted)
 endfunction()
 
 # The compile options of the tests' own code: line tables, not full debug
-# information or full optimisation (the code under test keeps the build
-# type's flags).  Most of a test file's compile time went into these two and
-# into GoogleTest's headers, which come precompiled.
+# information, and no optimisation (the code under test keeps the build
+# type's flags; the tests' own code ran no slower for it, and compiles a
+# tenth faster than with -Og). Most of a test file's compile time went into
+# these two and into GoogleTest's headers, which come precompiled.
 function(vestora_test_flags target)
   vestora_target_flags(${target})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
     # A test file compiled in a unit of several is an included file to the
     # compiler: GoogleTest's assertions after an if are then warned about as
     # they are not in a file of its own.

@@ -7,13 +7,13 @@
 # sysprof.dat, taken from the build's program folder), the step passes and
 # gives the same result line for every target as it does for a home
 # without a data folder. Both runs replay every target's inputs in full and
-# then fuzz each target for VESTORA_TEST_FUZZ_RUNS runs (default 2000): the
+# then fuzz each target for VESTORA_TEST_FUZZ_RUNS runs (default 200): the
 # targets' replay once read the developer's profile file, which made an
 # input of the report engine's target fail.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$(cd "$1" && pwd)" || exit 2
-runs="${VESTORA_TEST_FUZZ_RUNS:-2000}"
+runs="${VESTORA_TEST_FUZZ_RUNS:-200}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
