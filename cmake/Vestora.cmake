@@ -154,16 +154,19 @@ function(vestora_links_target out target wanted)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The compile options of the tests' own code: line tables, not full debug
-# information, and no optimisation (the code under test keeps the build
-# type's flags; the tests' own code ran no slower for it, and compiles a
-# tenth faster than with -Og). Most of a test file's compile time went into
-# these two and into GoogleTest's headers, which come precompiled.
+# The compile options of the tests' own code: no optimisation and no debug
+# information (the code under test keeps the build type's flags and its
+# line tables, which the crash reports use; a failed assertion names its
+# file and line without them). The tests' own code ran no slower for it and
+# compiles a sixth faster than with -Og -g1; configure with
+# CMAKE_BUILD_TYPE=Debug to step through a test. Most of the rest of a test
+# file's compile time went into GoogleTest's headers, which come
+# precompiled.
 function(vestora_test_flags target)
   vestora_target_flags(${target})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g0>)
     # A test file compiled in a unit of several is an included file to the
     # compiler: GoogleTest's assertions after an if are then warned about as
     # they are not in a file of its own.
