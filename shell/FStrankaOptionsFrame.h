@@ -9,7 +9,6 @@ class TKaButton;
 class TKaDoubleEdit;
 class TKaLabel;
 class TKaRichText;
-class TWPRuler;
 
 class TFStrankaOptionsFrame : public TKaFrame {
 public:
