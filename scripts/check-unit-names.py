@@ -14,8 +14,12 @@ files of the group:
   type alias, variable or constant) in the same namespace;
 - no file-private name is also a name that a header of the folder of one of
   the group's files (and, for the test programs, of tests/support) declares
-  at namespace scope: a call meant for the shared one could bind to the
-  private one;
+  at namespace scope (a class declared ahead, class X;, included): a call
+  meant for the shared one could bind to the private one;
+- a name a file brings in with a using-declaration at namespace scope counts
+  as the file's own: no other file defines a private one of that name or
+  brings in another entity of that name, and no such header declares another
+  entity of that name in that namespace or one around it;
 - no file leaves a macro defined at its end (#undef what it #defines);
 - no file (nor a header of those folders) has a using-directive at namespace
   scope: it would reach the files after it in the unit (one inside a
@@ -26,7 +30,8 @@ The groups are what CMake itself knows: every target of the configured build
 its generated units among them, wherever the target was declared. The check
 asks CMake for them (the query lies in the build folder) and lets the build
 folder regenerate first when a source folder changed. The declarations are
-read with Universal Ctags.
+read with Universal Ctags, which leaves out what is only declared ahead:
+those, and the using-declarations, are read here.
 
     scripts/check-unit-names.py [--root DIR] [--build DIR]
 
@@ -263,6 +268,11 @@ def same_entity(namespace, qualifier):
     return namespace == qualifier or namespace.endswith("::" + qualifier)
 
 
+def encloses(outer, inner):
+    """Whether namespace outer is inner or one around it."""
+    return not outer or inner == outer or inner.startswith(outer + "::")
+
+
 def left_macros(root, path):
     """Macros a file defines and leaves defined at its end, with their lines."""
     defined = {}
@@ -293,18 +303,17 @@ TOKEN = re.compile(r"""
   | (?P<string>"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')
   | (?P<word>[A-Za-z_]\w*)
   | (?P<scope>::)
-  | (?P<punct>[{};=,])
+  | (?P<punct>[{};=,<>:])
   | (?P<newline>\n)
   | (?P<other>.)
 """, re.X)
 
 
-def namespace_scope_usings(root, path):
-    """The using-directives and using-declarations a file has at namespace
-    scope (outside every function, class and initialiser): a list of
-    (line, namespace, None) for each directive and of (line, namespace,
-    (name, qualifier)) for each name a declaration brings in, the namespace
-    being where it stands (unnamed namespaces left out)."""
+def namespace_scope_statements(root, path):
+    """The statements a file has at namespace scope (outside every function,
+    class and initialiser) that end with a semicolon: a list of (line,
+    namespace, tokens), the namespace being where the statement stands
+    (unnamed namespaces left out)."""
     lines = read_text(root, path).split("\n")
     # Preprocessor lines (with their continuations) hold none.
     kept = []
@@ -350,18 +359,63 @@ def namespace_scope_usings(root, path):
         elif token == "}":
             if stack:
                 stack.pop()
-        elif statement[:1] == ["using"] and all(n is not None for n in stack):
-            namespace = "::".join(n for n in stack if n)
-            if statement[1:2] == ["namespace"]:
-                found.append((statement_line, namespace, None))
-            elif "=" not in statement:
-                declarators = " ".join(statement[1:]).split(",")
-                for declarator in declarators:
-                    parts = [w for w in declarator.split() if w != "typename"]
-                    if len(parts) >= 3 and parts[-2] == "::":
-                        qualifier = "".join(parts[:-2]).strip(":")
-                        found.append((statement_line, namespace, (parts[-1], qualifier)))
+        elif statement and all(n is not None for n in stack):
+            found.append((statement_line, "::".join(n for n in stack if n), statement))
         statement = []
+    return found
+
+
+def namespace_scope_usings(statements):
+    """The using-directives and using-declarations among a file's
+    namespace-scope statements: a list of (line, namespace, None) for each
+    directive and of (line, namespace, (name, qualifier)) for each name a
+    declaration brings in."""
+    found = []
+    for line, namespace, statement in statements:
+        if statement[:1] != ["using"]:
+            continue
+        if statement[1:2] == ["namespace"]:
+            found.append((line, namespace, None))
+        elif "=" not in statement:
+            declarators = " ".join(statement[1:]).split(",")
+            for declarator in declarators:
+                parts = [w for w in declarator.split() if w != "typename"]
+                if len(parts) >= 3 and parts[-2] == "::":
+                    qualifier = "".join(parts[:-2]).strip(":")
+                    found.append((line, namespace, (parts[-1], qualifier)))
+    return found
+
+
+def forward_declarations(path, statements):
+    """The classes, structs, unions and enums a file declares without
+    defining them (class X;, template <...> struct X;, enum class E : int;)
+    among its namespace-scope statements, as tags of the kind ctags gives a
+    definition: ctags does not report them, yet such a declaration makes
+    the name the namespace's as much as a definition does."""
+    found = []
+    for line, namespace, statement in statements:
+        words = statement
+        if words[:2] == ["template", "<"]:
+            depth = 0
+            for end, word in enumerate(words[1:], 1):
+                depth += {"<": 1, ">": -1}.get(word, 0)
+                if depth == 0:
+                    break
+            words = words[end + 1:]
+        kind = None
+        if len(words) == 2 and words[0] in ("class", "struct", "union"):
+            kind = words[0]
+        elif words[:1] == ["enum"]:
+            rest = words[2:] if words[1:2] in (["class"], ["struct"]) else words[1:]
+            # The name alone, or with its underlying type after a colon
+            # (enum E e; declares a variable, not the enum).
+            if len(rest) == 1 or (len(rest) > 2 and rest[1] == ":"):
+                kind, words = "enum", ["enum", rest[0]]
+        if kind and re.fullmatch(r"[A-Za-z_]\w*", words[1]):
+            tag = {"name": words[1], "path": path, "line": line, "kind": kind}
+            if namespace:
+                tag.update(scope=namespace, scopeKind="namespace")
+            found.append(tag)
     return found
 
 
@@ -415,12 +469,23 @@ def check_group(label, files, headers, private, usings, aliases, shared_tags, ro
                 if other != path:
                     faults.append(f"{label}: file-private '{shown}' at {path}:{line} has the name that "
                                   f"{other}:{oline} brings in (using {qualifier}::{name})")
+        # A header's name of the namespace the name is brought into, or of
+        # one around it: the files after it that mean the header's one
+        # unqualified there meet the one brought in, and a class declared
+        # where another is brought in does not compile. (Code in a namespace
+        # within the one brought into finds its own first.)
+        declared = {}
         for hnamespace, header, hline in shared.get(name, []):
-            if hnamespace == namespace and not any(same_entity(hnamespace, q) for q in qualifiers) \
-                    and header not in users:
-                path, line, qualifier = places[0]
-                faults.append(f"{label}: {path}:{line} brings in '{qualifier}::{name}' beside "
-                              f"the shared '{shown}' at {header}:{hline}")
+            if not encloses(hnamespace, namespace) or header in users:
+                continue
+            if hline < declared.get((hnamespace, header), hline + 1):
+                declared[(hnamespace, header)] = hline
+        for (hnamespace, header), hline in sorted(declared.items()):
+            hshown = (hnamespace + "::" if hnamespace else "") + name
+            for path, line, qualifier in places:
+                if not same_entity(hnamespace, qualifier):
+                    faults.append(f"{label}: {path}:{line} brings in '{qualifier}::{name}' beside "
+                                  f"the shared '{hshown}' at {header}:{hline}")
     for path in files:
         for name, line in left_macros(root, path):
             faults.append(f"{label}: {path}:{line} leaves the macro '{name}' defined at its end")
@@ -461,8 +526,10 @@ def main():
     all_files = sorted({f for _, files, _ in plan for f in files})
     all_headers = sorted({h for _, _, headers in plan for h in headers})
     private = private_names(root, ctags(root, all_files))
-    shared_tags = ctags(root, all_headers)
-    usings = {path: namespace_scope_usings(root, path) for path in all_files + all_headers}
+    statements = {path: namespace_scope_statements(root, path) for path in all_files + all_headers}
+    shared_tags = ctags(root, all_headers) + [tag for path in all_headers
+                                              for tag in forward_declarations(path, statements[path])]
+    usings = {path: namespace_scope_usings(statements[path]) for path in all_files + all_headers}
     aliases = {(namespace, what[0]): what[1] for path in all_headers
                for _, namespace, what in usings[path] if what and namespace}
     faults = []

@@ -2,17 +2,22 @@
 # The unit-name check, which reads its groups from what CMake knows of the
 # build: on a small tree configured with the project's own unit build
 # (cmake/Vestora.cmake) whose files keep their private names, macros and
-# using-directives to themselves it passes; two files of one library or test
-# program with the same private name, a private name that a header of the
-# group shares, a macro left defined, a using-directive outside a function
-# and a name brought in beside another file's own each fail it, named with
-# their places, also for a target declared in a file the top CMakeLists.txt
-# includes; names of different groups, members, overloads in one file and
-# one entity brought in by two files do not. A copy of the repository with a
-# duplicate private function and a leaked macro put into Kalix/controls and
-# into the bank's walk tests, and a using-directive put into the shell,
-# fails it, each named with its places; the repository
-# itself (its build folder is the first argument) passes.
+# using-directives to themselves it passes; two files of one library or
+# test program with the same private name, a private name that a header of
+# the group shares (also one the header only declares ahead: class X;), a
+# macro left defined, a using-directive outside a function, a name brought
+# in beside another file's own and one brought in beside a header's other
+# entity of that name (declared ahead or defined, in the namespace brought
+# into or one around it) each fail it, named with their places, also for a
+# target declared in a file the top CMakeLists.txt includes; names of
+# different groups, members, overloads in one file, one entity brought in by
+# two files and one brought in that a header declares ahead, or beside a
+# header's name of a namespace within, do not. A copy of the repository with
+# a duplicate private function and a leaked macro put into Kalix/controls and
+# into the bank's walk tests, a using-directive put into the shell and a
+# class declared ahead in a shell header that a shell file brings in from
+# the rich text editor, fails it, each named with its places; the
+# repository itself (its build folder is the first argument) passes.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 check="$here/scripts/check-unit-names.py"
@@ -62,6 +67,8 @@ enum class ModeB { text };
 int UseB() { return 0; }
 using shared::Shared;                 // the same entity as A brings in
 using shared::Tool;                   // the same entity, named through another namespace
+using edit::Pen;                      // a header declares it ahead; page::Pen lies within
+namespace shared::inner { using shared::Box; }  // declared ahead, in a namespace around
 CPP
 # Another library may use the same private names.
 cat > "$tree/other/C.cpp" <<'CPP'
@@ -71,7 +78,18 @@ printf 'namespace { int MoreA() { return 1; } }\n' > "$tree/more/A.cpp"
 printf 'namespace { int MoreB() { return 2; } }\n' > "$tree/more/B.cpp"
 printf 'namespace tools { int Tool(int); }\nnamespace shared { int Shared(int); using tools::Tool; }\n' \
   > "$tree/lib/Shared.h"
-printf 'namespace vestora_test { struct Boxes {}; }\n' > "$tree/tests/support/Boxes.h"
+# Classes, structs and enums declared ahead, which ctags does not report.
+cat > "$tree/lib/Forward.h" <<'CPP'
+class Ruler;
+namespace edit { struct Pen; }
+namespace page { struct Pen; }
+namespace shared {
+template <typename T> class Box;
+enum class Mode : int;
+}
+CPP
+printf 'namespace vestora_test { struct Boxes {}; }\nnamespace vestora_test { class Probe; }\n' \
+  > "$tree/tests/support/Boxes.h"
 printf 'int SupportFunction() { return 0; }\n' > "$tree/tests/support/Support.cpp"
 printf 'namespace { int TestHelper() { return 1; } }\nTEST(A, B) {}\n' > "$tree/tests/lib/test_a.cpp"
 printf 'TEST(A, C) {}\nusing tools::Tool;\n' > "$tree/tests/lib/test_b.cpp"
@@ -126,6 +144,27 @@ run_fault lib/D.cpp 'namespace { int Shared(double) { return 0; } }' \
   "lib: file-private 'Shared' at lib/D.cpp:1 has the name that lib/A.cpp:11 brings in (using shared::Shared)"
 run_fault lib/D.cpp 'namespace elsewhere { int Tool(int); }
 using elsewhere::Tool;' "lib: 'Tool' is brought in from more than one namespace" "lib/D.cpp:2 (elsewhere::Tool)"
+# A name brought in beside a header's other entity of that name, declared
+# ahead or defined, where it is brought in or in a namespace around it.
+run_fault lib/D.cpp 'namespace edit { class Ruler; }
+using edit::Ruler;' "lib: lib/D.cpp:2 brings in 'edit::Ruler' beside the shared 'Ruler' at lib/Forward.h:1"
+run_fault lib/D.cpp 'namespace edit { class Ruler; }
+namespace edit::inner { using edit::Ruler; }' \
+  "lib: lib/D.cpp:2 brings in 'edit::Ruler' beside the shared 'Ruler' at lib/Forward.h:1"
+run_fault lib/D.cpp 'namespace other { struct Box {}; }
+namespace shared { using other::Box; }' \
+  "lib: lib/D.cpp:2 brings in 'other::Box' beside the shared 'shared::Box' at lib/Forward.h:5"
+run_fault lib/D.cpp 'namespace other { int Shared(int); }
+namespace shared { using other::Shared; }' \
+  "lib: lib/D.cpp:2 brings in 'other::Shared' beside the shared 'shared::Shared' at lib/Shared.h:2"
+run_fault tests/lib/test_c.cpp 'namespace other { struct Probe {}; }
+namespace vestora_test { using other::Probe; }' \
+  "test_lib: tests/lib/test_c.cpp:2 brings in 'other::Probe' beside the shared 'vestora_test::Probe' at tests/support/Boxes.h:2"
+# A file-private name of a class or enum a header declares ahead.
+run_fault lib/D.cpp 'namespace { class Ruler {}; }' \
+  "lib: file-private 'Ruler' at lib/D.cpp:1 has the name of a shared declaration at lib/Forward.h:1"
+run_fault lib/D.cpp 'namespace { int Mode = 0; }' \
+  "lib: file-private 'Mode' at lib/D.cpp:1 has the name of a shared declaration at lib/Forward.h:6"
 
 # The repository itself, checked while its copy below is made and checked.
 python3 "$check" --root "$here" --build "$build" >"$work/repository.out" 2>&1 &
@@ -163,6 +202,7 @@ inject tests/bank/walk/test_efiling_walk.cpp 'namespace { int CopiedHelper() { r
 inject tests/bank/walk/test_viewing_walk.cpp 'namespace { int CopiedHelper() { return 2; } }
 #define LEFT_OVER 1'
 inject shell/Ending.cpp 'using namespace richedit;'
+inject shell/FStrankaOptionsFrame.h 'class TWPRuler;'
 if ! cmake -S "$copy" -B "$copy/build" -G Ninja -DVESTORA_BUILD_TESTS=ON >"$work/copy.log" 2>&1; then
   cat "$work/copy.log"
   fail "the copy of the repository does not configure"
@@ -175,7 +215,8 @@ for want in \
   "kalix_controls: Kalix/controls/KaLabel.cpp:$(n Kalix/controls/KaLabel.cpp) leaves the macro 'LEFT_OVER' defined at its end" \
   "test_bank_walk: file-private 'CopiedHelper' is defined by more than one file: tests/bank/walk/test_efiling_walk.cpp:$(n tests/bank/walk/test_efiling_walk.cpp), tests/bank/walk/test_viewing_walk.cpp:$(( $(n tests/bank/walk/test_viewing_walk.cpp) - 1 ))" \
   "test_bank_walk: tests/bank/walk/test_viewing_walk.cpp:$(n tests/bank/walk/test_viewing_walk.cpp) leaves the macro 'LEFT_OVER' defined at its end" \
-  "shell/Ending.cpp:$(n shell/Ending.cpp) has a using-directive at namespace scope"; do
+  "shell/Ending.cpp:$(n shell/Ending.cpp) has a using-directive at namespace scope" \
+  "shell: shell/MTextEditorFrame.cpp:$(grep -n '^using richedit::TWPRuler;' "$copy/shell/MTextEditorFrame.cpp" | cut -d: -f1) brings in 'richedit::TWPRuler' beside the shared 'TWPRuler' at shell/FStrankaOptionsFrame.h:$(n shell/FStrankaOptionsFrame.h)"; do
   grep -qF -- "$want" <<<"$out" || fail "the copy with faults: '$want' is not said: $out"
 done
 
