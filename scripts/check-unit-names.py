@@ -2,8 +2,8 @@
 """Checks that the files of one library or test program can share a compile
 unit and still compile and bind as each file alone.
 
-The build compiles a library's files sixteen to a unit and a test
-program's thirty-two to a unit (cmake/Vestora.cmake), so a file's private names (in an
+The build compiles a library's files and a test program's thirty-two to
+a unit (cmake/Vestora.cmake), so a file's private names (in an
 unnamed namespace, or declared static), its macros and its using-directives
 are seen by the files after it in its unit. Which files share a unit changes
 whenever a file is added or removed, so the rule holds for every pair of

@@ -43,10 +43,13 @@ alone=$!
 cd "$build"
 # A test program that crashes once under full load is run a second time;
 # one that passed only then is listed as flaky (scripts/run-ctest.sh). The
-# test run_fuzz builds the fuzz targets among the tests.
+# test run_fuzz builds the fuzz targets among the tests. CTest runs one
+# entry more than there are cores: a few entries mostly wait (the network's
+# deadlines, the starter's relay, the cadastre service: 70 s of waiting
+# against 4 s of work), and a core they hold idle does another entry's work.
 tests=0
 rm -rf "$build/Testing/bench"
-"$here/scripts/run-ctest.sh" "$build" "$jobs" || tests=$?
+"$here/scripts/run-ctest.sh" "$build" "$((jobs + 1))" || tests=$?
 alone_status=0
 wait "$alone" || alone_status=$?
 cat "$alone_log"
