@@ -62,10 +62,6 @@ esac
 mkdir -p "$build"
 build="$(cd "$build" && pwd -P)"
 . "$here/scripts/ccache-env.sh"
-# Each target links every reader library whole, with the sanitizers' code:
-# LLVM's own linker does that several times faster than the system's.
-linker=()
-command -v ld.lld >/dev/null 2>&1 && linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 
 # Builds the targets in a folder (its src/ the converted sources, its out/
 # the build) and lists them in targets. A target must hold the same bytes
@@ -93,7 +89,7 @@ build_targets() {
     -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG -fdebug-compilation-dir=." \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG -fdebug-compilation-dir=." \
-    "${linker[@]}" -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON -DVESTORA_UNITY_BATCH=64 >/dev/null
+    -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON -DVESTORA_UNITY_BATCH=64 >/dev/null
   cmake --build "$folder/out" -j "${VESTORA_JOBS:-$(nproc)}" --target fuzz_all
   # One target per fuzz/fuzz_*.cpp (an executable left over from a removed
   # target is not run).
