@@ -478,8 +478,8 @@ def check_group(label, files, headers, private, usings, aliases, shared_tags, ro
         for hnamespace, header, hline in shared.get(name, []):
             if not encloses(hnamespace, namespace) or header in users:
                 continue
-            if hline < declared.get((hnamespace, header), hline + 1):
-                declared[(hnamespace, header)] = hline
+            key = (hnamespace, header)
+            declared[key] = min(hline, declared.get(key, hline))
         for (hnamespace, header), hline in sorted(declared.items()):
             hshown = (hnamespace + "::" if hnamespace else "") + name
             for path, line, qualifier in places:
