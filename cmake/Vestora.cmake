@@ -31,11 +31,25 @@ endfunction()
 # the common standard headers and the class library's text and data objects
 # in every library on the class library's core, its forms as well in every
 # library on its controls. A header of a higher layer is never in it. The
-# platform layer has none: its units each take other parts of Qt.
+# platform layer has none: its units each take other parts of Qt. The header
+# is compiled twice in all, by the core library and by the controls library,
+# and every other library takes the one of its layer: the libraries share
+# their compile options, and what their macros differ in (the Qt modules
+# each links) appears in none of these headers. A header compiled for each
+# library cost about as much as compiling two libraries.
 function(vestora_library_pch name)
   vestora_links_target(onControls ${name} kalix_controls)
   vestora_links_target(onCore ${name} kalix_core)
   if(NOT onCore)
+    return()
+  endif()
+  if(onControls)
+    set(owner kalix_controls)
+  else()
+    set(owner kalix_core)
+  endif()
+  if(NOT name STREQUAL owner)
+    target_precompile_headers(${name} REUSE_FROM ${owner})
     return()
   endif()
   set(headers <algorithm> <functional> <map> <memory> <set> <string> <vector>
