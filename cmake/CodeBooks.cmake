@@ -21,19 +21,16 @@ add_custom_command(
   COMMENT "Building the code books"
   VERBATIM)
 add_custom_target(codebooks ALL DEPENDS ${VESTORA_CODEBOOK_FILES})
+set_target_properties(codebooks PROPERTIES VESTORA_OUTPUTS "${VESTORA_CODEBOOK_FILES}")
 
 # The program and the tests of the bank's model read the built files.
 function(vestora_codebook_dependencies)
-  foreach(t Vestora test_bank_model)
-    if(TARGET ${t})
-      add_dependencies(${t} codebooks)
-    endif()
-  endforeach()
+  if(TARGET Vestora)
+    add_dependencies(Vestora codebooks)
+  endif()
   # The bank model's tests open estimate reviews, which need the town lexicon.
-  foreach(t test_bank_model)
-    if(TARGET ${t} AND TARGET lexikon_db)
-      add_dependencies(${t} lexikon_db)
-    endif()
-  endforeach()
+  if(TARGET test_bank_model)
+    vestora_needs(test_bank_model codebooks lexikon_db)
+  endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vestora_codebook_dependencies)

@@ -27,14 +27,18 @@ add_custom_command(
   COMMENT "Building the town lexicon database Lexikon.db"
   VERBATIM)
 add_custom_target(lexikon_db ALL DEPENDS ${VESTORA_LEXICON_DB})
+set_target_properties(lexikon_db PROPERTIES VESTORA_OUTPUTS "${VESTORA_LEXICON_DB}")
 
 # Programs and tests that open the lexicon need the database built first; the
 # targets are declared after this file, so the dependencies are added once the
 # whole project is read.
 function(vestora_lexicon_dependencies)
-  foreach(t Vestora test_platform_lexicon test_model test_methods test_bank_pages)
+  if(TARGET Vestora)
+    add_dependencies(Vestora lexikon_db)
+  endif()
+  foreach(t test_platform_lexicon test_model test_methods test_bank_pages)
     if(TARGET ${t})
-      add_dependencies(${t} lexikon_db)
+      vestora_needs(${t} lexikon_db)
     endif()
   endforeach()
 endfunction()

@@ -17,13 +17,16 @@ add_custom_command(
   VERBATIM)
 add_custom_target(report_templates ALL
   DEPENDS ${VESTORA_PROGRAM_DIR}/sysprof.dat ${VESTORA_PROGRAM_DIR}/sysvar.rtf)
+set_target_properties(report_templates PROPERTIES
+  VESTORA_OUTPUTS "${VESTORA_PROGRAM_DIR}/sysprof.dat;${VESTORA_PROGRAM_DIR}/sysvar.rtf")
 
 function(vestora_template_dependencies)
-  foreach(t Vestora test_reports)
-    if(TARGET ${t})
-      add_dependencies(${t} report_templates)
-    endif()
-  endforeach()
+  if(TARGET Vestora)
+    add_dependencies(Vestora report_templates)
+  endif()
+  if(TARGET test_reports)
+    vestora_needs(test_reports report_templates)
+  endif()
   # The source translator is tested with the report functions.
   if(TARGET test_reports)
     # Every statutory variant registers itself: the decree runs need them all.

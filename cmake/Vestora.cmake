@@ -143,6 +143,37 @@ function(vestora_link_whole target)
   endforeach()
 endfunction()
 
+# vestora_needs(target dep...): the target's program needs what the dep
+# targets make (a program, a plug-in, files laid into the program folder)
+# when it runs, not when its files compile. With Ninja they are made before
+# the target is linked, and its files compile meanwhile: a test program's
+# compiles do not wait for the tool that makes its data, nor for the
+# libraries that tool links, and the build's end does not wait for a test
+# unit that could have started long before. Other generators make the whole
+# dep target first. A custom target names its files in its VESTORA_OUTPUTS
+# property.
+function(vestora_needs target)
+  foreach(dep ${ARGN})
+    if(NOT TARGET ${dep})
+      continue()
+    endif()
+    if(NOT CMAKE_GENERATOR MATCHES "Ninja")
+      add_dependencies(${target} ${dep})
+      continue()
+    endif()
+    get_target_property(type ${dep} TYPE)
+    if(type STREQUAL "UTILITY")
+      get_target_property(files ${dep} VESTORA_OUTPUTS)
+      if(NOT files)
+        message(FATAL_ERROR "vestora_needs: the custom target ${dep} names no VESTORA_OUTPUTS")
+      endif()
+    else()
+      set(files "$<TARGET_FILE:${dep}>")
+    endif()
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
+  endforeach()
+endfunction()
+
 # vestora_links_target(out target wanted): whether target is wanted or links
 # it, directly or through the libraries it links.
 function(vestora_links_target out target wanted)
