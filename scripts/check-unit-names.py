@@ -78,9 +78,12 @@ class SetupError(Exception):
     pass
 
 
-def cmake_reply(root, build):
+def cmake_reply(root, build, as_configured=False):
     """The file API's code model of the build folder, asked for and, when
-    the folder's sources changed since, regenerated first."""
+    the folder's sources changed since, regenerated first; as_configured
+    takes the model the folder's configure wrote as it stands (the caller
+    asked for it before configuring and is building the folder now, so
+    nothing may run CMake or Ninja in it)."""
     if not os.path.isfile(os.path.join(build, "CMakeCache.txt")):
         raise SetupError(f"{build} is not a configured build folder "
                          f"(configure it: cmake -S {root} -B {build}, or name one with --build)")
@@ -91,7 +94,9 @@ def cmake_reply(root, build):
         open(query, "w").close()
     indexes = sorted(glob.glob(os.path.join(api, "reply", "index-*.json")))
     try:
-        if not indexes:
+        if as_configured:
+            cmd = None
+        elif not indexes:
             # A build configured before the query: generate it again.
             cmd = ["cmake", build]
         elif os.path.isfile(os.path.join(build, "build.ninja")):
@@ -123,10 +128,10 @@ def unit_files(path):
     return included_files(read_text("", path))
 
 
-def groups(root, build):
+def groups(root, build, as_configured=False):
     """(target, files) of every target of the build that compiles C++ files:
     the files relative to root, a generated unit's files in its place."""
-    reply, model = cmake_reply(root, build)
+    reply, model = cmake_reply(root, build, as_configured)
     source = os.path.realpath(model["paths"]["source"])
     if source != os.path.realpath(root):
         raise SetupError(f"{build} is the build of {source}, not of {root}")
@@ -505,6 +510,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     parser.add_argument("--build", help="the configured build folder (default: $VESTORA_BUILD_DIR, else ROOT/build)")
+    parser.add_argument("--as-configured", action="store_true",
+                        help="read the code model the folder's last configure wrote (asked for by "
+                             "BUILD/.cmake/api/v1/query/codemodel-v2 before it) and run neither CMake "
+                             "nor Ninja in the folder, which may be building meanwhile")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
     build = os.path.abspath(args.build or os.environ.get("VESTORA_BUILD_DIR") or os.path.join(root, "build"))
@@ -514,7 +523,7 @@ def main():
         print("check-unit-names: Universal Ctags (ctags) cannot be run", file=sys.stderr)
         return 2
     try:
-        targets = groups(root, build)
+        targets = groups(root, build, args.as_configured)
     except SetupError as error:
         print(f"check-unit-names: {error}", file=sys.stderr)
         return 2

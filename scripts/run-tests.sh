@@ -3,16 +3,28 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
-# The includes follow the README's layer order; a fault stops the run before
-# the build.
-python3 "$here/scripts/check-layers.py"
-# Every data key written as a literal names items a data class declares.
-python3 "$here/scripts/check-data-keys.py"
-# Every message pump is work or a wait, which the end of the program tells
-# apart.
-python3 "$here/scripts/check-pumps.py"
 build="${VESTORA_BUILD_DIR:-$here/build}"
 jobs="$(nproc)"
+mkdir -p "$build/Testing"
+# The source checks run beside the configure and the build (each on one
+# core, where the build's start holds few); their reports follow the
+# build's, and a fault stops the run before the tests: the includes follow
+# the README's layer order, every data key written as a literal names items
+# a data class declares, and every message pump is work or a wait, which
+# the end of the program tells apart.
+checks_log="$build/Testing/source-checks.log"
+(
+  status=0
+  for check in check-layers check-data-keys check-pumps; do
+    python3 "$here/scripts/$check.py" || status=1
+  done
+  exit "$status"
+) >"$checks_log" 2>&1 &
+checks=$!
+# The unit-name check below reads the code model that CMake writes when it
+# is asked for before the configure.
+mkdir -p "$build/.cmake/api/v1/query"
+: >"$build/.cmake/api/v1/query/codemodel-v2"
 . "$here/scripts/ccache-env.sh"
 # The cache's figures of this run, however it ends.
 if [ ${#VESTORA_LAUNCHER[@]} -gt 0 ]; then
@@ -24,12 +36,23 @@ fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTORA_BUILD_TESTS=ON \
   -DVESTORA_BUILD_BENCH=ON "${VESTORA_LAUNCHER[@]}"
 # The files of one library or test program (every target CMake knows, read
-# from its code model) share no private name, leave no macro defined and
-# hold no using-directive outside a function, so that any grouping into
-# compile units binds as each file alone; a fault stops the run before the
-# build.
-python3 "$here/scripts/check-unit-names.py" --root "$here" --build "$build"
-cmake --build "$build" -j "$jobs"
+# from the code model of this configure) share no private name, leave no
+# macro defined and hold no using-directive outside a function, so that any
+# grouping into compile units binds as each file alone; checked beside the
+# build, a fault stops the run before the tests.
+unit_names_log="$build/Testing/unit-names.log"
+python3 "$here/scripts/check-unit-names.py" --root "$here" --build "$build" --as-configured \
+  >"$unit_names_log" 2>&1 &
+unit_names=$!
+built=0
+cmake --build "$build" -j "$jobs" || built=$?
+checked=0
+wait "$checks" || checked=1
+cat "$checks_log"
+wait "$unit_names" || checked=1
+cat "$unit_names_log"
+[ "$built" -eq 0 ] || exit "$built"
+[ "$checked" -eq 0 ] || exit 1
 # Every file of a unit that the change touches (and every one that includes
 # a touched header, at any depth) compiles on its own too, as with a unit of
 # one file. The check runs beside the tests at a lower priority (the cores

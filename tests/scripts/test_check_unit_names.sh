@@ -17,7 +17,9 @@
 # into the bank's walk tests, a using-directive put into the shell and a
 # class declared ahead in a shell header that a shell file brings in from
 # the rich text editor, fails it, each named with its places; the
-# repository itself (its build folder is the first argument) passes.
+# repository itself (its build folder is the first argument) passes. Asked
+# to read the build folder as configured, the check takes the code model
+# the last configure wrote and runs neither CMake nor Ninja there.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 check="$here/scripts/check-unit-names.py"
@@ -104,6 +106,25 @@ fi
 
 out="$(python3 "$check" --root "$tree" 2>&1)"; rc=$?
 [ $rc -eq 0 ] || fail "a tree that keeps the rule: exit $rc, output: $out"
+
+# As configured (the test command checks while it builds): the code model
+# the last configure wrote is read as it stands, and neither CMake nor
+# Ninja runs in the folder. A file added since is not in it; a folder
+# configured without asking for the model has none to read.
+printf 'namespace { int helperA(int x) { return x + 1; } }\n' > "$tree/lib/Added.cpp"
+touch -d '2001-01-01' "$tree/build/build.ninja"
+out="$(python3 "$check" --root "$tree" --as-configured 2>&1)"; rc=$?
+[ $rc -eq 0 ] || fail "as configured, a file added since: exit $rc (0 expected), output: $out"
+[ "$(stat -c %Y "$tree/build/build.ninja")" = "$(date -d '2001-01-01' +%s)" ] \
+  || fail "as configured, the build folder was generated again"
+rm "$tree/lib/Added.cpp"
+if ! cmake -S "$tree" -B "$tree/unasked" -G Ninja >"$work/configure-unasked.log" 2>&1; then
+  cat "$work/configure-unasked.log"
+  fail "the small tree does not configure a second folder"
+fi
+out="$(python3 "$check" --root "$tree" --build "$tree/unasked" --as-configured 2>&1)"; rc=$?
+[ $rc -eq 2 ] && grep -qF "CMake wrote no code model" <<<"$out" \
+  || fail "as configured, a folder without the model: exit $rc (2 expected), output: $out"
 
 run_fault() {  # file text expected...
   local file="$1" text="$2"; shift 2
