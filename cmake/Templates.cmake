@@ -24,11 +24,9 @@ function(vestora_template_dependencies)
   if(TARGET Vestora)
     add_dependencies(Vestora report_templates)
   endif()
-  if(TARGET test_reports)
-    vestora_needs(test_reports report_templates)
-  endif()
   # The source translator is tested with the report functions.
   if(TARGET test_reports)
+    vestora_needs(test_reports report_templates)
     # Every statutory variant registers itself: the decree runs need them all.
     # (One option group: repeated link options would be folded into one.)
     target_link_options(test_reports PRIVATE
