@@ -35,8 +35,8 @@
 # wherever its checkout lies and whatever the compiler cache held (see
 # build_targets).
 #
-# Either way the targets run side by side, one a core (VESTORA_FUZZ_JOBS
-# sets how many at a time), each one's output shown when it ends; a crash, a
+# Either way the targets run side by side, four at a time at most, one a
+# core exploring (VESTORA_FUZZ_JOBS sets how many at a time), each one's output shown when it ends; a crash, a
 # memory error, a hang (10 s for one input) or a broken invariant of a
 # target (what was read writes back to the same bytes) fails the run and
 # keeps its input as a crash-… file in the folder the run started in;
@@ -232,7 +232,15 @@ explore_target() {
   "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=10 -print_final_stats=1 "${dirs[@]}"
 }
 
-jobs="${VESTORA_FUZZ_JOBS:-$(nproc)}"
+# How many targets run at a time (VESTORA_FUZZ_JOBS): exploring, one a
+# core; otherwise four at most. The step's end waits for its longest
+# target, which four at a time end as soon as eight (26,5 s against 26,8 s
+# on 8 cores) for two thirds of the processor time: processes started side
+# by side cost more here the more there are.
+cores="$(nproc)"
+jobs=$((cores < 4 ? cores : 4))
+[ "$mode" != explore ] || jobs="$cores"
+jobs="${VESTORA_FUZZ_JOBS:-$jobs}"
 [ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
 # A target's result: its last status line without the speed and the memory.
 result_of() {

@@ -82,7 +82,4 @@ echo "Benchmarks against their goals:"
 cat "$build"/Testing/bench/*.txt 2>/dev/null || true
 [ "$tests" -eq 0 ] || exit "$tests"
 [ "$alone_status" -eq 0 ] || exit "$alone_status"
-# The fuzz step on the targets the test run_fuzz built, four at a time at
-# most: its end waits for its longest target, which four end as soon as
-# eight, and eight took half again as much processor time.
-VESTORA_FUZZ_JOBS="${VESTORA_FUZZ_JOBS:-$((jobs < 4 ? jobs : 4))}" "$here/scripts/run-fuzz.sh"
+"$here/scripts/run-fuzz.sh"

@@ -31,11 +31,8 @@ targets="$(ls "$here"/fuzz/fuzz_*.cpp | wc -l)"
 
 for home in bare profiled; do
   # The caller's own folders: only the home says where they are.
-  # The targets run four at a time at most: the run ends as soon as with
-  # eight, for two thirds of the processor time.
-  cores="$(nproc)"
   if ! env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u TMPDIR HOME="$work/$home" VESTORA_FUZZ_RUNS="$runs" \
-       VESTORA_FUZZ_JOBS="${VESTORA_FUZZ_JOBS:-$((cores < 4 ? cores : 4))}" bash "$here/scripts/run-fuzz.sh" >"$work/$home.log" 2>&1; then
+       bash "$here/scripts/run-fuzz.sh" >"$work/$home.log" 2>&1; then
     grep -v '^Running: \|^Executed ' "$work/$home.log" | tail -n 40
     grep -E 'invariant broken|ERROR|^inputs/[0-9]+ is |^fuzzing failed' "$work/$home.log"
     fail "the fuzz step fails for a home that is $home"
