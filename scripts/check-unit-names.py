@@ -33,7 +33,7 @@ folder regenerate first when a source folder changed. The declarations are
 read with Universal Ctags, which leaves out what is only declared ahead:
 those, and the using-declarations, are read here.
 
-    scripts/check-unit-names.py [--root DIR] [--build DIR]
+    scripts/check-unit-names.py [--root DIR] [--build DIR] [--as-configured]
 
 --build defaults to $VESTORA_BUILD_DIR, else DIR/build, and must have been
 configured (cmake -S DIR -B BUILD). Exits 0 when nothing is found, 1 when

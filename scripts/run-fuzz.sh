@@ -35,11 +35,12 @@
 # wherever its checkout lies and whatever the compiler cache held (see
 # build_targets).
 #
-# Either way the targets run side by side, four at a time at most, one a
-# core exploring (VESTORA_FUZZ_JOBS sets how many at a time), each one's output shown when it ends; a crash, a
-# memory error, a hang (10 s for one input) or a broken invariant of a
-# target (what was read writes back to the same bytes) fails the run and
-# keeps its input as a crash-… file in the folder the run started in;
+# Either way the targets run side by side, four at a time at most (one a
+# core exploring; VESTORA_FUZZ_JOBS sets how many at a time), each one's
+# output shown when it ends; a crash, a memory error, a hang (10 s for one
+# input) or a broken invariant of a target (what was read writes back to
+# the same bytes) fails the run and keeps its input as a crash-… file in
+# the folder the run started in;
 # VESTORA_FUZZ_STRICT=0 only reports broken invariants. clang writes only
 # UTF-8 literals, so it compiles a copy of the sources whose literals are
 # turned into code page 1250 escapes (scripts/cp1250-literals.py).

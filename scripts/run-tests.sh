@@ -58,7 +58,6 @@ cat "$unit_names_log"
 # one file. The check runs beside the tests at a lower priority (the cores
 # the tests leave idle, mostly while their longest programs end, do its
 # compiles); its report follows theirs, and either failing fails the run.
-mkdir -p "$build/Testing"
 alone_log="$build/Testing/check-compile-alone.log"
 nice -n 10 python3 "$here/scripts/check-compile-alone.py" --root "$here" --build "$build" --jobs "$jobs" \
   >"$alone_log" 2>&1 &
