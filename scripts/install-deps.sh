@@ -17,7 +17,7 @@ PACKAGES=(
   libreoffice-writer-nogui poppler-utils
   fonts-dejavu-core fonts-liberation2 libxml2-utils
   xvfb xauth
-  valgrind
+  valgrind gdb
   xdg-utils cups-client
   locales
 )

@@ -71,6 +71,17 @@ void SetTime(const fs::path& path, int year, int month, int day, int hour, int m
 
 class RecoveryCopiesTest : public ShellFixture {
 protected:
+    // Closes the document windows one by one (each saved); a window that does
+    // not close fails the test instead of holding it.
+    void CloseEveryWindow()
+    {
+        for (int tries = 0; DocumentCount() > 0 && tries < 50; ++tries) {
+            VclTest::CloseWindow(KalixBasedApplication->GetDocument(0)->Window);
+            VclTest::ProcessMessages();
+        }
+        ASSERT_EQ(DocumentCount(), 0) << "a document window did not close";
+    }
+
     void SetUp() override
     {
         SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
@@ -482,10 +493,7 @@ TEST_F(RecoveryCopiesTest, WithoutRecordLocksARunIsKnownByItsProcess)
 
     for (TKaDocument* d : KalixBasedApplication->GetDocuments())
         d->Saved = true;
-    while (DocumentCount() > 0) {
-        VclTest::CloseWindow(KalixBasedApplication->GetDocument(0)->Window);
-        VclTest::ProcessMessages();
-    }
+    CloseEveryWindow();
     EXPECT_EQ(RemoveRecoveryCopiesAtEnd(), 0);
     EXPECT_EQ(LockFiles(), (std::vector<std::string>{".2222222222222222.lock"}));
 }
@@ -538,10 +546,7 @@ TEST_F(RecoveryCopiesTest, WithoutRecordLocksAKilledRunsCopyIsReopenedAndAnUnrea
 
     for (TKaDocument* d : KalixBasedApplication->GetDocuments())
         d->Saved = true;
-    while (DocumentCount() > 0) {
-        VclTest::CloseWindow(KalixBasedApplication->GetDocument(0)->Window);
-        VclTest::ProcessMessages();
-    }
+    CloseEveryWindow();
     EXPECT_EQ(RemoveRecoveryCopiesAtEnd(), 0);
     EXPECT_FALSE(fs::exists(copyOfA));
     ASSERT_TRUE(fs::exists(unread));

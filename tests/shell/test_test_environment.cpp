@@ -3,8 +3,16 @@
 // private data, configuration and temporary folders.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -27,6 +35,55 @@ TEST(TestEnvironment, TheOffscreenDisplayAndTheBuildsPrivateFolders)
     EXPECT_TRUE(EndsWith(Env("TMPDIR"), "/testenv/test_shell/tmp")) << Env("TMPDIR");
     EXPECT_TRUE(EndsWith(Env("VESTORA_TEST_DATA_DIR"), "/tests/data")) << Env("VESTORA_TEST_DATA_DIR");
     EXPECT_TRUE(EndsWith(Env("VESTORA_PROGRAM_DIR"), "/bin")) << Env("VESTORA_PROGRAM_DIR");
+}
+
+// Run only by the test below, in a program of its own.
+TEST(TestDeadline, DISABLED_HangsPastItsDeadline) { std::this_thread::sleep_for(std::chrono::seconds(60)); }
+
+// A test that hangs is named and its stacks printed, and its program aborts
+// once the test's deadline has passed (here one second), long before the
+// minute it would sleep.
+TEST(TestDeadline, AHungTestIsNamedWithItsStacksAndItsProgramAborts)
+{
+    int out[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        ::setenv("VESTORA_TEST_DEADLINE", "1", 1);
+        ::execl("/proc/self/exe", "test_shell", "--gtest_brief=1", "--gtest_also_run_disabled_tests",
+                "--gtest_filter=TestDeadline.DISABLED_HangsPastItsDeadline", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buffer[4096];
+    for (;;) {
+        pollfd p{out[0], POLLIN, 0};
+        if (::poll(&p, 1, 90000) <= 0)
+            break;
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        said.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    ASSERT_TRUE(WIFSIGNALED(status)) << said;
+    EXPECT_EQ(WTERMSIG(status), SIGABRT) << said;
+    EXPECT_LT(took, std::chrono::seconds(55)) << said;
+    EXPECT_NE(said.find("TestDeadline.DISABLED_HangsPastItsDeadline has run for 1 s, past the test's deadline"),
+              std::string::npos)
+        << said;
+    // gdb's stack of the main thread, down to the test's body.
+    EXPECT_NE(said.find("TestDeadline_DISABLED_HangsPastItsDeadline_Test::TestBody"), std::string::npos) << said;
 }
 
 }  // namespace

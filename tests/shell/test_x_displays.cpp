@@ -176,9 +176,11 @@ TEST(TestXDisplays, ADisplayHeldWithItsSocketsCannotBeTaken)
         ::_exit(127);
     }
     ::close(ready[1]);
+    // Its number and a newline; a server that has said nothing within a
+    // minute fails the test.
     std::string said;
     char ch;
-    while (::read(ready[0], &ch, 1) == 1 && ch != '\n')
+    for (pollfd p{ready[0], POLLIN, 0}; ::poll(&p, 1, 60000) == 1 && ::read(ready[0], &ch, 1) == 1 && ch != '\n';)
         said += ch;
     ::close(ready[0]);
     // Ended as a server is asked to end: it takes its lock and socket files

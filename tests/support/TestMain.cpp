@@ -2,11 +2,16 @@
 // program's support files registered (support/TestMain.h).
 #include "support/TestMain.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,6 +105,76 @@ __attribute__((constructor(101))) void TakeCTestEnvironment()
     }
 }
 
+// A test that runs past its deadline (VESTORA_TEST_DEADLINE seconds, 180
+// unless set; 0 for none) has hung: no CTest entry takes half that long on
+// two busy cores. Rather than hold its entry until CTest's own deadline and
+// end without a word (the tests run with --gtest_brief=1), the program names
+// the test, prints every thread's stack (gdb, when it is installed) and
+// aborts. What the alarm's handler uses is made before the test starts.
+struct TestDeadlineState {
+    char said[1024];
+    std::size_t saidLength = 0;
+    char pid[16];
+    const char* gdb[12];
+    unsigned seconds = 0;
+};
+TestDeadlineState g_deadline;
+
+void TestDeadlinePassed(int)
+{
+    (void)!::write(2, g_deadline.said, g_deadline.saidLength);
+    // gdb may attach to this process where ptrace is kept to one's own
+    // children (Yama's default).
+    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+    const pid_t gdb = ::fork();
+    if (gdb == 0) {
+        ::dup2(2, 1);
+        ::execv(g_deadline.gdb[0], const_cast<char* const*>(g_deadline.gdb));
+        ::_exit(127);
+    }
+    if (gdb > 0)
+        ::waitpid(gdb, nullptr, 0);
+    ::signal(SIGABRT, SIG_DFL);
+    ::abort();
+}
+
+class TestDeadline : public testing::EmptyTestEventListener {
+public:
+    explicit TestDeadline(unsigned seconds)
+    {
+        g_deadline.seconds = seconds;
+        std::snprintf(g_deadline.pid, sizeof g_deadline.pid, "%d", static_cast<int>(::getpid()));
+        // gdb stopped after a minute, should it hang too.
+        const char* args[] = {"/usr/bin/timeout", "60", "gdb", "-nx", "-batch", "-p", g_deadline.pid,
+                              "-ex", "thread apply all bt", nullptr};
+        std::copy(std::begin(args), std::end(args), g_deadline.gdb);
+        struct sigaction action {};
+        action.sa_handler = &TestDeadlinePassed;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGALRM, &action, nullptr);
+    }
+    void OnTestStart(const testing::TestInfo& test) override
+    {
+        const int n = std::snprintf(g_deadline.said, sizeof g_deadline.said,
+                                    "\n%s.%s has run for %u s, past the test's deadline (VESTORA_TEST_DEADLINE): "
+                                    "the stacks of the program's threads follow, then the program aborts.\n",
+                                    test.test_suite_name(), test.name(), g_deadline.seconds);
+        g_deadline.saidLength = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof g_deadline.said - 1);
+        ::alarm(g_deadline.seconds);
+    }
+    void OnTestEnd(const testing::TestInfo&) override { ::alarm(0); }
+};
+
+unsigned TestDeadlineSeconds()
+{
+    const char* set = std::getenv("VESTORA_TEST_DEADLINE");
+    if (!set || !*set)
+        return 180;
+    char* end = nullptr;
+    const unsigned long seconds = std::strtoul(set, &end, 10);
+    return *end == '\0' && seconds < 100000 ? static_cast<unsigned>(seconds) : 180;
+}
+
 }  // namespace
 
 }  // namespace vestora_test
@@ -108,6 +183,8 @@ int main(int argc, char** argv)
 {
     std::printf("Running main() from TestMain.cpp\n");
     testing::InitGoogleTest(&argc, argv);
+    if (const unsigned seconds = vestora_test::TestDeadlineSeconds())
+        testing::UnitTest::GetInstance()->listeners().Append(new vestora_test::TestDeadline(seconds));
     for (void (*run)() : vestora_test::startSteps())
         run();
     return RUN_ALL_TESTS();
