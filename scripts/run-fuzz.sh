@@ -35,12 +35,12 @@
 # wherever its checkout lies and whatever the compiler cache held (see
 # build_targets).
 #
-# Either way the targets run side by side, four at a time at most (one a
-# core exploring; VESTORA_FUZZ_JOBS sets how many at a time), each one's
-# output shown when it ends; a crash, a memory error, a hang (10 s for one
-# input) or a broken invariant of a target (what was read writes back to
-# the same bytes) fails the run and keeps its input as a crash-… file in
-# the folder the run started in;
+# Either way the targets run side by side, six at a time at most, the
+# longest first (one a core exploring; VESTORA_FUZZ_JOBS sets how many at
+# a time), each one's output shown when it ends; a crash, a memory error,
+# a hang (10 s for one input) or a broken invariant of a target (what was
+# read writes back to the same bytes) fails the run and keeps its input as
+# a crash-… file in the folder the run started in;
 # VESTORA_FUZZ_STRICT=0 only reports broken invariants. clang writes only
 # UTF-8 literals, so it compiles a copy of the sources whose literals are
 # turned into code page 1250 escapes (scripts/cp1250-literals.py).
@@ -100,6 +100,27 @@ build_targets() {
     [ -x "$f" ] || { echo "fuzz target $f was not built" >&2; exit 1; }
     targets+=("$f")
   done
+  order_targets
+}
+
+# The targets in the order fuzz/runs.txt names them, the longest first (see
+# there); any it does not name follow.
+order_targets() {
+  local ordered=() name rest f
+  declare -A taken=()
+  while read -r name rest; do
+    case "$name" in ''|'#'*) continue ;; esac
+    for f in "${targets[@]}"; do
+      if [ "$(basename "$f")" = "fuzz_$name" ] && [ -z "${taken[$f]:-}" ]; then
+        ordered+=("$f")
+        taken[$f]=1
+      fi
+    done
+  done < "$here/fuzz/runs.txt"
+  for f in "${targets[@]}"; do
+    [ -n "${taken[$f]:-}" ] || ordered+=("$f")
+  done
+  targets=("${ordered[@]}")
 }
 
 # The inputs ever found for a target (its short name): the files, and the
@@ -234,12 +255,12 @@ explore_target() {
 }
 
 # How many targets run at a time (VESTORA_FUZZ_JOBS): exploring, one a
-# core; otherwise four at most. The step's end waits for its longest
-# target, which four at a time end as soon as eight (26,5 s against 26,8 s
-# on 8 cores) for two thirds of the processor time: processes started side
-# by side cost more here the more there are.
+# core; otherwise six at most, the longest first (fuzz/runs.txt). On 8
+# cores the step took 19,6-26,7 s so (three runs), 22,0-27,8 s eight at a
+# time and 27,7-30,6 s four at a time in the files' order: processes
+# started side by side cost more here the more there are.
 cores="$(nproc)"
-jobs=$((cores < 4 ? cores : 4))
+jobs=$((cores < 6 ? cores : 6))
 [ "$mode" != explore ] || jobs="$cores"
 jobs="${VESTORA_FUZZ_JOBS:-$jobs}"
 [ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
