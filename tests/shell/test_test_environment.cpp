@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+
+#include "support/ReadSome.h"
 
 namespace {
 
@@ -59,17 +60,7 @@ TEST(TestDeadline, AHungTestIsNamedWithItsStacksAndItsProgramAborts)
         ::_exit(127);
     }
     ::close(out[1]);
-    std::string said;
-    char buffer[4096];
-    for (;;) {
-        pollfd p{out[0], POLLIN, 0};
-        if (::poll(&p, 1, 90000) <= 0)
-            break;
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        said.append(buffer, static_cast<std::size_t>(n));
-    }
+    const std::string said = vestora_test::ReadSome(out[0], 1 << 20, 90);
     ::close(out[0]);
     ::kill(pid, SIGKILL);
     int status = 0;

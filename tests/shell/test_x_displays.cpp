@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/ReadSome.h"
 #include "support/XDisplays.h"
 #include "test_startup_harness.h"
 
@@ -178,10 +179,7 @@ TEST(TestXDisplays, ADisplayHeldWithItsSocketsCannotBeTaken)
     ::close(ready[1]);
     // Its number and a newline; a server that has said nothing within a
     // minute fails the test.
-    std::string said;
-    char ch;
-    for (pollfd p{ready[0], POLLIN, 0}; ::poll(&p, 1, 60000) == 1 && ::read(ready[0], &ch, 1) == 1 && ch != '\n';)
-        said += ch;
+    const std::string said = vestora_test::ReadSome(ready[0], 16, 60, '\n');
     ::close(ready[0]);
     // Ended as a server is asked to end: it takes its lock and socket files
     // away. A server of another test running beside this one may take the

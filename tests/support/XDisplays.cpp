@@ -1,6 +1,8 @@
 // X displays of a test's own (see XDisplays.h).
 #include "support/XDisplays.h"
 
+#include "support/ReadSome.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -82,21 +84,6 @@ pid_t XDisplaysLockHolder(const std::string& path)
     const ssize_t n = ::read(fd, text, sizeof text - 1);
     ::close(fd);
     return n > 0 ? static_cast<pid_t>(std::atol(text)) : 0;
-}
-
-// Reads what the peer sends until `size` bytes or the end byte have come,
-// it hangs up or the seconds pass without a byte.
-std::string XDisplaysReadSome(int fd, std::size_t size, int seconds, int end = -1)
-{
-    std::string got;
-    char ch;
-    while (got.size() < size) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, seconds * 1000) <= 0 || ::read(fd, &ch, 1) != 1 || ch == end)
-            break;
-        got += ch;
-    }
-    return got;
 }
 
 }  // namespace
@@ -188,7 +175,7 @@ bool XServerOfProcessAnswers(int display, pid_t pid)
             // is 1 on success.
             const char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
             ok = ::write(fd, setup, sizeof setup) == static_cast<ssize_t>(sizeof setup) &&
-                 XDisplaysReadSome(fd, 1, 5) == std::string(1, '\x01');
+                 ReadSome(fd, 1, 5) == std::string(1, '\x01');
         }
         ::close(fd);
         if (!ok)
@@ -249,7 +236,7 @@ bool XServer::StartOn(int display)
     ::close(fds[1]);
     // The number and a newline once it is ready; nothing when it ended
     // (another server had the socket).
-    const std::string said = XDisplaysReadSome(fds[0], 16, 60, '\n');
+    const std::string said = ReadSome(fds[0], 16, 60, '\n');
     ::close(fds[0]);
     if (said != number || !XServerOfProcessAnswers(display, pid_))
         return false;
