@@ -103,22 +103,33 @@ build_targets() {
   order_targets
 }
 
-# The targets in the order fuzz/runs.txt names them, the longest first (see
-# there); any it does not name follow.
+# fuzz/runs.txt, read once: the targets' short names in its order (the
+# longest first) and the number of runs of each (a name's first line).
+run_order=()
+declare -A runs_by_name=()
+while read -r run_name run_count; do
+  case "$run_name" in ''|'#'*) continue ;; esac
+  [ -z "${runs_by_name[$run_name]+set}" ] || continue
+  run_order+=("$run_name")
+  runs_by_name[$run_name]="$run_count"
+done < "$here/fuzz/runs.txt"
+
+# The targets in the order of fuzz/runs.txt; any it does not name follow.
 order_targets() {
-  local ordered=() name rest f
-  declare -A taken=()
-  while read -r name rest; do
-    case "$name" in ''|'#'*) continue ;; esac
-    for f in "${targets[@]}"; do
-      if [ "$(basename "$f")" = "fuzz_$name" ] && [ -z "${taken[$f]:-}" ]; then
-        ordered+=("$f")
-        taken[$f]=1
-      fi
-    done
-  done < "$here/fuzz/runs.txt"
+  local ordered=() name f
+  declare -A path_of=()
   for f in "${targets[@]}"; do
-    [ -n "${taken[$f]:-}" ] || ordered+=("$f")
+    name="${f##*/}"
+    path_of[${name#fuzz_}]="$f"
+  done
+  for name in "${run_order[@]}"; do
+    [ -n "${path_of[$name]:-}" ] || continue
+    ordered+=("${path_of[$name]}")
+    unset "path_of[$name]"
+  done
+  for f in "${targets[@]}"; do
+    name="${f##*/}"
+    [ -z "${path_of[${name#fuzz_}]:-}" ] || ordered+=("$f")
   done
   targets=("${ordered[@]}")
 }
@@ -143,20 +154,15 @@ found_inputs() {
 }
 # The number of runs of a target in the test command's step.
 runs_of() {
-  local name="$1" target runs
+  local name="$1"
   if [ -n "${VESTORA_FUZZ_RUNS:-}" ]; then
     echo "$VESTORA_FUZZ_RUNS"
-    return
+  elif [ -n "${runs_by_name[$name]+set}" ]; then
+    echo "${runs_by_name[$name]}"
+  else
+    echo "fuzz/runs.txt names no number of runs for $name" >&2
+    return 1
   fi
-  while read -r target runs; do
-    case "$target" in ''|'#'*) continue ;; esac
-    if [ "$target" = "$name" ]; then
-      echo "$runs"
-      return
-    fi
-  done < "$here/fuzz/runs.txt"
-  echo "fuzz/runs.txt names no number of runs for $name" >&2
-  return 1
 }
 
 # The test command's step for one target: the replay, then the fixed runs.
