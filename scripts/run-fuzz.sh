@@ -168,7 +168,7 @@ runs_of() {
 # The test command's step for one target: the replay, then the fixed runs.
 check_target() {
   local f="$1" name="$2" short="${2#fuzz_}" runs work inputs=() status=0
-  runs="$(runs_of "$short")"
+  runs="$(runs_of "$short")" || return 1
   # A folder of a fixed name (see below why).
   work="$build/work/$name"
   rm -rf "$work"
@@ -239,6 +239,17 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
   no_aslr=(setarch "$(uname -m)" -R)
 elif [ "$mode" != explore ]; then
   echo "address randomisation cannot be turned off here: the fuzz step will not repeat itself exactly" >&2
+fi
+
+# Every target has its number of runs for the step (fuzz/runs.txt), checked
+# before the build: a target without one would otherwise fuzz for no runs
+# and pass (the step's targets run where a failing command does not end the
+# script).
+if [ "$mode" != explore ]; then
+  for source in "$here"/fuzz/fuzz_*.cpp; do
+    short="$(basename "$source" .cpp)"
+    runs_of "${short#fuzz_}" >/dev/null || exit 1
+  done
 fi
 
 build_targets "$build"

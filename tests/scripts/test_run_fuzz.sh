@@ -9,7 +9,8 @@
 # without a data folder. Both runs replay every target's inputs in full and
 # then fuzz each target for VESTORA_TEST_FUZZ_RUNS runs (default 200): the
 # targets' replay once read the developer's profile file, which made an
-# input of the report engine's target fail.
+# input of the report engine's target fail. A target that fuzz/runs.txt
+# gives no number of runs fails the step before anything is built.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$(cd "$1" && pwd)" || exit 2
@@ -28,6 +29,20 @@ data="$work/profiled/.local/share/Tarnel-KVD/Vestora QZ"
 mkdir -p "$work/bare" "$data"
 cp "$profile" "$build/bin/sysvar.rtf" "$data/"
 targets="$(ls "$here"/fuzz/fuzz_*.cpp | wc -l)"
+
+# A target that fuzz/runs.txt gives no number of runs fails the step before
+# anything is built (it once fuzzed for no runs and passed): a copy of the
+# script and the targets' sources with the file's last line left out.
+tree="$work/no-runs"
+mkdir -p "$tree/scripts" "$tree/fuzz"
+cp "$here/scripts/run-fuzz.sh" "$here/scripts/ccache-env.sh" "$tree/scripts/"
+cp "$here"/fuzz/fuzz_*.cpp "$tree/fuzz/"
+dropped="$(awk '!/^#/ && NF { name = $1 } END { print name }' "$here/fuzz/runs.txt")"
+grep -v "^$dropped " "$here/fuzz/runs.txt" >"$tree/fuzz/runs.txt"
+out="$(env -u VESTORA_FUZZ_RUNS VESTORA_FUZZ_BUILD_DIR="$tree/build" bash "$tree/scripts/run-fuzz.sh" 2>&1)"; rc=$?
+[ $rc -ne 0 ] && grep -qF "fuzz/runs.txt names no number of runs for $dropped" <<<"$out" \
+  || fail "a target without its runs ($dropped): exit $rc, output: $(tail -n 5 <<<"$out")"
+[ ! -e "$tree/build/src" ] || fail "a target without its runs: the targets were built before the check"
 
 for home in bare profiled; do
   # The caller's own folders: only the home says where they are.
