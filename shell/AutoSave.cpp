@@ -17,6 +17,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/LargeBlocks.h"
 #include "platform/vcl/Loops.h"
 #include "platform/vcl/Threads.h"
 #include "platform/win/Codepage.h"

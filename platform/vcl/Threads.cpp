@@ -1,7 +1,6 @@
 // Threads and the hand-over of calls to the main thread.
 #include "platform/vcl/Threads.h"
 
-#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -191,10 +190,3 @@ void TThread::ApplyPriority() {
   ::setpriority(PRIO_PROCESS, static_cast<id_t>(id), niceOf(FPriority));
 }
 
-void KeepLargeBlocksForReuse() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  ::mallopt(M_TRIM_THRESHOLD, 512 << 20);
-}

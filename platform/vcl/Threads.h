@@ -68,11 +68,6 @@ class TThread {
 // Runs the Synchronize calls waiting now (main thread only); answers
 // whether any ran.
 bool CheckSynchronize();
-// Keeps large freed blocks (a document's snapshot of some megabytes) in the
-// heap for the next allocation instead of handing them back to the system:
-// a snapshot made again every few minutes then reuses memory that is
-// already mapped. Best effort; call once.
-void KeepLargeBlocksForReuse();
 // Marks the calling thread as the main thread (done by the first call of
 // the layer; tests need not call it).
 void SetMainThread();

@@ -10,9 +10,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "support/PeakMemory.h"
 #include "support/ReadSome.h"
 
 namespace {
@@ -36,6 +39,30 @@ TEST(TestEnvironment, TheOffscreenDisplayAndTheBuildsPrivateFolders)
     EXPECT_TRUE(EndsWith(Env("TMPDIR"), "/testenv/test_shell/tmp")) << Env("TMPDIR");
     EXPECT_TRUE(EndsWith(Env("VESTORA_TEST_DATA_DIR"), "/tests/data")) << Env("VESTORA_TEST_DATA_DIR");
     EXPECT_TRUE(EndsWith(Env("VESTORA_PROGRAM_DIR"), "/bin")) << Env("VESTORA_PROGRAM_DIR");
+}
+
+// The heap keeps a large freed block for the next allocation (as the
+// program's does once its auto-save has run), and the measure of a call's
+// peak memory still sees a block taken again: 96 MB freed and taken anew
+// grow the resident set by those 96 MB.
+TEST(TestHeap, LargeFreedBlocksAreKeptAndAPeakStillSeesThemTakenAgain)
+{
+    constexpr std::size_t size = 96u << 20;
+    char* first = static_cast<char*>(std::malloc(size));
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 1, size);
+    // Kept in the heap, not a mapping of its own (whose size word holds the
+    // "mapped" bit, 2).
+    EXPECT_EQ(reinterpret_cast<std::size_t*>(first)[-1] & 2u, 0u) << "a block of 96 MB is mapped on its own";
+    std::free(first);
+    const long long peak = vestora_test::PeakGrowth([] {
+        std::unique_ptr<char[]> again(new char[size]);
+        std::memset(again.get(), 2, size);
+        const volatile char last = again[size - 1];   // keeps the block's writes
+        (void)last;
+    });
+    ASSERT_GE(peak, 0) << "the peak of the resident set could not be reset";
+    EXPECT_GE(peak, static_cast<long long>(size) * 9 / 10) << "peak " << peak << " bytes";
 }
 
 // Run only by the test below, in a program of its own.

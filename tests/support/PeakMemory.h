@@ -3,6 +3,8 @@
 // /proc/self/clear_refs).
 #pragma once
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -21,17 +23,35 @@ inline long StatusKb(const char* key)
     return -1;
 }
 
+// The resident set and its peak in kilobytes, read together (two reads
+// would see a page the second read's own buffer takes); -1 where missing.
+inline void ResidentKb(long& resident, long& peak)
+{
+    resident = peak = -1;
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) resident = std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+}
+
 // Bytes the resident set grew by at its peak during the call; -1 when the
 // peak could not be reset.
 template <class F>
 long long PeakGrowth(F&& call)
 {
+    // Free memory the heap keeps (the tests keep large freed blocks, as the
+    // program does) goes back to the system first: a call that takes such
+    // memory again must make the resident set grow as memory never taken.
+    ::malloc_trim(0);
     {
         std::ofstream reset("/proc/self/clear_refs");
         reset << "5";
     }
-    const long before = StatusKb("VmRSS:");
-    if (before < 0 || StatusKb("VmHWM:") != before) return -1;
+    long before = -1, peak = -1;
+    ResidentKb(before, peak);
+    if (before < 0 || peak != before) return -1;
     call();
     return (static_cast<long long>(StatusKb("VmHWM:")) - before) * 1024;
 }

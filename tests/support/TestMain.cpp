@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/vcl/LargeBlocks.h"
+
 namespace vestora_test {
 namespace {
 
@@ -165,6 +167,21 @@ public:
     void OnTestEnd(const testing::TestInfo&) override { ::alarm(0); }
 };
 
+// The heap keeps large freed blocks from the start, as the program's does
+// once its auto-save has run, and so do the programs the tests start (the
+// program, the word processor that reads its reports: a start of the latter
+// took three times as long without): the tests take and free large blocks
+// again and again (pictures of up to 144 MB), and a block mapped anew costs
+// a page fault for each of its pages. A setting of the caller's own for
+// the started programs is left as it is.
+void KeepLargeBlocksFromTheStart()
+{
+    KeepLargeBlocksForReuse();
+    const std::string tunables = "glibc.malloc.mmap_threshold=" + std::to_string(kOwnMappingBlockSize) +
+                                 ":glibc.malloc.trim_threshold=" + std::to_string(kKeptFreeHeapSize);
+    ::setenv("GLIBC_TUNABLES", tunables.c_str(), 0);
+}
+
 unsigned TestDeadlineSeconds()
 {
     const char* set = std::getenv("VESTORA_TEST_DEADLINE");
@@ -182,6 +199,7 @@ unsigned TestDeadlineSeconds()
 int main(int argc, char** argv)
 {
     std::printf("Running main() from TestMain.cpp\n");
+    vestora_test::KeepLargeBlocksFromTheStart();
     testing::InitGoogleTest(&argc, argv);
     if (const unsigned seconds = vestora_test::TestDeadlineSeconds())
         testing::UnitTest::GetInstance()->listeners().Append(new vestora_test::TestDeadline(seconds));
