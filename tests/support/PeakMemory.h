@@ -6,22 +6,10 @@
 #include <malloc.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 
 namespace vestora_test {
-
-// Kilobytes of a line of /proc/self/status ("VmHWM:", "VmRSS:"); -1 when
-// there is none.
-inline long StatusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + std::strlen(key), nullptr, 10);
-    return -1;
-}
 
 // The resident set and its peak in kilobytes, read together (two reads
 // would see a page the second read's own buffer takes); -1 where missing.
@@ -53,7 +41,9 @@ long long PeakGrowth(F&& call)
     ResidentKb(before, peak);
     if (before < 0 || peak != before) return -1;
     call();
-    return (static_cast<long long>(StatusKb("VmHWM:")) - before) * 1024;
+    long after = -1;
+    ResidentKb(after, peak);
+    return (static_cast<long long>(peak) - before) * 1024;
 }
 
 }  // namespace vestora_test
