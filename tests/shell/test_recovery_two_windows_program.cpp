@@ -260,12 +260,17 @@ TEST(ProgramRecovery, ACopyOfAnOlderVersionKeepsItsMarksAndTheQuestionAcrossRest
         const auto savedElsewhere = std::filesystem::last_write_time(doc);
         if (c.signal == SIGKILL) {
             // Killed once auto-save has kept the edit after the file's save.
+            // A file listed may be gone when it is read (a copy's temporary
+            // file, renamed into the copy as it is written).
             ASSERT_TRUE(TwoWindowsWaitFor(
                 [&] {
-                    for (const std::string& name : TwoWindowsCopies(recovery))
-                        if (vestora_test::ReadText(recovery + "/" + name).find("EDIT-READ-ONLY") != std::string::npos &&
-                            std::filesystem::last_write_time(recovery + "/" + name) > savedElsewhere)
+                    for (const std::string& name : TwoWindowsCopies(recovery)) {
+                        std::error_code gone;
+                        const auto written = std::filesystem::last_write_time(recovery + "/" + name, gone);
+                        if (!gone && written > savedElsewhere &&
+                            vestora_test::ReadText(recovery + "/" + name).find("EDIT-READ-ONLY") != std::string::npos)
                             return true;
+                    }
                     return false;
                 },
                 30s));
