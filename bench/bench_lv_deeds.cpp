@@ -4,22 +4,32 @@
 // reading of a 1 MB cadastre reply of 2,000 parcels. The copy's cost grows
 // with the deeds, no faster: its time per deed ("per_deed") stays alike from
 // 1 to 50 deeds, and a line through the three (the "_BigO" line, N) fits
-// them closely (its "_RMS" small). The goals hold the time per deed's
-// growth from 1 deed to 10 and 50, and the time at 1 deed against the
-// baseline beside it.
+// them closely (its "_RMS" small). The goals hold the time at 1 deed
+// against the baseline beside it, and how the work grows from 1 deed to 10
+// and 50 twice: by the list items one run visits ("visits", a count the
+// class library keeps, Kalix/core/KaVisits.h) per deed, the same on every
+// machine, quiet or busy, so that its goal stands close to linear and a
+// walk of every deed's items for each item fails it (the buildings walked
+// for each unit, a look-up per parcel); and by the time per deed, whose
+// goal is loose (a busy machine moves it twofold) but sees what a count
+// cannot (a slow step that walks no list).
 // goal: BM_CheckLVDeeds under 3 x BM_Baseline/200000
 // goal: BM_RebuildAllFromLV/1 under 5 x BM_Baseline/1000
+// goal: BM_RebuildAllFromLV visits count growth under 1.1
 // goal: BM_RebuildAllFromLV per_deed growth under 4
 // goal: BM_ComputeEstimate/1 under 4 x BM_Baseline/2000
+// goal: BM_ComputeEstimate visits count growth under 1.1
 // goal: BM_ComputeEstimate per_deed growth under 4
 // goal: BM_ReadParcelReply under 3 x BM_Baseline/500000
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchReviews.h"
+#include "Kalix/core/KaVisits.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZLVCopy.h"
 #include "bank/model/QZVazby.h"
@@ -101,12 +111,35 @@ void PerDeed(benchmark::State& state)
                                                         benchmark::Counter::kInvert);
 }
 
+// Runs the work once an iteration and reports the list items one run
+// visits ("visits"); a run that visits another number than the one before
+// it is an error (the count would mean nothing).
+template <class Work>
+void CountedRuns(benchmark::State& state, Work&& work)
+{
+    std::uint64_t visits = 0;
+    bool first = true;
+    for (auto _ : state) {
+        const std::uint64_t before = KaListVisits();
+        work();
+        const std::uint64_t now = KaListVisits() - before;
+        if (!first && now != visits) {
+            state.SkipWithError("the list items visited differ from one run to the next");
+            break;
+        }
+        visits = now;
+        first = false;
+    }
+    state.counters["visits"] = static_cast<double>(visits);
+    PerDeed(state);
+}
+
 void BM_RebuildAllFromLV(benchmark::State& state)
 {
+    // The first rebuild makes the rows, the others find them made.
     auto review = Deeds(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        RebuildAllFromLV(review.get());
-    PerDeed(state);
+    RebuildAllFromLV(review.get());
+    CountedRuns(state, [&] { RebuildAllFromLV(review.get()); });
 }
 BENCHMARK(BM_RebuildAllFromLV)->Arg(1)->Arg(10)->Arg(50)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
@@ -115,9 +148,7 @@ void BM_ComputeEstimate(benchmark::State& state)
 {
     auto review = Deeds(static_cast<int>(state.range(0)));
     review->ComputeDerived();
-    for (auto _ : state)
-        review->ComputeDerived();
-    PerDeed(state);
+    CountedRuns(state, [&] { review->ComputeDerived(); });
 }
 BENCHMARK(BM_ComputeEstimate)->Arg(1)->Arg(10)->Arg(50)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 

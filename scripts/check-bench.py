@@ -10,6 +10,7 @@ is worked on.
     // goal: BM_Name/1 under 2.5 x BM_CopyBaseline
     // goal: BM_Name growth under 1.5
     // goal: BM_Name per_deed growth under 1.5
+    // goal: BM_Name visits count growth under 1.2
     // goal: BM_Name ratio under 1.5
 
 "under F x BM_Base": the run's time is under F times the time of the run
@@ -21,7 +22,16 @@ a size; the time per item (the time over the size) of each run is under G
 times that of the smallest size (1 for a cost that grows with the size and
 no faster; a look-up gone linear in the size makes it grow with the size).
 With a counter's name ("per_deed growth"), the counter of each run against
-that of the smallest size instead. "ratio under 1.5", a counter's name
+that of the smallest size instead. "visits count growth under 1.2": the
+counter is a count the code reports of one run of the work (the list items
+it visited, say), the same on every machine and every time: its figure per
+item (the count over the size) of each run against that of the smallest
+size. A time per item moves with the machine (1.07 quiet, 1.94 beside a
+build for the same code), so its goal must be loose; a count does not
+move, so its goal can stand close to 1 and see a walk that grew
+quadratic at any load. A count that differs between the repetitions of a
+run is no count and fails; a count over its goal is not measured again
+(it would be over again). "ratio under 1.5", a counter's name
 and no unit: the counter the run reports is under the figure (a ratio the
 benchmark measures itself against a baseline it runs beside).
 
@@ -60,6 +70,7 @@ NAME = r'(BM_[A-Za-z0-9_]+(?:/[^\s]+)?)'
 COUNTER = r'([a-z][a-z0-9_]*)'
 BASELINE_GOAL = re.compile(r'^%s\s+under\s+%s\s*x\s+%s$' % (NAME, NUMBER, NAME))
 GROWTH_GOAL = re.compile(r'^%s\s+(?:%s\s+)?growth\s+under\s+%s$' % (NAME, COUNTER, NUMBER))
+COUNT_GOAL = re.compile(r'^%s\s+%s\s+count\s+growth\s+under\s+%s$' % (NAME, COUNTER, NUMBER))
 COUNTER_GOAL = re.compile(r'^%s\s+%s\s+under\s+%s$' % (NAME, COUNTER, NUMBER))
 TIME_GOAL = re.compile(r'^%s\s+under\s+%s\s*(ns|us|ms|s)$' % (NAME, NUMBER))
 UNITS = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}
@@ -68,7 +79,8 @@ RERUNS = 2
 
 class Goal:
     """One goal line: kind 'baseline' (a time against another run's),
-    'growth' (of the time per item, or of a counter) or 'counter'."""
+    'growth' (of the time per item, or of a counter), 'count' (the growth of
+    a count per item) or 'counter'."""
 
     def __init__(self, kind, name, limit, counter=None, baseline=None):
         self.kind, self.name, self.limit, self.counter, self.baseline = kind, name, limit, counter, baseline
@@ -81,6 +93,8 @@ class Goal:
             return '%s under %g x %s' % (self.name, self.limit, self.baseline)
         if self.kind == 'growth':
             return '%s %sgrowth under %g' % (self.name, self.counter + ' ' if self.counter else '', self.limit)
+        if self.kind == 'count':
+            return '%s %s count growth under %g' % (self.name, self.counter, self.limit)
         return '%s %s under %g' % (self.name, self.counter, self.limit)
 
 
@@ -96,6 +110,8 @@ def read_goals(source, title):
             text = m.group(1)
             if (g := BASELINE_GOAL.match(text)):
                 goals.append(Goal('baseline', g.group(1), float(g.group(2)), baseline=g.group(3)))
+            elif (g := COUNT_GOAL.match(text)):
+                goals.append(Goal('count', g.group(1), float(g.group(3)), counter=g.group(2)))
             elif (g := GROWTH_GOAL.match(text)):
                 goals.append(Goal('growth', g.group(1), float(g.group(3)), counter=g.group(2)))
             elif (g := TIME_GOAL.match(text)):
@@ -156,14 +172,15 @@ def check_source(title, source, shared, goals, goal_faults, out):
 
 def measured(report, runs=None):
     """The report's runs by name, in order: each run's least time (seconds)
-    and least counters over its repetitions, or its error. Adds to runs
-    when given (a run measured again keeps its least figures)."""
+    and least counters over its repetitions (and every value each counter
+    took), or its error. Adds to runs when given (a run measured again keeps
+    its least figures)."""
     runs = {} if runs is None else runs
     for run in report.get('benchmarks', []):
         if run.get('run_type', 'iteration') != 'iteration':
             continue  # the means, medians and fitted orders of the repetitions
         name = run.get('run_name') or run.get('name', '')
-        entry = runs.setdefault(name, {'time': None, 'counters': {}, 'error': None})
+        entry = runs.setdefault(name, {'time': None, 'counters': {}, 'values': {}, 'error': None})
         if run.get('error_occurred'):
             entry['error'] = run.get('error_message', 'failed')
             continue
@@ -179,6 +196,7 @@ def measured(report, runs=None):
                                     'threads', 'family_index', 'per_family_instance_index'):
                 old = entry['counters'].get(key)
                 entry['counters'][key] = float(value) if old is None else min(old, float(value))
+                entry['values'].setdefault(key, set()).add(float(value))
     return runs
 
 
@@ -250,8 +268,8 @@ def judge(goals, runs):
             lines.append((name, name + ' ' + counter, '%.4g' % value, 'goal %g' % goal.limit, over))
             if over:
                 faults.append(('%s: %s %.4g against the goal %g' % (name, counter, value, goal.limit), [name]))
-        for counter in sorted({g.counter or '' for g in goals if g.kind == 'growth'}):
-            goal = goal_of(name, goals, ('growth', counter or None))
+        for kind, counter in sorted({(g.kind, g.counter or '') for g in goals if g.kind in ('growth', 'count')}):
+            goal = goal_of(name, goals, (kind, counter or None))
             if not goal:
                 continue
             used.add(goal)
@@ -261,6 +279,11 @@ def judge(goals, runs):
                 continue
             size0, first = min(family)
             size = size_of(name)
+            if kind == 'count' and len(run['values'].get(counter, ())) > 1:
+                faults.append(('%s: its count %s differs between its repetitions (%s): the work it counts is '
+                               'not the same every time' % (name, counter, ', '.join(
+                                   '%.0f' % v for v in sorted(run['values'][counter]))), []))
+                continue
             if size == size0:
                 continue  # the measure of the others; its own cost needs a goal of another kind
             held = True
@@ -271,18 +294,25 @@ def judge(goals, runs):
                     faults.append(('%s: reports no counter %s' % (name if value is None else first, counter),
                                    [name, first]))
                     continue
+                if kind == 'count':
+                    value, value0 = value / size, value0 / size0
             else:
                 if run['time'] is None or reference['time'] is None:
                     continue  # its error is told
                 value, value0 = run['time'] / size, reference['time'] / size0
             growth = value / value0 if value0 > 0 else float('inf')
             over = growth > goal.limit
-            what = (counter + ' ' if counter else 'per item ') + 'growth'
-            lines.append((name, '%s %s' % (name, what), '%.3g' % growth,
-                          'goal %g (against %s)' % (goal.limit, first), over))
+            if kind == 'count':
+                what = '%s count growth' % counter
+                against = 'goal %g (%.4g per item, %.4g at %s)' % (goal.limit, value, value0, first)
+            else:
+                what = (counter + ' ' if counter else 'per item ') + 'growth'
+                against = 'goal %g (against %s)' % (goal.limit, first)
+            lines.append((name, '%s %s' % (name, what), '%.3g' % growth, against, over))
             if over:
+                # A count is the same every time: measuring it again changes nothing.
                 faults.append(('%s: %s %.3g against %s, the goal %g' % (name, what, growth, first, goal.limit),
-                               [n for _, n in family]))
+                               [] if kind == 'count' else [n for _, n in family]))
         if not held:
             lines.append((name, name, show(run['time']) if run['time'] is not None else '-', '(no goal)', True))
             faults.append(('%s: no goal holds this run' % name, []))

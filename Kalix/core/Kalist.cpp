@@ -1,5 +1,6 @@
 // The owning list.
 #include "Kalix/core/Kalist.h"
+#include "Kalix/core/KaVisits.h"
 
 #include <cstring>
 #include <memory>
@@ -24,7 +25,12 @@ constexpr std::size_t kMaxItems = 0xFFFE;
 
 TKaListPos g_position = {0, nullptr};
 
+// The items this thread's lists handed out or searched (KaVisits.h).
+thread_local std::uint64_t g_listVisits = 0;
+
 }  // namespace
+
+std::uint64_t KaListVisits() { return g_listVisits; }
 
 // ---------------------------------------------------------------------------
 // Position
@@ -79,6 +85,7 @@ TKaBasic* TKaList::GetItem(unsigned short index) const
 {
     if (index >= m_items.size())
         indexError(index);
+    ++g_listVisits;
     return m_items[index];
 }
 
@@ -116,9 +123,12 @@ void TKaList::InsertRef(TKaBasic* item, unsigned short index) { insertAt(item, i
 unsigned short TKaList::IndexOf(const TKaBasic* item) const
 {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i] == item)
+        if (m_items[i] == item) {
+            g_listVisits += i + 1;
             return static_cast<unsigned short>(i);
+        }
     }
+    g_listVisits += m_items.size();
     return 0xFFFF;
 }
 

@@ -1,7 +1,10 @@
 // Title-deed look-ups and texts of the bank estimate.
 #include "bank/model/QZTitleDeeds.h"
 
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZOdhad.h"
@@ -111,16 +114,31 @@ void DeriveLVUnitsInBuildingsWithoutNumber(TKaReview* review)
 {
     if (!review)
         return;
+    // Whether each building has no number, by its index: the first building
+    // of that index in the deeds' order, as IsLVUnitInBuildingWithoutNumber
+    // finds it, every deed's buildings read once. (The deeds' index of the
+    // rebuild holds the counted deeds alone; a unit's building is looked for
+    // on every deed.)
+    std::unordered_map<std::uint32_t, bool> withoutNumber;
+    std::vector<TKaDataObject*> deeds;
     for (unsigned short p = 0; p < review->GetPartCount(); ++p) {
         TKaPart* part = review->GetPart(p);
         TKaDataObject* deed = part ? part->GetData() : nullptr;
-        if (!deed || deed->TestData("Jednotky") != DT_LIST)
-            continue;
-        EachLVItem(deed, "Jednotky", [review](TKaDataObject* unit) {
-            if (unit->TestData("IsStavbaRozestav") == DT_BOOL)
-                SetBoolIfDiffers(unit, "IsStavbaRozestav", IsLVUnitInBuildingWithoutNumber(review, unit));
+        deeds.push_back(deed);
+        EachLVItem(deed, "Stavby", [&withoutNumber](TKaDataObject* building) {
+            withoutNumber.try_emplace(building->GetDword("Index"),
+                                      IsLVBuildingWithoutNumber(building->GetDword("TypStavbyCode")));
         });
     }
+    // Then every unit once.
+    for (TKaDataObject* deed : deeds)
+        EachLVItem(deed, "Jednotky", [&withoutNumber](TKaDataObject* unit) {
+            if (unit->TestData("IsStavbaRozestav") != DT_BOOL)
+                return;
+            const std::uint32_t index = unit->GetDword("StavbaIdx");
+            const auto at = index == 0xFFFFFFFFu ? withoutNumber.end() : withoutNumber.find(index);
+            SetBoolIfDiffers(unit, "IsStavbaRozestav", at != withoutNumber.end() && at->second);
+        });
 }
 
 TKaDataObject* FindLVUnit(TKaReview* review, std::uint32_t index, TKaString& errorText)

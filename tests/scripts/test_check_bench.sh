@@ -3,7 +3,9 @@
 # made-up programs. A time is held against a baseline run beside it, a
 # sized benchmark by its growth: the deeds' rebuild with its index reverted
 # to a look-up per parcel, and with a 45 ms sleep, fail; the same figures on
-# a machine twice as busy (the baseline slowed with the runs) pass. Every
+# a machine twice as busy (the baseline slowed with the runs) pass; the
+# estimate's computation grown quadratic fails by the count of the items it
+# visits, quiet or busy, where its time's growth passed. Every
 # run has a goal; a goal in units of time, a file without goals, a goal
 # naming no run, a run's error and a failing program fail; each run counts
 # with its least figure over its repetitions, warmed up first, and a goal
@@ -297,6 +299,94 @@ prog 93 93
 [ $rc -eq 1 ] || fail "a run over its goal every time: exit $rc (1 expected), output: $out"
 [ "$(wc -l <<<"$calls")" -eq 3 ] || fail "not measured again twice: $calls"
 grep -qF 'FAILED: BM_Rebuild/50: per_deed growth 8.86' <<<"$out" || fail "the run over is not named: $out"
+
+# A growth held by a count the code reports (the list items one run of the
+# estimate's computation visits, "visits"): the same on every machine, so
+# its goal stands close to linear. The counts as the estimate's computation
+# over 1, 10 and 50 deeds gave them: one pass over each deed's units
+# (linear), and the buildings of every deed walked for each unit (units ×
+# buildings), whose time per deed grew 1.07 times quiet and 1.94 beside a
+# build, within the time's goal of 4.
+cat > "$work/bench_count.cpp" <<'CPP'
+// goal: BM_Compute/1 under 8 x BM_Baseline/5
+// goal: BM_Compute visits count growth under 1.1
+// goal: BM_Compute per_deed growth under 4
+BENCHMARK(BM_Compute)->Arg(1)->Arg(10)->Arg(50);
+CPP
+computed() {  # file factor-of-runs factor-of-baseline visits/1 visits/10 visits/50 [ms/1 ms/10 ms/50]
+  local runs
+  runs=$("$py" - "$@" <<'PY'
+import sys
+f, b = float(sys.argv[2]), float(sys.argv[3])
+visits = [int(v) for v in sys.argv[4:7]]
+ms = [float(t) for t in (sys.argv[7:10] or ['0.45', '3.6', '17'])]
+print('BM_Baseline/5:%r:ms' % (0.12 * b))
+for n, v, t in zip((1, 10, 50), visits, ms):
+    print('BM_Compute/%d:%r:ms:per_deed=%r:visits=%d' % (n, t * f, t * f / n / 1e3, v))
+PY
+)
+  # shellcheck disable=SC2086
+  report "$1" $runs
+}
+LINEAR="297 2502 12300"
+QUADRATIC="362 6752 113552"
+# One pass: passes, the count's growth beside its goal with its figures.
+computed "$work/count-linear.json" 1 1 $LINEAR
+judge "$work/bench_count.cpp" "$work/count-linear.json"
+[ $rc -eq 0 ] || fail "one pass over the units: exit $rc, output: $out"
+grep -qE '^  BM_Compute/50 visits count growth +0.828 +goal 1.1 \(246 per item, 297 at BM_Compute/1\)$' <<<"$out" ||
+  fail "the count's growth not shown: $out"
+# The quadratic walk, its time measured quiet (per deed 1.07 times) and
+# beside a build (1.94 times): fails by its count, either way.
+computed "$work/count-quadratic.json" 1 1 $QUADRATIC 0.645 5 34.5
+judge "$work/bench_count.cpp" "$work/count-quadratic.json"
+[ $rc -eq 1 ] || fail "the buildings walked for each unit: exit $rc (1 expected), output: $out"
+grep -qF 'FAILED: BM_Compute/50: visits count growth 6.27 against BM_Compute/1, the goal 1.1' <<<"$out" ||
+  fail "the quadratic walk is not named: $out"
+grep -qE 'BM_Compute/50 per_deed growth +1.07 +goal 4 ' <<<"$out" ||
+  fail "the time's growth (within its goal) not shown: $out"
+computed "$work/count-quadratic-busy.json" 1 1.9 $QUADRATIC 0.645 6 62.6
+judge "$work/bench_count.cpp" "$work/count-quadratic-busy.json"
+[ $rc -eq 1 ] || fail "the quadratic walk beside a build: exit $rc (1 expected), output: $out"
+grep -qE 'BM_Compute/50 per_deed growth +1.94 +goal 4 ' <<<"$out" || fail "the busy time's growth: $out"
+# One pass on a machine twice as busy, slowed unevenly: passes.
+computed "$work/count-linear-busy.json" 2.9 1.8 $LINEAR
+judge "$work/bench_count.cpp" "$work/count-linear-busy.json"
+[ $rc -eq 0 ] || fail "one pass beside a build: exit $rc, output: $out"
+# A count that differs between the repetitions of a run counts nothing:
+# fails, named.
+computed "$work/count-other.json" 1 1 297 2502 99999
+judge "$work/bench_count.cpp" "$work/count-linear.json" "$work/count-other.json"
+[ $rc -eq 1 ] || fail "a count that differs: exit $rc (1 expected), output: $out"
+grep -qF 'FAILED: BM_Compute/50: its count visits differs between its repetitions (12300, 99999)' <<<"$out" ||
+  fail "the differing count is not named: $out"
+# A count over its goal is not measured again (it would be over again);
+# run by a made-up program, once.
+cat > "$work/count_prog.py" <<'PY'
+import json, os, re, sys
+opt = dict(a[2:].split('=', 1) for a in sys.argv[1:] if a.startswith('--'))
+with open(os.environ['BENCH_CALLS'], 'a') as f:
+    f.write(opt['benchmark_filter'] + '\n')
+every = {"BM_Baseline/5": (0.12, 0), "BM_Compute/1": (0.45, 362), "BM_Compute/10": (3.6, 6752),
+         "BM_Compute/50": (17.0, 113552)}
+runs = []
+for i in range(int(opt['benchmark_repetitions'])):
+    for n, (t, v) in every.items():
+        if re.search(opt['benchmark_filter'], n):
+            run = {"name": n, "run_name": n, "run_type": "iteration", "iterations": 1, "real_time": t,
+                   "cpu_time": t, "time_unit": "ms"}
+            if n.startswith("BM_Compute"):
+                run.update(per_deed=t / int(n.split('/')[1]) / 1e3, visits=v)
+            runs.append(run)
+json.dump({"context": {}, "benchmarks": runs}, open(opt['benchmark_out'], 'w'))
+PY
+printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$py" "$work/count_prog.py" > "$work/count_prog"
+chmod +x "$work/count_prog"
+rm -f "$work/count_calls.txt"
+out="$(BENCH_CALLS="$work/count_calls.txt" "$py" "$check" --source "$work/bench_count.cpp" \
+  --program "$work/count_prog" 2>&1)"; rc=$?
+[ $rc -eq 1 ] || fail "the quadratic walk, run: exit $rc (1 expected), output: $out"
+[ "$(wc -l <"$work/count_calls.txt")" -eq 1 ] || fail "a count over was measured again: $(cat "$work/count_calls.txt")"
 
 # The repository's benchmark files: goals the guard reads, for every
 # benchmark, against baselines the programs have.
