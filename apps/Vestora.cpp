@@ -19,6 +19,7 @@
 #include "frames/land/LandFrames.h"
 #include "model/ReviewTypes.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/LargeBlocks.h"
 #include "shell/CrashReport.h"
 #include "shell/FMailForm.h"
 #include "shell/ImportPlugins.h"
@@ -138,6 +139,10 @@ void WireProgram()
 
 int main(int argc, char** argv)
 {
+    // Before anything takes a large block: the photo editor's first
+    // brightness took 130-200 ms with blocks mapped anew each time, 60-70
+    // ms with them kept.
+    KeepLargeBlocksForReuse();
     InstallCrashReporter();
     WireProgram();
     return VestoraMain(argc, argv);

@@ -1,5 +1,10 @@
 // The main of every benchmark program: the library's, with the
-// registrations files make at the start (BenchMain.h).
+// registrations files make at the start (BenchMain.h), and the heap set as
+// the program sets it at its start: large freed blocks are kept for the next
+// allocation, so that a benchmark and the copy it is held against both reuse
+// the blocks the warm-up mapped (with the allocator's defaults a 48 MB copy
+// took five times as long whenever its block was mapped anew, and a goal
+// held against it moved with the heap's state).
 #include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -8,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/vcl/LargeBlocks.h"
 
 namespace {
 
@@ -41,6 +48,7 @@ bool benchsupport::RegisterAtStart(const char* name, void (*registration)())
 
 int main(int argc, char** argv)
 {
+    KeepLargeBlocksForReuse();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

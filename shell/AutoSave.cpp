@@ -17,7 +17,6 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/LargeBlocks.h"
 #include "platform/vcl/Loops.h"
 #include "platform/vcl/Threads.h"
 #include "platform/win/Codepage.h"
@@ -309,8 +308,8 @@ void RunAutoSave(TFMainWindow* main)
         return;
     // 2. The last worker has ended: its results are taken over.
     WaitForAutoSave();
-    // 3. Snapshots are made again and again: their memory is kept mapped.
-    KeepLargeBlocksForReuse();
+    // 3. Snapshots are made again and again: their memory stays mapped, as
+    // the program keeps large freed blocks from its start (apps/Vestora.cpp).
     AutoSaveBusy = true;
     const auto started = std::chrono::steady_clock::now();
     IShellOptions& options = ShellOptions();

@@ -15,7 +15,10 @@ constexpr std::size_t kKeptFreeHeapSize = std::size_t{512} << 20;
 // photo's picture) in the heap for the next allocation instead of handing
 // them back to the system: a snapshot made again every few minutes then
 // reuses memory that is already mapped, where a block mapped anew costs a
-// page fault for every page it touches. Best effort; once is enough.
+// page fault for every page it touches. The program sets it first thing in
+// its main, the tests' and the benchmarks' mains alike, so that the first
+// photo edited after the start runs as fast as the later ones. Best effort;
+// once is enough.
 inline void KeepLargeBlocksForReuse() {
   static const bool kept = [] {
     ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kOwnMappingBlockSize));
