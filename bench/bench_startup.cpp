@@ -4,7 +4,11 @@
 // started the same way, in alternating pairs so that the machine's load
 // weighs on both alike. Goal: under 1.5 times the bare window's time
 // (BM_StartBesideBareWindow: its time is the program's start, its counter
-// `ratio` the program's time over the window's, summed over the pairs).
+// `ratio` the median over the pairs of the program's time over the time of
+// the window started beside it, each start held against its neighbour in
+// the machine's state of that moment: the ratio of the sums, `sum_ratio`,
+// moved with a few starts slowed by what else ran, 3.92 times in a busy
+// run).
 //
 // Offscreen by default; VESTORA_BENCH_QPA=xcb (with DISPLAY) measures both on
 // a real display.
@@ -16,12 +20,14 @@
 // goal: BM_StartBesideBareWindow ratio under 4
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,6 +144,7 @@ void BM_StartBesideBareWindow(benchmark::State& state)
     WaitGone(pid);
     double program = 0, bare = 0;
     std::int64_t pairs = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         double programSeconds = 0, bareSeconds = 0;
         for (int turn = 0; turn < 2; ++turn) {
@@ -157,12 +164,17 @@ void BM_StartBesideBareWindow(benchmark::State& state)
         state.SetIterationTime(programSeconds);
         program += programSeconds;
         bare += bareSeconds;
+        if (bareSeconds > 0)
+            ratios.push_back(programSeconds / bareSeconds);
         ++pairs;
     }
-    if (pairs > 0 && bare > 0) {
+    if (pairs > 0 && bare > 0 && !ratios.empty()) {
         state.counters["program_ms"] = 1000 * program / static_cast<double>(pairs);
         state.counters["bare_ms"] = 1000 * bare / static_cast<double>(pairs);
-        state.counters["ratio"] = program / bare;
+        state.counters["sum_ratio"] = program / bare;
+        std::sort(ratios.begin(), ratios.end());
+        const std::size_t n = ratios.size();
+        state.counters["ratio"] = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
     }
 }
 // Its ratio is over ten pairs started in turn, a start cold by its nature:
