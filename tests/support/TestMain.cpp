@@ -168,7 +168,7 @@ public:
 };
 
 // The heap keeps large freed blocks from the start, as the program's does
-// once its auto-save has run, and so do the programs the tests start (the
+// (its main sets it first thing), and so do the programs the tests start (the
 // program, the word processor that reads its reports: a start of the latter
 // took three times as long without): the tests take and free large blocks
 // again and again (pictures of up to 144 MB), and a block mapped anew costs
