@@ -54,6 +54,55 @@ TKaObject* NestedObject(TKaDataObject* row)
     return dynamic_cast<TKaObject*>(row->GetBasic("Object"));
 }
 
+namespace {
+
+void visitMethodsOf(TKaObject* object, const TKaString& name,
+                    const std::function<void(TKaMethod*, const TKaString&)>& visit, int depth)
+{
+    if (!object || depth > 16)
+        return;
+    for (unsigned short k = 0; k < object->GetMethodCount(); ++k) {
+        TKaMethod* method = object->GetMethod(k);
+        if (!method)
+            continue;
+        visit(method, name);
+        TKaDataClassObject* input = method->GetInputData();
+        TKaDataClass* cls = input ? input->GetDataClass() : nullptr;
+        if (!cls)
+            continue;
+        for (unsigned long i = 0; i < cls->GetCount(); ++i) {
+            const DataItem* item = cls->GetItem(i);
+            if (!item || item->type != DT_LIST)
+                continue;
+            TKaList* rows = input->GetList(item->name);
+            for (unsigned short r = 0; r < RowCount(rows); ++r) {
+                TKaDataObject* row = Row(rows, r);
+                if (TKaObject* nested = NestedObject(row))
+                    visitMethodsOf(nested, name + ", " + methods::ListedName(row, nested->GetData(), r, "„", "“"),
+                                   visit, depth + 1);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void ForEachMethodOfReview(TKaReview* review, const std::function<void(TKaMethod*, const TKaString&)>& visit)
+{
+    if (!review)
+        return;
+    for (unsigned short a = 0; a < review->GetAlternativeCount(); ++a) {
+        TKaAlternative* alternative = review->GetAlternative(a);
+        if (!alternative)
+            continue;
+        for (unsigned short o = 0; o < alternative->GetObjectCount(); ++o) {
+            TKaObject* object = alternative->GetObject(o);
+            if (object)
+                visitMethodsOf(object, methods::ListedName(nullptr, object->GetData(), o, "„", "“"), visit, 0);
+        }
+    }
+}
+
 void AttachNestedObject(TKaObject* nested, TKaMethod* owner)
 {
     if (!nested || !owner)

@@ -9,6 +9,8 @@
 // (BudovyAHaly.h).
 #pragma once
 
+#include <functional>
+
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kadataobject.h"
 #include "model/MethodPriceResult.h"
@@ -104,6 +106,13 @@ class TKaObject;
 
 // The object held by the "Object" item of a list row; none when it holds none.
 TKaObject* NestedObject(TKaDataObject* row);
+// Calls `visit` for every method of the review's objects, of every
+// alternative, and of the objects their methods' lists hold (a flat's
+// accessories), each with its object named as the review lists it
+// ("„Byt 3+1“", an accessory "„Byt 3+1“, „Právo cesty“"); a nesting deeper
+// than 16 is not followed.
+class TKaReview;
+void ForEachMethodOfReview(TKaReview* review, const std::function<void(TKaMethod*, const TKaString&)>& visit);
 // Binds a nested object to the owning method's review, alternative and part
 // ("Part index" of the owning object).
 void AttachNestedObject(TKaObject* nested, TKaMethod* owner);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "methods/BytyVBudovach.h"
 #include "methods/Depreciation.h"
 #include "methods/MarketabilityCoefficient.h"
 #include "methods/MethodData.h"
@@ -51,6 +52,9 @@ DataItem DC_STUDNA_items[] = {
     {"CBREF", DT_STRING, 0, 0, 0, 1, nullptr},
     {"CBREFINT", DT_WORD, 0, 0, 0, 1, nullptr},
     {"IS_NOT_VYNOS338", DT_BOOL, 0, 0, 0, 1, nullptr},
+    // Read from version 0 with an own wear that version priced as 0 %
+    // (StudnaUpgrade); not stored.
+    {"Opotrebeni prevzato", DT_BOOL, 0, 0, 0, 0, nullptr},
     METHODS_ITEMS_END,
 };
 
@@ -183,8 +187,75 @@ double wellPriceIndex(TKaMethod* method, unsigned pricedKind, unsigned char ente
 
 }  // namespace
 
-TKaDataClass DC_STUDNA("DC_STUDNA", 0, DC_STUDNA_items, 0, StudnaDefaults, nullptr, true);
+// Version 1: an own wear of the pumps or of a combined well's bored part
+// whose age or life is not given wears with the well. Version 0 priced such
+// a part unworn: its records are read as priced now and marked.
+TKaDataClass DC_STUDNA("DC_STUDNA", WELL_DATA_VERSION, DC_STUDNA_items, 0, StudnaDefaults, StudnaUpgrade, true);
 TKaDataClass DC_STUDNA_V("DC_STUDNA_V", 0, DC_STUDNA_V_items, 0, nullptr, nullptr, true);
+
+namespace {
+
+// Whether the input holds an own wear ticked whose figures are not given:
+// the one thing versions 0 and 1 price differently.
+bool unknownOwnWear(TKaDataObject* input)
+{
+    double percent = 0.0;
+    if (input->GetBool("Is opotrebeni pumpy") && !WellSeparateWear(input, wwpPumps, percent))
+        return true;
+    return input->GetByte("Typ") == wkCombined && input->GetBool("Is opotrebeni kombi") &&
+           !WellSeparateWear(input, wwpBored, percent);
+}
+
+// Any other well reads alike at version 0: it is written so, and the
+// version of the program before this one opens the review.
+unsigned short studnaWrittenVersion(TKaDataClassObject* object)
+{
+    return unknownOwnWear(object) ? WELL_DATA_VERSION : 0;
+}
+
+const bool g_studnaWrittenVersion = (DC_STUDNA.SetWrittenVersionHook(studnaWrittenVersion), true);
+
+// While set, an own wear whose figures are not given counts with its stored
+// percentage, as version 0 priced it.
+thread_local bool g_unknownWearAsStored = false;
+
+}  // namespace
+
+bool StudnaUpgrade(TKaDataClassObject* oldObject, TKaDataClassObject* newObject)
+{
+    if (!oldObject || !newObject)
+        return true;
+    newObject->Assign(oldObject);
+    if (oldObject->GetVersion() < 1 && unknownOwnWear(newObject))
+        newObject->SetBool("Opotrebeni prevzato", true);
+    return true;
+}
+
+std::vector<TStoredWellPrice> StoredWellsPricedAnew(TKaReview* review)
+{
+    std::vector<TStoredWellPrice> wells;
+    ForEachMethodOfReview(review, [&wells](TKaMethod* method, const TKaString& name) {
+        TKaDataClassObject* input = method->GetInputData();
+        if (!input || input->GetDataClass() != &DC_STUDNA || !input->GetBool("Opotrebeni prevzato"))
+            return;
+        input->SetBool("Opotrebeni prevzato", false);
+        TStoredWellPrice well;
+        well.Name = name;
+        double percent = 0.0;
+        well.Pumps = input->GetBool("Is opotrebeni pumpy") && !WellSeparateWear(input, wwpPumps, percent);
+        well.Bored = input->GetByte("Typ") == wkCombined && input->GetBool("Is opotrebeni kombi") &&
+                     !WellSeparateWear(input, wwpBored, percent);
+        MethodPriceResult record;
+        g_unknownWearAsStored = true;
+        well.Stored = method->Calculate(record);
+        g_unknownWearAsStored = false;
+        record = MethodPriceResult();
+        well.Now = method->Calculate(record);
+        if (well.Stored != well.Now)
+            wells.push_back(well);
+    });
+    return wells;
+}
 
 const SelItem* WellKinds() { return kWellKinds; }
 
@@ -425,9 +496,15 @@ double CalcWell(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     // A separate wear whose age or life is not given is no wear of 0 %: the
     // part wears with the well (the check asks for the figures).
     double pumpsWear = 0.0, boredWear = 0.0;
-    const bool ownPumps = input->GetBool("Is opotrebeni pumpy") && WellSeparateWear(input, wwpPumps, pumpsWear);
-    const bool ownBored =
-        combined && input->GetBool("Is opotrebeni kombi") && WellSeparateWear(input, wwpBored, boredWear);
+    bool ownPumps = input->GetBool("Is opotrebeni pumpy") && WellSeparateWear(input, wwpPumps, pumpsWear);
+    bool ownBored = combined && input->GetBool("Is opotrebeni kombi") && WellSeparateWear(input, wwpBored, boredWear);
+    if (g_unknownWearAsStored) {
+        // As version 0 priced it: the stored percentage whatever is given.
+        ownPumps = input->GetBool("Is opotrebeni pumpy");
+        ownBored = combined && input->GetBool("Is opotrebeni kombi");
+        pumpsWear = percentOf(input->GetDouble("Opotrebeni pump"));
+        boredWear = percentOf(input->GetDouble("Opotrebeni kombi"));
+    }
     if (depreciationApplies) {
         const double coefficients = k5 * ki * kp * f;
         double separateResidual = 0.0;

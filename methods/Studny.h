@@ -3,6 +3,8 @@
 // adjustments. One variant per decree, "Studna 178" ... "Studna 640".
 #pragma once
 
+#include <vector>
+
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kadataobject.h"
 #include "methods/BudovyRamce.h"
@@ -51,6 +53,28 @@ void StudnaDefaults(TKaDataClassObject* object);
 // well and the check asks for what is missing.
 enum EWellWearPart : unsigned char { wwpPumps, wwpBored };
 bool WellSeparateWear(TKaDataObject* input, EWellWearPart part, double& percent);
+
+// The stored version of the input. Version 0 is a review stored while an
+// own wear ticked without its age or life priced the part unworn (at the
+// stored "Opotrebeni pump" / "Opotrebeni kombi", 0 % unless typed): it is
+// read as priced now, wearing with the well, and marked ("Opotrebeni
+// prevzato", not stored), so that the valuer can be told
+// (StoredWellsPricedAnew). A well that version reads alike is written at
+// version 0.
+constexpr unsigned short WELL_DATA_VERSION = 1;
+bool StudnaUpgrade(TKaDataClassObject* oldObject, TKaDataClassObject* newObject);
+// The wells of the review read so whose price changed: each named as the
+// review lists it, with the price it was stored with and its price now;
+// their marks are cleared, so the valuer is told once.
+struct TStoredWellPrice {
+    TKaString Name;
+    double Stored = 0.0;
+    double Now = 0.0;
+    bool Pumps = false;  // the pumps' own wear was not given
+    bool Bored = false;  // the combined well's bored part's own wear was not given
+};
+class TKaReview;
+std::vector<TStoredWellPrice> StoredWellsPricedAnew(TKaReview* review);
 
 int CheckWell(TKaMethod* method, TKaConsistList& list);
 // The price of the well under the variant's decree; writes "Cena" of the

@@ -182,6 +182,20 @@ TKaDataClass DC_VECNA_BREMENA("DC_VECNA_BREMENA", EASEMENT_DATA_VERSION, DC_VECN
                               VecnaBremenaDefaults, VecnaBremenaUpgrade, true);
 TKaDataClass DC_VECNA_BREMENA_V("DC_VECNA_BREMENA_V", 0, DC_VECNA_BREMENA_V_items, 0, nullptr, nullptr, true);
 
+namespace {
+
+// An easement added or deducted means at version 0 what it means now: it is
+// written at version 0, so that the version of the program before this one
+// opens the review. Only one valued on its own needs version 1.
+unsigned short easementWrittenVersion(TKaDataClassObject* object)
+{
+    return object->GetByte("Typ") == 0 ? EASEMENT_DATA_VERSION : 0;
+}
+
+const bool g_easementWrittenVersion = (DC_VECNA_BREMENA.SetWrittenVersionHook(easementWrittenVersion), true);
+
+}  // namespace
+
 const SelItem* EasementKinds() { return kKinds; }
 const SelItem* EasementCountings() { return kCountings; }
 const SelItem* EasementDurations() { return kDurations; }
@@ -223,62 +237,16 @@ bool VecnaBremenaUpgrade(TKaDataClassObject* oldObject, TKaDataClassObject* newO
     return true;
 }
 
-namespace {
-
-// The easements of the object (and of the objects its methods' lists hold,
-// a flat's accessories) read as added from an older review, named as
-// `prefix` and the object's list name them; their marks are cleared.
-void collectReadAsAdded(TKaObject* object, const TKaString& name, std::vector<TKaString>& names, int depth)
-{
-    if (!object || depth > 16)
-        return;
-    for (unsigned short k = 0; k < object->GetMethodCount(); ++k) {
-        TKaMethod* method = object->GetMethod(k);
-        TKaDataClassObject* input = method ? method->GetInputData() : nullptr;
-        TKaDataClass* cls = input ? input->GetDataClass() : nullptr;
-        if (!cls)
-            continue;
-        if (cls == &DC_VECNA_BREMENA) {
-            if (input->GetBool("Typ prevzat")) {
-                names.push_back(name);
-                input->SetBool("Typ prevzat", false);
-            }
-            continue;
-        }
-        for (unsigned long i = 0; i < cls->GetCount(); ++i) {
-            const DataItem* item = cls->GetItem(i);
-            if (!item || item->type != DT_LIST)
-                continue;
-            TKaList* rows = input->GetList(item->name);
-            for (unsigned short r = 0; r < RowCount(rows); ++r) {
-                TKaDataObject* row = Row(rows, r);
-                TKaObject* nested = NestedObject(row);
-                if (nested)
-                    collectReadAsAdded(nested,
-                                       name + ", " + methods::ListedName(row, nested->GetData(), r, "„", "“"),
-                                       names, depth + 1);
-            }
-        }
-    }
-}
-
-}  // namespace
-
 std::vector<TKaString> StoredEasementsReadAsAdded(TKaReview* review)
 {
     std::vector<TKaString> names;
-    if (!review)
-        return names;
-    for (unsigned short a = 0; a < review->GetAlternativeCount(); ++a) {
-        TKaAlternative* alternative = review->GetAlternative(a);
-        if (!alternative)
-            continue;
-        for (unsigned short o = 0; o < alternative->GetObjectCount(); ++o) {
-            TKaObject* object = alternative->GetObject(o);
-            if (object)
-                collectReadAsAdded(object, methods::ListedName(nullptr, object->GetData(), o, "„", "“"), names, 0);
+    ForEachMethodOfReview(review, [&names](TKaMethod* method, const TKaString& name) {
+        TKaDataClassObject* input = method->GetInputData();
+        if (input && input->GetDataClass() == &DC_VECNA_BREMENA && input->GetBool("Typ prevzat")) {
+            names.push_back(name);
+            input->SetBool("Typ prevzat", false);
         }
-    }
+    });
     return names;
 }
 

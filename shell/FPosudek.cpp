@@ -11,6 +11,7 @@
 #include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
+#include "methods/Studny.h"
 #include "methods/VecnaBremena.h"
 #include "model/ReviewTypes.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -22,6 +23,7 @@
 #include "Kalix/lists/KaActiveControl.h"
 #include "shell/ShellSplitter.h"
 #include "shell/SideBar.h"
+#include "shell/StatusPanels.h"
 
 namespace {
 TKaReview* g_pendingReview = nullptr;
@@ -40,28 +42,72 @@ void updateSideBar(TKaForm* window, bool openFirst)
         w->FillPages(openFirst);
 }
 
-// An older review's easements left at "ocenit samostatně" counted into its
-// total: they were read as added, so that the review keeps the figures it
-// was stored with. The valuer is told which and why, once.
+// What an older review's objects were read as, told once in one box: its
+// easements left at "ocenit samostatně", which counted into its total, read
+// as added, so that the review keeps the figures it was stored with; its
+// wells whose own wear was ticked without its figures, which were priced
+// unworn, priced now as they wear with the well, each with both prices.
 void tellStoredReading(TKaForm*, TKaReview* review)
 {
     const std::vector<TKaString> easements = StoredEasementsReadAsAdded(review);
-    if (easements.empty())
-        return;
-    TKaString text(easements.size() == 1 ? "Věcné břemeno " : "Věcná břemena ");
-    for (std::size_t i = 0; i < easements.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == easements.size() ? " a " : ", ";
-        text += easements[i];
+    const std::vector<TStoredWellPrice> wells = StoredWellsPricedAnew(review);
+    TKaString text;
+    if (!easements.empty()) {
+        text += easements.size() == 1 ? "Věcné břemeno " : "Věcná břemena ";
+        for (std::size_t i = 0; i < easements.size(); ++i) {
+            if (i > 0)
+                text += i + 1 == easements.size() ? " a " : ", ";
+            text += easements[i];
+        }
+        text += easements.size() == 1 ? " je načteno" : " jsou načtena";
+        text += " se způsobem započtení „Věcné břemeno přičíst k ocenění“.\r\n\r\n"
+                "Posudek byl uložen dřívější verzí programu, která věcné břemeno se způsobem "
+                "„Věcné břemeno ocenit samostatně“ přičítala k ceně celkem; posudek tak vede ke stejné ceně, "
+                "s jakou byl uložen.\r\n\r\n"
+                "Má-li břemeno stát samostatně mimo cenu celkem, zvolte v jeho okně (stránka „Oceňované objekty“) "
+                "způsob „Věcné břemeno ocenit samostatně“.";
     }
-    text += easements.size() == 1 ? " je načteno" : " jsou načtena";
-    text += " se způsobem započtení „Věcné břemeno přičíst k ocenění“.\r\n\r\n"
-            "Posudek byl uložen dřívější verzí programu, která věcné břemeno se způsobem "
-            "„Věcné břemeno ocenit samostatně“ přičítala k ceně celkem; posudek tak vede ke stejné ceně, "
-            "s jakou byl uložen.\r\n\r\n"
-            "Má-li břemeno stát samostatně mimo cenu celkem, zvolte v jeho okně (stránka „Oceňované objekty“) "
-            "způsob „Věcné břemeno ocenit samostatně“.";
-    KaMessageBox(text, "Informace", KaBox::Ok | KaBox::IconInformation);
+    if (!wells.empty()) {
+        if (!text.IsEmpty())
+            text += "\r\n\r\n";
+        for (const TStoredWellPrice& well : wells)
+            text += TKaString("Studna ") + well.Name + " byla uložena s cenou " +
+                    TKaString(CzechPriceText(well.Stored).c_str()) + ", nyní je oceněna na " +
+                    TKaString(CzechPriceText(well.Now).c_str()) + ".\r\n";
+        bool pumps = false, bored = false;
+        for (const TStoredWellPrice& well : wells) {
+            pumps = pumps || well.Pumps;
+            bored = bored || well.Bored;
+        }
+        // The pumps, the bored part of a combined well, or both.
+        struct TPart {
+            bool named;
+            const char *what, *box, *whose;
+        } parts[] = {
+            {pumps, "čerpadla", "„Stanovit opotřebení čerpadel samostatně“", "čerpadel"},
+            {bored, "vrtanou část kombinované studny", "„Stanovit opotřebení vrtané části samostatně“",
+             "vrtané části"},
+        };
+        const char* wear = pumps && bored ? "čerpadla i vrtaná část opotřebují"
+                           : pumps        ? "čerpadla opotřebují"
+                                          : "vrtaná část opotřebuje";
+        auto joined = [&parts](auto field) {
+            TKaString out;
+            for (const TPart& part : parts)
+                if (part.named)
+                    out += TKaString(out.IsEmpty() ? "" : " a ") + part.*field;
+            return out;
+        };
+        text += TKaString("\r\nPosudek byl uložen dřívější verzí programu, která ") + joined(&TPart::what) +
+                (pumps && bored ? " se zaškrtnutými " : " se zaškrtnutým ") + joined(&TPart::box) +
+                " bez zadaného stáří a životnosti oceňovala bez opotřebení; nyní se " + wear +
+                " spolu se studnou.\r\n\r\n"
+                "Má-li se opotřebení " + joined(&TPart::whose) +
+                " stanovit samostatně, zadejte v okně studny (stránka „Oceňované objekty“) stáří a životnost " +
+                joined(&TPart::whose) + ".";
+    }
+    if (!text.IsEmpty())
+        KaMessageBox(text, "Informace", KaBox::Ok | KaBox::IconInformation);
 }
 
 // The icon file of a page as a program path: relative names are taken from

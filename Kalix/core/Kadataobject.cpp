@@ -1340,6 +1340,14 @@ TKaDataClassObject* TKaDataClassObject::CreateDCO(TKaDataClass* dataClass)
     return dataClass ? new TKaDataClassObject(dataClass) : nullptr;
 }
 
+unsigned short TKaDataClass::WrittenVersion(TKaDataClassObject* object) const
+{
+    if (!m_writtenVersion || !object)
+        return m_version;
+    const unsigned short version = m_writtenVersion(object);
+    return version < m_version ? version : m_version;
+}
+
 unsigned short TKaDataClassObject::GetVersion() const { return m_class ? m_class->GetVersion() : 0xFFFF; }
 
 void TKaDataClassObject::allocate()
@@ -2498,7 +2506,7 @@ void TKaDataClassObject::WriteTo(TKaDataWriter& w)
     }
     const char* name = m_class->GetName() ? m_class->GetName() : "";
     w.PutText(name, std::strlen(name));
-    w.PutU16(m_class->GetVersion());
+    w.PutU16(m_class->WrittenVersion(this));
     if (!m_buffer) {
         w.PutU32(0);
         return;

@@ -132,6 +132,8 @@ struct DataItem {
 
 typedef void (*TKaInitHook)(TKaDataClassObject* object);
 typedef bool (*TKaUpgradeHook)(TKaDataClassObject* oldObject, TKaDataClassObject* newObject);
+// The version a record of the object is written at, at most the class's.
+typedef unsigned short (*TKaWrittenVersionHook)(TKaDataClassObject* object);
 
 class TKaDataWriter;
 class TKaDataReader;
@@ -189,6 +191,13 @@ public:
     TKaUpgradeHook GetUpgradeHook() const { return m_upgrade; }
     bool IsRegistered() const { return m_register; }
     bool OwnsItems() const { return m_ownsItems; }
+    // A class whose newer version changed what some records mean writes a
+    // record that its older version reads alike at that older version, so
+    // that a program of that version still opens it: the hook answers the
+    // version for the object. Without a hook every record is written at the
+    // class's version.
+    void SetWrittenVersionHook(TKaWrittenVersionHook hook) { m_writtenVersion = hook; }
+    unsigned short WrittenVersion(TKaDataClassObject* object) const;
 
     // Registered class by name, or by an old name of the renaming table.
     static TKaDataClass* FindDataClass(const char* name);
@@ -221,6 +230,7 @@ private:
     std::vector<std::int32_t> m_hash;  // open addressing over slot indices + 1
     TKaInitHook m_init;
     TKaUpgradeHook m_upgrade;
+    TKaWrittenVersionHook m_writtenVersion = nullptr;
     std::vector<DataItem*> m_owned;  // items made by this class (without table)
 };
 

@@ -6,6 +6,8 @@
 // and the valuer is told once; set back to "samostatně" and saved, it stays
 // there and stands beside the total.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
@@ -13,6 +15,8 @@
 #include "Kalix/lists/KaTreeView.h"
 #include "ValueWalkFixture.h"
 #include "frames/buildings/FBremenaFrame.h"
+#include "frames/buildings/FStudnaFrame.h"
+#include "methods/Studny.h"
 #include "methods/VecnaBremena.h"
 #include "platform/lexicon/Lexikon.h"
 #include "shell/FObjektyPosudku.h"
@@ -240,3 +244,94 @@ TEST_F(StoredEasementTest, SetBackToStandAloneItStaysSoWhenSavedAndReopened)
 }
 
 }  // namespace
+
+namespace {
+
+// The record of the well's input in a stored review set to `version`, as
+// a version of the program before that one wrote it (its items are those
+// of today).
+void StoreWellAtVersion(const fs::path& file, unsigned short version)
+{
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string name = std::string("\x09\x00\x00\x00", 4) + "DC_STUDNA";
+    const std::size_t at = bytes.find(name);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + name.size()] = static_cast<char>(version & 0xFF);
+    bytes[at + name.size() + 1] = static_cast<char>(version >> 8);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+// A drilled well of 30 m under 452/2003 whose pumps were to wear on their
+// own ("Stanovit opotřebení čerpadel samostatně" ticked), their age and
+// life never typed, stored by the version that priced such pumps unworn
+// (49 740 Kč: the bored part 30 × 1 640 = 49 200 less 25 %, the pump
+// 12 840 whole). Opened now, its pumps wear with the well (46 530 Kč) and
+// the valuer is told once which well, its price then and now and why;
+// saved and opened again, it says nothing more and keeps 46 530 Kč.
+TEST_F(StoredEasementTest, AStoredWellWhosePumpsWereUnwornIsToldOnceAtOpening)
+{
+    auto* w = Open<TFStudnaFrame>("Studna ", 9);
+    ASSERT_NE(w, nullptr);
+    VclTest::ShowAndActivate(window);
+    int kind = wkBored;
+    w->KaSelection1->SetData(&kind, sopWrite);
+    Settle();
+    TypeInto(w->KaDoubleEdit1, "30");
+    TypeInto(w->KaIntEdit3, "150");
+    TypeInto(w->KaIntEdit5, "1");
+    TKaDataObject* in = Input();
+    in->GetDataObject("Opotrebeni")->SetByte("Opotrebeni typ", 1);
+    in->GetDataObject("Opotrebeni")->SetDouble("Opotrebeni", 25.0);
+    in->SetBool("Is opotrebeni pumpy", true);
+    object->GetData()->SetString("Name", "Studna u domu");
+    const fs::path file = fs::path(folder->Native("studna.pos"));
+    review->WriteToFile(TKaString(Utf8ToCp1250(file.string()).c_str()));
+    review->CloseStream();
+    CloseWindow();
+    review.reset();
+    StoreWellAtVersion(file, 0);
+
+    boxes.Clear();
+    AnswerFileDialog(TKaString(Utf8ToCp1250(file.string()).c_str()), 1);
+    main->BOpen->Click();
+    Settle();
+    auto* opened = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_DOUBLE_EQ(opened->GetAlternative(0)->GetPrice(), 46530.0);
+    int told = 0;
+    for (std::size_t i = 0; i < boxes.texts.size(); ++i)
+        if (boxes.texts[i].find("„Studna u domu“") != std::string::npos) {
+            ++told;
+            EXPECT_EQ(boxes.captions[i], "Informace");
+            EXPECT_EQ(boxes.texts[i],
+                      "Studna „Studna u domu“ byla uložena s cenou 49 740 Kč, nyní je oceněna na 46 530 Kč.\r\n\r\n"
+                      "Posudek byl uložen dřívější verzí programu, která čerpadla se zaškrtnutým "
+                      "„Stanovit opotřebení čerpadel samostatně“ bez zadaného stáří a životnosti oceňovala "
+                      "bez opotřebení; nyní se čerpadla opotřebují spolu se studnou.\r\n\r\n"
+                      "Má-li se opotřebení čerpadel stanovit samostatně, zadejte v okně studny (stránka "
+                      "„Oceňované objekty“) stáří a životnost čerpadel.")
+                << U(boxes.texts[i]);
+        }
+    EXPECT_EQ(told, 1) << U(BoxTexts());
+
+    KalixBasedApplication->ChangeActiveWnd(dynamic_cast<TKaForm*>(opened->Window));
+    Settle();
+    boxes.Clear();
+    main->BSave->Click();
+    Settle();
+    VclTest::CloseWindow(dynamic_cast<TForm*>(opened->Window));
+    Settle();
+    AnswerFileDialog(TKaString(Utf8ToCp1250(file.string()).c_str()), 1);
+    main->BOpen->Click();
+    Settle();
+    opened = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(boxes.texts.empty()) << U(BoxTexts());
+    EXPECT_DOUBLE_EQ(opened->GetAlternative(0)->GetPrice(), 46530.0);
+}

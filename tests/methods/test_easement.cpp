@@ -133,8 +133,8 @@ TEST(EasementData, AStoredCountingReadsAsItCountedWhenStored)
         EXPECT_DOUBLE_EQ(read.GetList("O Najem")->GetItem(0)->GetInternalData()->GetDouble("KCena"), 12000.0);
         EXPECT_TRUE(read.GetBool("VPodil.Is vpodil"));
         EXPECT_EQ(read.GetDword("VPodil.Podil 2"), 2u);
-        // Written again, it is stored at the class's version: read back, it
-        // is what it was read as, no longer marked.
+        // Written again and read back, it is what it was read as, no longer
+        // marked.
         TMemoryStream again;
         read.Write(&again);
         again.SetPosition(0);
@@ -142,6 +142,41 @@ TEST(EasementData, AStoredCountingReadsAsItCountedWhenStored)
         reread.Read(&again);
         EXPECT_EQ(reread.GetByte("Typ"), c.read);
         EXPECT_FALSE(reread.GetBool("Typ prevzat"));
+    }
+}
+
+// The version a record is written at: an easement added or deducted means
+// at version 0 what it means now, so it is written at version 0 and the
+// version of the program before this one opens the review; only one valued
+// on its own ("samostatně"), which version 0 counted into the total, needs
+// version 1. Read back, each is what it was.
+TEST(EasementData, WrittenAtTheOldestVersionThatReadsItAlike)
+{
+    struct Case {
+        unsigned char typ;
+        unsigned short written;
+    } cases[] = {{0, 1}, {1, 0}, {2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.typ));
+        TKaDataClassObject input(&DC_VECNA_BREMENA);
+        input.SetByte("Typ", c.typ);
+        input.SetByte("Druh", 2);
+        input.SetDouble("Uzitek", 1234.5);
+        AddRow(&input, "O Najem", 12000.0);
+        TMemoryStream stream;
+        input.Write(&stream);
+        const auto* bytes = static_cast<const unsigned char*>(stream.Memory());
+        const std::size_t at = 4 + std::string("DC_VECNA_BREMENA").size();
+        EXPECT_EQ(bytes[at] | bytes[at + 1] << 8, c.written);
+        stream.SetPosition(0);
+        TKaDataClassObject read;
+        read.Read(&stream);
+        ASSERT_EQ(read.GetDataClass(), &DC_VECNA_BREMENA);
+        EXPECT_EQ(read.GetByte("Typ"), c.typ);
+        EXPECT_FALSE(read.GetBool("Typ prevzat"));
+        EXPECT_DOUBLE_EQ(read.GetDouble("Uzitek"), 1234.5);
+        ASSERT_EQ(read.GetList("O Najem")->GetSize(), 1);
+        EXPECT_DOUBLE_EQ(read.GetList("O Najem")->GetItem(0)->GetInternalData()->GetDouble("KCena"), 12000.0);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "methods/Rounding.h"
 #include "methods/Studny.h"
+#include "platform/vcl/Streams.h"
 #include "test_building_support.h"
 
 namespace {
@@ -161,6 +162,70 @@ TEST_F(Well, NotServingPermanently)
     bored->GetInputData()->SetBool("Slouzi trvale", false);
     EXPECT_DOUBLE_EQ(Price(bored), 0.0);
     EXPECT_DOUBLE_EQ(record.PriceWithoutKP, 0.0);
+}
+
+// A well stored by the version that priced pumps (or a combined well's
+// bored part) whose own wear was ticked but not given as unworn (version 0
+// of the input) is read as it is priced now, wearing with the well, and
+// marked, so that the opening can tell the valuer; a well whose own wears
+// are known, or not ticked, reads alike at either version and is written
+// at version 0, so that the version before opens the review.
+TEST(WellData, AStoredUnknownOwnWearIsMarkedAndOnlyItNeedsTheNewVersion)
+{
+    struct Case {
+        unsigned char kind;
+        bool pumps, pumpsKnown, bored, boredKnown;
+        unsigned short written;
+        bool marked;  // read back at version 0
+    } cases[] = {
+        {wkBored, false, false, false, false, 0, false},
+        {wkBored, true, true, false, false, 0, false},
+        {wkBored, true, false, false, false, 1, true},
+        {wkBored, false, false, true, false, 0, false},  // no bored part of its own
+        {wkCombined, false, false, true, true, 0, false},
+        {wkCombined, false, false, true, false, 1, true},
+        {wkCombined, true, false, true, true, 1, true},
+    };
+    EXPECT_EQ(DC_STUDNA.GetVersion(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(&c - cases));
+        TKaDataClassObject input(&DC_STUDNA);
+        input.SetByte("Typ", c.kind);
+        input.SetDouble("Hloubka", 30.0);
+        input.SetBool("Is opotrebeni pumpy", c.pumps);
+        if (c.pumpsKnown) {
+            input.SetWord("Pumpy stari", 10);
+            input.SetWord("Pumpy celk ziv", 30);
+            input.SetDouble("Opotrebeni pump", 33.333);
+        }
+        input.SetBool("Is opotrebeni kombi", c.bored);
+        if (c.boredKnown) {
+            input.SetWord("Kombi stari", 5);
+            input.SetWord("Kombi predpokl ziv", 15);
+            input.SetDouble("Opotrebeni kombi", 25.0);
+        }
+        TMemoryStream stream;
+        input.Write(&stream);
+        auto* bytes = static_cast<unsigned char*>(stream.Memory());
+        const std::size_t at = 4 + std::string("DC_STUDNA").size();
+        EXPECT_EQ(bytes[at] | bytes[at + 1] << 8, c.written);
+        for (unsigned short version : {0, 1}) {
+            SCOPED_TRACE(version);
+            bytes[at] = static_cast<unsigned char>(version);
+            bytes[at + 1] = 0;
+            stream.SetPosition(0);
+            TKaDataClassObject read;
+            read.Read(&stream);
+            ASSERT_EQ(read.GetDataClass(), &DC_STUDNA);
+            EXPECT_EQ(read.GetBool("Opotrebeni prevzato"), version == 0 && c.marked);
+            EXPECT_EQ(read.GetByte("Typ"), c.kind);
+            EXPECT_DOUBLE_EQ(read.GetDouble("Hloubka"), 30.0);
+            EXPECT_EQ(read.GetBool("Is opotrebeni pumpy"), c.pumps);
+            EXPECT_EQ(read.GetWord("Pumpy stari"), c.pumpsKnown ? 10 : 0xFFFF);
+            EXPECT_EQ(read.GetWord("Kombi predpokl ziv"), c.boredKnown ? 15 : 0xFFFF);
+            EXPECT_NE(read.GetDataObject("Opotrebeni"), nullptr);
+        }
+    }
 }
 
 TEST_F(Well, OwnPumpDepreciation)
