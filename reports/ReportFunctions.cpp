@@ -248,6 +248,17 @@ bool IsWholeCond(char* name, TDataStack* stack, char*)
     }
 }
 
+bool IsWearThousandthsCond(char* name, TDataStack* stack, char*)
+{
+    unsigned char t = 0;
+    void* p = StackValue(stack, name, t);
+    double v = 0;
+    if (!p || !RealValue(p, t, v) || !std::isfinite(v))
+        return false;
+    // The decimals the window and the status bar show the wear with.
+    return DepreciationShownDecimals(v) == 3;
+}
+
 bool NotCond(char* name, TDataStack* stack, char*)
 {
     unsigned char t = 0;
@@ -623,6 +634,7 @@ std::vector<TReportFceEntry> ReportFunctionTable()
         Func("QZSupervizeFce", QZSupervizeFce),
         Func("ZnalecFce", ZnalecFce),
         Cond("IsWhole", IsWholeCond),
+        Cond("IsWearThousandths", IsWearThousandthsCond),
         Iter("VARIANT", VariantForFce),
         Iter("SECTION", SectionForFce),
         Iter("OBJECT", ObjectForFce),

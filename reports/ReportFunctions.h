@@ -2,10 +2,12 @@
 // both editions call, and their registration with the report engine.
 //
 // Conditions: "IsExpression", "IsNAN", "IsWhole" (a count printed without
-// decimals), "not", "Odd", "CheckBit", "IsPorovPresent". Functions: the preparation of a method's data and of its
-// report objects (monument, ownership share, radon, depreciation, income,
-// unfinished construction, price corrections, the rows of growths and
-// cemetery constructions, the buildings of a compound), the recapitulation
+// decimals), "IsWearThousandths" (a wear shown with three decimals), "not",
+// "Odd", "CheckBit", "IsPorovPresent". Functions: the preparation of a
+// method's data and of its report objects (monument, ownership share, radon,
+// depreciation, income, unfinished construction, price corrections, the rows
+// of growths and cemetery constructions, the buildings of a compound), the
+// recapitulation
 // (ReportRecapitulation.h), the valuer's options ("ZnalecFce"). Iterators
 // (ReportIterators.h): "VARIANT", "SECTION", "OBJECT", "METHOD",
 // "OBJECTAREAL", "OBJECTFAREAL", "PART".
@@ -70,6 +72,9 @@ bool IsNANCond(char* name, TDataStack* stack, char* argument);
 // A number that prints whole at two decimals (an integer item, a double such
 // as 3.0 or 2.999); false for a missing or no value.
 bool IsWholeCond(char* name, TDataStack* stack, char* argument);
+// Whether a wear percentage is shown with three decimals ("33,333"), not two
+// ("25,00"): the template prints it as the window and the status bar show it.
+bool IsWearThousandthsCond(char* name, TDataStack* stack, char* argument);
 bool NotCond(char* name, TDataStack* stack, char* argument);
 bool OddCond(char* name, TDataStack* stack, char* argument);
 bool CheckBitCond(char* name, TDataStack* stack, char* argument);

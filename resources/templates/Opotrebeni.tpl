@@ -37,16 +37,18 @@ Opotřebení je stanoveno odborným odhadem.
 {endif}
 {endif}
 ; The percentage the deduction is counted with, with the decimals it has:
-; the constructions' weighted sum has four, the other methods three. A
-; linear wear above its cap prints what the age gives and what counts.
+; the constructions' weighted sum has four; the other methods' three, shown
+; as the window and the status bar show them: two where the third is 0
+; ("25,00"), three where it counts ("33,333"). A linear wear above its cap
+; prints what the age gives and what counts.
 {if(Is analyticka)}
 \tOpotřebení:\t[Procento|4] %
 {else}
 {if(Is omezeno)}
-\tOpotřebení podle stáří:\t[Opotrebeni.Opotrebeni|3] %
-\tZapočtené opotřebení:\t[Procento|3] %
+\tOpotřebení podle stáří:\t{if(IsWearThousandths(Opotrebeni.Opotrebeni))}[Opotrebeni.Opotrebeni|3]{else}[Opotrebeni.Opotrebeni|2]{endif} %
+\tZapočtené opotřebení:\t{if(IsWearThousandths(Procento))}[Procento|3]{else}[Procento|2]{endif} %
 {else}
-\tOpotřebení:\t[Procento|3] %
+\tOpotřebení:\t{if(IsWearThousandths(Procento))}[Procento|3]{else}[Procento|2]{endif} %
 {endif}
 {endif}
 \tCena před odpočtem opotřebení:\t[Opotrebeni.Vychozi cena|-] Kč

@@ -77,11 +77,11 @@ Ocenění podle § [PARAGRAF] {include(Vyhlaska predpis)}
 @tabs 600 6400 9600r
 @hang 6400
 {if(IS OPOTREBENI PUMP)}
-\tCena čerpadel (opotřebení [Opotrebeni pump|3] %):\t[PUMPY CENA|-] Kč
+\tCena čerpadel (opotřebení {if(IsWearThousandths(Opotrebeni pump))}[Opotrebeni pump|3]{else}[Opotrebeni pump|2]{endif} %):\t[PUMPY CENA|-] Kč
 \tCena čerpadel po odpočtu opotřebení:\t[OPOTREBENI PUMP CENA|-] Kč
 {endif}
 {if(IS OPOTREBENI KOMBI)}
-\tCena vrtané části (opotřebení [Opotrebeni kombi|3] %):\t[VRT CENA UPR|-] Kč
+\tCena vrtané části (opotřebení {if(IsWearThousandths(Opotrebeni kombi))}[Opotrebeni kombi|3]{else}[Opotrebeni kombi|2]{endif} %):\t[VRT CENA UPR|-] Kč
 \tCena vrtané části po odpočtu opotřebení:\t[OPOTREBENI KOMBI CENA|-] Kč
 {endif}
 @tabs

@@ -131,7 +131,8 @@ TEST_F(ValueObjectTest, F9ShowsTheHousesReportWithItsPrice)
     // the 20 % deducted, and nothing of the review's report.
     EXPECT_NE(text.find("1 145 000"), std::string::npos) << U(text);
     EXPECT_NE(text.find("\t-229 000"), std::string::npos) << U(text);
-    EXPECT_NE(text.find("20,000 %"), std::string::npos) << U(text);
+    // A round wear as the window shows it (two decimals).
+    EXPECT_NE(text.find("\tOpotřebení:\t20,00 %"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Obestavěný prostor"), std::string::npos) << U(text);
     EXPECT_EQ(text.find("Rekapitulace"), std::string::npos);
     // The window holds a copy: the main window's text is the built report.
@@ -317,6 +318,53 @@ TEST_F(ValueObjectTest, TheStatusBarShowsTheRoadsUnitAndWearAsPrinted)
     EXPECT_EQ(panel("OP = "), "OP = 500 m.j.");
     EXPECT_EQ(Utf8(AnsiString(panel("OL = ").c_str())), U("OL = 33,333 %"));
     shelltest::Screenshot(main, "status_bar_road");
+}
+
+// One wear, one format: the road worn 10 of 40 years wears 25 %, which its
+// frame, the status bar and the report show alike ("25,00 %"), as they
+// show 10 of 30 years alike with the third decimal that counts
+// ("33,333 %").
+TEST_F(ValueObjectTest, AWearShowsTheSameDecimalsInTheWindowTheStatusBarAndTheReport)
+{
+    struct Case {
+        const char* life;
+        const char* shown;
+    } cases[] = {{"40", "25,00 %"}, {"30", "33,333 %"}, {"80", "12,50 %"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.life);
+        auto* f = Open<TFIngFrame>("Ing stavba ", 10);
+        ASSERT_NE(f, nullptr);
+        review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+        VclTest::ShowAndActivate(window);
+        int kind = 4;
+        f->IngSelection1->SetData(&kind, sopWrite);
+        VclTest::ProcessMessages();
+        TypeInto(f->IngCena, "200");
+        TypeInto(f->FOpotrebeniFrame1->KaIntEdit1, "10");
+        TypeInto(f->FOpotrebeniFrame1->KaIntEdit3, c.life);
+        TypeInto(f->KaExpEdit9, "500");
+        VclTest::ProcessMessages();
+        EXPECT_EQ(Utf8(f->FOpotrebeniFrame1->ResultLabel->Caption()), U(c.shown));
+        boxes.answers = {KaBox::IdOk, KaBox::IdOk};
+        VclTest::PressKey(VK_F9);
+        VclTest::ProcessMessages();
+        TFTextEditor* shown = ActiveTextWindow();
+        ASSERT_NE(shown, nullptr) << (boxes.boxes.empty() ? "" : Utf8(boxes.boxes[0].Text));
+        const std::string text = TextOf(shown);
+        EXPECT_NE(text.find(std::string("\tOpotřebení:\t") + c.shown), std::string::npos) << U(text);
+        EXPECT_EQ(text.find(std::string("\tOpotřebení:\t") + c.shown + "0"), std::string::npos) << U(text);
+        std::string panel;
+        TStatusPanels* panels = main->KaStatusBar1->Panels();
+        for (int i = 0; i < panels->Count(); ++i) {
+            const std::string t(panels->Items(i)->Text().c_str());
+            if (t.rfind("OL = ", 0) == 0)
+                panel = t;
+        }
+        EXPECT_EQ(Utf8(AnsiString(panel.c_str())), U(std::string("OL = ") + c.shown));
+        VclTest::CloseWindow(shown);
+        VclTest::ProcessMessages();
+        CloseWindow();
+    }
 }
 
 // A box F9 shows (the warnings of the check) stands alone: the wait window

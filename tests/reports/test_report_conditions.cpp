@@ -89,6 +89,23 @@ TEST_F(Conditions, IsNaNTestsTheNoValueMarkOfEachType)
     EXPECT_TRUE(Call(IsNANCond, "e"));
 }
 
+// A wear prints with the decimals the window and the status bar show it
+// with: three where the third counts, else two.
+TEST_F(Conditions, IsWearThousandthsWhereTheThirdDecimalCounts)
+{
+    const struct {
+        double wear;
+        bool three;
+    } cases[] = {{25.0, false}, {33.333, true}, {12.5, false}, {77.778, true}, {0.0, false}, {12.3449, true},
+                 {12.34999, false}, {NAN, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wear);
+        values->SetDouble("d", c.wear);
+        EXPECT_EQ(Call(IsWearThousandthsCond, "d"), c.three);
+    }
+    EXPECT_FALSE(Call(IsWearThousandthsCond, "chybí"));
+}
+
 // A count of pieces prints without decimals when it is whole at the two
 // decimals it would otherwise print with.
 TEST_F(Conditions, IsWholeForCountsThatPrintWithoutDecimals)

@@ -213,7 +213,7 @@ TEST_F(Functions, RegistrationKeepsTheOrderAndThePlaceOfTheCostBlock)
         "RekapitulaceSetCN", "RekapitulaceSetCC", "RekapitulaceResetSection", "RekapitulaceAddItem",
         "RekapitulaceCast",
         "KontrolaMetody", "Nemovitost informace", "IsPorovPresent", "FirstPorovData", "FirstPorovOutput", "QZSupervizeFce",
-        "ZnalecFce", "IsWhole", "VARIANT", "SECTION", "OBJECT", "METHOD", "OBJECTAREAL", "OBJECTFAREAL", "PART"};
+        "ZnalecFce", "IsWhole", "IsWearThousandths", "VARIANT", "SECTION", "OBJECT", "METHOD", "OBJECTAREAL", "OBJECTFAREAL", "PART"};
     std::vector<TReportFceEntry> table = ReportFunctionTable();
     ASSERT_EQ(table.size(), std::size(expected));
     for (std::size_t i = 0; i < table.size(); ++i)
