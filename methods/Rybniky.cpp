@@ -317,10 +317,12 @@ int CheckPond(TKaMethod* method, TKaConsistList& list)
             list.AddError("Chybí vyplněna délka hráze.", "Delka hraze");
         if (IsZeroOrNaN(input->GetDouble("Sirka koruny")))
             list.AddError("Chybí vyplněna šířka koruny hráze.", "Sirka koruny");
+        // Named as the window labels them: "Hloubka vody" is entered as the
+        // normal water level, "Vyska hraze" as the crown's height above it.
         if (IsZeroOrNaN(input->GetDouble("Hloubka vody")))
-            list.AddError("Chybí vyplněna hloubka vody u výpusťního zařízení.", "Hloubka vody");
+            list.AddError("Chybí vyplněna normální výška hladiny.", "Hloubka vody");
         if (IsZeroOrNaN(input->GetDouble("Vyska hraze")))
-            list.AddError("Chybí vyplněna výška hráze.", "Vyska hraze");
+            list.AddError("Chybí vyplněno převýšení koruny hráze.", "Vyska hraze");
         TKaList* channels = ListOf(input, "Stoky");
         for (unsigned short i = 0; i < RowCount(channels); ++i) {
             TKaDataObject* channel = Row(channels, i);

@@ -27,6 +27,7 @@
 #include "frames/land/LandFrames.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
 #include "frames/buildings/FVPodilFrame.h"
 #include "frames/land/FPozemkyBase.h"
 #include "methods/BudovyAHaly.h"
@@ -240,8 +241,8 @@ protected:
     // `name` is null), its window opened as its list opens it, and what the
     // valuer measured typed into its frame: 5 000 m², its age (unless null),
     // a dam of 100 m with a crown of 4 m, 2 m of water, 1 m above it,
-    // 20 000 m³ of water a year.
-    TFObjekt* AddPond(TKaReview* review, const char* name, const char* age = "30")
+    // 20 000 m³ of water a year (but the field `leftOut`).
+    TFObjekt* AddPond(TKaReview* review, const char* name, const char* age = "30", const char* leftOut = nullptr)
     {
         TFObjekt* window = AddObjectWindow(review, "Rybnik 540", name);
         if (!window)
@@ -254,7 +255,8 @@ protected:
                                                                                  {"KaDoubleEdit3", "2"},
                                                                                  {"KaDoubleEdit4", "1"},
                                                                                  {"KaDoubleEdit8", "20000"}})
-            TypeInto(window, field.first, field.second);
+            if (!leftOut || std::string(leftOut) != field.first)
+                TypeInto(window, field.first, field.second);
         return window;
     }
     // A field of the window's frame entered with the mouse, the text typed,
@@ -1074,6 +1076,51 @@ TEST_F(ObjectWindowsAtEnd, APondsCloseBoxOffersOnlyWhatItsWindowCanMend)
         << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
     EXPECT_EQ(boxes.captions[0], "Chyba");
     EXPECT_TRUE(alive.expired());
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
+    End();
+    Application->ClearTerminated();
+}
+
+// A pond's close box names a missing field by the label the window shows
+// it under, and "Ano" puts the caret into that field.
+TEST_F(ObjectWindowsAtEnd, APondsCloseBoxNamesAFieldByItsLabel)
+{
+    struct Case {
+        const char* field;
+        const char* label;
+        const char* box;
+    } cases[] = {
+        {"KaDoubleEdit3", "KaLabelD2", "Chyba: Chybí vyplněna normální výška hladiny.\r\nChcete chybu hned napravit?"},
+        {"KaDoubleEdit4", "KaLabelD3", "Chyba: Chybí vyplněno převýšení koruny hráze.\r\nChcete chybu hned napravit?"},
+    };
+    TKaReview* review = Open("report540.pos");
+    ASSERT_NE(review, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        TFObjekt* window = AddPond(review, "Rybník", "30", c.field);
+        ASSERT_NE(window, nullptr);
+        auto* frame = dynamic_cast<TFStructureFrameBase*>(window->MethodFrame());
+        ASSERT_NE(frame, nullptr);
+        auto* label = dynamic_cast<TKaLabel*>(frame->FindComponent(c.label));
+        ASSERT_NE(label, nullptr);
+        boxes.Clear();
+        boxes.answers = {KaBox::IdYes};
+        CloseBySideBar(window);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], c.box) << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
+        // The words of the box are the label's.
+        std::string words = Raw(label->Caption());
+        words = words.substr(0, words.size() - 1);
+        words[0] = static_cast<char>(words[0] - 'A' + 'a');
+        EXPECT_NE(boxes.texts[0].find(words + "."), std::string::npos) << vestora_test::Utf8(TKaString(words.c_str()));
+        EXPECT_EQ(VclTest::FocusedControl(), frame->FindComponent(c.field));
+        VclTest::TypeText("1");
+        VclTest::PressKey(VK_TAB);
+        VclTest::ProcessMessages();
+        boxes.Clear();
+        CloseBySideBar(window);
+        EXPECT_TRUE(boxes.texts.empty()) << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
+    }
     boxes.answers = {KaBox::IdYes, KaBox::IdNo, KaBox::IdNo};
     End();
     Application->ClearTerminated();

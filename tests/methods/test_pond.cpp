@@ -71,7 +71,7 @@ TEST_F(PondTest, NewPondAsksForItsAge)
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "Chybí vyplněna rozloha rybníka.", "Chybí vyplněno stáří rybníka.",
                             "Chybí vyplněna délka hráze.", "Chybí vyplněna šířka koruny hráze.",
-                            "Chybí vyplněna hloubka vody u výpusťního zařízení.", "Chybí vyplněna výška hráze.",
+                            "Chybí vyplněna normální výška hladiny.", "Chybí vyplněno převýšení koruny hráze.",
                             "Chybí vyplněna položka zásobení rybníka vodou."}));
     EXPECT_STREQ(list.GetItem(1).Reference.c_str(), "Stari");
 }
