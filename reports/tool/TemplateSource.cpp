@@ -210,7 +210,7 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
     std::string tabs;           // tab stops of the paragraphs
     std::string indent;         // left indent
     std::string hang;           // hanging indent: the column wrapped lines keep
-    bool newPage = false, keep = false;
+    bool newPage = false, keep = false, together = false;
     bool inTable = false;
     // A grid is a table without cell borders: what a cell does not print
     // leaves no frame behind.
@@ -229,7 +229,9 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
             p += "\\pagebb";
         if (keep)
             p += "\\keepn";
-        newPage = keep = false;
+        if (together)
+            p += "\\keep";
+        newPage = keep = together = false;
         body += p + tabs + (hang.empty() ? indent : hang) + " " + pending + content + "\\par\r\n";
         pending.clear();
     };
@@ -296,7 +298,7 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
                     pending.clear();
             }
             body += row + "\\row\r\n";
-            newPage = keep = false;
+            newPage = keep = together = false;
             continue;
         }
         std::string tl = Trim(line);
@@ -316,6 +318,8 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
                 newPage = true;
             } else if (dir == "keep") {
                 keep = true;
+            } else if (dir == "together") {
+                together = true;
             } else if (dir == "empty") {
                 paragraph("\\s0\\f0\\fs20", "");
             } else if (dir == "tabs") {

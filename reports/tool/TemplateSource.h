@@ -36,6 +36,8 @@
 //                             and by every "@tabs"
 //   @page                     the next paragraph starts a new page
 //   @keep                     the next paragraph is kept with the one after it
+//   @together                 the next paragraph's lines stay on one page (a warning of
+//                             several lines is never parted by a page break)
 //   @table 3000 6000          a table with the given right cell edges in twips; each
 //   | a | b |                 following line beginning with "|" is one row, cells
 //   @endtable                 separated by "|"

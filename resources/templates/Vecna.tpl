@@ -74,6 +74,7 @@ Forma užívání: [SSAdd.Forma užívání txt]
 ; row the program does not hold yet), said as the decrees' fall-backs are.
 {if(Upozorneni)}
 @tabs
+@together
 //[Upozorneni]//
 {endif}
 {if(Zduvodneni)}

@@ -69,14 +69,18 @@ Byt v domě vícebytovém (typ J nebo K) se podle této vyhlášky oceňuje poro
 \tSpoluvlastnický podíl na společných částech:\t[SPodil 1|t]/[SPodil 2|t]
 \tPodíl na příslušenství:\t[SPodil U cena|-] Kč
 \tCena bytu s příslušenstvím:\t[Nova cena|-] Kč
+; The label stays short of the values' column, so that its amount stands
+; there as every other amount of the section; what it means goes below.
 {if(Prisl brem samostatne)}
-\tVěcná břemena oceněná samostatně (do ceny bytu se nezapočítávají):\t[Prisl brem samostatne|-] Kč
+\tVěcná břemena oceněná samostatně:\t[Prisl brem samostatne|-] Kč
+\t(do ceny bytu se nezapočítávají)
 {endif}
 @tabs
 {endif}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {endif}
 {if(Upozorneni)}
+@together
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r

@@ -59,6 +59,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {if(USED VYNOS)}{func(VynosAdminFce)}{include(Vynos uprava)}{endif}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {if(Upozorneni)}
+@together
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r

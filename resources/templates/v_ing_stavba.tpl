@@ -41,6 +41,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {if(USED RADON)}{func(RadonFce)}{include(Radon)}{endif}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {if(Upozorneni)}
+@together
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r

@@ -155,6 +155,7 @@ Zdůvodnění korekce koeficientu Kp:
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {if(Upozorneni)}
 @keep
+@together
 //[Upozorneni]//
 {endif}
 {endtemplate}

@@ -98,6 +98,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 @tabs
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {if(Upozorneni)}
+@together
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r

@@ -174,6 +174,7 @@ Ocenění pozemků podle {include(Vyhlaska predpis)}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {if(Upozorneni)}
 @keep
+@together
 //[Upozorneni]//
 {endif}
 {endtemplate}

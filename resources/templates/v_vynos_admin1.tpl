@@ -44,6 +44,7 @@ Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}
 @tabs
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {if(Upozorneni)}
+@together
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r

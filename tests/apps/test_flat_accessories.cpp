@@ -37,6 +37,8 @@
 #include "methods/BytyVBudovach.h"
 #include "methods/Depreciation.h"
 #include "methods/Pozemky.h"
+#include "platform/richedit/RichLayout.h"
+#include "platform/richedit/WPRichText.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NumberFormat.h"
 #include "shell/FHeaderFrame.h"
@@ -181,6 +183,59 @@ protected:
         valuetest::PressF9(window);
         TFTextEditor* shown = valuetest::ActiveTextWindow();
         return shown ? valuetest::TextOf(shown) : std::string();
+    }
+    // The F9 view of the flat laid out in its pages: the amount of the
+    // easements valued on their own starts in the column of its section's
+    // other amounts, and the warning ("Upozornění") lies whole on one page
+    // wherever the page breaks fall (the text before it grown line by line).
+    static void ExpectLaidOutAsItsSection(TFTextEditor* shown)
+    {
+        ASSERT_NE(shown, nullptr);
+        richedit::TWPRichText* editor = shown->FTextEditorFrame1->KaRichText1->Editor();
+        const richedit::TRichLayout& layout = editor->Layout();
+        const richedit::TRichDocument& doc = *layout.Document();
+        auto paragraph = [](const richedit::TRichDocument& d, const std::string& start) -> int {
+            for (std::size_t i = 0; i < d.ParCount(); ++i)
+                if (d.Par(i).Text().rfind(start, 0) == 0)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        // Where the value after the paragraph's last tab starts.
+        auto valueX = [&](int par) {
+            const std::string& text = doc.Par(static_cast<std::size_t>(par)).Text();
+            double x = 0, y = 0, h = 0;
+            int page = -1;
+            EXPECT_TRUE(layout.CaretRect(
+                doc.ParStart(static_cast<std::size_t>(par)) + static_cast<std::uint32_t>(text.rfind('\t') + 1), page,
+                x, y, h));
+            return x;
+        };
+        const int alone = paragraph(doc, "\tVěcná břemena oceněná samostatně");
+        ASSERT_GE(alone, 0);
+        const double column = valueX(alone);
+        for (const char* label : {"\tCena bytu bez příslušenství:\t", "\tPodíl na příslušenství:\t",
+                                  "\tCena bytu s příslušenstvím:\t"}) {
+            const int other = paragraph(doc, label);
+            ASSERT_GE(other, 0) << U(label);
+            EXPECT_NEAR(valueX(other), column, 20.0) << U(label) << " / " << U(doc.Par(alone).Text());
+        }
+        ASSERT_GE(paragraph(doc, "Upozornění:"), 0);
+        ASSERT_GT(layout.ParLayout(static_cast<std::size_t>(paragraph(doc, "Upozornění:"))).lines.size(), 1u);
+        int parted = 0;
+        for (int lines = 0; lines < 70; ++lines) {
+            richedit::TRichDocument moved = doc;
+            for (int i = 0; i < lines; ++i)
+                moved.InsertParagraphAt(0, doc.Par(0));
+            richedit::TRichLayout pages(&moved);
+            pages.SetView(layout.View());
+            pages.Update();
+            const int warning = paragraph(moved, "Upozornění:");
+            const std::uint32_t start = moved.ParStart(static_cast<std::size_t>(warning));
+            const std::uint32_t end =
+                start + static_cast<std::uint32_t>(moved.Par(static_cast<std::size_t>(warning)).Text().size());
+            parted += pages.PageOfPos(start) != pages.PageOfPos(end);
+        }
+        EXPECT_EQ(parted, 0) << U(doc.Par(static_cast<std::size_t>(paragraph(doc, "Upozornění:"))).Text());
     }
     // The flat's own check, as its window's close and F9 run it.
     std::string FlatFindings()
@@ -554,12 +609,14 @@ TEST_F(FlatAccessoryTest, AnEasementValuedOnItsOwnStaysOutOfTheFlatsPrice)
             << U(text);
         EXPECT_NE(text.find(std::string("Cena bytu s příslušenstvím:\t") + c.flat + " Kč"), std::string::npos)
             << U(text);
-        EXPECT_EQ(text.find("Věcná břemena oceněná samostatně (do ceny bytu se nezapočítávají):\t30 000,- Kč") !=
+        EXPECT_EQ(text.find("\tVěcná břemena oceněná samostatně:\t30 000,- Kč\r\n\t(do ceny bytu se nezapočítávají)") !=
                       std::string::npos,
                   c.alone)
             << U(text);
-        if (c.alone)
+        if (c.alone) {
             Screenshot(window, "flat_accessory_easement_alone");
+            ExpectLaidOutAsItsSection(valuetest::ActiveTextWindow());
+        }
         CloseDialogs();
         CloseWindow();
     }

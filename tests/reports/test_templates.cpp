@@ -120,6 +120,28 @@ TEST(TemplateSource, ALineEndingWithAnIncludeIsItsOwnParagraph)
     EXPECT_EQ(d.Par(2).Text(), "if(b)include(C)endifnext");
 }
 
+// "@together" keeps the lines of the next paragraph on one page, "@keep"
+// the next paragraph with the one after it; each marks one paragraph.
+TEST(TemplateSource, TogetherKeepsTheNextParagraphsLinesOnOnePage)
+{
+    TTemplateSource t;
+    std::string error;
+    ASSERT_TRUE(TranslateTemplateSource("@template T\n{if(u)}\n@together\n//[u]//\n{endif}\n@keep\nprice\nlast\n"
+                                        "{endtemplate}\n",
+                                        t, error))
+        << error;
+    richedit::TRichDocument d = richedit::TRichDocument::FromRtf(t.Rtf);
+    ASSERT_GE(d.ParCount(), 3u);
+    EXPECT_EQ(d.Par(0).Text(), "if(u)[u]");
+    EXPECT_TRUE(d.Par(0).fmt.Has(richedit::paprKeep));
+    EXPECT_FALSE(d.Par(0).fmt.Has(richedit::paprKeepN));
+    EXPECT_EQ(d.Par(1).Text(), "endifprice");
+    EXPECT_TRUE(d.Par(1).fmt.Has(richedit::paprKeepN));
+    EXPECT_FALSE(d.Par(1).fmt.Has(richedit::paprKeep));
+    EXPECT_FALSE(d.Par(2).fmt.Has(richedit::paprKeep));
+    EXPECT_FALSE(d.Par(2).fmt.Has(richedit::paprKeepN));
+}
+
 TEST(TemplateSource, MarkupStylesTablesAndPageBreaks)
 {
     TTemplateSource t;
