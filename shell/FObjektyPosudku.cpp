@@ -9,13 +9,15 @@
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/lists/KaTreeView.h"
 #include "model/Posudek.h"
+#include "reports/ReportIterators.h"
 #include "shell/FObjekt.h"
 #include "shell/FPosudek.h"
 
 namespace {
 
-// An object as its node names it: its name ("bez názvu" when it has none)
-// and the kind of its valuation, where the name does not say it.
+// An object as its node names it: its name ("bez názvu" when it has none),
+// the kind of its valuation, where the name does not say it, and in a review
+// in parts the part it belongs to, as the report names it ("(Část 1: Dům A)").
 AnsiString objectNodeText(TKaObject* object)
 {
     TKaString name = object->GetData() ? object->GetData()->GetString("Name") : TKaString();
@@ -24,6 +26,9 @@ AnsiString objectNodeText(TKaObject* object)
     const TKaMVariant* variant = method ? method->GetVariant() : nullptr;
     if (variant && variant->Caption && *variant->Caption && text != variant->Caption)
         text += std::string(" – ") + variant->Caption;
+    const TKaString part = ReportObjectPartText(object);
+    if (!part.IsEmpty())
+        text += std::string(" (") + part.c_str() + ")";
     return AnsiString(text.c_str());
 }
 

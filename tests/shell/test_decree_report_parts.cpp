@@ -8,6 +8,9 @@
 #include <string>
 
 #include "DecreeReportSupport.h"
+#include "Kalix/lists/KaTreeView.h"
+#include "shell/FObjektyPosudku.h"
+#include "shell/FPosudek.h"
 #include "model/ReviewView.h"
 #include "shell/ReportBuild.h"
 
@@ -169,6 +172,50 @@ TEST_F(DecreeReportParts, AFlatTakesItsOwnPartsLandAndEachPartIsSummed)
     EXPECT_EQ(dump.substr(lineBefore + 1, dump.rfind('\n', one) - lineBefore - 1),
               Utf8("-K-|Součty částí posudku"))
         << dump.substr(recap);
+    VclTest::CloseWindow(dynamic_cast<TForm*>(review->Window));
+    VclTest::ProcessMessages();
+}
+
+// "Oceňované objekty" of a review in parts names each object's part: the
+// gardens of parts 1 and 2 stand side by side under "Ocenění pozemků" and
+// the flats under the buildings' section, each with the part it belongs to.
+TEST_F(DecreeReportParts, TheListOfObjectsNamesEachObjectsPart)
+{
+    std::unique_ptr<TKaReview> made(MakePartsReview());
+    TKaReview* review = StoreAndOpen(made.get());
+    ASSERT_NE(review, nullptr);
+    auto* form = dynamic_cast<TFPosudekBar*>(review->Window);
+    ASSERT_NE(form, nullptr);
+    auto* page = dynamic_cast<TFObjektyPosudku*>(form->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    std::vector<std::string> shown;
+    TTreeNodes* nodes = page->KaTreeView1->Items();
+    for (int i = 0; i < nodes->RootCount(); ++i)
+        for (int k = 0; k < nodes->Root(i)->Count(); ++k)
+            shown.push_back(Utf8(AnsiString(nodes->Root(i)->Item(k)->Text)));
+    auto named = [&](const std::string& name) {
+        for (const std::string& text : shown)
+            if (text.rfind(name + " ", 0) == 0)
+                return text;
+        return std::string();
+    };
+    const struct {
+        const char* object;
+        const char* part;
+    } expected[] = {{"Byt A", "(Část 1: Dům A)"},
+                    {"Zahrada A", "(Část 1: Dům A)"},
+                    {"Byt B", "(Část 2: Dům B)"},
+                    {"Zahrada B", "(Část 2: Dům B)"}};
+    for (const auto& e : expected) {
+        const std::string text = named(Utf8(e.object));
+        const std::string part = Utf8(e.part);
+        ASSERT_FALSE(text.empty()) << Utf8(e.object);
+        ASSERT_GT(text.size(), part.size()) << text;
+        EXPECT_EQ(text.substr(text.size() - part.size()), part) << text;
+    }
+    form->SetBounds(0, 0, 900, 600);
+    VclTest::ProcessMessages();
+    vestora_test::Screenshot(form, "decree_review_objects_in_parts");
     VclTest::CloseWindow(dynamic_cast<TForm*>(review->Window));
     VclTest::ProcessMessages();
 }
