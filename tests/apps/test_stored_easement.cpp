@@ -296,6 +296,9 @@ TEST_F(StoredEasementTest, AStoredWellWhosePumpsWereUnwornIsToldOnceAtOpening)
     CloseWindow();
     review.reset();
     StoreWellAtVersion(file, 0);
+    // Kept in the build folder to be walked in the program.
+    fs::create_directories(VESTORA_PROGRAM_DIR "/../walks");
+    fs::copy_file(file, VESTORA_PROGRAM_DIR "/../walks/studna452_v0.pos", fs::copy_options::overwrite_existing);
 
     boxes.Clear();
     AnswerFileDialog(TKaString(Utf8ToCp1250(file.string()).c_str()), 1);

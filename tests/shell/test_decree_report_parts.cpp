@@ -184,6 +184,10 @@ TEST_F(DecreeReportParts, TheListOfObjectsNamesEachObjectsPart)
     std::unique_ptr<TKaReview> made(MakePartsReview());
     TKaReview* review = StoreAndOpen(made.get());
     ASSERT_NE(review, nullptr);
+    // Kept in the build folder to be walked in the program.
+    std::filesystem::create_directories(VESTORA_PROGRAM_DIR "/../walks");
+    std::filesystem::copy_file(Utf8(folder->Path()) + "casti.pos", VESTORA_PROGRAM_DIR "/../walks/casti640.pos",
+                               std::filesystem::copy_options::overwrite_existing);
     auto* form = dynamic_cast<TFPosudekBar*>(review->Window);
     ASSERT_NE(form, nullptr);
     auto* page = dynamic_cast<TFObjektyPosudku*>(form->CurrentPage());
