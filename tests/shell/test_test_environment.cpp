@@ -51,6 +51,7 @@ TEST(TestHeap, LargeFreedBlocksAreKeptAndAPeakStillSeesThemTakenAgain)
     char* first = static_cast<char*>(std::malloc(size));
     ASSERT_NE(first, nullptr);
     std::memset(first, 1, size);
+    vestora_test::KeepWritten(first);
     // Kept in the heap, not a mapping of its own (whose size word holds the
     // "mapped" bit, 2).
     EXPECT_EQ(reinterpret_cast<std::size_t*>(first)[-1] & 2u, 0u) << "a block of 96 MB is mapped on its own";
@@ -58,8 +59,7 @@ TEST(TestHeap, LargeFreedBlocksAreKeptAndAPeakStillSeesThemTakenAgain)
     const long long peak = vestora_test::PeakGrowth([] {
         std::unique_ptr<char[]> again(new char[size]);
         std::memset(again.get(), 2, size);
-        const volatile char last = again[size - 1];   // keeps the block's writes
-        (void)last;
+        vestora_test::KeepWritten(again.get());
     });
     ASSERT_GE(peak, 0) << "the peak of the resident set could not be reset";
     EXPECT_GE(peak, static_cast<long long>(size) * 9 / 10) << "peak " << peak << " bytes";

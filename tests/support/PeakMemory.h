@@ -24,6 +24,15 @@ inline void ResidentKb(long& resident, long& peak)
     }
 }
 
+// The bytes at p count as read by code the compiler cannot see: the writes
+// before it are made and the memory is taken, at every optimisation level
+// (an allocation written and freed unread may otherwise be left out
+// whole).
+inline void KeepWritten(const void* p)
+{
+    asm volatile("" : : "r"(p) : "memory");
+}
+
 // Bytes the resident set grew by at its peak during the call; -1 when the
 // peak could not be reset.
 template <class F>
