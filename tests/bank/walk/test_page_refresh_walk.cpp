@@ -386,6 +386,39 @@ TEST(PageOrders, EachPageComesRightAfterEachOtherOneOnce)
     }
 }
 
+// What the walk of each stored bank estimate reaches at the least, as it
+// reached it when these were written: the fields and cells it typed into,
+// the choices it used (check boxes, choices, radio buttons) and the pages
+// it showed right after another one. An estimate's walk that reaches fewer
+// fails, so the walks, each a test of its own, together hold at least
+// what the one walk over every estimate held (more than 100 typed, 100
+// used and 500 shown).
+struct WalkFloor {
+    const char* estimate;
+    int typed;
+    int used;
+    int shown;
+};
+constexpr WalkFloor kWalkFloors[] = {
+    {"qz_byt", 35, 120, 162},
+    {"qz_bytovy_dum", 47, 135, 222},
+    {"qz_dum", 43, 111, 180},
+    {"qz_pozemek", 16, 126, 182},
+    {"qz_protokol", 36, 111, 180},
+    {"qz_rozestavba", 39, 126, 220},
+    {"qz_supervize", 27, 137, 200},
+};
+
+// The floors of a stored estimate's walk (its name without ".pos"); null
+// for one without.
+const WalkFloor* FloorOf(const std::string& estimate)
+{
+    for (const WalkFloor& floor : kWalkFloors)
+        if (estimate == floor.estimate)
+            return &floor;
+    return nullptr;
+}
+
 // The walks of every stored bank estimate, one test each: the estimate's
 // copy opened through the main window, its window walked, closed
 // without saving.
@@ -442,8 +475,11 @@ TEST_P(StoredEstimateWalk, EveryPageShowsWhatTheEstimateComputedAfterEveryEdit)
         TypeEveryField(review, page, name + ", " + caption, typed);
         TypeEveryCell(review, page, name + ", " + caption, typed);
     }
-    // The walk typed into the fields of the estimate's pages.
-    EXPECT_GT(typed, 5);
+    // The walk typed into the fields of the estimate's pages, as many as it
+    // ever did.
+    const WalkFloor* floor = FloorOf(GetParam());
+    ASSERT_NE(floor, nullptr) << name << " has no floors of its walk";
+    EXPECT_GE(typed, floor->typed) << name << ": the walk typed into fewer fields and cells than before";
 }
 
 // Every check box, choice and radio button of every page of the estimate
@@ -501,12 +537,38 @@ TEST_P(StoredEstimateWalk, EveryChoiceOfEveryPageShowsWhatTheEstimateComputed)
         TypeEveryField(review, page, name + ", " + caption + " (typed)", typed);
     }
     everyOrder("edited");
-    // The walk used the choices of the estimate's pages, and showed each page
-    // right after each other one, as opened and as edited (the choices may
-    // add or take away pages).
-    EXPECT_GT(used, 5);
+    // The walk used the choices of the estimate's pages, as many as it ever
+    // did, and showed each page right after each other one, as opened and as
+    // edited (the choices may add or take away pages).
+    const WalkFloor* floor = FloorOf(GetParam());
+    ASSERT_NE(floor, nullptr) << name << " has no floors of its walk";
+    EXPECT_GE(used, floor->used) << name << ": the walk used fewer choices than before";
+    EXPECT_GE(shown, floor->shown) << name << ": the walk showed fewer pages after another one than before";
     EXPECT_GT(orders, 0);
     EXPECT_EQ(shown, orders);
+}
+
+// Every stored bank estimate has the floors of its walk and every floor
+// names a stored estimate; together they hold more than the one walk over
+// every estimate held: more than 100 fields typed into, 100 choices used
+// and 500 pages shown right after another one.
+TEST(StoredEstimateWalkFloors, EveryStoredEstimateHasItsFloorsAndTogetherTheyHoldTheWholeWalk)
+{
+    const std::vector<std::string> names = StoredEstimateWalk::Names();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names)
+        EXPECT_NE(FloorOf(name), nullptr) << name << ".pos has no floors of its walk";
+    int typed = 0, used = 0, shown = 0;
+    for (const WalkFloor& floor : kWalkFloors) {
+        EXPECT_NE(std::find(names.begin(), names.end(), floor.estimate), names.end())
+            << floor.estimate << ".pos is not a stored estimate";
+        typed += floor.typed;
+        used += floor.used;
+        shown += floor.shown;
+    }
+    EXPECT_GT(typed, 100);
+    EXPECT_GT(used, 100);
+    EXPECT_GT(shown, 500);
 }
 
 // A flat's front garden typed by its area and unit price: its price shows
