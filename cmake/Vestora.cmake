@@ -67,6 +67,13 @@ endfunction()
 # files of a unit share (Qt, GoogleTest, the class library's forms) are then
 # read once a unit instead of once a file; most of a file's compile time went
 # there.  A batch of 1 gives the sources as they are.
+#
+# With VESTORA_UNITY_BYTES set (above 0) the units are of about equal size
+# instead, the files in their order: as many as the sources' bytes need at
+# that size each, and at least as many as batch files a unit need. A build
+# without precompiled headers whose compiles cost more by the code than by
+# the headers (the fuzz build's sanitizers) then has no unit that takes
+# several times as long as the others.
 function(vestora_unity_sources out prefix batch)
   set(srcs ${ARGN})
   if(NOT batch GREATER 1)
@@ -75,26 +82,67 @@ function(vestora_unity_sources out prefix batch)
   endif()
   list(SORT srcs)
   list(LENGTH srcs total)
+  # The unit of each file, by its index in srcs.
+  set(unit_of "")
+  if(VESTORA_UNITY_BYTES GREATER 0)
+    # Each file goes to the unit in whose share of the bytes its middle lies.
+    set(sizes "")
+    set(all 0)
+    foreach(src ${srcs})
+      file(SIZE ${src} size)
+      list(APPEND sizes ${size})
+      math(EXPR all "${all} + ${size}")
+    endforeach()
+    math(EXPR count "(${all} + ${VESTORA_UNITY_BYTES} - 1) / ${VESTORA_UNITY_BYTES}")
+    math(EXPR by_files "(${total} + ${batch} - 1) / ${batch}")
+    if(by_files GREATER count)
+      set(count ${by_files})
+    endif()
+    if(all EQUAL 0)
+      set(all 1)
+    endif()
+    set(before 0)
+    foreach(size ${sizes})
+      math(EXPR unit "(2 * ${before} + ${size}) * ${count} / (2 * ${all})")
+      list(APPEND unit_of ${unit})
+      math(EXPR before "${before} + ${size}")
+    endforeach()
+  else()
+    set(i 0)
+    foreach(src ${srcs})
+      math(EXPR unit "${i} / ${batch}")
+      list(APPEND unit_of ${unit})
+      math(EXPR i "${i} + 1")
+    endforeach()
+  endif()
   set(units "")
   set(index 0)
-  foreach(first RANGE 0 ${total} ${batch})
-    if(first EQUAL total)
-      break()
+  set(body "")
+  set(current "")
+  foreach(src unit IN ZIP_LISTS srcs unit_of)
+    if(NOT current STREQUAL "" AND NOT unit EQUAL current)
+      vestora_unity_unit(units ${prefix} ${index} "${body}")
+      math(EXPR index "${index} + 1")
+      set(body "")
     endif()
-    list(SUBLIST srcs ${first} ${batch} part)
-    set(body "")
-    foreach(src ${part})
-      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
-      string(APPEND body "#include \"${rel}\"\n")
-    endforeach()
-    set(unit ${CMAKE_BINARY_DIR}/unity/${prefix}_${index}.cpp)
-    # Written only when its list changes, so that a new configure does not
-    # compile the unit again.
-    file(CONFIGURE OUTPUT ${unit} CONTENT "// Generated: one compile unit of these files.\n${body}" @ONLY)
-    list(APPEND units ${unit})
-    math(EXPR index "${index} + 1")
+    set(current ${unit})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    string(APPEND body "#include \"${rel}\"\n")
   endforeach()
+  if(NOT body STREQUAL "")
+    vestora_unity_unit(units ${prefix} ${index} "${body}")
+  endif()
   set(${out} ${units} PARENT_SCOPE)
+endfunction()
+
+# vestora_unity_unit(unit_list prefix index body): writes one unit of
+# vestora_unity_sources and appends it to unit_list.
+function(vestora_unity_unit unit_list prefix index body)
+  set(unit ${CMAKE_BINARY_DIR}/unity/${prefix}_${index}.cpp)
+  # Written only when its list changes, so that a new configure does not
+  # compile the unit again.
+  file(CONFIGURE OUTPUT ${unit} CONTENT "// Generated: one compile unit of these files.\n${body}" @ONLY)
+  set(${unit_list} ${${unit_list}} ${unit} PARENT_SCOPE)
 endfunction()
 
 # vestora_library(name folder [DEPS lib...]): one static library of every

@@ -83,14 +83,17 @@ build_targets() {
   # Fuzzing wants the sanitizers and line tables, not full optimisation or
   # full debug information, which only cost build time. Without precompiled
   # headers every unit reads the common headers anew, so a library's files
-  # are compiled 64 to a unit (32 took a seventh less time than 8).
+  # are compiled in units of about 100 KB of source each, not a number of
+  # files: the sanitizers' code costs more by the source than the headers
+  # do, and a library of 64 files to a unit (the class library's window
+  # layer, 42 files) took so long alone that the whole step waited on it.
   local launcher="bash;$here/scripts/fuzz-compile.sh;$folder"
   CC=clang CXX=clang++ cmake -S "$folder/src" -B "$folder/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
     -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG -fdebug-compilation-dir=." \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG -fdebug-compilation-dir=." \
-    -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON -DVESTORA_UNITY_BATCH=64 >/dev/null
+    -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON -DVESTORA_UNITY_BATCH=64 -DVESTORA_UNITY_BYTES=100000 >/dev/null
   cmake --build "$folder/out" -j "${VESTORA_JOBS:-$(nproc)}" --target fuzz_all
   # One target per fuzz/fuzz_*.cpp (an executable left over from a removed
   # target is not run).
