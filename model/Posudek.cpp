@@ -2,6 +2,7 @@
 // the address formatting, and the .pos body.
 #include "model/Posudek.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -1046,6 +1047,12 @@ double TKaMethod::Calculate(MethodPriceResult& record)
 // TKaObject
 
 KA_REGISTER_CLASS(TKaObject, "TKaObject", "TKaBasic", TKaObject::CreateObj, TKaObject::CopyObj)
+
+std::uint64_t NextKaSerial()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 TKaObject::TKaObject() : Data(&DC_OBJECT) {}
 

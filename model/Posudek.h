@@ -43,6 +43,11 @@ class TKaReview;
 class TKaPart;
 class TKaAlternative;
 class TKaObject;
+
+// A number of its own for each valued object and each review while the
+// program runs: never given twice, so it tells an object from a later one
+// that happens to take its place in memory.
+std::uint64_t NextKaSerial();
 class TKaMethod;
 class TKaMReview;
 class TKaMSection;
@@ -417,6 +422,8 @@ public:
     TKaDataClassObject Data;
     unsigned char Flag = 1;
     TKaList Methods;
+    // Its own number (NextKaSerial); a copy is another object with another.
+    std::uint64_t Serial = NextKaSerial();
 };
 
 class TKaAlternative : public TKaBasic {
@@ -502,6 +509,13 @@ public:
     TKaReview(const TKaReview& other);
     TKaReview& operator=(const TKaReview&) = delete;
     ~TKaReview() override;
+
+    // Its own number (NextKaSerial); a copy is another review with another.
+    std::uint64_t Serial = NextKaSerial();
+    // What reading or computing the stored review took otherwise than the
+    // file says, to be told the valuer once its window shows it (and then
+    // forgotten); never stored.
+    std::vector<TKaString> ReadingNotes;
 
     static TKaBasic* CreateObj();
     static TKaBasic* CopyObj(const TKaBasic* source);

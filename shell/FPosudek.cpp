@@ -49,6 +49,12 @@ void updateSideBar(TKaForm* window, bool openFirst)
 // unworn, priced now as they wear with the well, each with both prices.
 void tellStoredReading(TKaForm*, TKaReview* review)
 {
+    // What the review's own computation took otherwise, each once.
+    const std::vector<TKaString> notes = review ? std::move(review->ReadingNotes) : std::vector<TKaString>();
+    if (review)
+        review->ReadingNotes.clear();
+    for (const TKaString& note : notes)
+        KaMessageBox(note, "Upozornění", KaBox::Ok | KaBox::IconWarning);
     const std::vector<TKaString> easements = StoredEasementsReadAsAdded(review);
     const std::vector<TStoredWellPrice> wells = StoredWellsPricedAnew(review);
     TKaString text;

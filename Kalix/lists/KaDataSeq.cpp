@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
@@ -15,15 +16,59 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
 
-AnsiString ListLineRemovalQuestion(const AnsiString& number, const AnsiString& what, const AnsiString& name)
+namespace {
+
+AnsiString lineQuestion(const char* verb, const AnsiString& number, const AnsiString& what, const AnsiString& name)
 {
     std::string text = name.c_str();
     text.erase(0, text.find_first_not_of(" \t\r\n"));
     text.erase(text.find_last_not_of(" \t\r\n") + 1);
     if (text.size() > 60) text = text.substr(0, 57) + "...";
-    AnsiString question = AnsiString("Odstranit ") + number + " " + what;
+    AnsiString question = AnsiString(verb) + " " + number + " " + what;
     if (!text.empty()) question += AnsiString(" „") + text.c_str() + "“";
     return question + " se vším, co obsahuje?";
+}
+
+}  // namespace
+
+AnsiString ListLineRemovalQuestion(const AnsiString& number, const AnsiString& what, const AnsiString& name)
+{
+    return lineQuestion("Odstranit", number, what, name);
+}
+
+AnsiString ListLineCutQuestion(const AnsiString& number, const AnsiString& what, const AnsiString& name)
+{
+    return lineQuestion("Vyjmout", number, what, name) +
+           " Řádek přejde do schránky a lze ho vložit zpět (Vložit objekt).";
+}
+
+namespace {
+
+struct CopiedLine {
+    std::string Block;
+    AnsiString What;
+};
+
+CopiedLine& copiedLine()
+{
+    static CopiedLine last;
+    return last;
+}
+
+}  // namespace
+
+void RememberCopiedLine(const std::string& block, const AnsiString& what) { copiedLine() = CopiedLine{block, what}; }
+
+void TellPasteRefused(const std::string& block, const AnsiString& here)
+{
+    const CopiedLine& last = copiedLine();
+    const AnsiString what = !block.empty() && block == last.Block && !last.What.IsEmpty() ? last.What
+                                                                                          : AnsiString("objekt jiného seznamu");
+    AnsiString text = AnsiString("Objekt ze schránky sem vložit nelze: schránka obsahuje ") + what;
+    if (!here.IsEmpty()) text += AnsiString(", sem lze vložit jen ") + here;
+    text += ".\n\nObjekt ze schránky lze vložit jen do seznamu, ze kterého byl vyjmut nebo zkopírován, nebo do "
+            "seznamu téhož druhu (i v jiném posudku).";
+    KaMessageBox(TKaString(text.c_str()), "Upozornění", KaBox::Ok | KaBox::IconWarning);
 }
 
 UINT DataSeqClipboardFormat()
@@ -291,9 +336,11 @@ bool TKaDataSeq::CanDelete(TListItem* line)
         return can;
     }
     // An object of the list holds what the valuer entered in it: it goes
-    // only when the valuer says so, named by its number and its name.
-    const AnsiString question = ListLineRemovalQuestion(
-        line->Caption, ItemName, line->SubItems()->Count() > 0 ? line->SubItems()->Strings(0) : AnsiString());
+    // only when the valuer says so, named by its number and its name; a
+    // cut says where it goes.
+    const AnsiString name = line->SubItems()->Count() > 0 ? line->SubItems()->Strings(0) : AnsiString();
+    const AnsiString question = FCutting ? ListLineCutQuestion(line->Caption, ItemName, name)
+                                         : ListLineRemovalQuestion(line->Caption, ItemName, name);
     std::weak_ptr<int> alive = AliveToken();
     const int index = line->Index();
     const bool yes = KaMessageBox(TKaString(question.c_str()), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) ==
@@ -309,6 +356,8 @@ void TKaDataSeq::CopyObject()
     TMemoryStream stream;
     object->Write(&stream);
     Clipboard()->SetBuffer(DataSeqClipboardFormat(), stream.Memory(), static_cast<int>(stream.Size()));
+    RememberCopiedLine(std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())),
+                       ItemName);
 }
 
 void TKaDataSeq::CutObject()
@@ -316,7 +365,12 @@ void TKaDataSeq::CutObject()
     TListItem* line = ItemFocused();
     if (!ObjectOf(line)) return;
     // Cutting deletes: the owner may refuse as it may refuse a deletion.
-    if (!CanDelete(line)) return;
+    std::weak_ptr<int> alive = AliveToken();
+    FCutting = true;
+    const bool can = CanDelete(line);
+    if (alive.expired()) return;
+    FCutting = false;
+    if (!can) return;
     CopyObject();
     DeleteItem(line);
 }
@@ -343,7 +397,13 @@ bool SameClass(TKaBasic* a, TKaBasic* b, TKaDataClass* expected)
 
 void TKaDataSeq::PasteObject()
 {
-    if (!Clipboard()->HasFormat(DataSeqClipboardFormat()) || !OnCreateItem) return;
+    if (!OnCreateItem) return;
+    if (!Clipboard()->HasFormat(DataSeqClipboardFormat())) {
+        // A line of a sheet on the clipboard: another kind of list.
+        if (Clipboard()->HasFormat(ObjectClipboardFormat()))
+            TellPasteRefused(Clipboard()->GetBuffer(ObjectClipboardFormat()), ItemName);
+        return;
+    }
     std::string block = Clipboard()->GetBuffer(DataSeqClipboardFormat());
     // Any program can put a block there: bound it before reading.
     if (block.empty() || block.size() > static_cast<size_t>(MaxDataSeqClipboardBlock)) return;
@@ -370,7 +430,9 @@ void TKaDataSeq::PasteObject()
     try {
         source->Read(&stream);
     } catch (...) {
-        return;  // a block that does not read is discarded; the list is unchanged
+        // A block that does not read is discarded; the list is unchanged.
+        TellPasteRefused(block, ItemName);
+        return;
     }
     // The pasted object comes whole: the owner copies it as the Insert key
     // copies a line (every item, sheet, file and nested list it holds, with
@@ -381,7 +443,10 @@ void TKaDataSeq::PasteObject()
     std::unique_ptr<TKaBasic> dest(made);
     if (!dest) return;
     // The block must hold an object of the list's class.
-    if (!SameClass(source.get(), dest.get(), expected)) return;
+    if (!SameClass(source.get(), dest.get(), expected)) {
+        TellPasteRefused(block, ItemName);
+        return;
+    }
     if (OnPasteItem) OnPasteItem(this, dest.get(), source.get());
     source.reset();
     InsertObjectLine(position, dest.release(), anchor);

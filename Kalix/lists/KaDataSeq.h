@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,17 @@ typedef std::function<void(TObject* Sender, bool Checked, void* Data)> TKaColumn
 // vším, co obsahuje?" (number as the line shows it, "3."; the name trimmed,
 // shortened past 60 characters, left out when empty).
 AnsiString ListLineRemovalQuestion(const AnsiString& number, const AnsiString& what, const AnsiString& name);
+// The question before a line is cut: "Vyjmout 3. položku „name“ se vším, co
+// obsahuje? Řádek přejde do schránky a lze ho vložit zpět (Vložit objekt)."
+AnsiString ListLineCutQuestion(const AnsiString& number, const AnsiString& what, const AnsiString& name);
+
+// What a list put on the clipboard last (the block and the list's name for
+// its line, "stavbu"), so that a list of another kind refusing the block can
+// say what it holds.
+void RememberCopiedLine(const std::string& block, const AnsiString& what);
+// A list that takes lines named `here` ("místnost") refuses the clipboard's
+// block: the valuer is told what the clipboard holds and where it can go.
+void TellPasteRefused(const std::string& block, const AnsiString& here);
 
 // The clipboard format of one object of a data sequence.
 UINT DataSeqClipboardFormat();
@@ -78,6 +90,10 @@ public:
     TKaMoveLineEvent OnMoveLineUp;
     TKaMoveLineEvent OnMoveLineDown;
     TKaPasteItemEvent OnPasteItem;
+    // While the valuer is asked before a cut (an owner's OnCanDeleteItem
+    // may word its question for it).
+    bool IsCutting() const { return FCutting; }
+
     TKaSeqDragOverEvent OnDragOver;
     TKaColumnStatusEvent OnColumnStatusChanged;
 
@@ -140,6 +156,7 @@ protected:
     void DragDrop(TObject* Source, int X, int Y) override;
 
 private:
+    bool FCutting = false;
     bool CanDelete(TListItem* line);
     TListItem* InsertObjectLine(int index, TKaBasic* object, TKaBasic* after);
     TKaList* FList = nullptr;

@@ -440,6 +440,14 @@ public:
     void DeleteLineAsked(int Index);
     // Whether the line's element holds anything a new element has not.
     bool LineHoldsEntries(int Index) const;
+    // Items of a line that are not the valuer's entries (what the owner
+    // gives every new line, its place, what is computed): a line that
+    // differs from a new one only in them goes without a question. Empty:
+    // the whole element is compared.
+    std::vector<AnsiString> NotEntries;
+    // While the valuer is asked before a cut (OnRemovalQuestion may word
+    // its addition for it).
+    bool IsCutting() const { return FCutting; }
     bool MoveUp();
     bool MoveDown();
     bool CopyLine();
@@ -528,6 +536,8 @@ private:
     bool ReadClipboardElement(const std::string& Bytes, TKaDataClassObject& Target);
     // The owner's consent and, for a line that holds entries, the valuer's.
     bool ConfirmLineDeletion(int Index);
+    bool FCutting = false;
+    void ShowInsertionLineMenu(const TMessage& Message);
     // The question's text for the line.
     AnsiString DeletionQuestion(int Index) const;
     // A copy of the source inserted into the list and as a view line at the

@@ -2,7 +2,9 @@
 // lines, focus, insertion, copying, deletion and moving of lines, and the
 // object clipboard.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
@@ -12,6 +14,7 @@
 #include "Kalix/lists/KaSheet.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
 
 bool TKaSheet::EditorCheck(int& Col)
@@ -243,6 +246,43 @@ void TKaSheet::DeleteLine(int Index)
     }
 }
 
+namespace {
+
+// Whether an item of two elements of one class holds the same: scalars and
+// texts by value, lists when both are empty; anything else counts as
+// different (the line is asked about).
+bool SameEntry(TKaDataObject* a, TKaDataObject* b, const DataItem& item)
+{
+    const char* n = item.name;
+    if (item.count > 0) return false;
+    switch (item.type) {
+        case DT_BOOL: return a->GetBool(n) == b->GetBool(n);
+        case DT_BYTE: return a->GetByte(n) == b->GetByte(n);
+        case DT_WORD: return a->GetWord(n) == b->GetWord(n);
+        case DT_DWORD: return a->GetDword(n) == b->GetDword(n);
+        case DT_QWORD: return a->GetQword(n) == b->GetQword(n);
+        case DT_INT8: return a->GetInt8(n) == b->GetInt8(n);
+        case DT_INT16: return a->GetInt16(n) == b->GetInt16(n);
+        case DT_INT32: return a->GetInt32(n) == b->GetInt32(n);
+        case DT_INT64: return a->GetInt64(n) == b->GetInt64(n);
+        case DT_DOUBLE: {
+            const double x = a->GetDouble(n), y = b->GetDouble(n);
+            return x == y || (std::isnan(x) && std::isnan(y));
+        }
+        case DT_STRING: return a->GetString(n) == b->GetString(n);
+        case DT_EXPRESSION: return TKaString(a->GetExpression(n)) == TKaString(b->GetExpression(n));
+        case DT_BOOK_CODE: return a->GetBookCode(n) == b->GetBookCode(n);
+        case DT_LIST: {
+            TKaList* x = a->GetList(n);
+            TKaList* y = b->GetList(n);
+            return (!x || x->GetSize() == 0) && (!y || y->GetSize() == 0);
+        }
+        default: return false;
+    }
+}
+
+}  // namespace
+
 bool TKaSheet::LineHoldsEntries(int Index) const
 {
     TKaList* list = BoundList();
@@ -250,8 +290,18 @@ bool TKaSheet::LineHoldsEntries(int Index) const
     if (!list || !cls || Index < 0 || Index >= list->GetSize()) return false;
     auto* element = dynamic_cast<TKaDataClassObject*>(list->GetItem(static_cast<unsigned short>(Index)));
     if (!element) return false;
-    // The element against a new one of its class, as each is stored.
+    // The element against a new one of its class, as each is stored; what
+    // the owner gives every new line or computes (NotEntries) left out.
     TKaDataClassObject blank(cls);
+    if (!NotEntries.empty()) {
+        for (unsigned long i = 0; i < cls->GetCount(); ++i) {
+            const DataItem* item = cls->GetItem(i);
+            if (!item || !item->name || !item->stored) continue;
+            if (std::find(NotEntries.begin(), NotEntries.end(), AnsiString(item->name)) != NotEntries.end()) continue;
+            if (!SameEntry(element, &blank, *item)) return true;
+        }
+        return false;
+    }
     TMemoryStream held, fresh;
     element->Write(&held);
     blank.Write(&fresh);
@@ -272,7 +322,8 @@ AnsiString TKaSheet::DeletionQuestion(int Index) const
         if (ref.IsEmpty() || element->TestData(ref.c_str()) != DT_STRING) continue;
         name = element->GetString(ref.c_str()).c_str();
     }
-    AnsiString question = ListLineRemovalQuestion(AnsiString(Index + 1) + ".", LineName, name);
+    AnsiString question = FCutting ? ListLineCutQuestion(AnsiString(Index + 1) + ".", LineName, name)
+                                   : ListLineRemovalQuestion(AnsiString(Index + 1) + ".", LineName, name);
     if (OnRemovalQuestion) OnRemovalQuestion(const_cast<TKaSheet*>(this), Index, question);
     return question;
 }
@@ -362,6 +413,8 @@ bool TKaSheet::CopyLine()
     TMemoryStream stream;
     list->GetItem(static_cast<unsigned short>(idx))->Write(&stream);
     Clipboard()->SetBuffer(ObjectClipboardFormat(), stream.Memory(), static_cast<int>(stream.Size()));
+    RememberCopiedLine(std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())),
+                       LineName);
     return true;
 }
 
@@ -374,7 +427,12 @@ bool TKaSheet::CutLine()
     const int idx = FActiveLine->Index();
     // A cut removes the line: asked as its deletion is, before anything
     // reaches the clipboard.
-    if (!ConfirmLineDeletion(idx) || !FActiveLine || FActiveLine->Index() != idx) return false;
+    std::weak_ptr<int> alive = AliveToken();
+    FCutting = true;
+    const bool confirmed = ConfirmLineDeletion(idx);
+    if (alive.expired()) return false;
+    FCutting = false;
+    if (!confirmed || !FActiveLine || FActiveLine->Index() != idx) return false;
     if (!CopyLine()) return false;
     const int before = static_cast<int>(FLines.size());
     TSheetCanDeleteEvent ask;
@@ -402,11 +460,20 @@ bool TKaSheet::ReadClipboardElement(const std::string& Bytes, TKaDataClassObject
 
 bool TKaSheet::PasteLine()
 {
-    if (!Clipboard()->HasFormat(ObjectClipboardFormat())) return false;
+    if (!Clipboard()->HasFormat(ObjectClipboardFormat())) {
+        // An object of a list of another kind (a data sequence's) is told.
+        if (Clipboard()->HasFormat(DataSeqClipboardFormat()) && BoundList())
+            TellPasteRefused(Clipboard()->GetBuffer(DataSeqClipboardFormat()), LineName);
+        return false;
+    }
     const std::string bytes = Clipboard()->GetBuffer(ObjectClipboardFormat());
-    // Checked before anything changes: a foreign or damaged block is refused.
+    // Checked before anything changes: a foreign or damaged block is refused,
+    // saying what the clipboard holds.
     TKaDataClassObject pasted;
-    if (!ReadClipboardElement(bytes, pasted)) return false;
+    if (!ReadClipboardElement(bytes, pasted)) {
+        if (BoundList()) TellPasteRefused(bytes, LineName);
+        return false;
+    }
     const int p = FActiveLine ? FActiveLine->Index() : 0;
     int col;
     if (!EditorCheck(col)) return true;
@@ -482,6 +549,9 @@ void TKaSheet::SheetCommand(WPARAM Command, LPARAM Param)
 
 void TKaSheet::HandleSetFocus()
 {
+    // The sheet itself (its insertion line) takes the program's edit
+    // commands: "Vložit" pastes a line there.
+    if (Globals) CallHook(Globals->OnControlActive);
     if (!FInternalFocused) {
         if (GetLineCnt() > 0) {
             int idx = FCurrentLine;
@@ -508,6 +578,8 @@ void TKaSheet::HandleKillFocus(HWND To)
     if (FActiveLine) FActiveLine->SetMode(glmView);
     FActiveLine = nullptr;
     FFocusedEditor = nullptr;
+    // The program's edit commands no longer reach the sheet.
+    if (Globals) CallHook(Globals->OnControlInactive);
 }
 
 void TKaSheet::HandleLButtonDown(TMessage& Message)
@@ -574,10 +646,46 @@ void TKaSheet::WndProc(TMessage& Message)
         case WM_KEYDOWN:
             HandleKeyDown(static_cast<Word>(Message.WParam));
             break;
+        case WM_PASTE:
+            // "Úpravy → Vložit" (Ctrl+V) on the sheet itself, its insertion
+            // line active: the clipboard's line goes in there, so an empty
+            // list takes a paste too.
+            if (Clipboard()->HasFormat(ObjectClipboardFormat())) PostMessage(Handle(), WM_SHEET_COMMAND, SC_PASTE_OBJECT, 0);
+            return;
+        case WM_CONTEXTMENU:
+            if (!PopupMenu()) {
+                ShowInsertionLineMenu(Message);
+                Message.Result = 1;
+                return;
+            }
+            break;
         default:
             break;
     }
     TKaWinControl::WndProc(Message);
+}
+
+void TKaSheet::ShowInsertionLineMenu(const TMessage& Message)
+{
+    // The sheet's own menu, where no editor offers one (the insertion line,
+    // an empty list): "Vložit objekt" puts the clipboard's line in at the
+    // end.
+    TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+    if (p.x == -1 && p.y == -1) p = ClientToScreen(TPoint(0, 0));
+    std::weak_ptr<int> alive = AliveToken();
+    auto menu = std::make_unique<TPopupMenu>(this);
+    auto* paste = new TMenuItem(menu.get());
+    paste->Caption = "Vložit objekt";
+    paste->Enabled = Clipboard()->HasFormat(ObjectClipboardFormat()) && BoundList();
+    paste->OnClick = [this](TObject*) {
+        const int extra = GetLineCnt() - 1;
+        if (FShowExtraLine && extra >= 0 && (!FActiveLine || !FActiveLine->IsExtraLine()))
+            if (TGridLine* line = GetLine(extra)) line->SetMode(glmEdit);
+        if (HandleAllocated()) PostMessage(Handle(), WM_SHEET_COMMAND, SC_PASTE_OBJECT, 0);
+    };
+    menu->Items()->Add(paste);
+    menu->Popup(p.x, p.y);
+    if (alive.expired()) (void)menu.release();
 }
 
 // The sheet's own key slots while it has the focus itself.

@@ -108,9 +108,10 @@ public:
             }
         if (!list_)
             return;
+        // Nothing to do only when the rows stand in their places already.
         bool same = made_.empty() && list_->GetSize() == wanted_.size();
-        for (const Row& r : rows_)
-            same = same && r.taken;
+        for (std::size_t i = 0; same && i < wanted_.size(); ++i)
+            same = list_->GetItem(static_cast<unsigned short>(i)) == wanted_[i];
         if (same)
             return;
         for (std::size_t i = 0; i < wanted_.size(); ++i) {
@@ -155,6 +156,45 @@ bool ValuedByAnObject(TKaReview* review, std::uint32_t buildingIndex)
             return true;
     }
     return false;
+}
+
+bool blankText(TKaString text) { return text.Trim().IsEmpty(); }
+
+// A deed unit's number as far as it is known: the auxiliary identification
+// of a unit in an unfinished building, else "building/unit", or the one of
+// them that is given; "jednotka" before it, nothing when none is given.
+TKaString LVUnitNumberText(TKaDataObject* unit)
+{
+    TKaString number;
+    if (unit->GetBool("IsStavbaRozestav")) {
+        number = unit->GetString("PomocnaIdent");
+    } else {
+        const TKaString building = unit->GetString("CisloStavby"), own = unit->GetString("CisloJednotky");
+        number = building;
+        if (!building.IsEmpty() && !own.IsEmpty())
+            number += "/";
+        number += own;
+    }
+    return blankText(number) ? TKaString() : TKaString("jednotka ") + number;
+}
+
+// The identification of a deed item among the other structures: "LV " and
+// the deed, the part of the municipality and the item's number, each only
+// when known, joined by commas.
+TKaString LVItemIdentification(const TKaString& deed, const TKaString& part, const TKaString& number)
+{
+    TKaString text;
+    const auto add = [&text](const TKaString& piece) {
+        if (blankText(piece))
+            return;
+        if (!text.IsEmpty())
+            text += ", ";
+        text += piece;
+    };
+    add(blankText(deed) ? TKaString() : TKaString("LV ") + deed);
+    add(part);
+    add(number);
+    return text;
 }
 
 TKaString BuildingNumberText(TKaDataObject* building)
@@ -433,19 +473,9 @@ void RebuildObjects(TKaReview* review, const TLVDeedIndex& deeds)
                 SetStringIfDiffers(entry, "CisloStavby", unit->GetString("CisloStavby"));
                 SetStringIfDiffers(entry, "CisloJednotky", unit->GetString("CisloJednotky"));
                 TKaDataObject* building = deeds.Building(unit->GetDword("StavbaIdx"));
-                TKaString ident = "LV ";
-                ident += deedName;
-                ident += ", ";
-                ident += (building ? building : unit)->GetString("CastObce");
-                ident += ", jednotka ";
-                if (unit->GetBool("IsStavbaRozestav")) {
-                    ident += unit->GetString("PomocnaIdent");
-                } else {
-                    ident += unit->GetString("CisloStavby");
-                    ident += "/";
-                    ident += unit->GetString("CisloJednotky");
-                }
-                SetStringIfDiffers(entry, "Identifikace", ident);
+                SetStringIfDiffers(entry, "Identifikace",
+                                   LVItemIdentification(deedName, (building ? building : unit)->GetString("CastObce"),
+                                                        LVUnitNumberText(unit)));
                 SetStringIfDiffers(entry, "Parcelní číslo",
                                    deeds.ParcelNumbersOfBuilding(unit->GetDword("StavbaIdx")));
                 SetDwordIfDiffers(entry, "DruhOstatniStavby", 3);
@@ -460,13 +490,9 @@ void RebuildObjects(TKaReview* review, const TLVDeedIndex& deeds)
                 return;
             TKaDataObject* entry = entryOf(index);
             SetDwordIfDiffers(entry, "StavbaIdx", index);
-            TKaString ident = "LV ";
-            ident += deedName;
-            ident += ", ";
-            ident += building->GetString("CastObce");
-            ident += ", ";
-            ident += BuildingNumberText(building);
-            SetStringIfDiffers(entry, "Identifikace", ident);
+            SetStringIfDiffers(entry, "Identifikace",
+                               LVItemIdentification(deedName, building->GetString("CastObce"),
+                                                    BuildingNumberText(building)));
             SetStringIfDiffers(entry, "Parcelní číslo", deeds.ParcelNumbersOfBuilding(index));
             SetDwordIfDiffers(entry, "DruhOstatniStavby", 1);
         });

@@ -73,6 +73,7 @@ QZLVReferences referencesOf(TKaReview* review, std::uint32_t index, bool everyRo
     refs.Index = index;
     if (!review)
         return refs;
+    refs.Estimate = review->Serial;
     TKaDataObject* estimate = review->GetReviewData();
     if (TKaList* links = listAt(estimate, "Vazby"))
         for (unsigned short i = 0; i < links->GetSize(); ++i)
@@ -81,7 +82,7 @@ QZLVReferences referencesOf(TKaReview* review, std::uint32_t index, bool everyRo
                 refs.Links.push_back({link->GetDword("IdxStavba"), link->GetDword("IdxParcela")});
     EachLVValuer(review, [&](bool future, unsigned short o, unsigned short m, TKaObject* object, TKaDataObject* in) {
         if (in->GetDword("IdStavbaLV") == index)
-            refs.Valuers.push_back({future, o, m, object});
+            refs.Valuers.push_back({future, o, m, object->Serial});
     });
     for (const RowList& l : kRowLists)
         if (TKaList* rows = listAt(estimate, l.Path))
@@ -115,7 +116,7 @@ QZLVReferences SetAsideLVReferences(TKaReview* review, std::uint32_t index)
 
 void GiveBackLVReferences(TKaReview* review, const QZLVReferences& refs)
 {
-    if (!review || refs.Index == 0xFFFFFFFFu || !itemOnDeeds(review, refs.Index))
+    if (!review || refs.Index == 0xFFFFFFFFu || refs.Estimate != review->Serial || !itemOnDeeds(review, refs.Index))
         return;
     // A link comes back while its other end is on a deed and has not been
     // linked otherwise meanwhile (a parcel stands on one building).
@@ -129,7 +130,7 @@ void GiveBackLVReferences(TKaReview* review, const QZLVReferences& refs)
     }
     EachLVValuer(review, [&](bool future, unsigned short o, unsigned short m, TKaObject* object, TKaDataObject* in) {
         for (const QZLVReferences::Valuer& v : refs.Valuers)
-            if (v.Future == future && v.Object == o && v.Method == m && v.Was == object)
+            if (v.Future == future && v.Object == o && v.Method == m && v.Serial == object->Serial)
                 in->SetDword("IdStavbaLV", refs.Index);
     });
     TKaDataObject* estimate = review->GetReviewData();
@@ -163,7 +164,7 @@ TKaString LVReferencesText(TKaReview* review, const QZLVReferences& refs)
         return text;
     EachLVValuer(review, [&](bool future, unsigned short o, unsigned short m, TKaObject* object, TKaDataObject*) {
         for (const QZLVReferences::Valuer& v : refs.Valuers)
-            if (v.Future == future && v.Object == o && v.Method == m && v.Was == object) {
+            if (v.Future == future && v.Object == o && v.Method == m && v.Serial == object->Serial) {
                 TKaString name = object->GetData()->GetString("Name");
                 TKaString part = future ? "oceňovaný objekt budoucího stavu" : "oceňovaný objekt";
                 if (!name.IsEmpty()) {

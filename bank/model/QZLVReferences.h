@@ -4,8 +4,8 @@
 // its row among the other structures, its rows of the units tables), which
 // hold what the valuer typed there. An item taken out of its deed (cut or
 // deleted) has them set aside; the same item put back (a cut one pasted
-// back: its "Index" again) takes them back, so that a cut and a paste give
-// the whole item back.
+// back: its "Index" again, into the same estimate) takes them back, so that
+// a cut and a paste give the whole item back.
 #pragma once
 
 #include <cstdint>
@@ -22,17 +22,20 @@ class TKaReview;
 
 struct QZLVReferences {
     std::uint32_t Index = 0xFFFFFFFFu;
+    // The estimate they belong to (its Serial); 0: none.
+    std::uint64_t Estimate = 0;
     // Links (building "Index", parcel "Index") that named the item.
     struct Link {
         std::uint32_t Building, Parcel;
     };
     std::vector<Link> Links;
     // A cost object's method that valued the item: its place in its bundle
-    // and the object that stood there (both must still agree).
+    // and the object's own number (its Serial): the same object must still
+    // stand there, not another made meanwhile.
     struct Valuer {
         bool Future;
         unsigned short Object, Method;
-        const TKaObject* Was;
+        std::uint64_t Serial;
     };
     std::vector<Valuer> Valuers;
     // Copies of the estimate's rows of the item (Own), by the list they were

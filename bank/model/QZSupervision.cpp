@@ -2,6 +2,7 @@
 #include "bank/model/QZSupervision.h"
 
 #include <cmath>
+#include <string>
 
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
@@ -75,6 +76,17 @@ TKaString QZUnknownPopulationWarning(const TKaString& municipality)
 {
     return TKaString("Lexikon obcí neuvádí počet obyvatel obce ") + municipality +
            ". Obec je zařazena do kategorie 3 (nejvýše 1 000 obyvatel); koeficient nemovitosti ověřte.";
+}
+
+TKaString QZStoredClassNote(unsigned stored, const TKaString& municipality, int taken)
+{
+    TKaString text = TKaString("Posudek uvádí kategorii obce ") + std::to_string(stored).c_str() +
+                     ", která neexistuje (kategorie obce jsou 1, 2 a 3). Kategorie obce ";
+    if (!municipality.IsEmpty())
+        text += municipality + " ";
+    text += TKaString("je převzata z lexikonu obcí: ") + std::to_string(taken).c_str() +
+            ". Podle ní se počítá koeficient nemovitosti supervize a s ní se posudek uloží.";
+    return text;
 }
 
 bool QZSupervisionCoefficient(unsigned propertyType, int municipalityClass, double wear, double& coefficient)
@@ -219,12 +231,17 @@ void ComputeSupervisionCoefficient(TKaReview* review)
         return;
     // The class the estimate keeps of its municipality; an estimate of an
     // earlier version, which kept none, gets it once from the lexicon at the
-    // estimate's place.
-    if (location->GetByte("Kategorie obce") == kNoClass) {
+    // estimate's place, and so does one that keeps a class that is none of
+    // the three (a damaged or foreign file): the valuer is told that once,
+    // when the estimate opens.
+    const unsigned char stored = location->GetByte("Kategorie obce");
+    if (stored < 1 || stored > 3) {
         const Municipality m = municipalityAt(review, estimatePlace(review));
         if (!m.known)
             return;
         SetByteIfDiffers(location, "Kategorie obce", static_cast<unsigned char>(m.cls));
+        if (stored != kNoClass)
+            review->ReadingNotes.push_back(QZStoredClassNote(stored, m.name, m.cls));
     }
     double k = 0.0;
     if (QZSupervisionCoefficient(estimate->GetWord("Typ nemovitosti"), location->GetByte("Kategorie obce"),

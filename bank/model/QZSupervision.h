@@ -15,6 +15,9 @@ int QZMunicipalityClass(std::uint32_t municipality, std::uint32_t population, un
 // Whether the population decides the class of the municipality (it is
 // neither a listed city nor in a listed district).
 bool QZClassByPopulation(std::uint32_t municipality, unsigned region, unsigned district);
+// What the valuer is told when the estimate kept a class of its municipality
+// that is none of the three and the lexicon's is taken instead.
+TKaString QZStoredClassNote(unsigned stored, const TKaString& municipality, int taken);
 // The warning shown when the lexicon holds no population of a municipality
 // whose class rests on it.
 TKaString QZUnknownPopulationWarning(const TKaString& municipality);

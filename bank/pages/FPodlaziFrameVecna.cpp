@@ -110,6 +110,9 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
                       {"", "", gctButton, 110, "Výčet místností"},
                       {"", "", gctButton, 110, "Rozdělit podlaží"}});
     KaSheet1->LineName = "podlaží";
+    // A floor's place and what its prices compute are no entries of the
+    // valuer's: a floor nothing was typed into goes without a question.
+    KaSheet1->NotEntries = {"Idx", "JCena", "Cena", "PPlocha"};
     KaSheet1->Columns()->GetItem(2)->DblDecimalPlaces = 2;
     KaSheet1->Columns()->GetItem(2)->SetMaxValue(65534);
     KaSheet1->Columns()->GetItem(3)->SetMaxValue(1000000);

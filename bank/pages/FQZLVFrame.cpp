@@ -26,7 +26,7 @@
 #include "bank/model/QZVazby.h"
 #include "bank/pages/FQZLVMultiFrame.h"
 #include "bank/pages/LVDialogs.h"
-#include "bank/pages/LVReferencesAside.h"
+#include "bank/pages/LVClipboardReferences.h"
 #include "bank/pages/QZLVPlace.h"
 #include "bank/services/KatastrVerify.h"
 #include "bank/pages/VerificationEdit.h"
@@ -366,6 +366,13 @@ void TFQZLVFrame::BuildSheets()
     KaSheet2->LineName = "stavbu";
     KaSheet3->LineName = "pozemek";
     KaSheet4->LineName = "jednotku";
+    // What every new line is given (its identity, the part of the
+    // municipality, the first building) is no entry of the valuer's: a line
+    // added and left as it came goes without a question.
+    KaSheet1->NotEntries = {"Index"};
+    KaSheet2->NotEntries = {"Index", "CastObce", "CastObceCode"};
+    KaSheet3->NotEntries = {"Index"};
+    KaSheet4->NotEntries = {"Index", "StavbaIdx", "CastObce", "CastObceCode"};
     // A sheet that grows with its columns widens every panel alike.
     for (TKaSheet* s : {KaSheet1, KaSheet2, KaSheet3, KaSheet4})
         s->OnResize = [this](TObject*) { EvenPanelWidths(); };
@@ -571,8 +578,9 @@ void TFQZLVFrame::BuildSheets()
     KaSheet1->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { SetValidated(false); };
     // A building, parcel or unit taken out of the deed takes its links
     // along; what named it (links, the cost object that values it, the
-    // estimate's row of it) is set aside for its return: a cut line pasted
-    // back takes it all back. The question before it goes says so.
+    // estimate's row of it) travels with the clipboard's copy of it: a cut
+    // line pasted back takes it all back. The question before it goes says
+    // so.
     struct Words {
         TKaSheet* Sheet;
         const char* Noun;
@@ -581,12 +589,8 @@ void TFQZLVFrame::BuildSheets()
     for (const Words& w : {Words{KaSheet2, "stavbu", "stavba vložena"}, Words{KaSheet3, "pozemek", "pozemek vložen"},
                            Words{KaSheet4, "jednotku", "jednotka vložena"}}) {
         w.Sheet->OnLineDeleted = [this](TObject*, int, TKaDataObject* removed) {
-            if (removed && Review()) {
-                if (TLVReferencesAside* aside = TLVReferencesAside::Of(Review()))
-                    aside->SetAside(Review(), removed->GetDword("Index"));
-                else
-                    SetAsideLVReferences(Review(), removed->GetDword("Index"));
-            }
+            if (removed && Review())
+                LVItemLeftDeed(Review(), removed);
             SetValidated(false);
         };
         w.Sheet->OnRemovalQuestion = [this, w](TObject*, int r, AnsiString& question) {
@@ -596,8 +600,10 @@ void TFQZLVFrame::BuildSheets()
             const TKaString refs = LVReferencesText(Review(), LVReferencesOf(Review(), line->GetDword("Index")));
             if (refs.IsEmpty())
                 return;
-            question += AnsiString("\n\nNa ") + w.Noun + " odkazuje: " + AnsiString(refs.c_str()) +
-                        ". To se obnoví, jen bude-li " + w.Back + " zpět (Vložit objekt); jinak to zanikne.";
+            question += AnsiString("\n\nNa ") + w.Noun + " odkazuje: " + AnsiString(refs.c_str()) + ". ";
+            question += w.Sheet->IsCutting()
+                            ? AnsiString("To se obnoví, bude-li ") + w.Back + " zpět (Vložit objekt); jinak to zanikne."
+                            : AnsiString("To odstraněním zanikne.");
         };
     }
 }
@@ -671,9 +677,25 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line, TKaDataObject* s
                 });
         });
     }
+    bool back = false;
     if (line && review && taken) {
+        // Above every identity in use (a counter stored too low gives none
+        // twice) and above the one the clipboard keeps for a cut item.
         TKaDataObject* estimate = review->GetReviewData();
-        const std::uint32_t next = estimate->GetDword("Last LV ID") + 1;
+        std::uint32_t last = estimate->GetDword("Last LV ID");
+        const auto above = [&last](std::uint32_t index) {
+            if (index != 0xFFFFFFFFu && index > last)
+                last = index;
+        };
+        eachDeed(review, [&](TKaDataObject* deed) {
+            for (const char* list : {"Vlastnici", "Stavby", "Pozemky", "Jednotky"})
+                EachLVItem(deed, list, [&](TKaDataObject* other) {
+                    if (other != line)
+                        above(other->GetDword("Index"));
+                });
+        });
+        above(LVIndexOnClipboard(review));
+        const std::uint32_t next = last + 1;
         estimate->SetDword("Last LV ID", next);
         line->SetDword("Index", next);
     } else if (line && review && source) {
@@ -685,8 +707,8 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line, TKaDataObject* s
         if (own != 0xFFFFFFFFu && own > estimate->GetDword("Last LV ID"))
             estimate->SetDword("Last LV ID", own);
         if (sheet != KaSheet1)
-            if (TLVReferencesAside* aside = TLVReferencesAside::Of(review))
-                aside->GiveBack(review, own);
+            LVItemPastedBack(review, own);
+        back = true;
     }
     // A copy keeps its building and part of the municipality; a new line,
     // and a copy of a line without them, takes the first building and the
@@ -700,7 +722,9 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line, TKaDataObject* s
             });
         line->SetDword("StavbaIdx", first ? first->GetDword("Index") : 0xFFFFFFFFu);
     }
-    if (line && (sheet == KaSheet2 || sheet == KaSheet4) && (!source || line->GetString("CastObce").IsEmpty())) {
+    // An item with its own identity (pasted back) keeps its part as it was.
+    if (line && !back && (sheet == KaSheet2 || sheet == KaSheet4) &&
+        (!source || line->GetString("CastObce").IsEmpty())) {
         TKaDataObject* deed = Deed();
         if (deed) {
             const std::vector<TStrCode>& parts = PartsOf(deed->GetDword("Obec"));

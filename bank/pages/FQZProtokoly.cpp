@@ -116,12 +116,12 @@ TQZProtocolLine QZProtocolLineOf(TKaDataObject* protocol, unsigned index)
     return line;
 }
 
-bool ConfirmProtocolRemoval(TKaList* protocols, TKaDataObject* protocol)
+bool ConfirmProtocolRemoval(TKaList* protocols, TKaDataObject* protocol, bool cut)
 {
     if (!protocol)
         return true;
     const unsigned short at = protocols ? protocols->IndexOf(protocol) : 0xFFFF;
-    std::string text = "Odstranit ";
+    std::string text = cut ? "Vyjmout " : "Odstranit ";
     if (at != 0xFFFF)
         text += std::to_string(at + 1) + ". ";
     text += "protokol o stavu stavby";
@@ -135,6 +135,8 @@ bool ConfirmProtocolRemoval(TKaList* protocols, TKaDataObject* protocol)
     if (!details.empty())
         text += " (" + details + ")";
     text += " se všemi jeho údaji?";
+    if (cut)
+        text += " Protokol přejde do schránky a lze ho vložit zpět (Vložit objekt).";
     return KaMessageBox(text.c_str(), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
 }
 
@@ -157,6 +159,7 @@ TFQZProtokoly::TFQZProtokoly(TComponent* AOwner) : TKaFrame(AOwner)
     Label1 = bankpages::MakeListHeading(this, "Seznam protokolů o stavu stavby:");
 
     KaDataSeq1 = new TQZProtocolSeq(this);
+    KaDataSeq1->ItemName = "protokol o stavu stavby";
     KaDataSeq1->SetParent(this);
     KaDataSeq1->SetBounds(8, 32, 624, 380);
     KaDataSeq1->Anchors = TAnchors{akLeft, akTop, akRight, akBottom};
@@ -165,7 +168,7 @@ TFQZProtokoly::TFQZProtokoly(TComponent* AOwner) : TKaFrame(AOwner)
     // A protocol goes with everything entered in it (its progress, photos
     // and outputs' data) only when the valuer says so.
     KaDataSeq1->OnCanDeleteItem = [this](TObject*, TKaBasic* item, bool& can) {
-        can = ConfirmProtocolRemoval(KaDataSeq1->List(), dynamic_cast<TKaDataObject*>(item));
+        can = ConfirmProtocolRemoval(KaDataSeq1->List(), dynamic_cast<TKaDataObject*>(item), KaDataSeq1->IsCutting());
     };
     // The protocol deleted is an edit of the estimate (saved with it, asked
     // for when it closes).

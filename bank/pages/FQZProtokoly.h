@@ -75,7 +75,7 @@ TQZProtocolLine QZProtocolLineOf(TKaDataObject* protocol, unsigned index);
 // The question before a protocol of the list is deleted (Delete, "Odstranit
 // objekt", a cut), naming it by its place, number and inspection date; true
 // when the valuer answers Ano.
-bool ConfirmProtocolRemoval(TKaList* protocols, TKaDataObject* protocol);
+bool ConfirmProtocolRemoval(TKaList* protocols, TKaDataObject* protocol, bool cut = false);
 
 // The page factory of the review type's slot, and its installation.
 TFrame* CreateQZProtokolyPage(TComponent* Owner, TWinControl* Parent);

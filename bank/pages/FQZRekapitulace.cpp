@@ -139,6 +139,10 @@ void TFQZRekapitulace::BuildValuePanels()
     KaPanel21 = ValuePanel(this, FFutureControls, "KaPanel21", y);
     AddValueRow(this, FFutureControls, KaPanel21, y, "KaDoubleEdit13", "Porovnávací hodnota:", "Porovnávací hodnota",
                 true);
+    // The comparison's value is taken here rounded to thousands (its page
+    // shows it in crowns): said where it happens.
+    Label(this, KaPanel21, "KaDoubleEdit13R", "Porovnávací hodnota je zaokrouhlena na celé tisíce Kč.", 8, y + 2, 400);
+    y += kRekapitulaceRow;
     KaPanel21->SetHeight(y + 6);
 
 }

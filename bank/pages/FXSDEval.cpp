@@ -44,11 +44,15 @@ TFXSDEval::TFXSDEval(TComponent* AOwner) : TForm(AOwner)
     SetClientSize(581, 470);
     Font()->SetName("MS Sans Serif");
     KeyPreview = true;
-    // The window has no close box: Escape ends it as NE does.
+    // The window has no close box: Escape ends it as NE does; the list of
+    // what is wrong, which asks nothing, ends with Enter as with OK.
     OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
         if (Key == VK_ESCAPE) {
             Key = 0;
             SetModalResult(mrCancel);
+        } else if (Key == VK_RETURN && Button2 && !Button2->Visible()) {
+            Key = 0;
+            SetModalResult(mrOk);
         }
     };
 

@@ -400,9 +400,11 @@ Příslušenství a ostatní stavby se započítávají do věcné hodnoty budou
 {endif}
 {if(Rekapitulace.Porovnávací hodnota)}
 \tPorovnávací hodnota:\t[Rekapitulace.Porovnávací hodnota|-] Kč
+\tPorovnávací hodnota je zaokrouhlena na celé tisíce Kč.
 {endif}
 {if(Rekapitulace.Porovnávací hodnota budoucí)}
 \tPorovnávací hodnota budoucí:\t[Rekapitulace.Porovnávací hodnota budoucí|-] Kč
+\tPorovnávací hodnota budoucí je zaokrouhlena na celé tisíce Kč.
 {endif}
 {if(Rekapitulace.Výnosová hodnota)}
 \tVýnosová hodnota:\t[Rekapitulace.Výnosová hodnota|-] Kč

@@ -170,7 +170,11 @@ TEST_F(DataSeqTest, WithoutTheOwnersQuestionALineGoesOnlyAfterOneNamingIt)
     seq->DeleteObject();
     seq->CutObject();
     ASSERT_EQ(boxes.texts.size(), 3u);
-    for (const std::string& text : boxes.texts) EXPECT_EQ(text, question);
+    EXPECT_EQ(boxes.texts[0], question);
+    EXPECT_EQ(boxes.texts[1], question);
+    // A cut says where the line goes.
+    EXPECT_EQ(boxes.texts[2], "Vyjmout 2. položku „Garáž“ se vším, co obsahuje? Řádek přejde do schránky a lze ho "
+                              "vložit zpět (Vložit objekt).");
     EXPECT_EQ(List()->GetSize(), 3);
     EXPECT_FALSE(Clipboard()->HasFormat(DataSeqClipboardFormat()));
     // The add line is no object: nothing is asked.
@@ -250,17 +254,27 @@ TEST_F(DataSeqTest, ForeignClipboardBlocksLeaveTheListUnchanged)
     std::string mineBytes(static_cast<const char*>(m.Memory()), static_cast<size_t>(m.Size()));
     const std::string blocks[] = {otherBytes, mineBytes.substr(0, mineBytes.size() / 2), std::string("\xFF\xFF\xFF\x7F junk", 9),
                                   std::string(1, '\0')};
+    // Each is refused with a word of what the clipboard holds and where it
+    // can go.
+    vestora_test::Boxes boxes;
     for (const std::string& b : blocks) {
         Clipboard()->SetBuffer(DataSeqClipboardFormat(), b.data(), static_cast<int>(b.size()));
+        boxes.texts.clear();
         seq->PasteObject();
         EXPECT_EQ(List()->GetSize(), 3);
         EXPECT_EQ(seq->Items()->Count(), 4);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], "Objekt ze schránky sem vložit nelze: schránka obsahuje objekt jiného seznamu, sem "
+                                  "lze vložit jen položku.\n\nObjekt ze schránky lze vložit jen do seznamu, ze kterého "
+                                  "byl vyjmut nebo zkopírován, nebo do seznamu téhož druhu (i v jiném posudku).");
     }
+    boxes.texts.clear();
     // The whole block of the right class pastes.
     Clipboard()->SetBuffer(DataSeqClipboardFormat(), mineBytes.data(), static_cast<int>(mineBytes.size()));
     seq->PasteObject();
     ASSERT_EQ(List()->GetSize(), 4);
     EXPECT_EQ(NameAt(3), "Sklep");
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(DataSeqTest, LinesDragWithinASequenceAndOthersDecide)

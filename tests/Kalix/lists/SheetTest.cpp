@@ -32,6 +32,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/NumberFormat.h"
 #include "platform/vcl/Streams.h"
@@ -1160,8 +1161,10 @@ TEST_F(SheetTest, ALineWithEntriesGoesOnlyAfterAQuestionNamingIt)
     VclTest::ProcessMessages();
     EXPECT_FALSE(s->CutLine());
     ASSERT_EQ(asked.texts.size(), 2u);
-    for (const std::string& text : asked.texts)
-        EXPECT_EQ(text, "Odstranit 2. místnost „Pokoj“ se vším, co obsahuje?");
+    EXPECT_EQ(asked.texts[0], "Odstranit 2. místnost „Pokoj“ se vším, co obsahuje?");
+    // A cut says where the line goes.
+    EXPECT_EQ(asked.texts[1], "Vyjmout 2. místnost „Pokoj“ se vším, co obsahuje? Řádek přejde do schránky a lze ho "
+                              "vložit zpět (Vložit objekt).");
     EXPECT_EQ(List()->GetSize(), 2);
     EXPECT_FALSE(Clipboard()->HasFormat(ObjectClipboardFormat()));
 
@@ -1178,6 +1181,65 @@ TEST_F(SheetTest, ALineWithEntriesGoesOnlyAfterAQuestionNamingIt)
     SendMessage(s->Handle(), WM_SHEET_COMMAND, SC_DELETE, 0);
     EXPECT_EQ(asked.texts.size(), 3u);
     EXPECT_EQ(List()->GetSize(), 1);
+}
+
+// The only line cut leaves an empty list: its insertion line takes the paste
+// back through the sheet's own menu ("Vložit objekt", offered only with a
+// line on the clipboard) and through "Vložit" (WM_PASTE) while the sheet
+// itself has the focus; no line is added for it.
+TEST_F(SheetTest, AnEmptyListTakesAPasteOnItsInsertionLine)
+{
+    Clipboard()->Clear();
+    AddRooms({{"Kuchyně", 12.5}});
+    TKaSheet* s = NewSheet();
+    s->SetBounds(10, 10, 200, 120);
+    Show(s);
+    const auto menuOnTheInsertionLine = [&](bool choose) {
+        bool offered = false, shown = false;
+        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
+            shown = true;
+            for (int i = 0; i < m->Items()->Count(); ++i)
+                if (m->Items()->Items(i)->Caption == AnsiString("Vložit objekt")) {
+                    offered = m->Items()->Items(i)->Enabled;
+                    return offered && choose ? m->Items()->Items(i) : nullptr;
+                }
+            return nullptr;
+        });
+        TGridLine* extra = s->GetLine(s->GetLineCnt() - 1);
+        EXPECT_TRUE(extra && extra->IsExtraLine());
+        VclTest::ContextMenu(s, 30, extra->Top() + extra->Height() / 2);
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(shown) << "the insertion line has a menu";
+        return offered;
+    };
+    EXPECT_FALSE(menuOnTheInsertionLine(false)) << "nothing to paste";
+
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(0, 0);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(s->CutLine());
+    VclTest::ProcessMessages();
+    ASSERT_EQ(List()->GetSize(), 0);
+    ASSERT_EQ(s->GetLineCnt(), 1);
+    EXPECT_TRUE(menuOnTheInsertionLine(true));
+    ASSERT_EQ(List()->GetSize(), 1) << "pasted back without a line added for it";
+    EXPECT_EQ(NameAt(0), "Kuchyně");
+    EXPECT_DOUBLE_EQ(data->GetDouble("Mistnosti.#0.Plocha"), 12.5);
+    EXPECT_EQ(s->GetLineCnt(), 2);
+
+    // Cut again; "Vložit" while the sheet itself has the focus.
+    s->FocusOnColRow(0, 0);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(s->CutLine());
+    VclTest::ProcessMessages();
+    ASSERT_EQ(List()->GetSize(), 0);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    SendMessage(s->Handle(), WM_PASTE, 0, 0);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(List()->GetSize(), 1);
+    EXPECT_EQ(NameAt(0), "Kuchyně");
 }
 
 // A paste is inserted as a copy of the pasted element: the element holds
@@ -1239,9 +1301,16 @@ TEST_F(SheetTest, AForeignOrTruncatedClipboardBlockChangesNothing)
     TMemoryStream foreign;
     other.Write(&foreign);
     Clipboard()->SetBuffer(ObjectClipboardFormat(), foreign.Memory(), static_cast<int>(foreign.Size()));
+    boxes.Boxes.clear();
     EXPECT_FALSE(s->PasteLine());
     EXPECT_EQ(List()->GetSize(), 1);
     EXPECT_EQ(s->GetLineCnt(), 2);
+    // The refusal says what the clipboard holds and where it can go.
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text, "Objekt ze schránky sem vložit nelze: schránka obsahuje objekt jiného seznamu, "
+                                   "sem lze vložit jen řádek.\n\nObjekt ze schránky lze vložit jen do seznamu, ze "
+                                   "kterého byl vyjmut nebo zkopírován, nebo do seznamu téhož druhu (i v jiném "
+                                   "posudku).");
 
     // A room cut short.
     TMemoryStream whole;

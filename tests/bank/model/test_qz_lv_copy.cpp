@@ -139,6 +139,39 @@ TEST_F(QZLVCopy, OtherStructuresKeepHandMadeEntriesLast)
     EXPECT_FALSE(At(Others(), 1)->GetBool("IsUsed")) << "a cleared mark stays cleared";
 }
 
+// A deed unit or building among the other structures is named by what is
+// known of it: a deed without its number, a unit without its building's
+// part or numbers leave no empty piece ("LV , , jednotka /3"), and a unit
+// of which nothing is known is named by nothing.
+TEST_F(QZLVCopy, AnOtherStructureIsNamedByWhatIsKnownOfIt)
+{
+    Data()->SetWord("Typ nemovitosti", 101);
+    struct Case {
+        const char* deed;
+        const char* part;
+        const char* building;
+        const char* unit;
+        const char* expected;
+    } cases[] = {
+        {"78", "Nusle", "15", "3", "LV 78, Nusle, jednotka 15/3"},
+        {"", "", "", "3", "jednotka 3"},
+        {"", "Nusle", "15", "", "Nusle, jednotka 15"},
+        {"78", "", "", "", "LV 78"},
+        {"", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        deed->GetList("Jednotky")->Clear(true);
+        deed->SetString("LVStavba", c.deed);
+        TKaDataObject* unit = Add("Jednotky", &DC_LV_JEDNOTKA, 5);
+        unit->SetString("CastObce", c.part);
+        unit->SetString("CisloStavby", c.building);
+        unit->SetString("CisloJednotky", c.unit);
+        RebuildObjectsFromLV(review.get());
+        ASSERT_EQ(Others()->GetSize(), 1) << c.expected;
+        EXPECT_EQ(Raw(At(Others(), 0)->GetString("Identifikace")), c.expected);
+    }
+}
+
 // Before the cost page has made the main object, the deed building it will
 // value (the verified or hand-entered used one) is the valued building, not
 // an other structure; a used building that is neither stays one.

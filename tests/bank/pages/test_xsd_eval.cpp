@@ -129,6 +129,21 @@ TEST_F(XsdEvalTest, ClosingByKeyboardAnswersNe)
     EXPECT_EQ(result, 2);
 }
 
+// "Chybná Data" asks nothing: Enter closes it as OK does, wherever the
+// focus is in it (the list of findings too).
+TEST_F(XsdEvalTest, EnterClosesTheListOfErrors)
+{
+    int result = RunModal([&] { return form->ShowErrors("Chyba: a\nChyba: b"); }, [&] { VclTest::PressKey(VK_RETURN); });
+    EXPECT_EQ(result, mrOk);
+    result = RunModal([&] { return form->ShowErrors("Chyba: a"); },
+                      [&] {
+                          form->Memo1->SetFocus();
+                          VclTest::ProcessMessages();
+                          VclTest::PressKey(VK_RETURN);
+                      });
+    EXPECT_EQ(result, mrOk);
+}
+
 TEST_F(XsdEvalTest, MemoLinesSplitAtLineFeedsOnly)
 {
     struct Case {

@@ -460,7 +460,7 @@ TEST_F(EditCommandsAfterWindows, TheCutOnAProtocolLineAsksFirst)
     VclTest::ProcessMessages();
     ASSERT_EQ(seq->ItemFocused(), seq->Items()->Item(0));
 
-    const std::string question = Utf8("Odstranit 1. protokol o stavu stavby");
+    const std::string question = Utf8("Vyjmout 1. protokol o stavu stavby");
     boxes.boxes.clear();
     boxes.answers = {KaBox::IdNo};
     VclTest::PressKey('X', TShiftState() << ssCtrl);

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@
 #include "bank/pages/MQZVecnaFrame.h"
 #include "bank/model/PorovnavaciHodnota.h"
 #include "bank/model/QZVazby.h"
+#include "bank/model/QZLVReferences.h"
+#include "bank/model/QZTitleDeeds.h"
 #include "frames/buildings/FPorovTrh.h"
 #include "frames/buildings/FPorovTrhFrame.h"
 #include "model/Posudek.h"
@@ -447,8 +450,14 @@ public:
             ASSERT_TRUE(ListMenu(list, "Vyjmout objekt")) << Utf8(c.what);
         }
         ASSERT_EQ(boxes.boxes.size(), 1u) << Utf8(c.what) << ": the cut asks first";
-        EXPECT_EQ(Utf8(boxes.boxes[0].Text).rfind(Utf8(c.question), 0), 0u)
-            << Utf8(c.what) << ": " << Utf8(boxes.boxes[0].Text);
+        // Asked as a cut, not as a deletion: the line goes to the clipboard
+        // and can be pasted back.
+        const std::string removal = Utf8(c.question), asked = Utf8(boxes.boxes[0].Text);
+        const std::string cut = "Vyjmout" + removal.substr(std::string("Odstranit").size());
+        EXPECT_EQ(removal.rfind("Odstranit ", 0), 0u);
+        EXPECT_EQ(asked.rfind(cut, 0), 0u) << Utf8(c.what) << ": " << asked;
+        EXPECT_NE(asked.find(Utf8("přejde do schránky a lze ho vložit zpět (Vložit objekt)")), std::string::npos)
+            << Utf8(c.what) << ": " << asked;
     }
     // The clipboard's item pasted: on a data sequence below the line (the
     // add line: at the end) by "Úpravy → Vložit" or Ctrl+V, on a sheet at
@@ -845,22 +854,91 @@ TEST_F(ListClipboardWalk, APasteOfNothingOrOfAnotherListsItemAddsNothing)
         [] { Clipboard()->SetAsText("Fotodokumentace"); },
         [] { Clipboard()->Clear(); },
     };
+    // The protocol refused says why: what the clipboard holds and where it
+    // can go; nothing of the lists' is said nothing.
+    const std::string why = Utf8(
+        "Objekt ze schránky sem vložit nelze: schránka obsahuje protokol o stavu stavby, sem lze vložit jen položku.\n\n"
+        "Objekt ze schránky lze vložit jen do seznamu, ze kterého byl vyjmut nebo zkopírován, nebo do seznamu téhož "
+        "druhu (i v jiném posudku).");
+    bool protocol = true;
+    const auto told = [&](const char* how) {
+        if (protocol) {
+            ASSERT_EQ(boxes.boxes.size(), 1u) << how;
+            EXPECT_EQ(Utf8(boxes.boxes[0].Text), why) << how;
+        } else {
+            EXPECT_TRUE(boxes.boxes.empty()) << how << ": " << (boxes.boxes.empty() ? "" : Utf8(boxes.boxes[0].Text));
+        }
+        boxes.boxes.clear();
+    };
     for (const auto& put : clipboards) {
         put();
         const int add = seq->Items()->Count() - 1;
         ASSERT_TRUE(ClickLine(seq, add));
+        boxes.boxes.clear();
         VclTest::PressKey('V', TShiftState() << ssCtrl);
         VclTest::ProcessMessages();
+        told("Ctrl+V");
         EXPECT_EQ(entries->GetSize(), count);
         EXPECT_EQ(seq->Items()->Count(), count + 1);
         ASSERT_TRUE(ClickLine(seq, add));
         EditMenuIfOffered(main->MPaste);
+        if (protocol)
+            told("Úpravy, Vložit");
+        protocol = false;
         EXPECT_EQ(entries->GetSize(), count);
         if (!Clipboard()->HasFormat(DataSeqClipboardFormat()))
             EXPECT_FALSE(ListMenu(seq, "Vložit objekt")) << "offered with nothing to paste";
         EXPECT_EQ(entries->GetSize(), count);
     }
     EXPECT_TRUE(review->Saved);
+}
+
+// A floor added on the cost page ("Přidat ..." of the floors) and left as it
+// came, nothing typed into it, goes without a question, by "Odstranit
+// objekt" and by a cut; a floor with its name typed is asked about.
+TEST_F(ListClipboardWalk, AnEmptyFloorGoesWithoutAQuestion)
+{
+    TKaReview* review = OpenCopy(std::filesystem::path(VESTORA_TEST_DATA_DIR "/pos") / "qz_bytovy_dum.pos");
+    ASSERT_NE(review, nullptr);
+    TFQZVecnaFrame* cost = CostFrame(ShowPage(review, "Stavba"));
+    ASSERT_NE(cost, nullptr);
+    TKaSheet* floors = cost->FPodlaziFrameVecna1->KaSheet1;
+    const auto addFloor = [&] {
+        const int before = Count(floors);
+        TGridLine* extra = floors->GetLine(floors->GetLineCnt() - 1);
+        ASSERT_TRUE(extra && extra->IsExtraLine());
+        floors->BringIntoView(extra->Top(), extra->Top() + extra->Height());
+        VclTest::ProcessMessages();
+        VclTest::Click(floors, 40, extra->Top() + extra->Height() / 2);
+        VclTest::ProcessMessages();
+        ASSERT_EQ(Count(floors), before + 1) << "the click adds a floor";
+        // What follows from the edit computed, as after any.
+        Edit();
+        VclTest::ProcessMessages();
+    };
+    for (const char* command : {"Odstranit objekt", "Vyjmout objekt"}) {
+        SCOPED_TRACE(command);
+        const int count = Count(floors);
+        addFloor();
+        boxes.boxes.clear();
+        ASSERT_TRUE(ClickLine(floors, count));
+        ASSERT_TRUE(ListMenu(floors, command));
+        EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : Utf8(boxes.boxes[0].Text));
+        EXPECT_EQ(Count(floors), count);
+    }
+    // Typed into, it is asked about.
+    const int count = Count(floors);
+    addFloor();
+    TypeCell(floors, 1, count, "podkroví");
+    Edit();
+    boxes.boxes.clear();
+    boxes.answers = {KaBox::IdNo};
+    ASSERT_TRUE(ClickLine(floors, count));
+    ASSERT_TRUE(ListMenu(floors, "Odstranit objekt"));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text).rfind(Utf8(TKaString(("Odstranit " + std::to_string(count + 1) + ". podlaží „podkroví“").c_str())), 0), 0u)
+        << Utf8(boxes.boxes[0].Text);
+    EXPECT_EQ(Count(floors), count + 1);
 }
 
 // "Výčet místností" of a floor: a room cut from its line (the question
@@ -1045,6 +1123,263 @@ TEST_F(ListClipboardWalk, ACutDeedBuildingPastedBackKeepsWhatNamedIt)
     EXPECT_EQ(ItemAt(frame->KaSheet2, 0)->GetInternalData()->GetDword("Index"), house);
     EXPECT_EQ(ItemAt(frame->KaSheet2, 1)->GetInternalData()->GetDword("Index"), copy);
     EXPECT_GE(review->GetReviewData()->GetDword("Last LV ID"), copy);
+}
+
+// What names a deed building in the estimate as stored: its identity, its
+// part of the municipality, the cost objects that value it (current and
+// future state), the parcels linked to it and the land page's rows of other
+// structures.
+struct DeedBuildingNames {
+    std::uint32_t Index = 0xFFFFFFFFu;
+    std::string Part;
+    std::uint32_t PartCode = 0;
+    std::vector<std::uint32_t> Valuers;  // IdStavbaLV of each cost object, current state first
+    std::vector<std::uint32_t> Parcels;  // parcels linked to it
+    std::vector<std::string> OtherStructures;  // "Index" and name of every row
+    bool operator==(const DeedBuildingNames&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const DeedBuildingNames& n)
+{
+    out << "Index " << n.Index << ", část „" << n.Part << "“ (" << n.PartCode << "), oceňuje:";
+    for (std::uint32_t v : n.Valuers)
+        out << ' ' << static_cast<std::int32_t>(v);
+    out << ", pozemky:";
+    for (std::uint32_t p : n.Parcels)
+        out << ' ' << p;
+    out << ", ostatní stavby:";
+    for (const std::string& r : n.OtherStructures)
+        out << " [" << r << ']';
+    return out;
+}
+
+DeedBuildingNames NamesOf(TKaReview* review, TKaDataObject* building)
+{
+    DeedBuildingNames n;
+    n.Index = building->GetDword("Index");
+    n.Part = Utf8(building->GetString("CastObce"));
+    n.PartCode = building->GetDword("CastObceCode");
+    EachLVValuer(review, [&](bool, unsigned short, unsigned short, TKaObject*, TKaDataObject* in) {
+        n.Valuers.push_back(in->GetDword("IdStavbaLV"));
+    });
+    TKaList* links = review->GetReviewData()->GetList("Vazby");
+    for (unsigned short i = 0; links && i < links->GetSize(); ++i)
+        if (TKaDataObject* l = links->GetItem(i)->GetInternalData(); l->GetDword("IdxStavba") == n.Index)
+            n.Parcels.push_back(l->GetDword("IdxParcela"));
+    TKaList* rows = review->GetReviewData()->GetList("Ocenění pozemku.Příslušenství");
+    for (unsigned short i = 0; rows && i < rows->GetSize(); ++i) {
+        TKaDataObject* r = rows->GetItem(i)->GetInternalData();
+        n.OtherStructures.push_back(std::to_string(r->GetDword("Index")) + " " + Utf8(r->GetString("Identifikace")));
+    }
+    return n;
+}
+
+// The deed building with the number, or none.
+TKaDataObject* DeedBuilding(TKaReview* review, const char* number)
+{
+    TKaDataObject* found = nullptr;
+    EachLVItem(review->GetPart(0)->GetData(), "Stavby", [&](TKaDataObject* b) {
+        if (!found && Utf8(b->GetString("CP")) == number)
+            found = b;
+    });
+    return found;
+}
+
+// "Evidovaná na LV jako" of every cost page (the side bar's pages named
+// "Stavba ..."), as each shows it.
+std::vector<std::string> ValuedAs(TFPosudekBar* window, const std::function<TControl*(const AnsiString&)>& show)
+{
+    std::vector<AnsiString> captions;
+    std::vector<std::string> shown;
+    TSideBarGroup* g = window ? window->dxSideBar1->Groups(0) : nullptr;
+    for (int i = 0; g && i < g->ItemCount(); ++i)
+        if (Utf8(g->Items(i)->Caption).rfind("Stavba", 0) == 0)
+            captions.push_back(g->Items(i)->Caption);
+    EXPECT_FALSE(captions.empty()) << "no cost page";
+    for (const AnsiString& caption : captions) {
+        TFQZVecnaFrame* frame = ListClipboardWalk::CostFrame(show(caption));
+        EXPECT_NE(frame, nullptr) << Utf8(caption);
+        if (!frame)
+            continue;
+        TKaString text;
+        frame->KaSelection11->GetText(text);
+        shown.push_back(Utf8(caption) + ": " + Utf8(text));
+    }
+    return shown;
+}
+
+// qz_dum.pos: the deed's only building, č.p. 15, is valued by the cost
+// pages and linked to its parcel. Cut from "Identifikace nemovitosti" as
+// the valuer does it (its line's menu "Vyjmout objekt", "Ano"), the list is
+// empty; pasted back on the insertion line (its menu's "Vložit objekt", or
+// "Vložit" while the list has the focus), or on a line the valuer added
+// first, it is named again as it was: by the cost pages, its parcel's link,
+// its part of the municipality, and it is no other structure of the land
+// page; so after the estimate was saved and opened again.
+TEST_F(ListClipboardWalk, TheOnlyDeedBuildingCutAndPastedBackIsNamedAsBefore)
+{
+    enum Route { InsertionLineMenu, PasteKey, AddedLine };
+    for (const Route route : {InsertionLineMenu, PasteKey, AddedLine}) {
+        const std::string name = route == InsertionLineMenu ? "menu řádku pro vložení"
+                                 : route == PasteKey        ? "Vložit (Ctrl+V)"
+                                                            : "na přidaném řádku";
+        SCOPED_TRACE(name);
+        Clipboard()->Clear();
+        const std::filesystem::path stored = std::filesystem::path(VESTORA_TEST_DATA_DIR "/pos") / "qz_dum.pos";
+        const std::filesystem::path copy = dir / ("dum_" + std::to_string(route) + ".pos");
+        std::filesystem::copy_file(stored, copy, std::filesystem::copy_options::overwrite_existing);
+        TKaReview* review = Open(copy.string());
+        ASSERT_NE(review, nullptr);
+        const auto show = [&](const AnsiString& caption) { return ShowPage(review, caption.c_str()); };
+        TKaDataObject* building = DeedBuilding(review, "15");
+        ASSERT_NE(building, nullptr);
+        const DeedBuildingNames before = NamesOf(review, building);
+        const std::vector<std::string> valuedAs = ValuedAs(Window(review), show);
+        std::cerr << before << "\n";
+        for (const std::string& v : valuedAs)
+            std::cerr << v << "\n";
+
+        auto* frame = Shown<TFQZLVFrame>(ShowPage(review, "Identifikace nemovitosti"));
+        ASSERT_NE(frame, nullptr);
+        TKaSheet* sheet = frame->KaSheet2;
+        ASSERT_EQ(Count(sheet), 1);
+        Case c{"Identifikace nemovitosti: jediná stavba", "", "", nullptr, nullptr, nullptr,
+               "Odstranit 1. stavbu „č.p. 15“ se vším, co obsahuje?", {}};
+        Cut(sheet, 0, c);
+        ASSERT_EQ(Count(sheet), 0);
+        const std::string question = Utf8(boxes.boxes[0].Text);
+        EXPECT_NE(question.find(Utf8("To se obnoví, bude-li stavba vložena zpět (Vložit objekt)")), std::string::npos)
+            << question;
+        boxes.boxes.clear();
+
+        if (route == InsertionLineMenu) {
+            TGridLine* extra = sheet->GetLine(sheet->GetLineCnt() - 1);
+            ASSERT_TRUE(extra && extra->IsExtraLine());
+            bool offered = false;
+            vestora_test::ScopedHook popups(SetPopupTracker, [&](TPopupMenu* menu, int, int) -> TMenuItem* {
+                for (int i = 0; i < menu->Items()->Count(); ++i)
+                    if (TMenuItem* item = menu->Items()->Items(i); item->Caption == AnsiString("Vložit objekt")) {
+                        offered = item->Enabled;
+                        return offered ? item : nullptr;
+                    }
+                return nullptr;
+            });
+            VclTest::ContextMenu(sheet, 40, extra->Top() + extra->Height() / 2);
+            popups.Restore();
+            VclTest::ProcessMessages();
+            EXPECT_TRUE(offered) << "the insertion line offers the paste";
+        } else if (route == PasteKey) {
+            // The list reached by the keyboard: its insertion line active.
+            sheet->SetFocus();
+            VclTest::ProcessMessages();
+            VclTest::PressKey('V', TShiftState() << ssCtrl);
+            VclTest::ProcessMessages();
+        } else {
+            // "Přidat další stavbu ..." clicked, then the paste on the new
+            // line, which stays below it.
+            TGridLine* extra = sheet->GetLine(sheet->GetLineCnt() - 1);
+            ASSERT_TRUE(extra && extra->IsExtraLine());
+            VclTest::Click(sheet, 40, extra->Top() + extra->Height() / 2);
+            VclTest::ProcessMessages();
+            ASSERT_EQ(Count(sheet), 1) << "the click adds a line";
+            EXPECT_NE(ItemAt(sheet, 0)->GetInternalData()->GetDword("Index"), before.Index)
+                << "a new line takes an identity of its own, not the cut one's";
+            Paste(sheet, 0, false, c);
+        }
+        EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : Utf8(boxes.boxes[0].Text));
+        ASSERT_EQ(Count(sheet), route == AddedLine ? 2 : 1);
+        EXPECT_EQ(Utf8(ItemAt(sheet, 0)->GetInternalData()->GetString("CP")), "15") << "pasted above";
+        if (route == AddedLine) {
+            // The added line holds nothing the valuer typed, and the cost
+            // pages do not value it: it goes without a question.
+            TKaDataObject* added = ItemAt(sheet, 1)->GetInternalData();
+            for (std::uint32_t valuer : NamesOf(review, added).Valuers)
+                EXPECT_NE(valuer, added->GetDword("Index"));
+            ASSERT_TRUE(ClickLine(sheet, 1));
+            ASSERT_TRUE(ListMenu(sheet, "Odstranit objekt"));
+            EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : Utf8(boxes.boxes[0].Text));
+            ASSERT_EQ(Count(sheet), 1);
+        }
+        building = DeedBuilding(review, "15");
+        ASSERT_NE(building, nullptr);
+        EXPECT_EQ(NamesOf(review, building), before) << "pasted back";
+        EXPECT_EQ(ValuedAs(Window(review), show), valuedAs);
+
+        ASSERT_TRUE(SaveWithTheMenu(review));
+        review->Window->CloseForm();
+        VclTest::ProcessMessages();
+        review = Open(copy.string());
+        ASSERT_NE(review, nullptr);
+        building = DeedBuilding(review, "15");
+        ASSERT_NE(building, nullptr);
+        EXPECT_EQ(NamesOf(review, building), before) << "reopened";
+        EXPECT_EQ(ValuedAs(Window(review), show), valuedAs) << "reopened";
+        review->Window->CloseForm();
+        VclTest::ProcessMessages();
+    }
+}
+
+// qz_dum.pos with a second building, č.p. 99, an other structure of the
+// land page: č.p. 15 cut and pasted on č.p. 99's line is named as before
+// (the cost pages value č.p. 15, not č.p. 99; č.p. 15 is no other structure),
+// and č.p. 99 keeps its row; so after the estimate was saved and opened.
+TEST_F(ListClipboardWalk, ADeedBuildingCutAndPastedOnAnotherBuildingsLineIsNamedAsBefore)
+{
+    TKaReview* review = OpenCopy(std::filesystem::path(VESTORA_TEST_DATA_DIR "/pos") / "qz_dum.pos");
+    ASSERT_NE(review, nullptr);
+    const auto show = [&](const AnsiString& caption) { return ShowPage(review, caption.c_str()); };
+    const std::string file = Cp1250ToUtf8(review->FileName.c_str());
+    TKaDataObject* deed = review->GetPart(0)->GetData();
+    TKaDataObject* house = DeedBuilding(review, "15");
+    ASSERT_NE(house, nullptr);
+    // č.p. 99 as the valuer enters it by hand, a copy of the house's line
+    // with its own number.
+    TKaDataObject* estimate = review->GetReviewData();
+    auto* other = new TKaDataClassObject(deed->GetListClass("Stavby"));
+    other->Assign(house);
+    other->SetDword("Index", estimate->GetDword("Last LV ID") + 1000);
+    estimate->SetDword("Last LV ID", other->GetDword("Index"));
+    other->SetString("CP", "99");
+    other->SetString("CPAll", "č.p. 99");
+    other->SetString("Id", "");
+    other->SetBool("IsManual", true);
+    deed->GetList("Stavby")->Insert(other, 0xFFFF);
+    Edit();
+    house = DeedBuilding(review, "15");
+    const DeedBuildingNames before = NamesOf(review, house);
+    const std::vector<std::string> valuedAs = ValuedAs(Window(review), show);
+    std::cerr << before << "\n";
+    for (const std::string& v : valuedAs)
+        std::cerr << v << "\n";
+
+    auto* frame = Shown<TFQZLVFrame>(ShowPage(review, "Identifikace nemovitosti"));
+    ASSERT_NE(frame, nullptr);
+    TKaSheet* sheet = frame->KaSheet2;
+    ASSERT_EQ(Count(sheet), 2);
+    Case c{"Identifikace nemovitosti: stavba vedle druhé", "", "", nullptr, nullptr, nullptr,
+           "Odstranit 1. stavbu „č.p. 15“ se vším, co obsahuje?", {}};
+    Cut(sheet, 0, c);
+    ASSERT_EQ(Count(sheet), 1);
+    boxes.boxes.clear();
+    Paste(sheet, 0, false, c);
+    EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : Utf8(boxes.boxes[0].Text));
+    ASSERT_EQ(Count(sheet), 2);
+    EXPECT_EQ(Utf8(ItemAt(sheet, 0)->GetInternalData()->GetString("CP")), "15");
+    EXPECT_EQ(Utf8(ItemAt(sheet, 1)->GetInternalData()->GetString("CP")), "99");
+    house = DeedBuilding(review, "15");
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(NamesOf(review, house), before) << "pasted back";
+    EXPECT_EQ(ValuedAs(Window(review), show), valuedAs);
+
+    ASSERT_TRUE(SaveWithTheMenu(review));
+    review->Window->CloseForm();
+    VclTest::ProcessMessages();
+    review = Open(file);
+    ASSERT_NE(review, nullptr);
+    house = DeedBuilding(review, "15");
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(NamesOf(review, house), before) << "reopened";
+    EXPECT_EQ(ValuedAs(Window(review), show), valuedAs) << "reopened";
 }
 
 // A coefficient of the comparison holds a value in each comparable: cut and
