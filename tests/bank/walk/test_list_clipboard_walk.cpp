@@ -454,7 +454,7 @@ public:
         // and can be pasted back.
         const std::string removal = Utf8(c.question), asked = Utf8(boxes.boxes[0].Text);
         const std::string cut = "Vyjmout" + removal.substr(std::string("Odstranit").size());
-        EXPECT_EQ(removal.rfind("Odstranit ", 0), 0u);
+        EXPECT_EQ(removal.rfind("Odstranit", 0), 0u);
         EXPECT_EQ(asked.rfind(cut, 0), 0u) << Utf8(c.what) << ": " << asked;
         EXPECT_NE(asked.find(Utf8("přejde do schránky a lze ho vložit zpět (Vložit objekt)")), std::string::npos)
             << Utf8(c.what) << ": " << asked;
@@ -1235,9 +1235,6 @@ TEST_F(ListClipboardWalk, TheOnlyDeedBuildingCutAndPastedBackIsNamedAsBefore)
         ASSERT_NE(building, nullptr);
         const DeedBuildingNames before = NamesOf(review, building);
         const std::vector<std::string> valuedAs = ValuedAs(Window(review), show);
-        std::cerr << before << "\n";
-        for (const std::string& v : valuedAs)
-            std::cerr << v << "\n";
 
         auto* frame = Shown<TFQZLVFrame>(ShowPage(review, "Identifikace nemovitosti"));
         ASSERT_NE(frame, nullptr);
@@ -1348,9 +1345,6 @@ TEST_F(ListClipboardWalk, ADeedBuildingCutAndPastedOnAnotherBuildingsLineIsNamed
     house = DeedBuilding(review, "15");
     const DeedBuildingNames before = NamesOf(review, house);
     const std::vector<std::string> valuedAs = ValuedAs(Window(review), show);
-    std::cerr << before << "\n";
-    for (const std::string& v : valuedAs)
-        std::cerr << v << "\n";
 
     auto* frame = Shown<TFQZLVFrame>(ShowPage(review, "Identifikace nemovitosti"));
     ASSERT_NE(frame, nullptr);
