@@ -307,6 +307,22 @@ TEST_F(RecapPage, PanelsAndFutureStateByProperty)
     Shot("qz_rekapitulace_future");
 }
 
+// The comparison value comes to this page rounded to whole thousands (its
+// own page shows it in crowns): the page says so under it, inside its panel.
+TEST_F(RecapPage, TheComparisonValueSaysItIsRoundedToThousands)
+{
+    TFQZRekapitulace* page = Open(11, 4);
+    ASSERT_NE(page, nullptr);
+    auto* note = dynamic_cast<TKaLabel*>(page->FindComponent("KaDoubleEdit13R"));
+    auto* amount = dynamic_cast<TControl*>(page->FindComponent("KaDoubleEdit13"));
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(note->Parent(), page->KaPanel21);
+    EXPECT_EQ(std::string(note->Caption().c_str()), "Porovnávací hodnota je zaokrouhlena na celé tisíce Kč.");
+    EXPECT_GE(note->Top(), amount->Top() + amount->Height());
+    EXPECT_LE(note->Top() + note->Height(), page->KaPanel21->Height());
+}
+
 TEST_F(RecapPage, ABadDocumentDateIsRefused)
 {
     recap->SetBool("Posouzení nákladů", true);
