@@ -383,6 +383,25 @@ TEST_F(NewHouseXmlWalk, ANewEstimatesFirstOutputListsEveryFindingBeforeAFileIsAs
     review->Saved = true;
 }
 
+// "Výstup do XML" chosen again on the same new estimate, nothing changed
+// between: the second window lists what the first listed, no finding more
+// (the first output leaves nothing behind that the second finds).
+TEST_F(NewHouseXmlWalk, ASecondOutputOfAnUnchangedEstimateListsWhatTheFirstListed)
+{
+    TKaReview* review = NewEstimate("dum");
+    ASSERT_NE(review, nullptr);
+    ChooseXmlOutputOfAnEstimateThatCannotBeMade(review);
+    if (HasFatalFailure())
+        return;
+    const std::string first = evalShown;
+    ASSERT_FALSE(first.empty());
+    ChooseXmlOutputOfAnEstimateThatCannotBeMade(review);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(evalShown, first);
+    review->Saved = true;
+}
+
 // "Výstup do XML" refused: the evaluation window says that no file was
 // written, and every finding its list gives stands under a page named as
 // the estimate's side bar captions it (the valuer's number, kept in the
