@@ -108,10 +108,9 @@ public:
             }
         if (!list_)
             return;
-        // Nothing to do only when the rows stand in their places already.
         bool same = made_.empty() && list_->GetSize() == wanted_.size();
-        for (std::size_t i = 0; same && i < wanted_.size(); ++i)
-            same = list_->GetItem(static_cast<unsigned short>(i)) == wanted_[i];
+        for (const Row& r : rows_)
+            same = same && r.taken;
         if (same)
             return;
         for (std::size_t i = 0; i < wanted_.size(); ++i) {

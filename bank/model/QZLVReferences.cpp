@@ -95,7 +95,7 @@ QZLVReferences referencesOf(TKaReview* review, std::uint32_t index, bool everyRo
                     continue;
                 std::shared_ptr<TKaDataObject> copy(TKaDataClassObject::CreateDCO(row->GetDataClass()));
                 copy->Assign(row);
-                refs.Rows.push_back({l.Path, copy, of == index});
+                refs.Rows.push_back({l.Path, copy, of == index, i});
             }
     return refs;
 }
@@ -146,9 +146,11 @@ void GiveBackLVReferences(TKaReview* review, const QZLVReferences& refs)
                 there = row->GetDword("Index") == of;
         if (there)
             continue;
+        // Back in its place among the rows (the rows are kept in their
+        // order, the earlier first), as the valuer had them.
         TKaDataClassObject* row = TKaDataClassObject::CreateDCO(kept->GetDataClass());
         row->Assign(kept);
-        rows->Insert(row, 0xFFFF);
+        rows->Insert(row, r.At < rows->GetSize() ? r.At : static_cast<unsigned short>(0xFFFF));
     }
 }
 

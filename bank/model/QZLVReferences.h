@@ -46,6 +46,8 @@ struct QZLVReferences {
         std::string List;
         std::shared_ptr<TKaDataObject> Data;
         bool Own;
+        // Its place in the list then: it comes back there.
+        unsigned short At;
     };
     std::vector<Row> Rows;
 
