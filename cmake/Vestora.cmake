@@ -287,6 +287,10 @@ function(vestora_test_support)
   add_library(vestora_test_support STATIC ${srcs})
   vestora_test_flags(vestora_test_support)
   target_link_libraries(vestora_test_support PUBLIC GTest::gtest)
+  # The window system's tests give their input through the X server's test
+  # extension (support/XSession.h).
+  pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET GLOBAL x11 xtst)
+  target_link_libraries(vestora_test_support PUBLIC PkgConfig::XTEST)
   target_precompile_headers(vestora_test_support PRIVATE
     <gtest/gtest.h> <string> <vector> <memory> <functional> <filesystem> <fstream> <sstream> <cmath>
     <support/TestPaths.h>)
@@ -384,5 +388,17 @@ function(vestora_tests folder lib)
       string(APPEND environment ";GTEST_SHARD_INDEX=${index};GTEST_TOTAL_SHARDS=${count}")
     endif()
     set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+  endforeach()
+endfunction()
+
+# vestora_x_session(entry...): the CTest entries run their tests on a desktop
+# of their own (an X server with a window manager, input through the
+# server's test extension: tests/support/XSession.h) instead of the offscreen
+# display.
+function(vestora_x_session)
+  foreach(entry ${ARGN})
+    if(TEST ${entry})
+      set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT VESTORA_TEST_X_SESSION=1)
+    endif()
   endforeach()
 endfunction()

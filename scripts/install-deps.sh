@@ -17,6 +17,7 @@ PACKAGES=(
   libreoffice-writer-nogui poppler-utils
   fonts-dejavu-core fonts-liberation2 libxml2-utils
   xvfb xauth
+  openbox libx11-dev libxtst-dev xdotool imagemagick
   valgrind gdb
   xdg-utils cups-client
   locales

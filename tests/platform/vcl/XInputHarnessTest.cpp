@@ -1,0 +1,104 @@
+// Input through the X server's test extension on a desktop of the test's
+// own (support/XSession.h): a click reaches the control under the pointer
+// and gives it the focus, typed text (Czech letters too) and named keys
+// reach it as characters and key messages, and the window manager's close
+// box closes the window whose box it is.
+#include <QWidget>
+
+#include <filesystem>
+
+#include "VclTestUtil.h"
+#include "platform/vcl/QtBridge.h"
+#include "platform/win/Codepage.h"
+#include "support/XSession.h"
+
+namespace {
+
+class XInputHarness : public VclFixture {
+protected:
+    void SetUp() override
+    {
+        VclFixture::SetUp();
+        x = vestora_test::ThisProgramsSession();
+        ASSERT_NE(x, nullptr) << vestora_test::XSessionMissing();
+    }
+    // The form shown and given the input focus by the window manager.
+    void ShowAndWait(TCustomForm* f)
+    {
+        f->Show();
+        QWidget* w = PeerWidget(f);
+        ASSERT_NE(w, nullptr);
+        vestora_test::XSession::Frame frame;
+        ASSERT_TRUE(x->WaitFor([&] { return x->FrameOf(static_cast<unsigned long>(w->winId()), frame); }, Pump))
+            << "the window manager never framed the window";
+    }
+    TPoint Middle(TControl* c) { return c->ClientToScreen(TPoint{c->Width() / 2, c->Height() / 2}); }
+    static void Pump() { VclTest::ProcessMessages(); }
+
+    vestora_test::XSession* x = nullptr;
+};
+
+TEST_F(XInputHarness, AClickFocusesTheControlUnderThePointerAndKeysReachIt)
+{
+    TTestForm* f = NewForm();
+    auto* left = Add<TProbe>(f, 10, 10, 120, 24);
+    auto* right = Add<TProbe>(f, 200, 10, 120, 24);
+    left->DlgCode = right->DlgCode = DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+    ASSERT_NO_FATAL_FAILURE(ShowAndWait(f));
+    const TPoint at = Middle(right);
+    // (A custom control takes the focus from its press, as the program's
+    // edits do.)
+    right->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { right->SetFocus(); };
+    x->Click(at.x, at.y);
+    ASSERT_TRUE(x->WaitFor([&] { return right->Count(WM_LBUTTONDOWN) > 0; }, Pump))
+        << "the click never reached the control under the pointer";
+    ASSERT_TRUE(x->WaitFor([&] { return VclTest::FocusedControl() == right; }, Pump))
+        << "the control under the pointer has no focus";
+    EXPECT_EQ(left->Count(WM_LBUTTONDOWN), 0);
+    right->Log.clear();
+    ASSERT_TRUE(x->Type("Praha 2 – ČŘŽ ěščřžýáíé"));
+    ASSERT_TRUE(x->Key("Escape"));
+    ASSERT_TRUE(x->Key("shift+Tab"));
+    ASSERT_TRUE(x->WaitFor([&] { return right->Count(WM_KEYDOWN) >= 2 && right->Last(WM_KEYDOWN)->WParam == VK_TAB; },
+                           Pump));
+    std::string typed;
+    for (const TMessage& m : right->Log)
+        if (m.Msg == WM_CHAR && m.WParam >= 0x20)
+            typed += static_cast<char>(m.WParam);
+    EXPECT_EQ(Cp1250ToUtf8(typed), Cp1250ToUtf8("Praha 2 – ČŘŽ ěščřžýáíé"));
+    bool escape = false;
+    for (const TMessage& m : right->Log)
+        escape = escape || (m.Msg == WM_KEYDOWN && m.WParam == VK_ESCAPE);
+    EXPECT_TRUE(escape);
+    EXPECT_TRUE(left->Log.empty() || left->Count(WM_CHAR) == 0) << "keys reached a control nobody aimed at";
+}
+
+TEST_F(XInputHarness, TheWindowManagersCloseBoxClosesItsWindow)
+{
+    TTestForm* first = NewForm();
+    TTestForm* second = NewForm();
+    second->SetBounds(600, 300, 400, 300);
+    int firstClosed = 0, secondClosed = 0;
+    first->OnClose = [&](TObject*, TCloseAction& a) {
+        ++firstClosed;
+        a = caHide;
+    };
+    second->OnClose = [&](TObject*, TCloseAction& a) {
+        ++secondClosed;
+        a = caHide;
+    };
+    ASSERT_NO_FATAL_FAILURE(ShowAndWait(first));
+    ASSERT_NO_FATAL_FAILURE(ShowAndWait(second));
+    ASSERT_TRUE(x->PressCloseBox(static_cast<unsigned long>(PeerWidget(first)->winId())));
+    ASSERT_TRUE(x->WaitFor([&] { return firstClosed > 0; }, Pump)) << "the close box closed nothing";
+    x->Settle(Pump);
+    EXPECT_EQ(firstClosed, 1);
+    EXPECT_EQ(secondClosed, 0);
+    EXPECT_FALSE(first->Visible());
+    EXPECT_TRUE(second->Visible());
+    const std::string screens = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+    std::filesystem::create_directories(screens);
+    x->Screenshot(screens + "/x-input-harness.png");
+}
+
+}  // namespace

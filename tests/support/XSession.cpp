@@ -1,0 +1,546 @@
+// A desktop of a test's own with input through XTest (see XSession.h).
+#include "support/XSession.h"
+
+#include "support/XDisplays.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace vestora_test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The code points of a text in code page 1250 (the program's and the
+// tests' strings); a byte the code page leaves out gives 0xFFFD.
+const unsigned kCp1250High[128] = {
+    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021,
+    0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0xFFFD, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+std::vector<unsigned> CodePoints(const std::string& text)
+{
+    std::vector<unsigned> out;
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        out.push_back(c < 0x80 ? c : kCp1250High[c - 0x80]);
+    }
+    return out;
+}
+
+// The X key symbol of a character: Latin-1 as it stands, control
+// characters as their keys, the rest as a Unicode key symbol.
+KeySym SymOfCodePoint(unsigned cp)
+{
+    switch (cp) {
+    case '\n': return XK_Return;
+    case '\t': return XK_Tab;
+    case '\b': return XK_BackSpace;
+    case 0x1B: return XK_Escape;
+    default: break;
+    }
+    if ((cp >= 0x20 && cp <= 0x7E) || (cp >= 0xA0 && cp <= 0xFF))
+        return cp;
+    return 0x01000000 | cp;
+}
+
+}  // namespace
+
+struct XSession::Impl {
+    ::Display* dpy = nullptr;
+    // Key codes that give nothing a test types (no symbol, or a media
+    // key's only): letters the map lacks are put on them, each on a key of
+    // its own for the session (the toolkit reads the map anew when it
+    // handles a key, so a key must keep its letter).
+    std::vector<int> spares;
+    std::map<KeySym, int> given;
+    std::size_t nextSpare = 0;
+
+    KeyCode ModifierCode(const std::string& name) const
+    {
+        KeySym sym = 0;
+        if (name == "ctrl" || name == "control")
+            sym = XK_Control_L;
+        else if (name == "alt")
+            sym = XK_Alt_L;
+        else if (name == "shift")
+            sym = XK_Shift_L;
+        else if (name == "super")
+            sym = XK_Super_L;
+        return sym ? XKeysymToKeycode(dpy, sym) : 0;
+    }
+
+    void Press(KeyCode code, bool down) { XTestFakeKeyEvent(dpy, code, down ? True : False, CurrentTime); }
+
+    KeySym SymAt(KeyCode code, int index) const
+    {
+        int per = 0;
+        KeySym* syms = XGetKeyboardMapping(dpy, code, 1, &per);
+        KeySym s = syms && index < per ? syms[index] : NoSymbol;
+        if (syms)
+            XFree(syms);
+        return s;
+    }
+
+    // Puts the symbols no key gives on spare keys (false when the spares
+    // ran out); the toolkit hears of the new map before the keys come.
+    bool Provide(const std::vector<KeySym>& syms)
+    {
+        bool changed = false, all = true;
+        for (KeySym sym : syms) {
+            if (XKeysymToKeycode(dpy, sym) != 0 || given.count(sym))
+                continue;
+            if (nextSpare >= spares.size()) {
+                all = false;
+                continue;
+            }
+            const int code = spares[nextSpare++];
+            KeySym both[2] = {sym, sym};
+            XChangeKeyboardMapping(dpy, code, 2, both, 1);
+            given[sym] = code;
+            changed = true;
+        }
+        if (changed) {
+            XSync(dpy, False);
+            SleepMs(50);
+        }
+        return all;
+    }
+
+    // The key and whether Shift gives the symbol on it.
+    bool CodeOf(KeySym sym, KeyCode& code, bool& shift)
+    {
+        if (!Provide({sym}))
+            return false;
+        code = XKeysymToKeycode(dpy, sym);
+        if (code == 0)
+            return false;
+        shift = SymAt(code, 0) != sym && SymAt(code, 1) == sym;
+        return true;
+    }
+
+    void FindSpares()
+    {
+        int low = 0, high = 0, per = 0;
+        XDisplayKeycodes(dpy, &low, &high);
+        KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(low), high - low + 1, &per);
+        if (!map)
+            return;
+        XModifierKeymap* mods = XGetModifierMapping(dpy);
+        for (int code = high; code > low; --code) {
+            bool spare = true;
+            for (int k = 0; k < per; ++k) {
+                const KeySym s = map[(code - low) * per + k];
+                if (s != NoSymbol && (s < 0x1008FF00 || s > 0x1008FFFF))
+                    spare = false;
+            }
+            for (int m = 0; mods && m < 8 * mods->max_keypermod; ++m)
+                if (mods->modifiermap[m] == code)
+                    spare = false;
+            if (spare)
+                spares.push_back(code);
+        }
+        if (mods)
+            XFreeModifiermap(mods);
+        XFree(map);
+    }
+
+    Window Property(Window w, const char* name) const
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        Window out = 0;
+        if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1, False, XA_WINDOW, &type, &format, &n,
+                               &after, &data) == Success &&
+            data && n == 1 && format == 32)
+            out = *reinterpret_cast<Window*>(data);
+        if (data)
+            XFree(data);
+        return out;
+    }
+
+    bool Managed() const
+    {
+        const Window check = Property(DefaultRootWindow(dpy), "_NET_SUPPORTING_WM_CHECK");
+        return check != 0 && Property(check, "_NET_SUPPORTING_WM_CHECK") == check;
+    }
+};
+
+XSession::XSession() : impl_(std::make_unique<Impl>())
+{
+    server_ = std::make_unique<XServer>();
+    if (server_->Display().empty()) {
+        problem_ = "Xvfb did not start";
+        return;
+    }
+    impl_->dpy = XOpenDisplay(server_->Display().c_str());
+    if (!impl_->dpy) {
+        problem_ = "the display " + server_->Display() + " does not answer";
+        return;
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(impl_->dpy, &event, &error, &major, &minor)) {
+        problem_ = "the X server has no XTest extension";
+        return;
+    }
+    if (::access("/usr/bin/openbox", X_OK) != 0) {
+        problem_ = "openbox is not installed (scripts/install-deps.sh)";
+        return;
+    }
+    const std::string display = server_->Display();
+    wm_ = ::fork();
+    if (wm_ == 0) {
+        ::setenv("DISPLAY", display.c_str(), 1);
+        const int null = ::open("/dev/null", 0);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execl("/usr/bin/openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (!impl_->Managed() && Clock::now() < until) {
+        int status = 0;
+        if (wm_ > 0 && ::waitpid(wm_, &status, WNOHANG) == wm_) {
+            wm_ = -1;
+            problem_ = "openbox ended at its start";
+            return;
+        }
+        SleepMs(20);
+    }
+    if (!impl_->Managed()) {
+        problem_ = "openbox did not take the screen";
+        return;
+    }
+    impl_->FindSpares();
+    // The pointer starts in a corner, over nothing of a test.
+    MoveTo(1279, 1023);
+    Flush();
+    ready_ = true;
+}
+
+XSession::~XSession()
+{
+    if (impl_->dpy) {
+        XCloseDisplay(impl_->dpy);
+    }
+    if (wm_ > 0) {
+        ::kill(wm_, SIGTERM);
+        ::waitpid(wm_, nullptr, 0);
+    }
+}
+
+const std::string& XSession::Display() const { return server_->Display(); }
+
+bool XSession::KeyDown(const std::string& name)
+{
+    if (!impl_->dpy)
+        return false;
+    KeyCode code = impl_->ModifierCode(name);
+    if (!code) {
+        const KeySym sym = XStringToKeysym(name.c_str());
+        code = sym == NoSymbol ? 0 : XKeysymToKeycode(impl_->dpy, sym);
+    }
+    if (!code)
+        return false;
+    impl_->Press(code, true);
+    XFlush(impl_->dpy);
+    return true;
+}
+
+bool XSession::KeyUp(const std::string& name)
+{
+    if (!impl_->dpy)
+        return false;
+    KeyCode code = impl_->ModifierCode(name);
+    if (!code) {
+        const KeySym sym = XStringToKeysym(name.c_str());
+        code = sym == NoSymbol ? 0 : XKeysymToKeycode(impl_->dpy, sym);
+    }
+    if (!code)
+        return false;
+    impl_->Press(code, false);
+    XFlush(impl_->dpy);
+    return true;
+}
+
+bool XSession::Key(const std::string& combo)
+{
+    if (!impl_->dpy)
+        return false;
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    // "ctrl++" names the plus key.
+    for (std::size_t plus; (plus = combo.find('+', pos)) != std::string::npos && plus + 1 < combo.size();
+         pos = plus + 1)
+        parts.push_back(combo.substr(pos, plus - pos));
+    parts.push_back(combo.substr(pos));
+    const std::string key = parts.back();
+    parts.pop_back();
+    std::vector<KeyCode> mods;
+    for (const std::string& m : parts) {
+        const KeyCode c = impl_->ModifierCode(m);
+        if (!c)
+            return false;
+        mods.push_back(c);
+    }
+    KeySym sym = XStringToKeysym(key.c_str());
+    if (sym == NoSymbol && key.size() == 1)
+        sym = static_cast<unsigned char>(key[0]);
+    if (sym == NoSymbol)
+        return false;
+    KeyCode code = 0;
+    bool shift = false;
+    if (!impl_->CodeOf(sym, code, shift))
+        return false;
+    for (KeyCode m : mods)
+        impl_->Press(m, true);
+    impl_->Press(code, true);
+    impl_->Press(code, false);
+    for (auto it = mods.rbegin(); it != mods.rend(); ++it)
+        impl_->Press(*it, false);
+    XFlush(impl_->dpy);
+    return true;
+}
+
+bool XSession::Type(const std::string& text)
+{
+    if (!impl_->dpy)
+        return false;
+    const KeyCode shiftCode = XKeysymToKeycode(impl_->dpy, XK_Shift_L);
+    std::vector<KeySym> syms;
+    for (unsigned cp : CodePoints(text))
+        if (cp != 0xFFFD)
+            syms.push_back(SymOfCodePoint(cp));
+    impl_->Provide(syms);
+    bool all = true;
+    for (unsigned cp : CodePoints(text)) {
+        KeyCode code = 0;
+        bool shift = false;
+        if (cp == 0xFFFD || !impl_->CodeOf(SymOfCodePoint(cp), code, shift)) {
+            all = false;
+            continue;
+        }
+        if (shift)
+            impl_->Press(shiftCode, true);
+        impl_->Press(code, true);
+        impl_->Press(code, false);
+        if (shift)
+            impl_->Press(shiftCode, false);
+    }
+    XFlush(impl_->dpy);
+    return all;
+}
+
+void XSession::MoveTo(int x, int y)
+{
+    if (!impl_->dpy)
+        return;
+    XTestFakeMotionEvent(impl_->dpy, -1, x, y, CurrentTime);
+    XFlush(impl_->dpy);
+}
+
+void XSession::ButtonDown(int button)
+{
+    if (!impl_->dpy)
+        return;
+    XTestFakeButtonEvent(impl_->dpy, static_cast<unsigned>(button), True, CurrentTime);
+    XFlush(impl_->dpy);
+}
+
+void XSession::ButtonUp(int button)
+{
+    if (!impl_->dpy)
+        return;
+    XTestFakeButtonEvent(impl_->dpy, static_cast<unsigned>(button), False, CurrentTime);
+    XFlush(impl_->dpy);
+}
+
+void XSession::Click(int x, int y, int button)
+{
+    MoveTo(x, y);
+    ButtonDown(button);
+    ButtonUp(button);
+}
+
+bool XSession::FrameOf(unsigned long window, Frame& frame) const
+{
+    if (!impl_->dpy || !window)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom extents = XInternAtom(impl_->dpy, "_NET_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(impl_->dpy, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after,
+                           &data) != Success ||
+        !data || n != 4 || format != 32) {
+        if (data)
+            XFree(data);
+        return false;
+    }
+    const long* e = reinterpret_cast<const long*>(data);
+    frame.left = static_cast<int>(e[0]);
+    frame.right = static_cast<int>(e[1]);
+    frame.top = static_cast<int>(e[2]);
+    frame.bottom = static_cast<int>(e[3]);
+    XFree(data);
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(impl_->dpy, window, &attrs) || attrs.map_state != IsViewable)
+        return false;
+    int rx = 0, ry = 0;
+    Window child = 0;
+    XTranslateCoordinates(impl_->dpy, window, DefaultRootWindow(impl_->dpy), 0, 0, &rx, &ry, &child);
+    frame.x = rx - frame.left;
+    frame.y = ry - frame.top;
+    frame.width = attrs.width + frame.left + frame.right;
+    frame.height = attrs.height + frame.top + frame.bottom;
+    return true;
+}
+
+bool XSession::PressCloseBox(unsigned long window)
+{
+    Frame f;
+    if (!FrameOf(window, f) || f.top <= f.left)
+        return false;
+    // Openbox's title bar: its buttons are squares as high as the bar less
+    // its padding, the close button the last on the right.
+    const int bar = f.top - f.bottom;
+    const int x = f.x + f.width - f.right - bar / 2 - 1;
+    const int y = f.y + f.bottom + bar / 2;
+    Click(x, y);
+    return true;
+}
+
+unsigned long XSession::FocusWindow() const
+{
+    if (!impl_->dpy)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(impl_->dpy, &focus, &revert);
+    return focus == PointerRoot || focus == None ? 0 : focus;
+}
+
+void XSession::Flush()
+{
+    if (impl_->dpy)
+        XSync(impl_->dpy, False);
+}
+
+void XSession::Settle(const std::function<void()>& pump, int quietMs)
+{
+    Flush();
+    const auto until = Clock::now() + std::chrono::milliseconds(quietMs);
+    do {
+        if (pump)
+            pump();
+        SleepMs(5);
+    } while (Clock::now() < until);
+}
+
+bool XSession::WaitFor(const std::function<bool()>& done, const std::function<void()>& pump, int timeoutMs)
+{
+    Flush();
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (true) {
+        if (pump)
+            pump();
+        if (done())
+            return true;
+        if (Clock::now() >= until)
+            return false;
+        SleepMs(5);
+    }
+}
+
+bool XSession::Screenshot(const std::string& path) const
+{
+    if (!impl_->dpy)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", 0);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execlp("import", "import", "-display", Display().c_str(), "-window", "root", path.c_str(),
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+namespace {
+
+XSession* g_session = nullptr;
+std::string g_sessionProblem = "the test runs in the CTest entry of the window system's tests only "
+                               "(VESTORA_TEST_X_SESSION=1)";
+
+// Before the toolkit or anything of the program reads DISPLAY: right after
+// the CTest environment is taken (priority 101).
+__attribute__((constructor(102))) void StartThisProgramsSession()
+{
+    const char* wanted = std::getenv("VESTORA_TEST_X_SESSION");
+    if (!wanted || std::string(wanted) != "1")
+        return;
+    auto* session = new XSession();
+    if (!session->Ready()) {
+        g_sessionProblem = "the test's X session did not start: " + session->Problem();
+        delete session;
+        return;
+    }
+    g_session = session;
+    ::setenv("DISPLAY", session->Display().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    // The session ends with the program; the toolkit reads no more by then.
+    std::atexit([] {
+        delete g_session;
+        g_session = nullptr;
+    });
+}
+
+}  // namespace
+
+XSession* ThisProgramsSession() { return g_session; }
+
+std::string XSessionMissing() { return g_sessionProblem; }
+
+}  // namespace vestora_test
