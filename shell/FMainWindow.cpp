@@ -10,6 +10,7 @@
 #include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "platform/vcl/Loops.h"
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/MenuBar.h"
 #include "shell/AutoSave.h"
@@ -123,8 +124,10 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     KaReporter1 = new TKaReporter(this);
     KaReporter1->SetName("KaReporter1");
     KaReporter1->MessagePump = [] {
+        // The user's input waits for the report's end.
+        vcl::TInputHeld held;
         if (Application)
-            Application->ProcessMessagesWithoutInput();
+            Application->ProcessMessages();
     };
     KaRichText1 = new TKaRichText(this);
     KaRichText1->SetName("KaRichText1");

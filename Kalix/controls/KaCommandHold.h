@@ -2,12 +2,12 @@
 // network, an import) holds the program for as long as it runs: nothing it
 // works on is freed under it.
 //
-// - The user's input waits meanwhile: keys typed, clicks and the close
-//   boxes of the windows stay in the queue, in their order, and are handled
-//   once the command has ended (a box, a dialog or the wait window the
-//   command shows still takes its own input; the windows under it take
-//   none). A value typed into any window meanwhile is therefore shown and
-//   stored after the command, never shown and dropped.
+// - The user's input is held meanwhile (vcl::TInputHeld): what is typed
+//   and clicked comes afterwards, in order, where it was aimed when it was
+//   given, unless the command opened, closed or brought forward a window
+//   (then it is dropped with the bell); a close box clicked meanwhile is
+//   carried out afterwards on its window. A box, a dialog or the modal
+//   wait window of a command the user can stop takes its own input.
 // - A close of a document's window, of a window of a document's object or
 //   of the main window that comes to the program otherwise while a command
 //   runs (a message, a call queued earlier) is put off the same way: it is
@@ -17,6 +17,7 @@
 // thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class TCustomForm;
@@ -28,15 +29,13 @@ public:
     TKaCommandHold(const TKaCommandHold&) = delete;
     TKaCommandHold& operator=(const TKaCommandHold&) = delete;
 
-    // Whether a command runs now.
-    static bool Running();
-    // A close of the form asked now: when a command runs and the form is one
-    // whose close could free what the command works on (the main window, a
-    // document's window or a window of a document's object), the close is
-    // put off until the last command has ended and true is answered; the
-    // caller then does nothing more. A form shown modally (a dialog or a
-    // wait of the command itself) is never put off.
-    static bool PutOffClose(TCustomForm* form);
+    // A close of the form asked now (of one whose close could free what a
+    // command works on): when a command runs, the close is put off until
+    // the last command has ended (`close` is called then, from a later
+    // round of the messages, while the form lives) and true is answered;
+    // the caller then does nothing more. A form shown modally (a dialog or
+    // a wait of the command itself) is never put off.
+    static bool PutOffClose(TCustomForm* form, std::function<void()> close);
     // A wait window that took the activation has gone: once the last command
     // has ended with no window of the program active, the form (the one
     // active before the wait) is made the active one again, so that the

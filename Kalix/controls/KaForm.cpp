@@ -215,11 +215,32 @@ void TKaForm::CloseForm()
     }
 }
 
+namespace {
+
+// Whether a close of the form could free what a command works on: the main
+// window (the program), a document's window (its document), a window
+// registered under a document's window (an object's window).
+bool CloseFreesWork(TKaForm* form)
+{
+    if (Application && Application->MainForm() == form) return true;
+    if (!KalixBasedApplication) return false;
+    for (TKaDocument* doc : KalixBasedApplication->GetDocuments()) {
+        if (!doc || !doc->Window) continue;
+        if (doc->Window == form) return true;
+        const unsigned n = KalixBasedApplication->GetNumChildWnd4Parent(doc->Window);
+        for (unsigned i = 0; i < n; ++i)
+            if (KalixBasedApplication->GetChildWindow4Parent(doc->Window, i) == form) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void TKaForm::QueryCloseForm()
 {
     // Asked while a command works on what the window holds: the close comes
     // once the command has ended.
-    if (TKaCommandHold::PutOffClose(this)) return;
+    if (CloseFreesWork(this) && TKaCommandHold::PutOffClose(this, [this] { QueryCloseForm(); })) return;
     if (CloseQuery()) CloseForm();
 }
 

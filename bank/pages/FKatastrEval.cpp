@@ -75,6 +75,14 @@ AnsiString Ansi(const TKaString& s) { return AnsiString(s.c_str()); }
 const char* const kRunningText = "Probíhá ověřování údajů v katastru nemovitostí ...";
 const char* const kFinishedText = "Ověřování údajů v katastru nemovitostí bylo dokončeno.";
 
+// What the window shows now is drawn; the user's input waits meanwhile
+// (the search goes on at once), as under every command.
+void ShowNow()
+{
+    vcl::TInputHeld held;
+    Application->ProcessMessages();
+}
+
 }  // namespace
 
 IKatastrEvalChooser*& TFKatastrEval::Chooser()
@@ -298,14 +306,14 @@ void TFKatastrEval::StartVerification(int count)
     Layout();
     Show();
     Screen->SetCursor(crHourGlass);
-    Application->ProcessMessagesWithoutInput();
+    ShowNow();
 }
 
 void TFKatastrEval::SetItemNumber(int item)
 {
     KaLabel2->SetCaption("Položka " + AnsiString(std::to_string(item).c_str()) + "/" +
                          AnsiString(std::to_string(FCount).c_str()));
-    Application->ProcessMessagesWithoutInput();
+    ShowNow();
 }
 
 void TFKatastrEval::OpenChoice(const char* what, const char* todo)

@@ -61,8 +61,6 @@ int g_handleDepth = 0;
 // ends every loop started later at once, until one round of its own loop.
 bool g_toolkitLoopsEnded = false;
 int g_workDepth = 0;
-// The commands that hold the user's input (vcl::TInputHeld).
-int g_inputHeld = 0;
 // The waits on the stack, the innermost last.
 std::vector<vcl::TWaitScope*> g_waits;
 // No message is handled any more (the display is gone).
@@ -1533,16 +1531,9 @@ void TApplication::ProcessMessages() {
   EnsureQtApplication();
   if (g_noMoreMessages || vcl::DisplayLost()) return;
   vcl::TWorkScope work;
-  // Under a command the user's input waits for its end.
-  QCoreApplication::processEvents(g_inputHeld > 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+  // Under a command the user's input is kept by its hold (vcl::TInputHeld).
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TApplication::ProcessMessagesWithoutInput() {
-  EnsureQtApplication();
-  if (g_noMoreMessages || vcl::DisplayLost()) return;
-  vcl::TWorkScope work;
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TApplication::HandleMessage() {
@@ -1570,10 +1561,6 @@ bool InWork() { return g_workDepth > 0; }
 TWorkScope::TWorkScope() { ++g_workDepth; }
 TWorkScope::~TWorkScope() { --g_workDepth; }
 
-TInputHeld::TInputHeld() { ++g_inputHeld; }
-TInputHeld::~TInputHeld() { --g_inputHeld; }
-bool InputHeld() { return g_inputHeld > 0; }
-
 TWaitScope::TWaitScope(std::function<void()> cancel) : FCancel(std::move(cancel)) { g_waits.push_back(this); }
 
 TWaitScope::~TWaitScope() {
@@ -1581,11 +1568,11 @@ TWaitScope::~TWaitScope() {
   if (it != g_waits.end()) g_waits.erase(it);
 }
 
-void TWaitScope::Serve(bool input) {
+void TWaitScope::Serve() {
   EnsureQtApplication();
   if (g_noMoreMessages) return;
-  QCoreApplication::processEvents(input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-  if (input) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TWaitScope::ServeNext() {

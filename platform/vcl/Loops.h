@@ -26,13 +26,21 @@ class TWorkScope {
   TWorkScope& operator=(const TWorkScope&) = delete;
 };
 
-// Marks a command under way, for its lifetime: the user's input (keys,
-// clicks, a window's close box) waits in the toolkit's queue meanwhile, in
-// its order, and is handled once the last such command has ended. Work
-// (ProcessMessages) under it handles everything else; the loop of a box, a
-// dialog, a modal window or a wait (Serve, ServeNext) takes the user's
-// input still: that is the user's own window, and the windows under it
-// take none (the modality keeps it from them).
+// Marks a command under way, for its lifetime (commands nest: the input is
+// held until the outermost one ends). The user's input that comes meanwhile
+// (keys, clicks, a window's close box) is taken as it comes, noted with
+// where it was aimed (keys: the window that has the keyboard; a click: the
+// window and the control under the pointer; a close box: its window) and
+// kept; a window shown meanwhile (a wait window) does not take the
+// keyboard. Once the last command has ended the input kept is given again,
+// in its order, from the next round of the messages: a close box is carried
+// out on its window always; keys and clicks go where they were aimed when
+// no window was opened, closed or brought forward meanwhile, and are
+// otherwise dropped with the bell (as is a click whose control has gone),
+// never reaching a window they were not aimed at. A box, a dialog or a
+// modal wait the command shows takes its own input as it comes, and the
+// windows under it take none (the modality keeps it from them). Main
+// thread only.
 class TInputHeld {
  public:
   TInputHeld();
@@ -40,8 +48,10 @@ class TInputHeld {
   TInputHeld(const TInputHeld&) = delete;
   TInputHeld& operator=(const TInputHeld&) = delete;
 };
-// Whether a command holds the user's input now.
-bool InputHeld();
+// Runs `action` once the last command has ended (as its hold goes, before
+// the input kept is given again), in the order asked; answers false and
+// runs nothing when no command runs.
+bool AtHoldEnd(std::function<void()> action);
 
 // Marks code that only waits, for its lifetime: for the user (a window's
 // own loop) or for a worker (an exchange over the network). Nothing of the
@@ -55,8 +65,9 @@ class TWaitScope {
   ~TWaitScope();
   TWaitScope(const TWaitScope&) = delete;
   TWaitScope& operator=(const TWaitScope&) = delete;
-  // The messages waiting now are handled (user input too unless told not).
-  void Serve(bool input = true);
+  // The messages waiting now are handled (the user's input too, unless a
+  // command holds it).
+  void Serve();
   // Waits for the next message (or a posted call) and handles it and the
   // ones behind it; returns at once once the wait is cancelled.
   void ServeNext();

@@ -18,25 +18,8 @@
 
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/QtBridge.h"
+#include "platform/vcl/WindowSystemInput.h"
 #include "platform/win/Codepage.h"
-
-// The toolkit's entry for the input the window system reads (a key as the
-// display reports it: queued behind the other window-system events). Its
-// header is not installed; the library exports it for its platform plug-ins
-// and test library.
-class QWindowSystemInterface {
- public:
-  struct AsynchronousDelivery {};
-  template <typename Delivery>
-  static bool handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-                             const QString& text, bool autorep, ushort count);
-  template <typename Delivery>
-  static bool handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
-                               Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
-                               Qt::MouseEventSource source);
-  template <typename Delivery>
-  static bool handleCloseEvent(QWindow* window);
-};
 
 namespace VclTest {
 

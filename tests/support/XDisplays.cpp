@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -217,6 +218,8 @@ bool XServer::StartOn(int display)
         return false;
     }
     if (pid_ == 0) {
+        // The server ends with the test program, however that ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         // The server writes the number here once it takes connections.
         ::fcntl(fds[1], F_SETFD, 0);
         const int devnull = ::open("/dev/null", O_WRONLY);

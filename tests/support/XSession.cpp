@@ -4,12 +4,14 @@
 #include "support/XDisplays.h"
 
 #include <X11/Xatom.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +88,9 @@ struct XSession::Impl {
     std::vector<int> spares;
     std::map<KeySym, int> given;
     std::size_t nextSpare = 0;
+    // The keyboard extension's events (the bell's notices).
+    int xkbEvent = -1;
+    int bells = 0;
 
     KeyCode ModifierCode(const std::string& name) const
     {
@@ -223,6 +228,8 @@ XSession::XSession() : impl_(std::make_unique<Impl>())
     const std::string display = server_->Display();
     wm_ = ::fork();
     if (wm_ == 0) {
+        // The window manager ends with the test program, however that ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::setenv("DISPLAY", display.c_str(), 1);
         const int null = ::open("/dev/null", 0);
         if (null >= 0) {
@@ -247,6 +254,9 @@ XSession::XSession() : impl_(std::make_unique<Impl>())
         return;
     }
     impl_->FindSpares();
+    int opcode = 0, xkbError = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
+    if (XkbQueryExtension(impl_->dpy, &opcode, &impl_->xkbEvent, &xkbError, &xkbMajor, &xkbMinor))
+        XkbSelectEvents(impl_->dpy, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
     // The pointer starts in a corner, over nothing of a test.
     MoveTo(1279, 1023);
     Flush();
@@ -395,6 +405,11 @@ void XSession::Click(int x, int y, int button)
     MoveTo(x, y);
     ButtonDown(button);
     ButtonUp(button);
+    // The window manager holds a click on a window until it has looked at
+    // it (to raise or focus the window) and then lets it through: keys
+    // typed at once would pass it. No hand types that fast.
+    Flush();
+    SleepMs(60);
 }
 
 bool XSession::FrameOf(unsigned long window, Frame& frame) const
@@ -454,6 +469,21 @@ unsigned long XSession::FocusWindow() const
     int revert = 0;
     XGetInputFocus(impl_->dpy, &focus, &revert);
     return focus == PointerRoot || focus == None ? 0 : focus;
+}
+
+int XSession::BellsRung()
+{
+    if (!impl_->dpy)
+        return 0;
+    XSync(impl_->dpy, False);
+    while (XPending(impl_->dpy) > 0) {
+        XEvent e;
+        XNextEvent(impl_->dpy, &e);
+        if (impl_->xkbEvent >= 0 && e.type == impl_->xkbEvent &&
+            reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbBellNotify)
+            ++impl_->bells;
+    }
+    return impl_->bells;
 }
 
 void XSession::Flush()

@@ -73,7 +73,9 @@ public:
     // The pointer moved to the screen position.
     void MoveTo(int x, int y);
     // A click (press and release of the button: 1 left, 2 middle, 3 right)
-    // at the screen position, the pointer moved there first.
+    // at the screen position, the pointer moved there first; returns once
+    // the window manager has let it through (a moment later, as a hand
+    // that types after clicking is never faster).
     void Click(int x, int y, int button = 1);
     // A button pressed or let go where the pointer is.
     void ButtonDown(int button = 1);
@@ -95,6 +97,10 @@ public:
     // The window that has the X input focus now (0: none; a toolkit's
     // top-level or a window of the window manager).
     unsigned long FocusWindow() const;
+
+    // How often the bell has rung on the display since the session began
+    // (any client's: the program's sign that it took input and dropped it).
+    int BellsRung();
 
     // Waits until the X server has handled every request given so far (the
     // input is then in the queue of the window it was addressed to).

@@ -15,6 +15,12 @@
 // shown, its file being written, its worker waited for).
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QWidget>
 #include <unistd.h>
 
 #include <chrono>
@@ -34,6 +40,7 @@
 #include "platform/vcl/ComponentLink.h"
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/Printers.h"
+#include "platform/vcl/QtBridge.h"
 #include "platform/vcl/Threads.h"
 #include "platform/win/FileWriteHook.h"
 #include "shell/Ending.h"
@@ -45,6 +52,7 @@
 #include "support/RegistryTree.h"
 #include "support/ScopedEnv.h"
 #include "support/SilentServer.h"
+#include "support/XSession.h"
 #include "tests/bank/services/FakeDorvenaProgram.h"
 
 // A namespace of its own: the file shares its compile unit with others.
@@ -54,7 +62,25 @@ using bankwalk::Utf8;
 namespace fs = std::filesystem;
 
 enum class Wait { Save, SaveAs, Open, Pdf, Rtf, Xml, Print, Mail, Cadastre, EFiling, Import };
-enum class Way { Escape, WaitCloseBox, EstimateCloseBox, MainCloseBoxYes, SouborKonec, Termination };
+enum class Way {
+    Escape,
+    WaitCloseBox,
+    EstimateCloseBox,
+    MainCloseBoxYes,
+    SouborKonec,
+    Termination,
+    // Given through the X server as a keyboard and a mouse give it (the
+    // window system's suite below): keys typed into the first estimate's
+    // focused field; a click into the second estimate's field, then keys;
+    // Escape; the first estimate's close box; the main window's close box.
+    XKeys,
+    XClickOtherThenKeys,
+    XEscape,
+    XEstimateCloseBox,
+    XMainCloseBox,
+};
+
+bool ThroughX(Way w) { return w >= Way::XKeys; }
 
 const char* WaitName(Wait w)
 {
@@ -83,6 +109,11 @@ const char* WayName(Way w)
     case Way::MainCloseBoxYes: return "MainCloseBoxYes";
     case Way::SouborKonec: return "SouborKonec";
     case Way::Termination: return "Termination";
+    case Way::XKeys: return "Keys";
+    case Way::XClickOtherThenKeys: return "ClickOtherThenKeys";
+    case Way::XEscape: return "Escape";
+    case Way::XEstimateCloseBox: return "EstimateCloseBox";
+    case Way::XMainCloseBox: return "MainCloseBox";
     }
     return "";
 }
@@ -186,7 +217,7 @@ protected:
         a->GetReviewData()->SetBool("IsValidated", true);
         aTitle = dynamic_cast<TFQZTitulniStrana*>(ShowPage(a, "Titulní strana"));
         ASSERT_NE(aTitle.Get(), nullptr);
-        Type(aTitle->KaStringEdit16, "11/01/2026");
+        TypeNumber(aTitle->KaStringEdit16, "11/01/2026");
         ASSERT_EQ(Utf8(a->GetReviewData()->GetString("Číslo odhadu")), "11/01/2026");
     }
     // The second: a new estimate named "b", its number typed.
@@ -197,9 +228,12 @@ protected:
         bFile = dir / "b.pos";
         bTitle = dynamic_cast<TFQZTitulniStrana*>(ShowPage(b, "Titulní strana"));
         ASSERT_NE(bTitle.Get(), nullptr);
-        Type(bTitle->KaStringEdit16, "22/02/2026");
+        TypeNumber(bTitle->KaStringEdit16, "22/02/2026");
         ASSERT_EQ(Utf8(b->GetReviewData()->GetString("Číslo odhadu")), "22/02/2026");
     }
+
+    // An estimate's number typed into its field.
+    virtual void TypeNumber(TWinControl* field, const char* text) { Type(field, text); }
 
     // What the valuer does while the command waits, queued once.
     void Act(Way way)
@@ -207,6 +241,10 @@ protected:
         if (acted)
             return;
         acted = true;
+        if (ThroughX(way)) {
+            ActThroughX(way);
+            return;
+        }
         TCustomForm* wait = StandingWait();
         // The second estimate edited: its number field clicked, typed into,
         // left with Tab.
@@ -256,7 +294,78 @@ protected:
         case Way::Termination:
             TThread::Queue([] { HandleTerminationRequest(); });
             break;
+        default:
+            break;
         }
+    }
+
+    // The screen position of a point of a control.
+    static TPoint At(TControl* c, int x, int y) { return c->ClientToScreen(TPoint{x, y}); }
+    // A field's text replaced by keys: End, its old text rubbed out, the
+    // new text typed, Tab.
+    void RetypeThroughX(vestora_test::XSession* x)
+    {
+        x->Key("End");
+        for (int i = 0; i < 12; ++i)
+            x->Key("BackSpace");
+        x->Type(kTypedMeanwhile);
+        x->Key("Tab");
+    }
+    // The input given to the X server while the command waits; the
+    // command's write is then held a moment, as a slow share holds it, so
+    // that the toolkit has it all before the command ends.
+    void ActThroughX(Way way)
+    {
+        vestora_test::XSession* x = vestora_test::ThisProgramsSession();
+        if (!x)
+            return;
+        switch (way) {
+        case Way::XKeys:
+            RetypeThroughX(x);
+            break;
+        case Way::XClickOtherThenKeys:
+            if (bTitle && !bAlive.expired()) {
+                const TPoint p = At(bTitle->KaStringEdit16, 6, 6);
+                x->Click(p.x, p.y);
+                RetypeThroughX(x);
+            }
+            break;
+        case Way::XEscape:
+            x->Key("Escape");
+            break;
+        case Way::XEstimateCloseBox:
+            if (a && !aAlive.expired()) {
+                const QPoint p = MdiCloseBox(a->Window);
+                x->Click(p.x(), p.y());
+            }
+            break;
+        case Way::XMainCloseBox:
+            x->PressCloseBox(static_cast<unsigned long>(PeerWidget(main)->winId()));
+            break;
+        default:
+            break;
+        }
+        x->Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    // The middle of the close box of a child window's title bar, on the
+    // screen.
+    static QPoint MdiCloseBox(TCustomForm* form)
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(MDIFrameOf(PeerWidget(form)));
+        if (!sub)
+            return QPoint(-1, -1);
+        QStyleOptionTitleBar option;
+        option.initFrom(sub);
+        option.subControls = QStyle::SC_All;
+        option.titleBarFlags = sub->windowFlags();
+        option.titleBarState = sub->windowState();
+        option.text = sub->windowTitle();
+        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+        option.rect = QRect(0, 0, sub->width(), height);
+        const QRect box =
+            sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
+        return sub->mapToGlobal(box.center());
     }
 
     // Acts at the first moment the command waits: a file of it is written,
@@ -658,6 +767,149 @@ TEST_P(CommandWaitCloses, NothingIsFreedUnderTheCommandAndEveryEditIsKept)
         EXPECT_TRUE(Kept(bFile, kTypedMeanwhile)) << "the value typed while the command waited is lost";
 }
 
+// The same commands with the valuer's input given through the window system
+// (a desktop of the test's own, keys and clicks through the X server's test
+// extension, which addresses them as a keyboard and a mouse are addressed).
+// A wait the valuer cannot stop holds what is typed and clicked and gives it
+// afterwards, in order, where it was aimed; when the command opened a window
+// it is dropped with the bell instead; a close box clicked meanwhile is
+// carried out on its own window. A wait the valuer can stop is modal and
+// takes the input. Afterwards every open estimate is looked at: which is
+// open, and which number it shows and holds.
+class XInputDuringCommands : public CommandWaitCloses {
+protected:
+    // Before the command the numbers are only the scene: put into each
+    // estimate and its field directly (what is typed while the command
+    // waits is what is given through the X server).
+    void TypeNumber(TWinControl* field, const char* text) override
+    {
+        TKaReview* review = aTitle && field == aTitle->KaStringEdit16 ? a : b;
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        review->GetReviewData()->SetString("Číslo odhadu", text);
+        Edit();
+        field->SetText(text);
+        VclTest::ProcessMessages();
+    }
+    static void Pump() { VclTest::ProcessMessages(); }
+    static bool Stoppable(Wait w)
+    {
+        return w == Wait::Mail || w == Wait::Cadastre || w == Wait::EFiling || w == Wait::Import;
+    }
+    static std::string Number(TKaDocument* d)
+    {
+        auto* review = dynamic_cast<TKaReview*>(d);
+        return review ? Utf8(review->GetReviewData()->GetString("Číslo odhadu")) : std::string();
+    }
+};
+
+TEST_P(XInputDuringCommands, LandsWhereItWasAimedOrIsDroppedWithTheBell)
+{
+    vestora_test::XSession* x = vestora_test::ThisProgramsSession();
+    ASSERT_NE(x, nullptr) << vestora_test::XSessionMissing();
+    const Wait wait = std::get<0>(GetParam());
+    const Way way = std::get<1>(GetParam());
+    // The main window framed by the window manager and holding the
+    // keyboard's focus.
+    QWidget* mainPeer = PeerWidget(main);
+    const auto mainWindow = static_cast<unsigned long>(mainPeer->winId());
+    vestora_test::XSession::Frame frame;
+    ASSERT_TRUE(x->WaitFor([&] { return x->FrameOf(mainWindow, frame); }, Pump)) << "the main window was never framed";
+    ASSERT_TRUE(x->WaitFor(
+        [&] { return x->FocusWindow() == mainWindow && QApplication::activeWindow() == mainPeer; }, Pump))
+        << "the main window never had the keyboard";
+    if (wait == Wait::Import)
+        ASSERT_NO_FATAL_FAILURE(PrepareImport());
+    ASSERT_NO_FATAL_FAILURE(OpenFirst());
+    ASSERT_NO_FATAL_FAILURE(NewSecond());
+    main->MDIClient->Tile();
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(x->WaitFor([&] { return x->FocusWindow() == mainWindow; }, Pump))
+        << "the main window lost the keyboard";
+    aAlive = a->Window->AliveToken();
+    bAlive = b->Window->AliveToken();
+    TKaReview* const first = a;
+    TKaReview* const second = b;
+    boxes.answers.clear();
+    const int bellsBefore = x->BellsRung();
+
+    ArmWhileWaiting(way);
+    ASSERT_NO_FATAL_FAILURE(Run(wait));
+    EXPECT_TRUE(acted) << "the command never waited";
+    // What was given meanwhile comes now.
+    x->Settle(Pump, 1000);
+    const bool bell = x->BellsRung() > bellsBefore;
+
+    // What the valuer should find.
+    std::string wantA = "11/01/2026", wantB = "22/02/2026";
+    bool aOpen = true, ended = false, wantBell = false;
+    if (!Stoppable(wait)) {
+        const bool openedAWindow = wait == Wait::Open;
+        switch (way) {
+        case Way::XKeys:
+            if (openedAWindow)
+                wantBell = true;
+            else
+                wantA = kTypedMeanwhile;
+            break;
+        case Way::XClickOtherThenKeys:
+            if (openedAWindow)
+                wantBell = true;
+            else
+                wantB = kTypedMeanwhile;
+            break;
+        case Way::XEscape:
+            if (openedAWindow)
+                wantBell = true;
+            else
+                aOpen = false;
+            break;
+        case Way::XEstimateCloseBox:
+            aOpen = false;
+            break;
+        case Way::XMainCloseBox:
+            ended = true;
+            break;
+        default:
+            break;
+        }
+    }
+    // What is there.
+    std::string found;
+    bool aFound = false, bFound = false;
+    for (TKaDocument* d : KalixBasedApplication->GetDocuments()) {
+        const std::string number = Number(d);
+        found += "\n  " + std::string(d == first ? "A" : d == second ? "B" : "new") + ": " + number;
+        if (d == first) {
+            aFound = true;
+            EXPECT_EQ(number, wantA) << "the first estimate";
+        } else if (d == second) {
+            bFound = true;
+            EXPECT_EQ(number, wantB) << "the second estimate";
+        } else {
+            EXPECT_EQ(number, wait == Wait::Open ? "THIRD" : "") << "an estimate the command opened";
+        }
+    }
+    std::string said;
+    for (const auto& box : boxes.boxes)
+        said += "\n  " + Utf8(box.Caption) + ": " + Utf8(box.Text);
+    EXPECT_EQ(Application->Terminated(), ended) << "estimates open:" << found << "\nboxes:" << said;
+    if (!ended) {
+        EXPECT_EQ(aFound, aOpen) << "the first estimate; open:" << found << "\nboxes:" << said;
+        EXPECT_TRUE(bFound) << "the second estimate was closed; open:" << found;
+    }
+    // A field shows what its estimate holds.
+    if (aFound && aTitle && !aAlive.expired())
+        EXPECT_EQ(Utf8(AnsiString(aTitle->KaStringEdit16->Text())), Number(first)) << "the first estimate's field";
+    if (bFound && bTitle && !bAlive.expired())
+        EXPECT_EQ(Utf8(AnsiString(bTitle->KaStringEdit16->Text())), Number(second)) << "the second estimate's field";
+    if (wantBell)
+        EXPECT_TRUE(bell) << "input was dropped without the bell";
+    if (ended) {
+        EXPECT_TRUE(Kept(aFile, "11/01/2026")) << "the first estimate's edit is lost; boxes:" << said;
+        EXPECT_TRUE(Kept(bFile, "22/02/2026")) << "the second estimate's edit is lost";
+    }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 {
     return std::string(WaitName(std::get<0>(info.param))) + "_" + WayName(std::get<1>(info.param));
@@ -670,6 +922,16 @@ INSTANTIATE_TEST_SUITE_P(Waits, CommandWaitCloses,
                                             ::testing::Values(Way::Escape, Way::WaitCloseBox, Way::EstimateCloseBox,
                                                               Way::MainCloseBoxYes, Way::SouborKonec,
                                                               Way::Termination)),
+                         CaseName);
+
+// (The cadastre's verification waits in a window of its own that is not
+// modal: not in this table yet.)
+INSTANTIATE_TEST_SUITE_P(Waits, XInputDuringCommands,
+                         ::testing::Combine(::testing::Values(Wait::Save, Wait::SaveAs, Wait::Open, Wait::Pdf,
+                                                              Wait::Rtf, Wait::Xml, Wait::Print, Wait::Mail,
+                                                              Wait::EFiling, Wait::Import),
+                                            ::testing::Values(Way::XKeys, Way::XClickOtherThenKeys, Way::XEscape,
+                                                              Way::XEstimateCloseBox, Way::XMainCloseBox)),
                          CaseName);
 
 }  // namespace waitcloses

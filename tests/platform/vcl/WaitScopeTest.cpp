@@ -131,9 +131,9 @@ TEST(WaitScope, AnOffscreenDisplayIsNeverLost)
 }
 
 // Keys the display hands over while a wait serves the messages (queued as
-// the display queues them: see QueueTypedText): taken at
-// once by a wait that serves input, left waiting by one that does not (and
-// taken by the next loop that does).
+// the display queues them: see QueueTypedText): taken at once by a wait
+// that serves them, kept while a command holds the input and given to the
+// field they were typed into once it has ended.
 TEST(WaitScope, KeysTheDisplayHandsOverAreTakenByAWaitServingInput)
 {
     auto* form = CreateComponent<TTestForm>(nullptr);
@@ -144,13 +144,20 @@ TEST(WaitScope, KeysTheDisplayHandsOverAreTakenByAWaitServingInput)
     VclTest::ProcessMessages();
     {
         vcl::TWaitScope waiting([] {});
-        VclTest::QueueTypedText(field, "ab");
-        for (int i = 0; i < 20; ++i)
-            waiting.Serve(false);
-        EXPECT_EQ(field->Chars(), "");
+        {
+            vcl::TInputHeld held;
+            VclTest::QueueTypedText(field, "ab");
+            for (int i = 0; i < 20; ++i)
+                waiting.Serve();
+            EXPECT_EQ(field->Chars(), "");
+        }
         for (int i = 0; i < 20 && field->Chars().size() < 2; ++i)
             waiting.Serve();
         EXPECT_EQ(field->Chars(), "ab");
+        VclTest::QueueTypedText(field, "c");
+        for (int i = 0; i < 20 && field->Chars().size() < 3; ++i)
+            waiting.Serve();
+        EXPECT_EQ(field->Chars(), "abc");
     }
     delete form;
 }
