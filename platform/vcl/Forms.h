@@ -359,7 +359,6 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // Handles the messages waiting now except keyboard and mouse input (long
   // runs such as a report build stay responsive without being changed).
-  void ProcessMessagesWithoutInput();
   // Waits for and handles at least one message.
   void HandleMessage();
   // The barrier's end: the exception being handled goes to OnException, or
