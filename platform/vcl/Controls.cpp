@@ -466,6 +466,30 @@ void ActivateInsteadOf(QWidget* hidden) {
       Qt::QueuedConnection);
 }
 
+// A control's focus lost to a menu or another pop-up that opens: its
+// message waits until the toolkit's code that opens the pop-up has
+// returned, so that what the control does on leaving (a refusal box with
+// its own loop) never runs inside it.
+QPointer<QWidget> g_popupFocusLost;
+
+void KillFocusAfterPopupOpened(TWinControl* c, QWidget* w) {
+  g_popupFocusLost = w;
+  std::weak_ptr<int> alive = c->AliveToken();
+  QPointer<QWidget> widget = w;
+  QMetaObject::invokeMethod(
+      qApp,
+      [c, alive, widget] {
+        // Back in the control before the message went: it never left.
+        if (!widget || alive.expired() || g_popupFocusLost.data() != widget.data()) return;
+        g_popupFocusLost = nullptr;
+        QWidget* now = QApplication::focusWidget();
+        TMessage m(WM_KILLFOCUS, reinterpret_cast<WPARAM>(now && now != widget ? HandleOfWidget(now) : nullptr), 0);
+        QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+        DispatchNative(c, nullptr, &out, m, false);
+      },
+      Qt::QueuedConnection);
+}
+
 bool TranslateFocus(TWinControl* c, QWidget* w, QFocusEvent* fe) {
   if (fe->type() == QEvent::FocusOut) {
     g_lastFocusLost = w;
@@ -474,12 +498,34 @@ bool TranslateFocus(TWinControl* c, QWidget* w, QFocusEvent* fe) {
       static_cast<QObject*>(w)->event(fe);
       return true;
     }
+    if (fe->reason() == Qt::PopupFocusReason) {
+      static_cast<QObject*>(w)->event(fe);
+      KillFocusAfterPopupOpened(c, w);
+      return true;
+    }
     TMessage m(WM_KILLFOCUS, reinterpret_cast<WPARAM>(now ? HandleOfWidget(now) : nullptr), 0);
     DispatchNative(c, w, fe, m, false);
     return true;
   }
   QWidget* before = g_lastFocusLost.data();
   g_lastFocusLost = nullptr;
+  if (g_popupFocusLost && g_popupFocusLost.data() == w) {
+    // The pop-up closed before the control heard it lost the focus.
+    g_popupFocusLost = nullptr;
+    static_cast<QObject*>(w)->event(fe);
+    return true;
+  }
+  if (g_popupFocusLost) {
+    // Another control takes the focus before the one the pop-up took it
+    // from heard of it: that one first.
+    QPointer<QWidget> lost = g_popupFocusLost;
+    g_popupFocusLost = nullptr;
+    if (TWinControl* lostControl = ControlOfWidget(lost.data())) {
+      TMessage kill(WM_KILLFOCUS, reinterpret_cast<WPARAM>(HandleOfWidget(w)), 0);
+      QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+      DispatchNative(lostControl, nullptr, &out, kill, false);
+    }
+  }
   if (before && before != w && ControlOfWidget(before) == c) {
     static_cast<QObject*>(w)->event(fe);
     return true;
@@ -1798,8 +1844,33 @@ void TWinControl::SetTabOrder(int v) {
 
 std::vector<TWinControl*> TWinControl::TabList() const { return FTabList; }
 
+namespace {
+
+// Controls whose tops lie this close are one row of a window.
+constexpr int kRowSlack = 5;
+
+// The children in the order a page is read: row after row from the top,
+// each row from the left; a container goes as a whole where it begins.
+std::vector<TWinControl*> InReadingOrder(std::vector<TWinControl*> list) {
+  std::stable_sort(list.begin(), list.end(), [](TWinControl* a, TWinControl* b) { return a->Top() < b->Top(); });
+  std::size_t rowStart = 0;
+  for (std::size_t i = 0; i <= list.size(); ++i) {
+    if (i < list.size() && list[i]->Top() < list[rowStart]->Top() + kRowSlack) continue;
+    std::stable_sort(list.begin() + static_cast<std::ptrdiff_t>(rowStart), list.begin() + static_cast<std::ptrdiff_t>(i),
+                     [](TWinControl* a, TWinControl* b) { return a->Left() < b->Left(); });
+    rowStart = i;
+  }
+  return list;
+}
+
+}  // namespace
+
+// The tab order of a window is its reading order, container after
+// container (a panel's controls, then those of the panel beside or below
+// it), the same for every key that walks it, so that Tab reaches every
+// control once before it comes round and Shift+Tab walks it back.
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {
-  for (TWinControl* c : FTabList) {
+  for (TWinControl* c : InReadingOrder(FTabList)) {
     List.push_back(c);
     c->GetTabOrderList(List);
   }
