@@ -281,8 +281,11 @@ void TKaGrid::GridCommand(WPARAM command, LPARAM lParam)
         else if (command == GC_RIGHT) GoRight(c, r);
         else if (command == GC_UP) GoUp(c, r);
         else if (command == GC_DOWN) GoDown(c, r);
-        else if (lParam) GoShiftTab(c, r);
-        else GoTab(c, r);
+        else if (!(lParam ? GoShiftTab(c, r) : GoTab(c, r))) {
+            // Past the last cell (before the first): Tab leaves the grid
+            // for the next control of the window, as from any field.
+            FocusNextInTabOrder(this, lParam == 0);
+        }
         break;
     case GC_CTRL_DELETE:
         if (FReferenceType == rtVector) break;
@@ -323,8 +326,12 @@ void TKaGrid::GridCommand(WPARAM command, LPARAM lParam)
         // A box the stored value showed (a code not found) has just been
         // answered: the editor stays on its cell for the value to be
         // mended, and so does the grid's current cell, so that what is
-        // typed there next is stored and heard of as that cell's.
+        // typed there next is stored and heard of as that cell's. The
+        // refused value is selected, so the value typed next replaces it.
         SetCurrent(FEditorCol, FEditorRow);
+        if (FEditor && FEditor->HandleAllocated() && GridPatternKind(FEditor) != KIND_CHECK_BOX &&
+            GridPatternKind(FEditor) != KIND_RADIO_TOGGLE)
+            SendMessage(FEditor->Handle(), EM_SETSEL, 0, static_cast<LPARAM>(-1));
         return;
     }
     if (!Focused() && !HoldsFocus(FEditor) && command <= GC_TAB) {

@@ -448,9 +448,14 @@ TEST_F(LandFrameTest, ACodeTypedAfterTheRefusalBoxIsLookedUp)
     VclTest::ProcessMessages();
     EXPECT_EQ(VclTest::FocusedControl(), g->Editor());
     EXPECT_EQ(g->Col(), 8);
+    // The refused code is selected: the code typed at once replaces it.
+    DWORD selStart = 99, selEnd = 99;
+    SendMessage(g->Editor()->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                reinterpret_cast<LPARAM>(&selEnd));
+    EXPECT_EQ(selStart, 0u);
+    EXPECT_EQ(selEnd, 2u);
     seen.clear();
     AnswerTheNextBoxWithEnter(seen);
-    VclTest::PressKey('A', TShiftState() << ssCtrl);
     VclTest::TypeText("9Z");
     VclTest::PressKey(VK_TAB);
     for (int i = 0; i < 5; ++i)
