@@ -111,8 +111,10 @@ void PrepareFileMenus(TFMainWindow* main)
         {"Vyhlaska_540.chm", main->MText540},     {"Vyhlaska_452.chm", main->MText452},
         {"Vyhlaska_640.chm", main->MText640},     {"Zakon_151.chm", main->MText151},
         {"Pelmora.chm", main->MTextPM},           {"Lindava.chm", main->MTextLD},
-        {"Napoveda.chm", main->MHelp},
     };
+    // The program's own help ("Nápověda pro Vestora", F1) is not among them:
+    // it is always enabled and, without its file, says which file is missing
+    // and in which folder it was looked for.
     const TKaString dir = GetExeDir();
     for (const auto& row : table)
         SetEnabled(row.item, FileExist(dir + row.file));

@@ -73,7 +73,11 @@ TEST_F(StartupMenus, HelpMenusFollowTheProgramFolder)
     unlink(file.c_str());
     EXPECT_TRUE(main->MText640->Enabled);
     EXPECT_FALSE(main->MText178->Enabled);
-    EXPECT_FALSE(main->MHelp->Enabled);
+    // The program's own help (F1) stays there to ask without its file: it
+    // then says which file is missing and where it was looked for.
+    main->MHelp->Enabled = true;
+    PrepareFileMenus(main);
+    EXPECT_TRUE(main->MHelp->Enabled);
     // The spell checker follows the Czech dictionary, whatever the folder holds.
     EXPECT_EQ(main->Kontrolapravopisu1->Enabled, SpellingAvailable());
 }
