@@ -11,6 +11,8 @@ TKaPanel::TKaPanel(TComponent* AOwner) : TKaWinControl(AOwner)
     FColor = clBtnFace;
     FParentColor = false;
     UseDockManager = true;
+    // A panel holds fields; the Tab key goes to them, never to the panel.
+    SetTabStop(false);
 }
 
 void TKaPanel::SetBevelInner(TBevelCut v)

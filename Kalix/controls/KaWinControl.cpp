@@ -307,20 +307,20 @@ bool FocusFirstControl(TWinControl* container)
     return false;
 }
 
-bool TKaWinControl::TabOrderWalk(bool Forward)
+bool FocusNextInTabOrder(TWinControl* from, bool Forward)
 {
-    TCustomForm* form = GetParentForm(this);
+    TCustomForm* form = GetParentForm(from);
     if (!form) return false;
     std::vector<TWinControl*> list;
     form->GetTabOrderList(list);
-    const auto here = std::find(list.begin(), list.end(), static_cast<TWinControl*>(this));
+    const auto here = std::find(list.begin(), list.end(), from);
     if (here == list.end()) return false;
     const std::size_t n = list.size();
     std::size_t i = static_cast<std::size_t>(here - list.begin());
     for (std::size_t step = 1; step < n; ++step) {
         TWinControl* c = list[Forward ? (i + step) % n : (i + n - step) % n];
         // Not into the control's own parts.
-        if (ContainsControl(c)) continue;
+        if (from->ContainsControl(c)) continue;
         if (!TabTarget(c)) continue;
         FocusAndShowControl(c);
         return true;
@@ -328,21 +328,19 @@ bool TKaWinControl::TabOrderWalk(bool Forward)
     return false;
 }
 
+bool TKaWinControl::TabOrderWalk(bool Forward) { return FocusNextInTabOrder(this, Forward); }
+
+// Tab and Shift+Tab walk the window in its reading order, panel after
+// panel (see GetTabOrderList), round from the last control to the first:
+// every field is reached, and Shift+Tab walks back the way Tab came. A
+// field given a manual target for the move is sent there first.
 bool TKaWinControl::TabWalk(bool Forward)
 {
-    if (MoveFocusWithin(this, Forward ? FaaRight : FaaLeft, FSkipOrder, Forward ? NAV_RIGHT : NAV_LEFT)) return true;
-    TWinControl* last = FindNeighbourControl(this, Forward ? NAV_DOWN : NAV_UP);
-    // The end of the rows of its container: on in the form's tab order.
-    if (!last) return TabOrderWalk(Forward);
-    // Along the row to its first (last) field; never round in circles.
-    std::set<TWinControl*> seen{last};
-    for (;;) {
-        TWinControl* next = FindNeighbourControl(last, Forward ? NAV_LEFT : NAV_RIGHT);
-        if (!next || next == last || !seen.insert(next).second) break;
-        last = next;
-    }
-    if (last->CanFocus()) FocusAndShowControl(last);
-    return true;
+    TWinControl* target = Forward ? FaaRight : FaaLeft;
+    if (target && (FSkipOrder == soAlwaysManual || FSkipOrder == soFirstManual) &&
+        MoveFocusWithin(this, target, soAlwaysManual, Forward ? NAV_RIGHT : NAV_LEFT))
+        return true;
+    return TabOrderWalk(Forward);
 }
 
 bool TKaWinControl::OnVK_TAB()

@@ -32,6 +32,10 @@ TColor ReadableTextColor(TColor background, TColor wanted);
 // key gives it to (in tab order) and scrolls it into view; answers whether
 // there was one.
 bool FocusFirstControl(TWinControl* container);
+// Gives the focus to the next (previous) control of the window's tab order
+// after `from` that takes it, round from the end to the start; false when
+// there is none.
+bool FocusNextInTabOrder(TWinControl* from, bool Forward);
 
 // Private messages of the library (WM_MAKEUNDO is in KaUndoStack.h).
 constexpr UINT WM_GRID_COMMAND = WM_USER + 100;

@@ -461,6 +461,12 @@ void TKaDataSeq::KeyDown(Word& Key, TShiftState Shift)
     bool ctrl = Shift.Contains(ssCtrl);
     switch (Key) {
     case VK_RETURN:
+        // Come in by Tab, no line has the focus yet: Enter opens the chosen
+        // line, else the first (the line to add one on an empty list).
+        if (!ctrl && !focused && Items()->Count() > 0) {
+            focused = Selected() ? Selected() : Items()->Item(0);
+            SetItemFocused(focused);
+        }
         if (!ctrl && focused) {
             if (IsAddLine(focused)) {
                 focused = InsertOneItem(-1, nullptr);

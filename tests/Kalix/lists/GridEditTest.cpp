@@ -787,6 +787,35 @@ TEST_F(GridEditTest, DownFromTheLastRowStoresAndLeavesUnlessTheValueIsRefused)
     }
 }
 
+// Tab on the last cell of the last row leaves the grid for the next field
+// of the window, as from any field.
+TEST_F(GridEditTest, TabPastTheLastCellLeavesTheGrid)
+{
+    delete g;
+    g = MakeGrid(rtSeq);
+    auto* before = new TKaStringEdit(form);
+    before->SetParent(form);
+    before->SetBounds(10, 0, 100, 20);
+    before->SetWindowUserData(NAV_BOTH);
+    auto* after = new TKaStringEdit(form);
+    after->SetParent(form);
+    after->SetBounds(10, 300, 100, 20);
+    after->SetWindowUserData(NAV_BOTH);
+    g->SetTop(40);
+    Settle();
+    const int lastRow = g->RowCount() - 1;
+    int lastCol = g->ColCount() - 1;
+    while (lastCol > 0 && (g->AllowedCell(lastCol, lastRow) != 0 || !g->ColumnObject(lastCol))) --lastCol;
+    ASSERT_TRUE(g->NewSelection(lastCol, lastRow));
+    Settle();
+    ASSERT_NE(g->Editor(), nullptr);
+    g->Editor()->SetFocus();
+    Settle();
+    VclTest::PressKey(VK_TAB);
+    Settle();
+    EXPECT_EQ(VclTest::FocusedControl(), after) << "Tab on the last cell stayed in the grid";
+}
+
 }  // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 #include "MenuChoice.h"
 
 #include <algorithm>
+#include <set>
 
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaLabel.h"
@@ -700,4 +701,89 @@ TEST_F(QZPages, DeedsInOneCadastralAreaShareTheFirstDeedsLocation)
     EXPECT_EQ(review->FindPage(QZ_PAGE_VECNA)->Param2, 2);
     EXPECT_EQ(review->FindPage(QZ_PAGE_VECNA_F)->Visible, 0);
     EXPECT_STREQ(review->FindPage(QZ_PAGE_VECNA)->Caption, "Stavba");
+}
+
+// Tab walks the whole title page in reading order, one panel after the
+// other, every field once before it comes round; Shift+Tab walks the same
+// way back. The orderer's block, the dates and the dispatch data are
+// reached from the estimate's number as the valuer goes.
+TEST_F(QZPages, TabWalksTheTitlePagePanelAfterPanelAndShiftTabWalksItBack)
+{
+    TKaReview* review = NewEstimate(101);
+    TFPosudekBar* w = Show(review);
+    ASSERT_NE(w, nullptr);
+    VclTest::ShowAndActivate(w);
+    TFQZTitulniStrana* page = Title(w);
+    ASSERT_NE(page, nullptr);
+    page->KaSelection1->SetFocus();
+    VclTest::ProcessMessages();
+    ASSERT_EQ(VclTest::FocusedControl(), page->KaSelection1);
+    std::vector<TWinControl*> walk{page->KaSelection1};
+    for (int i = 0; i < 200; ++i) {
+        VclTest::PressKey(VK_TAB);
+        VclTest::ProcessMessages();
+        TWinControl* now = VclTest::FocusedControl();
+        ASSERT_NE(now, nullptr) << "after Tab " << i + 1;
+        if (now == page->KaSelection1) break;
+        walk.push_back(now);
+    }
+    auto names = [&] {
+        std::string out;
+        for (TWinControl* c : walk)
+            out += Raw(c->Name()) + "(" + Raw(c->ClassName()) + ") ";
+        return out;
+    };
+    ASSERT_EQ(VclTest::FocusedControl(), page->KaSelection1) << "Tab never came round: " << names();
+    const std::set<TWinControl*> once(walk.begin(), walk.end());
+    EXPECT_EQ(once.size(), walk.size()) << "a control reached twice in one round";
+    auto at = [&](TWinControl* c) {
+        return static_cast<int>(std::find(walk.begin(), walk.end(), c) - walk.begin());
+    };
+    auto* salesCompany = dynamic_cast<TWinControl*>(page->SalesRow2.at(1));
+    // In reading order: the subject, the orderer and the client beside it,
+    // the title deeds, the dispatch data, the dates.
+    const std::vector<TWinControl*> inOrder = {
+        page->KaSelection1,  page->KaSelection2, page->KaSelection5, page->KaStringEdit16,
+        page->KaStringEdit27, page->KaStringEdit19, page->KaStringEdit20, page->OrdererICO,
+        page->KaCheckBox9,   page->KaSelection11, page->KaStringEdit25, salesCompany,
+    };
+    // (The branch and the sales representative are not asked of every
+    // estimate: only the fields shown are walked.)
+    TWinControl* previous = nullptr;
+    for (std::size_t i = 0; i < inOrder.size(); ++i) {
+        if (!inOrder[i]->CanFocus()) continue;
+        EXPECT_LT(at(inOrder[i]), static_cast<int>(walk.size())) << "field " << i << " never reached";
+        if (previous) EXPECT_LT(at(previous), at(inOrder[i])) << "field " << i << " out of reading order";
+        previous = inOrder[i];
+    }
+    for (TWinControl* date : {page->KaStringEdit6, page->KaStringEdit13, page->KaStringEdit7})
+        EXPECT_LT(at(date), static_cast<int>(walk.size()));
+    // Panel after panel: the fields of a panel follow one another.
+    for (TWinControl* panel : {static_cast<TWinControl*>(page->KaPanel1), static_cast<TWinControl*>(page->KaPanel3),
+                               static_cast<TWinControl*>(page->KaPanel4), static_cast<TWinControl*>(page->KaPanel8)}) {
+        int first = -1, last = -1, count = 0;
+        for (int i = 0; i < static_cast<int>(walk.size()); ++i)
+            if (panel->ContainsControl(walk[static_cast<std::size_t>(i)])) {
+                if (first < 0) first = i;
+                last = i;
+                ++count;
+            }
+        EXPECT_GE(count, 1) << Raw(panel->Name());
+        EXPECT_EQ(last - first + 1, count) << Raw(panel->Name()) << ": its fields are not one after another";
+    }
+    // Shift+Tab: the same round backwards. (Tab from the side bar, which
+    // goes by the window's own keys, stops once on the page's heading; the
+    // way back passes over it.)
+    std::vector<TWinControl*> fields;
+    for (TWinControl* c : walk)
+        if (Raw(c->ClassName()) != "TKaLabel") fields.push_back(c);
+    EXPECT_LE(walk.size() - fields.size(), 1u) << names();
+    for (std::size_t i = fields.size(); i-- > 0;) {
+        VclTest::PressKey(VK_TAB, TShiftState{ssShift});
+        VclTest::ProcessMessages();
+        TWinControl* now = VclTest::FocusedControl();
+        ASSERT_EQ(now, fields[i]) << "Shift+Tab step " << fields.size() - i << " reached "
+                                  << (now ? Raw(now->Name()) + "(" + Raw(now->ClassName()) + ")" : std::string("nothing"))
+                                  << "; the walk: " << names();
+    }
 }
