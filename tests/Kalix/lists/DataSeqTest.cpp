@@ -99,6 +99,21 @@ TEST_F(DataSeqTest, EnterOnTheAddLineCreatesAndOpensANewObject)
     EXPECT_TRUE(TKaDataSeq::IsAddLine(seq->Items()->Item(4)));
 }
 
+// Come into by Tab, no line has the focus yet: Enter opens the first line,
+// as a double click on it does.
+TEST_F(DataSeqTest, EnterWithNoLineFocusedOpensTheFirstLine)
+{
+    TKaBasic* opened = nullptr;
+    seq->OnCreateInterface = [&](TObject*, TKaBasic* item) { opened = item; };
+    seq->SetItemFocused(nullptr);
+    seq->SetFocus();
+    VclTest::ProcessMessages();
+    ASSERT_EQ(seq->ItemFocused(), nullptr);
+    Press(VK_RETURN);
+    EXPECT_EQ(opened, List()->GetItem(0));
+    EXPECT_EQ(List()->GetSize(), 3);
+}
+
 TEST_F(DataSeqTest, InsertCopiesTheLineBelowItInListAndLineOrder)
 {
     FocusLine(1);
