@@ -477,6 +477,14 @@ void TKaGrid::HandleSetFocus(HWND lost)
         if (next && next->CanFocus()) next->SetFocus();
         return;
     }
+    // A column of fixed texts has no editor: the focus come from another
+    // field goes to the row's next cell that has one, so that it shows.
+    if (!ColumnObject(p.x))
+        for (int c = p.x + 1; c < ColCount(); ++c)
+            if (AllowedCell(c, p.y) == 0 && ColumnObject(c)) {
+                p.x = c;
+                break;
+            }
     SetCurrent(p.x, p.y);
     std::weak_ptr<int> alive = AliveToken();
     NewSelection(Col(), Row());

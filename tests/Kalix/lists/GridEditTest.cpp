@@ -788,7 +788,9 @@ TEST_F(GridEditTest, DownFromTheLastRowStoresAndLeavesUnlessTheValueIsRefused)
 }
 
 // Tab on the last cell of the last row leaves the grid for the next field
-// of the window, as from any field.
+// of the window, as from any field; Shift+Tab from that field comes back
+// into the grid with its editor on a cell (past the column of fixed texts),
+// so that the focus shows and what is typed goes into the cell.
 TEST_F(GridEditTest, TabPastTheLastCellLeavesTheGrid)
 {
     delete g;
@@ -814,6 +816,11 @@ TEST_F(GridEditTest, TabPastTheLastCellLeavesTheGrid)
     VclTest::PressKey(VK_TAB);
     Settle();
     EXPECT_EQ(VclTest::FocusedControl(), after) << "Tab on the last cell stayed in the grid";
+    // Back: Shift+Tab lands in the grid, on a cell with its editor focused.
+    VclTest::PressKey(VK_TAB, TShiftState() << ssShift);
+    Settle();
+    ASSERT_NE(g->Editor(), nullptr) << "the grid took the focus without an editor on a cell";
+    EXPECT_EQ(VclTest::FocusedControl(), g->Editor());
 }
 
 }  // namespace
