@@ -528,7 +528,9 @@ void TFFotoEditorFrame::LoadFromFile(const TKaString& fileName)
     SetPicture(std::move(first));
 }
 
-const TRaster& TFFotoEditorFrame::RecordUndoStep()
+const TRaster& TFFotoEditorFrame::RecordUndoStep() { return recordStep(false); }
+
+const TRaster& TFFotoEditorFrame::recordStep(bool take)
 {
     KaButton4->SetEnabled(false);
     KaButton3->SetEnabled(true);
@@ -537,10 +539,33 @@ const TRaster& TFFotoEditorFrame::RecordUndoStep()
         FHistory.pop_front();
         --FPosition;
     }
-    FHistory.push_back(Picture());
+    if (take) {
+        // The step's result replaces the picture: the history takes it
+        // whole, and the view holds no picture until the result comes.
+        TRaster& shown = KaImageScrollBox1->Current();
+        FHistory.push_back(std::move(shown));
+        shown = TRaster();
+    } else {
+        FHistory.push_back(Picture());
+    }
     FPosition = static_cast<int>(FHistory.size()) - 1;
-    FSource = FHistory.back();
-    return FSource;
+    return FHistory.back();
+}
+
+void TFFotoEditorFrame::restoreShown()
+{
+    // A step that failed leaves the picture as it was, and the step kept.
+    try {
+        KaImageScrollBox1->Current() = FHistory.back();
+    } catch (const std::bad_alloc&) {
+        // No room for the picture twice: it goes back, and the step with it.
+        KaImageScrollBox1->Current() = std::move(FHistory.back());
+        FHistory.pop_back();
+        FPosition = static_cast<int>(FHistory.size()) - 1;
+        FLastOperation = foNone;
+        KaButton3->SetEnabled(!FHistory.empty());
+    }
+    redrawKeepingScroll();
 }
 
 bool TFFotoEditorFrame::HasChanges() const
@@ -552,7 +577,6 @@ void TFFotoEditorFrame::ResetHistory()
 {
     FHistory.clear();
     FPosition = -1;
-    FSource = TRaster();
     FLastOperation = foNone;
     KaButton3->SetEnabled(false);
     KaButton4->SetEnabled(false);
@@ -624,23 +648,31 @@ void TFFotoEditorFrame::apply(TFotoOperation kind, F transform)
 {
     if (!fullPicture()) return;
     const bool run = kind == foBrightness || kind == foContrast || kind == foGamma;
-    if (!run || FLastOperation != kind) RecordUndoStep();
+    // A run of one bar is one step: each move computes from the picture
+    // the run started from, the step's copy.
+    const bool record = !run || FLastOperation != kind;
+    if (record) recordStep(true);
     setOperation(kind);
     const imaging::TProgress report = [this](int p) { progress(p); };
     TRaster result;
     try {
-        result = transform(FSource, report);
+        result = transform(FHistory.back(), report);
     } catch (const imaging::EImageError& e) {
         progress(100);
+        if (record) restoreShown();
         KaMessageBox(TKaString(e.Message.c_str()), "Chyba", KaBox::IconError);
         return;
     } catch (const std::bad_alloc&) {
         progress(100);
+        if (record) restoreShown();
         KaMessageBox("Na tuto úpravu obrázku nestačí paměť.", "Chyba", KaBox::IconError);
         return;
     }
     progress(100);
-    if (result.Empty()) return;
+    if (result.Empty()) {
+        if (record) restoreShown();
+        return;
+    }
     KaImageScrollBox1->Current() = std::move(result);
     KaImageScrollBox1->PagesChanged();
 }
@@ -775,7 +807,6 @@ void TFFotoEditorFrame::KaButton2Click(TObject*)
     RecordUndoStep();
     setOperation(foBorder);
     TRaster& pic = KaImageScrollBox1->Current();
-    pic = FSource;
     imaging::DrawBorder(pic, 6, 0xFF000000u);
     redrawKeepingScroll();
 }
@@ -968,7 +999,6 @@ void TFFotoEditorFrame::KaImageScrollBox1QuickSelect(TObject*, const TRect& r)
     RecordUndoStep();
     setOperation(foHighlight);
     TRaster& pic = KaImageScrollBox1->Current();
-    pic = FSource;
     Highlight(pic, imaging::ToPictureTruncated(r.left, zoom), imaging::ToPictureTruncated(r.top, zoom),
               imaging::ToPictureTruncated(r.right, zoom), imaging::ToPictureTruncated(r.bottom, zoom), FColour);
     redrawKeepingScroll();
@@ -985,7 +1015,6 @@ void TFFotoEditorFrame::KaImageScrollBox1ImageMouseUp(TObject*, TMouseButton, TS
     RecordUndoStep();
     setOperation(foFill);
     TRaster& target = KaImageScrollBox1->Current();
-    target = FSource;
     FloodFill(target, x, y, region, FColour, FillSensitivityTrackBar->Position());
     redrawKeepingScroll();
 }

@@ -180,8 +180,8 @@ public:
     void KaImageScrollBox1QuickSelect(TObject* Sender, const TRect& r);
     void KaImageScrollBox1ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
-    // Records the displayed picture as a step; answers the copy, which is
-    // the new source picture.
+    // Records a copy of the displayed picture as a step (the step then
+    // edits the displayed picture); answers the copy.
     const imaging::TRaster& RecordUndoStep();
     // Whether the picture was changed since it was loaded (a step was taken
     // or a stamp placed).
@@ -223,6 +223,11 @@ private:
     // Runs a transform from the source picture into the view.
     template <class F>
     void apply(TFotoOperation kind, F transform);
+    // Records a step: the displayed picture copied, or taken from the view
+    // when the step's result is to replace it; answers the step's picture.
+    const imaging::TRaster& recordStep(bool take);
+    // Puts a taken picture back after its step failed.
+    void restoreShown();
     void showCopy(const imaging::TRaster& copy);
     void redrawKeepingScroll();
     void setOperation(TFotoOperation kind);
@@ -234,7 +239,6 @@ private:
 
     std::deque<imaging::TRaster> FHistory;
     int FPosition = -1;
-    imaging::TRaster FSource;
     TFotoOperation FLastOperation = foNone;
     std::uint32_t FColour = 0xFF00FF00u;
     int FLastTab = 0;

@@ -336,6 +336,80 @@ TEST_F(FotoEditorTest, RotationTurnsOnWhiteAndQuarterTurnsComeBack)
     EXPECT_EQ(frame->LastOperation(), foRotate);
 }
 
+// Each step keeps the picture it started from: undo and redo after a quarter
+// turn and a run of the brightness bar show exactly those pixels, and the
+// bar moved again after an undo still works from the picture its run kept.
+TEST_F(FotoEditorTest, UndoAndRedoAfterATurnAndABrightnessRunShowTheKeptPictures)
+{
+    TRaster original(3, 2);
+    const std::uint32_t a = Rgb(10, 1, 2), b = Rgb(20, 3, 4), c = Rgb(30, 5, 6);
+    const std::uint32_t d = Rgb(40, 7, 8), e = Rgb(50, 9, 10), f = Rgb(60, 11, 12);
+    original.Pixels = {a, b, c, d, e, f};
+    Show(original);
+    ClickButton(frame->RotationRightButton);
+    TRaster turned(2, 3);
+    turned.Pixels = {d, a, e, b, f, c};
+    EXPECT_EQ(Picture(), turned);
+    // Four steps of the bar: 10 added to every channel.
+    MoveSlider(frame->BrightnessTrackBar, 2);
+    MoveSlider(frame->BrightnessTrackBar, 2);
+    TRaster brighter(2, 3);
+    brighter.Pixels = {Rgb(50, 17, 18), Rgb(20, 11, 12), Rgb(60, 19, 20), Rgb(30, 13, 14), Rgb(70, 21, 22), Rgb(40, 15, 16)};
+    EXPECT_EQ(Picture(), brighter);
+    EXPECT_EQ(frame->HistoryCount(), 2);
+    ClickButton(frame->UndoButton);
+    EXPECT_EQ(Picture(), turned);
+    ClickButton(frame->UndoButton);
+    EXPECT_EQ(Picture(), original);
+    ClickButton(frame->KaButton4);
+    EXPECT_EQ(Picture(), turned);
+    // The history keeps the pictures steps started from: nothing newer.
+    EXPECT_FALSE(frame->KaButton4->Enabled());
+    ClickButton(frame->KaButton4);
+    EXPECT_EQ(Picture(), turned);
+    // One step more (five: 13 added), from the turned picture the run kept.
+    ClickButton(frame->UndoButton);
+    MoveSlider(frame->BrightnessTrackBar, 1);
+    TRaster brightest(2, 3);
+    brightest.Pixels = {Rgb(53, 20, 21), Rgb(23, 14, 15), Rgb(63, 22, 23), Rgb(33, 16, 17), Rgb(73, 24, 25), Rgb(43, 18, 19)};
+    EXPECT_EQ(Picture(), brightest);
+    EXPECT_EQ(frame->HistoryCount(), 2);
+    // Undo now shows the copy at the position, the first; redo the next.
+    ClickButton(frame->UndoButton);
+    EXPECT_EQ(Picture(), original);
+    ClickButton(frame->KaButton4);
+    EXPECT_EQ(Picture(), turned);
+}
+
+// A step refused by the image layer (a side over 32768 pixels) leaves the
+// picture shown as it was, while its message is open and after; the step
+// stays in the history and undo shows the same picture.
+TEST_F(FotoEditorTest, ARefusedResizeKeepsThePictureShown)
+{
+    TRaster original(3, 2);
+    original.Pixels = {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), Rgb(10, 11, 12), Rgb(13, 14, 15), Rgb(16, 17, 18)};
+    Show(original);
+    TRecordingMessageBoxUI boxes;
+    TScopedMessageBoxUI scope(&boxes);
+    TRaster duringBox;
+    boxes.OnShow = [&](const TRecordingMessageBoxUI::TBox&) { duringBox = Picture(); };
+    frame->ResizeEditX->SetText("40000");
+    frame->ResizeEditY->SetText("10");
+    ClickButton(frame->ResizeButton2);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(duringBox, original);
+    EXPECT_EQ(Picture(), original);
+    EXPECT_EQ(Raw(frame->ResolutionLabel->Caption()), "[3 x 2]");
+    EXPECT_EQ(frame->HistoryCount(), 1);
+    ClickButton(frame->UndoButton);
+    EXPECT_EQ(Picture(), original);
+    // The next step starts from that picture.
+    ClickButton(frame->RotationRightButton);
+    TRaster turned(2, 3);
+    turned.Pixels = {Rgb(10, 11, 12), Rgb(1, 2, 3), Rgb(13, 14, 15), Rgb(4, 5, 6), Rgb(16, 17, 18), Rgb(7, 8, 9)};
+    EXPECT_EQ(Picture(), turned);
+}
+
 TEST_F(FotoEditorTest, PasteFillsTheSelectionOrReplacesThePicture)
 {
     Show(TRaster(100, 50, White));
