@@ -138,14 +138,35 @@ TRaster Rotate(const TRaster& source, double degrees, const TProgress& progress)
         TRaster out = Like(source, swap ? sh : sw, swap ? sw : sh);
         if (swap) std::swap(out.XDpi, out.YDpi);
         TRowProgress rows(progress, sh);
-        for (int y = 0; y < sh; ++y) {
-            for (int x = 0; x < sw; ++x) {
-                const std::uint32_t p = source.At(x, y);
-                if (turns == 1) out.At(sh - 1 - y, x) = p;             // clockwise
-                else if (turns == 2) out.At(sw - 1 - x, sh - 1 - y) = p;
-                else out.At(y, sw - 1 - x) = p;                        // counter-clockwise
+        if (!swap) {
+            for (int y = 0; y < sh; ++y) {
+                for (int x = 0; x < sw; ++x) out.At(sw - 1 - x, sh - 1 - y) = source.At(x, y);
+                rows.Row(y);
             }
-            rows.Row(y);
+            rows.Done();
+            return out;
+        }
+        // A source row becomes a column: turned in square tiles, so that
+        // the rows a tile writes across stay in the cache.
+        constexpr int tile = 64;
+        const std::uint32_t* in = source.Pixels.data();
+        std::uint32_t* o = out.Pixels.data();
+        const size_t ow = static_cast<size_t>(sh), iw = static_cast<size_t>(sw);
+        for (int y0 = 0; y0 < sh; y0 += tile) {
+            const int y1 = std::min(y0 + tile, sh);
+            for (int x0 = 0; x0 < sw; x0 += tile) {
+                const int x1 = std::min(x0 + tile, sw);
+                for (int y = y0; y < y1; ++y) {
+                    const std::uint32_t* row = in + static_cast<size_t>(y) * iw;
+                    if (turns == 1) {  // clockwise
+                        const size_t col = static_cast<size_t>(sh - 1 - y);
+                        for (int x = x0; x < x1; ++x) o[static_cast<size_t>(x) * ow + col] = row[x];
+                    } else {  // counter-clockwise
+                        for (int x = x0; x < x1; ++x) o[static_cast<size_t>(sw - 1 - x) * ow + static_cast<size_t>(y)] = row[x];
+                    }
+                }
+            }
+            for (int y = y0; y < y1; ++y) rows.Row(y);
         }
         rows.Done();
         return out;

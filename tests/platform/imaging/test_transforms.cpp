@@ -65,6 +65,30 @@ protected:
     void SetUp() override { EnsureQtApplication(); }
 };
 
+// Pictures larger than the tiles a quarter turn works in, with sides
+// that are not whole tiles: every pixel lands where the turn puts it.
+TEST_F(TransformTest, QuarterTurnsOfPicturesOfManyTilesMoveEveryPixel)
+{
+    for (auto [w, h] : {std::pair{150, 70}, {64, 129}, {1, 200}, {200, 1}}) {
+        TRaster img(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) img.At(x, y) = 0xFF000000u | static_cast<std::uint32_t>(y * 1000 + x);
+        const TRaster right = Rotate(img, 90), left = Rotate(img, 270);
+        ASSERT_EQ(right.Width, h);
+        ASSERT_EQ(right.Height, w);
+        ASSERT_EQ(left.Width, h);
+        ASSERT_EQ(left.Height, w);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = 0xFF000000u | static_cast<std::uint32_t>(y * 1000 + x);
+                wrong += right.At(h - 1 - y, x) != p;
+                wrong += left.At(y, w - 1 - x) != p;
+            }
+        EXPECT_EQ(wrong, 0) << w << " x " << h;
+    }
+}
+
 TEST_F(TransformTest, QuarterTurnsMovePixelsExactly)
 {
     const TRaster img = Coded(5, 3);
