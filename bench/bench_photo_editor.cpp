@@ -36,6 +36,11 @@
 // brightness 130-200 ms before the program's first auto-save, 60-70 ms
 // after). Eleven busy runs: opening 11.7-16.8 times the copy, brightness
 // 10.0-16.1, rotation (the picture kept for undo, then turned) 24.3-35.4.
+// The rotation copied the picture twice for undo and turned it a column at
+// a time; it now hands the picture to the history and turns it in tiles,
+// the same work as the brightness's (a pass and the view): 9.0-12.5 times
+// the copy in nine runs on two cores (taskset, load 3-23; 60-68 ms against
+// 171-192 ms before), held to the brightness's goal.
 // goal: BM_ResizeLanczosHalf under 13 x BM_PixelBaseline
 // goal: BM_Crop under 5 x BM_CopyBaseline
 // goal: BM_Rotate90 under 3 x BM_PixelBaseline
@@ -47,7 +52,7 @@
 // goal: BM_UndoRedo under 4 x BM_Baseline/1000000
 // goal: BM_EditorOpen24Megapixels under 25 x BM_CopyBaseline24Megapixels
 // goal: BM_EditorBrightness24Megapixels under 24 x BM_CopyBaseline24Megapixels
-// goal: BM_EditorRotate24Megapixels under 50 x BM_CopyBaseline24Megapixels
+// goal: BM_EditorRotate24Megapixels under 24 x BM_CopyBaseline24Megapixels
 #include <benchmark/benchmark.h>
 
 #include <array>
