@@ -1288,6 +1288,13 @@ void TCustomForm::Release() {
       qApp,
       [alive, self] {
         if (alive.expired()) return;
+        // Never freed under a command that holds the input (the messages
+        // its end reads can come while its code is still on the stack):
+        // asked again once it has ended.
+        if (vcl::AtHoldEnd([alive, self] {
+              if (!alive.expired()) self->Release();
+            }))
+          return;
         RunGuarded([&] { self->Perform(CM_RELEASE, 0, 0); });
       },
       Qt::QueuedConnection);
