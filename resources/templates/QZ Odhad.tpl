@@ -430,33 +430,42 @@ Příslušenství a ostatní stavby se započítávají do věcné hodnoty budou
 @tabs 600 6400 9600r
 @hang 6400
 {if(IsBS)}
+@keep
 \tObvyklá cena – budoucí stav:\t[Rekapitulace.JCZP Obvykla cena|-] Kč
 {endif}
 {if(not(IsBS))}
+@keep
 \tObvyklá cena – stávající stav:\t[Rekapitulace.JCZP Obvykla cena|-] Kč
 {endif}
 {if(Rekapitulace.JCZP Garaze)}
+@keep
 \t– hodnota garáží, garážových a parkovacích stání:\t[Rekapitulace.JCZP Garaze|-0] Kč
 {endif}
 {if(not(IsJednotka))}
 {if(Rekapitulace.JCZP Venkovni upravy)}
 {if(Rekapitulace.JCZP Venkovni upravy sazba)}
+@keep
 \t– venkovní úpravy a ostatní stavby ([Rekapitulace.JCZP Venkovni upravy sazba|2] % obvyklé ceny):\t[Rekapitulace.JCZP Venkovni upravy|-0] Kč
 {endif}
 {if(not(Rekapitulace.JCZP Venkovni upravy sazba))}
+@keep
 \t– venkovní úpravy a ostatní stavby:\t[Rekapitulace.JCZP Venkovni upravy|-0] Kč
 {endif}
 {endif}
 {if(Rekapitulace.JCZP Pozemky)}
+@keep
 \t– obvyklá cena pozemků:\t[Rekapitulace.JCZP Pozemky|-0] Kč
 {endif}
 {endif}
 {if(IsJednotka)}
 {if(Rekapitulace.JCZP Pozemky)}
+@keep
 \t– obvyklá cena předzahrádek:\t[Rekapitulace.JCZP Pozemky|-0] Kč
 {endif}
 {endif}
+@keep
 \tUpravená obvyklá cena:\t[Rekapitulace.JCZP Cena|-] Kč
+@keep
 \tZapočitatelná plocha:\t[Rekapitulace.JCZP Plocha|2] m2
 @keep
 \tJednotková cena započitatelné plochy:\t[Rekapitulace.JCZP Jednotkova cena|2] Kč/m2
