@@ -135,6 +135,16 @@ TFMessage::TFMessage(TComponent* AOwner, bool Shown) : TKaForm(AOwner)
         if (PanelPrerusit->Visible() && BPrerusit->Enabled() && BPrerusit->OnClick)
             BPrerusit->OnClick(BPrerusit);
     };
+    // Escape while the work runs is "Přerušit" too, whichever control of
+    // the window has the focus.
+    KeyPreview = true;
+    OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+        if (Key != VK_ESCAPE || !PanelPrerusit->Visible())
+            return;
+        Key = 0;
+        if (BPrerusit->Enabled() && BPrerusit->OnClick)
+            BPrerusit->OnClick(BPrerusit);
+    };
     if (Shown)
         SetVisible(true);
 }

@@ -304,7 +304,11 @@ void TFKatastrEval::StartVerification(int count)
     KaLabel4->SetVisible(false);
     BitBtn2->SetText(count == 1 ? "Zrušit" : "Další");
     Layout();
-    Show();
+    // Modal over the estimate for the whole verification: the valuer's
+    // input goes to this window (Escape and its close box stop the search)
+    // and never to a window under it.
+    if (!Visible())
+        ShowAsModal();
     Screen->SetCursor(crHourGlass);
     ShowNow();
 }
@@ -336,7 +340,7 @@ void TFKatastrEval::OpenChoice(const char* what, const char* todo)
 int TFKatastrEval::Wait()
 {
     if (!Visible())
-        Show();
+        ShowAsModal();
     Layout();
     Invalidate();
     FResult = 0;

@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <tuple>
 
@@ -319,6 +320,12 @@ protected:
         vestora_test::XSession* x = vestora_test::ThisProgramsSession();
         if (!x)
             return;
+        // A modal wait window is given the input once it holds the keyboard,
+        // as the valuer sees it come up.
+        if (TCustomForm* wait = StandingWait(); wait && wait->IsShownModal())
+            if (QWidget* peer = PeerWidget(wait))
+                x->WaitFor([&] { return x->FocusWindow() == static_cast<unsigned long>(peer->winId()); },
+                           [] { VclTest::ProcessMessages(); }, 2000);
         switch (way) {
         case Way::XKeys:
             RetypeThroughX(x);
@@ -424,7 +431,7 @@ protected:
         InstallImportPlugins();
         PrepareMainWindowCommands(main);
     }
-    // The plug-in's record written into its pipe half a second after the
+    // The plug-in's record written into its pipe a moment after the
     // import was chosen (it returns then), from a thread of the test: the
     // plug-in may hold the program's own thread meanwhile.
     void ReleaseImportLater()
@@ -434,8 +441,11 @@ protected:
         TMemoryStream ms;
         data.Write(&ms);
         std::string bytes(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size()));
-        releaser = std::thread([path = fifo, bytes] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // (Through the window system later: what the valuer gave comes
+        // first.)
+        const int delay = ThroughX(std::get<1>(GetParam())) ? 1500 : 500;
+        releaser = std::thread([path = fifo, bytes, delay] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             for (int i = 0; i < 1000; ++i) {
                 const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
                 if (fd >= 0) {
@@ -446,6 +456,24 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         });
+    }
+
+    // The valuer gives up a wait with its "Přerušit" unless it has ended:
+    // at once, or through the window system a moment later, so that what
+    // was given there comes first.
+    void StopLater(std::function<void()> stop)
+    {
+        if (!ThroughX(std::get<1>(GetParam()))) {
+            TThread::Queue(std::move(stop));
+            return;
+        }
+        stopTimer = std::make_unique<TTimer>(nullptr);
+        stopTimer->SetInterval(500);
+        stopTimer->OnTimer = [this, stop = std::move(stop)](TObject*) {
+            stopTimer->SetEnabled(false);
+            stop();
+        };
+        stopTimer->SetEnabled(true);
     }
 
     // Runs the command from its menu on the first estimate.
@@ -544,11 +572,15 @@ protected:
                 };
                 meanwhile.SetEnabled(true);
                 TTimer giveUp(nullptr);
-                giveUp.SetInterval(400);
-                giveUp.OnTimer = [&giveUp, form](TObject*) {
+                // (Through the window system a moment later: what the valuer
+                // gave comes first.)
+                giveUp.SetInterval(ThroughX(std::get<1>(GetParam())) ? 900 : 400);
+                giveUp.OnTimer = [this, &giveUp, form](TObject*) {
                     giveUp.SetEnabled(false);
-                    if (WMail == form)
+                    if (WMail == form) {
+                        stoppedByTest = true;
                         form->CancelButton->Click();
+                    }
                 };
                 giveUp.SetEnabled(true);
                 return form->ShowModal();
@@ -573,9 +605,11 @@ protected:
             searching = vestora_test::ScopedHook(TFKatastrEval::OnSearchWaiting(), [this](TFKatastrEval& eval) {
                 Act(std::get<1>(GetParam()));
                 TKaButton* stop = eval.BPrerusit;
-                TThread::Queue([stop] {
-                    if (FKatastrEval && FKatastrEval->Searching() && stop->Enabled())
+                StopLater([this, stop] {
+                    if (FKatastrEval && FKatastrEval->Searching() && stop->Enabled()) {
+                        stoppedByTest = true;
                         stop->Click();
+                    }
                 });
             });
             inCommand = true;
@@ -615,9 +649,11 @@ protected:
                 Act(std::get<1>(GetParam()));
                 std::weak_ptr<int> alive = w.Form() ? w.Form()->AliveToken() : std::weak_ptr<int>();
                 TKaButton* stop = w.Form() ? w.Form()->BPrerusit : nullptr;
-                TThread::Queue([alive, stop] {
-                    if (!alive.expired() && stop->Visible() && stop->Enabled())
+                StopLater([this, alive, stop] {
+                    if (!alive.expired() && stop->Visible() && stop->Enabled()) {
+                        stoppedByTest = true;
                         stop->Click();
+                    }
                 });
             });
             menu = m->Vstup1;
@@ -634,8 +670,10 @@ protected:
         ASSERT_TRUE(command->Enabled) << Utf8(command->Caption);
         inCommand = true;
         // The program handling messages under the command is a moment the
-        // valuer acts in too (the mail acts once its sending is under way).
-        timer->SetEnabled(wait != Wait::Mail);
+        // valuer acts in too (the mail acts once its sending is under way;
+        // through the window system the import acts once its wait window
+        // stands).
+        timer->SetEnabled(wait != Wait::Mail && !(wait == Wait::Import && ThroughX(std::get<1>(GetParam()))));
         command->Click();
         inCommand = false;
         timer->SetEnabled(false);
@@ -659,9 +697,11 @@ protected:
     TComponentPtr<TFQZTitulniStrana> aTitle, bTitle;
     fs::path aFile, bFile, fifo;
     std::weak_ptr<int> mainAlive, aAlive, bAlive;
-    bool acted = false, inCommand = false, bTypedStored = false;
+    // Whether the test itself gave up the wait ("Přerušit" pressed for the
+    // valuer, or the mail given up), not the valuer's input.
+    bool acted = false, inCommand = false, bTypedStored = false, stoppedByTest = false;
     std::thread releaser;
-    std::unique_ptr<TTimer> timer;
+    std::unique_ptr<TTimer> timer, stopTimer;
     vestora_test::ScopedHook beginWait, onWaiting, platformBoxes, printerHook, copyHook, printDialog, mailRunner,
         searching, lvDialogs;
     std::string savedConfigDirs;
@@ -876,6 +916,7 @@ TEST_P(XInputDuringCommands, LandsWhereItWasAimedOrIsDroppedWithTheBell)
     // What is there.
     std::string found;
     bool aFound = false, bFound = false;
+    int others = 0;
     for (TKaDocument* d : KalixBasedApplication->GetDocuments()) {
         const std::string number = Number(d);
         found += "\n  " + std::string(d == first ? "A" : d == second ? "B" : "new") + ": " + number;
@@ -886,6 +927,7 @@ TEST_P(XInputDuringCommands, LandsWhereItWasAimedOrIsDroppedWithTheBell)
             bFound = true;
             EXPECT_EQ(number, wantB) << "the second estimate";
         } else {
+            ++others;
             EXPECT_EQ(number, wait == Wait::Open ? "THIRD" : "") << "an estimate the command opened";
         }
     }
@@ -904,6 +946,13 @@ TEST_P(XInputDuringCommands, LandsWhereItWasAimedOrIsDroppedWithTheBell)
         EXPECT_EQ(Utf8(AnsiString(bTitle->KaStringEdit16->Text())), Number(second)) << "the second estimate's field";
     if (wantBell)
         EXPECT_TRUE(bell) << "input was dropped without the bell";
+    // Under a wait the valuer can stop, Escape is its "Přerušit": the wait
+    // ends by it (the imported record is never taken).
+    if (Stoppable(wait) && way == Way::XEscape) {
+        EXPECT_FALSE(stoppedByTest) << "Escape did not stop the wait";
+        if (wait == Wait::Import)
+            EXPECT_EQ(others, 0) << "the import went on after Escape; open:" << found;
+    }
     if (ended) {
         EXPECT_TRUE(Kept(aFile, "11/01/2026")) << "the first estimate's edit is lost; boxes:" << said;
         EXPECT_TRUE(Kept(bFile, "22/02/2026")) << "the second estimate's edit is lost";
@@ -924,12 +973,10 @@ INSTANTIATE_TEST_SUITE_P(Waits, CommandWaitCloses,
                                                               Way::Termination)),
                          CaseName);
 
-// (The cadastre's verification waits in a window of its own that is not
-// modal: not in this table yet.)
 INSTANTIATE_TEST_SUITE_P(Waits, XInputDuringCommands,
                          ::testing::Combine(::testing::Values(Wait::Save, Wait::SaveAs, Wait::Open, Wait::Pdf,
                                                               Wait::Rtf, Wait::Xml, Wait::Print, Wait::Mail,
-                                                              Wait::EFiling, Wait::Import),
+                                                              Wait::Cadastre, Wait::EFiling, Wait::Import),
                                             ::testing::Values(Way::XKeys, Way::XClickOtherThenKeys, Way::XEscape,
                                                               Way::XEstimateCloseBox, Way::XMainCloseBox)),
                          CaseName);
