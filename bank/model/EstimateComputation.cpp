@@ -133,9 +133,14 @@ void prepareComparisonObject(TKaObject* object)
 // deeds, land has none) and the comparison object. The comparison is the
 // valuer's: its object is made unused, and it counts once the valuer adds a
 // comparable or ticks "Použít v ocenění".
+// An estimate of one title deed holds that deed from its start, empty until
+// the valuer fills it: what checks it and what the XML sends find the deed
+// whether or not its page has been shown.
 void neededObjects(TKaReview* review)
 {
     TKaDataObject* estimate = review->GetReviewData();
+    if (!estimate->GetByte("Multi LV") && !review->GetPartCount())
+        review->AddPart();
     const unsigned group = estimate->GetWord("Typ nemovitosti") / 10u;
     const unsigned kind = estimate->GetDword("Typ stavby") & 0xFFFFu;
     const bool land = group == 13 || group == 14;

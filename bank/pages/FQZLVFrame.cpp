@@ -1032,8 +1032,9 @@ TFrame* CreateQZLVPage(TComponent* owner, TWinControl* parent)
             multi->SetParent(parent);
         return multi;
     }
-    // The page edits the review's first title deed; a review without one gets
-    // one, which later openings reuse.
+    // The page edits the review's first title deed, which the estimate's
+    // computation gives it from the start; a review not yet computed gets
+    // one here, which later openings reuse.
     if (review && form) {
         TKaPart* part = review->GetPartCount() ? review->GetPart(0) : review->AddPart();
         TKaForm::PrepareFrame(form, parent, part->GetData(), nullptr);

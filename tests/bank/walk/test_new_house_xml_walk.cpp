@@ -94,6 +94,17 @@ protected:
         fileDialogs.Restore();
         EXPECT_FALSE(asked) << "no file is asked for an output that cannot be made";
     }
+    // A new estimate with nothing typed but the kind of property, a house,
+    // chosen on its title page; null when it cannot be made.
+    TKaReview* NewHouseEstimate()
+    {
+        TKaReview* review = NewEstimate("dum");
+        auto* title = review ? dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana")) : nullptr;
+        if (!title)
+            return nullptr;
+        EXPECT_TRUE(Choose(title->KaSelection1, "1.1 bez nebytových prostor"));
+        return review;
+    }
     void SetUp() override
     {
         MainWindowWalk::SetUp();
@@ -402,17 +413,46 @@ TEST_F(NewHouseXmlWalk, ASecondOutputOfAnUnchangedEstimateListsWhatTheFirstListe
     review->Saved = true;
 }
 
+// "Výstup do XML" on a new estimate with only its kind typed, then every
+// page of the side bar looked at, then "Výstup do XML" again: looking
+// changes nothing, so the second window lists what the first listed (the
+// first listed every finding the estimate had, none waited for a page).
+TEST_F(NewHouseXmlWalk, LookingAtThePagesBetweenTwoOutputsAddsNoFinding)
+{
+    TKaReview* review = NewHouseEstimate();
+    ASSERT_NE(review, nullptr);
+    ChooseXmlOutputOfAnEstimateThatCannotBeMade(review);
+    if (HasFatalFailure())
+        return;
+    const std::string first = evalShown;
+    ASSERT_FALSE(first.empty());
+    // The estimate's one title deed is there before its page is shown: what
+    // it lacks is asked for.
+    EXPECT_NE(first.find(Utf8("***Identifikace nemovitosti***\n  #Vlastníci -  Chybí vyplněna povinná položka\n"
+                               "  #Kód kú -  Chybí vyplněna povinná položka")),
+              std::string::npos)
+        << first;
+    TSideBarGroup* bar = Window(review)->dxSideBar1->Groups(0);
+    std::vector<AnsiString> pages;
+    for (int i = 0; i < bar->ItemCount(); ++i)
+        pages.push_back(AnsiString(bar->Items(i)->Caption));
+    for (const AnsiString& page : pages)
+        ASSERT_NE(ShowPage(review, page.c_str()), nullptr) << Utf8(page);
+    ChooseXmlOutputOfAnEstimateThatCannotBeMade(review);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(evalShown, first);
+    review->Saved = true;
+}
+
 // "Výstup do XML" refused: the evaluation window says that no file was
 // written, and every finding its list gives stands under a page named as
 // the estimate's side bar captions it (the valuer's number, kept in the
 // options, under where it is set).
 TEST_F(NewHouseXmlWalk, ARefusedOutputSaysNoFileWasWrittenAndNamesThePagesAsTheSideBarDoes)
 {
-    TKaReview* review = NewEstimate("dum");
+    TKaReview* review = NewHouseEstimate();
     ASSERT_NE(review, nullptr);
-    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
-    ASSERT_NE(title, nullptr);
-    EXPECT_TRUE(Choose(title->KaSelection1, "1.1 bez nebytových prostor"));
     GetOptionGroup(OG_QUORVIA)->SetDword("IdOdh", 0xFFFFFFFFu);
     ChooseXmlOutputOfAnEstimateThatCannotBeMade(review);
     if (HasFatalFailure())
