@@ -289,6 +289,7 @@ function(vestora_test_support)
   target_link_libraries(vestora_test_support PUBLIC GTest::gtest)
   # The window system's tests give their input through the X server's test
   # extension (support/XSession.h).
+  find_package(PkgConfig REQUIRED)
   pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET GLOBAL x11 xtst)
   target_link_libraries(vestora_test_support PUBLIC PkgConfig::XTEST)
   target_precompile_headers(vestora_test_support PRIVATE
