@@ -258,23 +258,39 @@ void QueueClick(TControl* Control, int X, int Y) {
   QueueClickAt(w, global);
 }
 
+namespace {
+
+// The middle of the close box of the child window's title bar, on the screen.
+QPoint closeBoxOf(QMdiSubWindow* sub) {
+  QStyleOptionTitleBar option;
+  option.initFrom(sub);
+  option.subControls = QStyle::SC_All;
+  option.titleBarFlags = sub->windowFlags();
+  option.titleBarState = sub->windowState();
+  option.text = sub->windowTitle();
+  const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+  option.rect = QRect(0, 0, sub->width(), height);
+  const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
+  return sub->mapToGlobal(box.center());
+}
+
+}  // namespace
+
+TPoint MdiCloseBoxOnScreen(TCustomForm* Form) {
+  QWidget* peer = Form ? Form->Peer() : nullptr;
+  auto* sub = peer ? qobject_cast<QMdiSubWindow*>(MDIFrameOf(peer)) : nullptr;
+  if (!sub) return TPoint(-1, -1);
+  const QPoint p = closeBoxOf(sub);
+  return TPoint(p.x(), p.y());
+}
+
 void QueueCloseWindow(TCustomForm* Form) {
   QWidget* peer = Form ? Form->Peer() : nullptr;
   if (!peer) return;
   // A child window inside the main window's client: a click on the close
   // box of its title bar.
   if (auto* sub = qobject_cast<QMdiSubWindow*>(MDIFrameOf(peer))) {
-    QStyleOptionTitleBar option;
-    option.initFrom(sub);
-    option.subControls = QStyle::SC_All;
-    option.titleBarFlags = sub->windowFlags();
-    option.titleBarState = sub->windowState();
-    option.text = sub->windowTitle();
-    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
-    option.rect = QRect(0, 0, sub->width(), height);
-    const QRect box =
-        sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
-    QueueClickAt(sub, sub->mapToGlobal(box.center()));
+    QueueClickAt(sub, closeBoxOf(sub));
     return;
   }
   if (QWindow* window = peer->window()->windowHandle())

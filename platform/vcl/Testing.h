@@ -40,6 +40,9 @@ void QueueClick(TControl* Control, int X, int Y);
 // The window manager's close of the form, queued the same way: the close box
 // of a child window's title bar clicked, a top-level window's close asked.
 void QueueCloseWindow(TCustomForm* Form);
+// The middle of the close box of a child window's title bar, on the screen;
+// (-1, -1) for a window that is no child window.
+TPoint MdiCloseBoxOnScreen(TCustomForm* Form);
 // Has the toolkit, once it starts, read the input the display queues with
 // its generic dispatcher (for QueueTypedText); false when it has started
 // already. Test programs call it from a static initialiser.

@@ -119,6 +119,8 @@ public:
     bool Screenshot(const std::string& path) const;
 
 private:
+    // A named key (as KeyDown takes it) pressed or let go.
+    bool PressNamed(const std::string& name, bool down);
     struct Impl;
     std::unique_ptr<XServer> server_;
     std::unique_ptr<Impl> impl_;

@@ -17,9 +17,6 @@
 #include <sys/stat.h>
 
 #include <QApplication>
-#include <QMdiSubWindow>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QWidget>
 #include <unistd.h>
 
@@ -342,8 +339,8 @@ protected:
             break;
         case Way::XEstimateCloseBox:
             if (a && !aAlive.expired()) {
-                const QPoint p = MdiCloseBox(a->Window);
-                x->Click(p.x(), p.y());
+                const TPoint p = VclTest::MdiCloseBoxOnScreen(a->Window);
+                x->Click(p.x, p.y);
             }
             break;
         case Way::XMainCloseBox:
@@ -354,25 +351,6 @@ protected:
         }
         x->Flush();
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    }
-    // The middle of the close box of a child window's title bar, on the
-    // screen.
-    static QPoint MdiCloseBox(TCustomForm* form)
-    {
-        auto* sub = qobject_cast<QMdiSubWindow*>(MDIFrameOf(PeerWidget(form)));
-        if (!sub)
-            return QPoint(-1, -1);
-        QStyleOptionTitleBar option;
-        option.initFrom(sub);
-        option.subControls = QStyle::SC_All;
-        option.titleBarFlags = sub->windowFlags();
-        option.titleBarState = sub->windowState();
-        option.text = sub->windowTitle();
-        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
-        option.rect = QRect(0, 0, sub->width(), height);
-        const QRect box =
-            sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
-        return sub->mapToGlobal(box.center());
     }
 
     // Acts at the first moment the command waits: a file of it is written,
