@@ -8,6 +8,7 @@
 
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaDataSeq.h"

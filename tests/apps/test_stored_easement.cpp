@@ -11,6 +11,8 @@
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/lists/KaTreeView.h"
 #include "ValueWalkFixture.h"
