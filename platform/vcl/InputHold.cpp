@@ -9,8 +9,6 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -26,6 +24,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Loops.h"
+#include "platform/vcl/MDI.h"
 #include "platform/vcl/WindowSystemInput.h"
 
 namespace {
@@ -88,20 +87,6 @@ bool ProgramWindow(const QWidget* w) {
   return type == Qt::Window || type == Qt::Dialog;
 }
 
-// Whether the press at the point of a child window's frame is on its close
-// box.
-QRect CloseBoxOf(QMdiSubWindow* sub) {
-  QStyleOptionTitleBar option;
-  option.initFrom(sub);
-  option.subControls = QStyle::SC_All;
-  option.titleBarFlags = sub->windowFlags();
-  option.titleBarState = sub->windowState();
-  option.text = sub->windowTitle();
-  const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
-  option.rect = QRect(0, 0, sub->width(), height);
-  return sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
-}
-
 TWindows WindowsNow() {
   TWindows now;
   for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -114,7 +99,7 @@ TWindows WindowsNow() {
       for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
         if (sub->isVisible() && !sub->isMaximized())
           now.boxes.push_back({sub, QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()),
-                               CloseBoxOf(sub).translated(sub->mapToGlobal(QPoint(0, 0)))});
+                               MDICloseBoxOf(sub).translated(sub->mapToGlobal(QPoint(0, 0)))});
       // (The current child stays while the main window itself is not
       // active; the active one goes then.)
       now.activeChildren.emplace_back(area->currentSubWindow());
@@ -145,7 +130,7 @@ bool WindowsChanged() {
 
 // The close box of a child window clicked where it stands now.
 void PressCloseBox(QMdiSubWindow* sub) {
-  const QPointF at = QPointF(CloseBoxOf(sub).center());
+  const QPointF at = QPointF(MDICloseBoxOf(sub).center());
   const QPointF global = QPointF(sub->mapToGlobal(at.toPoint()));
   QPointer<QMdiSubWindow> alive(sub);
   for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {

@@ -461,6 +461,18 @@ QWidget* MDIFrameOf(const QWidget* peer) {
   return it == frames().end() ? nullptr : it->second;
 }
 
+QRect MDICloseBoxOf(QMdiSubWindow* frame) {
+  QStyleOptionTitleBar option;
+  option.initFrom(frame);
+  option.subControls = QStyle::SC_All;
+  option.titleBarFlags = frame->windowFlags();
+  option.titleBarState = frame->windowState();
+  option.text = frame->windowTitle();
+  const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+  option.rect = QRect(0, 0, frame->width(), height);
+  return frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
+}
+
 void MDIAttachChild(TCustomForm* child) {
   TMDIClient* client = TMDIClient::Current();
   if (!client || GetParentForm(client) == child) return;

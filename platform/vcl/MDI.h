@@ -11,6 +11,8 @@
 #include "platform/vcl/Forms.h"
 
 class TMenuItem;
+class QMdiSubWindow;
+class QRect;
 class QWidget;
 
 class TMDIClient : public TWinControl {
@@ -78,3 +80,5 @@ void MDIChildDestroying(TCustomForm* child);
 // announced) at once, maximised when the one that went was.
 void MDIChildGone(TMDIClient* client, bool wasMaximized);
 QWidget* MDIFrameOf(const QWidget* peer);
+// The close box of a child window's title bar, in its frame's coordinates.
+QRect MDICloseBoxOf(QMdiSubWindow* frame);

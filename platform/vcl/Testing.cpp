@@ -8,8 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -261,18 +259,7 @@ void QueueClick(TControl* Control, int X, int Y) {
 namespace {
 
 // The middle of the close box of the child window's title bar, on the screen.
-QPoint closeBoxOf(QMdiSubWindow* sub) {
-  QStyleOptionTitleBar option;
-  option.initFrom(sub);
-  option.subControls = QStyle::SC_All;
-  option.titleBarFlags = sub->windowFlags();
-  option.titleBarState = sub->windowState();
-  option.text = sub->windowTitle();
-  const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
-  option.rect = QRect(0, 0, sub->width(), height);
-  const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
-  return sub->mapToGlobal(box.center());
-}
+QPoint closeBoxOf(QMdiSubWindow* sub) { return sub->mapToGlobal(MDICloseBoxOf(sub).center()); }
 
 }  // namespace
 
