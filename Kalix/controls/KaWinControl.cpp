@@ -282,6 +282,8 @@ bool TKaWinControl::OnCtrlDown()
 
 namespace {
 
+int g_tabWalkEntering = 0;
+
 // A control the Tab key may give the focus to: a library control that is a
 // focus target of the arrow keys, or any other control with a tab stop (the
 // editor of a formatted text, a standard button).
@@ -322,11 +324,16 @@ bool FocusNextInTabOrder(TWinControl* from, bool Forward)
         // Not into the control's own parts.
         if (from->ContainsControl(c)) continue;
         if (!TabTarget(c)) continue;
+        const int outer = g_tabWalkEntering;
+        g_tabWalkEntering = Forward ? 1 : -1;
         FocusAndShowControl(c);
+        g_tabWalkEntering = outer;
         return true;
     }
     return false;
 }
+
+int TabWalkEntering() { return g_tabWalkEntering; }
 
 bool TKaWinControl::TabOrderWalk(bool Forward) { return FocusNextInTabOrder(this, Forward); }
 
@@ -346,14 +353,14 @@ bool TKaWinControl::TabWalk(bool Forward)
 bool TKaWinControl::OnVK_TAB()
 {
     if (GridServed()) return PostToMaster(WM_GRID_COMMAND, GC_TAB, 0), false;
-    if (FOwningSheet) return PostToSheet(SC_RIGHT), false;
+    if (FOwningSheet) return PostToSheet(SC_TAB), false;
     return TabWalk(true);
 }
 
 bool TKaWinControl::OnShiftVK_TAB()
 {
     if (GridServed()) return PostToMaster(WM_GRID_COMMAND, GC_TAB, 1), false;
-    if (FOwningSheet) return PostToSheet(SC_LEFT), false;
+    if (FOwningSheet) return PostToSheet(SC_BACKTAB), false;
     return TabWalk(false);
 }
 
@@ -412,6 +419,13 @@ bool TKaWinControl::OnCtrlEnter()
 bool TKaWinControl::OnTextKey(TMessage& Message)
 {
     if (FControlFunction == cfGridPattern && FControlMaster) {
+        // Enter on the new line adds no row the valuer did not ask for
+        // (typing, a paste, Insert or the line's button does): it moves on,
+        // as from an edited field.
+        if (static_cast<char>(Message.WParam) == '\r') {
+            if (Tag != KIND_BUTTON) PostToMaster(WM_GRID_COMMAND, GC_TAB, GetKeyState(VK_SHIFT) < 0 ? 1 : 0);
+            return true;
+        }
         if (Tag != KIND_BUTTON) PostToMaster(WM_GRID_INC, Message.WParam, Message.LParam);
         return true;
     }

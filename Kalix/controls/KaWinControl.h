@@ -36,6 +36,9 @@ bool FocusFirstControl(TWinControl* container);
 // after `from` that takes it, round from the end to the start; false when
 // there is none.
 bool FocusNextInTabOrder(TWinControl* from, bool Forward);
+// While a Tab (Shift+Tab) walk gives the focus to a control: 1 (-1); else 0.
+// A control that holds cells (a sheet) goes on into its first (last) cell.
+int TabWalkEntering();
 
 // Private messages of the library (WM_MAKEUNDO is in KaUndoStack.h).
 constexpr UINT WM_GRID_COMMAND = WM_USER + 100;
@@ -52,7 +55,7 @@ enum : WPARAM {
 enum : WPARAM {
     SC_UP = 1, SC_DOWN = 2, SC_LEFT = 3, SC_RIGHT = 4, SC_INSERT_COPY = 6, SC_DELETE = 7, SC_HOME = 8, SC_END = 9,
     SC_PAGE = 10, SC_LEAVE_EDITING = 12, SC_MOVE_UP = 13, SC_MOVE_DOWN = 14, SC_COPY_OBJECT = 15,
-    SC_CUT_OBJECT = 16, SC_PASTE_OBJECT = 17
+    SC_CUT_OBJECT = 16, SC_PASTE_OBJECT = 17, SC_TAB = 18, SC_BACKTAB = 19
 };
 
 enum eStatus : Byte { msInactive = 0, msActive = 1, msEdited = 2 };

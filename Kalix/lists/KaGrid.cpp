@@ -396,10 +396,19 @@ bool TKaGrid::DeleteLine(int row)
 // ---------------------------------------------------------------------------
 // Moves
 
+// Whether the cell takes input: enabled and in a column whose pattern makes
+// an editor (a column of fixed texts, the rows' captions, has none; the
+// moves of the keys pass over it).
+bool TKaGrid::TakesInput(int col, int row)
+{
+    if (AllowedCell(col, row) != 0) return false;
+    return !FColumnObjects || dynamic_cast<TKaWinControl*>(ColumnObject(col)) != nullptr;
+}
+
 bool TKaGrid::GoRight(int col, int row)
 {
     for (int c = col + 1; c < ColCount(); ++c)
-        if (AllowedCell(c, row) == 0) {
+        if (TakesInput(c, row)) {
             SetCurrent(c, row);
             return true;
         }
@@ -409,7 +418,7 @@ bool TKaGrid::GoRight(int col, int row)
 bool TKaGrid::GoLeft(int col, int row)
 {
     for (int c = col - 1; c >= 0; --c)
-        if (AllowedCell(c, row) == 0) {
+        if (TakesInput(c, row)) {
             SetCurrent(c, row);
             return true;
         }
@@ -441,17 +450,12 @@ bool TKaGrid::GoUp(int col, int row)
 bool TKaGrid::GoTab(int col, int row)
 {
     if (GoRight(col, row)) return true;
-    for (int r = row + 1; r < RowCount(); ++r) {
-        if (AllowedCell(0, r) == 0) {
-            SetCurrent(0, r);
-            return true;
-        }
-        for (int c = 1; c < ColCount(); ++c)
-            if (AllowedCell(c, r) == 0) {
+    for (int r = row + 1; r < RowCount(); ++r)
+        for (int c = 0; c < ColCount(); ++c)
+            if (TakesInput(c, r)) {
                 SetCurrent(c, r);
                 return true;
             }
-    }
     return false;
 }
 
@@ -460,7 +464,7 @@ bool TKaGrid::GoShiftTab(int col, int row)
     if (GoLeft(col, row)) return true;
     for (int r = row - 1; r >= 0; --r)
         for (int c = ColCount() - 1; c >= 0; --c)
-            if (AllowedCell(c, r) == 0) {
+            if (TakesInput(c, r)) {
                 SetCurrent(c, r);
                 return true;
             }

@@ -139,6 +139,7 @@ private:
     TKaWinControl* MakeCopy(TKaWinControl* pattern, int kind);
     void SetCurrent(int col, int row);
     int FirstEditableCol(int row);
+    bool TakesInput(int col, int row);
     void CellAtOffset(int col, int row, int dy, int& c, int& r);
     void HandOverPress(TMouseButton Button, int X, int Y);
     void SelectRowOfPress(int row);

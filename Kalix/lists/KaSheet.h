@@ -522,6 +522,9 @@ private:
     void LeaveSheet(WPARAM Command);
     void SheetCommand(WPARAM Command, LPARAM Param);
     void HandleSetFocus();
+    // The focus come by Tab (Shift+Tab) goes into the first (last) cell of
+    // the first (last) line.
+    void EnterByTab(bool Forward);
     void HandleKillFocus(HWND To);
     void HandleLButtonDown(TMessage& Message);
     bool HandleKeyDown(Word Key);

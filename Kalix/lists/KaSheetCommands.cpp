@@ -516,6 +516,15 @@ void TKaSheet::SheetCommand(WPARAM Command, LPARAM Param)
         case SC_RIGHT:
             if (!GoRight()) LeaveSheet(Command);
             break;
+        case SC_TAB:
+        case SC_BACKTAB:
+            // Tab goes cell by cell along the line; past its last (first)
+            // cell on to the next (previous) control of the window's tab
+            // order (or the sheet's manual target), as from any field, never
+            // into the sheet's own window.
+            if (Command == SC_TAB ? GoRight() : GoLeft()) break;
+            if (!TabWalk(Command == SC_TAB)) LeaveSheet(Command == SC_TAB ? SC_RIGHT : SC_LEFT);
+            break;
         case 5: {
             const int row = LOWORD(Param), col = HIWORD(Param);
             if (FInternalFocused && row < GetLineCnt()) FocusOnColRow(col, row);
@@ -554,12 +563,43 @@ void TKaSheet::HandleSetFocus()
     // commands: "Vložit" pastes a line there.
     if (Globals) CallHook(Globals->OnControlActive);
     if (!FInternalFocused) {
+        const int entering = TabWalkEntering();
+        const int data = GetLineCnt() - (FShowExtraLine ? 1 : 0);
+        FInternalFocused = true;
+        if (entering != 0 && data > 0) {
+            // Come by Tab (Shift+Tab), the focus goes on into the first
+            // (last) cell of the first (last) line, in reading order, so
+            // that it shows and what is typed goes into a cell.
+            EnterByTab(entering > 0);
+            return;
+        }
         if (GetLineCnt() > 0) {
             int idx = FCurrentLine;
             if (idx < 0 || idx >= GetLineCnt()) idx = GetLineCnt() - 1;
             if (TGridLine* l = GetLine(idx)) l->SetMode(glmEdit);
         }
-        FInternalFocused = true;
+    }
+}
+
+void TKaSheet::EnterByTab(bool Forward)
+{
+    const int data = GetLineCnt() - (FShowExtraLine ? 1 : 0);
+    const int row = Forward ? 0 : data - 1;
+    TGridLine* line = GetLine(row);
+    if (!line) return;
+    FAutoFocus = false;
+    line->SetMode(glmEdit);
+    FAutoFocus = true;
+    const int n = line->CellCount();
+    for (int k = 0; k < n; ++k) {
+        TGridCell* cell = line->Cell(Forward ? k : n - 1 - k);
+        TKaWinControl* e = cell ? cell->Editor() : nullptr;
+        if (e && e->Enabled() && e->CanFocus()) {
+            e->SetFocus();
+            SubComponentFocused(e);
+            FFocusedEditor = e;
+            return;
+        }
     }
 }
 
@@ -621,7 +661,11 @@ bool TKaSheet::HandleKeyDown(Word Key)
         if (FActiveLine->IsExtraLine()) AddLine();
         else PostMessage(Handle(), WM_SHEET_COMMAND, SC_INSERT_COPY, 0);
     } else if (Key == VK_RETURN && !ctrl && FActiveLine->IsExtraLine()) {
-        AddLine();
+        // Enter adds no element the valuer did not ask for (Insert, a
+        // double click or a paste does): it moves on, as from an edited
+        // field.
+        TabWalk(GetKeyState(VK_SHIFT) >= 0);
+        return true;
     }
     return false;
 }
@@ -637,15 +681,18 @@ void TKaSheet::WndProc(TMessage& Message)
             return;
         case WM_SETFOCUS:
             HandleSetFocus();
+            // The line the focus rests on shows it (and stops showing it).
+            Invalidate();
             break;
         case WM_KILLFOCUS:
             HandleKillFocus(reinterpret_cast<HWND>(Message.WParam));
+            Invalidate();
             break;
         case WM_LBUTTONDOWN:
             HandleLButtonDown(Message);
             return;
         case WM_KEYDOWN:
-            HandleKeyDown(static_cast<Word>(Message.WParam));
+            if (HandleKeyDown(static_cast<Word>(Message.WParam))) return;
             break;
         case WM_PASTE:
             // "Úpravy → Vložit" (Ctrl+V) on the sheet itself, its insertion

@@ -324,9 +324,12 @@ void TGridLine::Paint(int Top)
         TRect t(r.left + 2, Top, r.right - 2, Top + FHeight);
         c->Brush()->SetColor(s->Color());
         c->DrawText(text, t, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        // The focus on the sheet itself rests on this line: it shows.
+        if (FMode == glmEdit && s->Focused()) c->DrawFocusRect(TRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1));
         return;
     }
     PaintPrototypeRow(Top);
+    if (FMode == glmEdit && s->Focused()) c->DrawFocusRect(TRect(1, Top + 1, s->Width() - 2, Top + FHeight));
 }
 
 void TGridLine::PaintPrototypeRow(int Top)

@@ -827,6 +827,85 @@ TEST_F(GridEditTest, TabPastTheLastCellLeavesTheGrid)
 
 namespace {
 
+// The rows' captions stand in a column of fixed texts that takes no input:
+// Shift+Tab on a row's first cell goes over it to the previous row's last
+// cell, and on the first row's first cell it leaves the grid for the
+// previous field of the window; Tab and the arrows pass over it too.
+TEST_F(GridEditTest, ShiftTabOnTheFirstCellLeavesTheGridOverTheCaptionColumn)
+{
+    auto* before = new TKaStringEdit(form);
+    before->SetParent(form);
+    before->SetBounds(10, 0, 100, 20);
+    before->SetWindowUserData(NAV_BOTH);
+    auto* after = new TKaStringEdit(form);
+    after->SetParent(form);
+    after->SetBounds(10, 300, 100, 20);
+    after->SetWindowUserData(NAV_BOTH);
+    g->SetTop(40);
+    Settle();
+    struct Step {
+        const char* what;
+        int col, row;
+        UINT key;
+        bool shift;
+        TControl* to;  // null: the grid's editor on (toCol, toRow)
+        int toCol, toRow;
+    };
+    const Step steps[] = {
+        {"Shift+Tab on the first row's first cell", 1, 0, VK_TAB, true, before, 0, 0},
+        {"Shift+Tab on the second row's first cell", 1, 1, VK_TAB, true, nullptr, 3, 0},
+        {"Left on a row's first cell", 1, 1, VK_LEFT, false, nullptr, 1, 1},
+        {"Tab on a row's last cell", 3, 0, VK_TAB, false, nullptr, 1, 1},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        ASSERT_TRUE(g->NewSelection(st.col, st.row));
+        Settle();
+        ASSERT_NE(g->Editor(), nullptr);
+        g->Editor()->SetFocus();
+        Settle();
+        VclTest::PressKey(st.key, st.shift ? TShiftState() << ssShift : TShiftState());
+        Settle();
+        if (st.to) {
+            EXPECT_EQ(VclTest::FocusedControl(), st.to);
+            continue;
+        }
+        EXPECT_EQ(g->Col(), st.toCol);
+        EXPECT_EQ(g->Row(), st.toRow);
+        ASSERT_NE(g->Editor(), nullptr) << "the current cell has no editor: the focus shows nowhere";
+        EXPECT_EQ(VclTest::FocusedControl(), g->Editor());
+    }
+}
+
+// Enter on the trailing empty row adds no row the valuer did not ask for:
+// it moves on to the row's next cell, as from an edited field; what is typed
+// there still adds the row.
+TEST_F(GridEditTest, EnterOnTheTrailingRowAddsNoRowAndTypingStillDoes)
+{
+    const int elements = List()->GetSize();
+    const int trailing = g->RowCount() - 1;
+    ASSERT_TRUE(g->NewSelection(1, trailing));
+    Settle();
+    ASSERT_NE(g->Editor(), nullptr);
+    g->Editor()->SetFocus();
+    Settle();
+    VclTest::PressKey(VK_RETURN);
+    Settle();
+    EXPECT_EQ(List()->GetSize(), elements) << "Enter added a row";
+    EXPECT_EQ(g->RowCount(), elements + 1);
+    EXPECT_EQ(g->Row(), trailing);
+    EXPECT_EQ(g->Col(), 2);
+    ASSERT_NE(g->Editor(), nullptr);
+    EXPECT_EQ(VclTest::FocusedControl(), g->Editor());
+    VclTest::TypeText("7");
+    Settle();
+    EXPECT_EQ(List()->GetSize(), elements + 1);
+}
+
+}  // namespace
+
+namespace {
+
 // The expression editor keeps the focus in its inner field: the moves it
 // asks for still carry the editor to the new cell.
 TEST_F(GridEditTest, MovesFromAnExpressionEditorCarryTheEditorAlong)

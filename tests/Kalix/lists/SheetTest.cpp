@@ -1379,10 +1379,15 @@ TEST_F(SheetTest, KeysInTheEditorsPostTheCommands)
     EXPECT_EQ(List()->GetSize(), 2);
 }
 
-TEST_F(SheetTest, DownOntoTheExtraLineAndEnterThereAddsAnElement)
+// Down reaches the extra line; Enter there adds no element the valuer did
+// not ask for but moves on to the next field, as from an edited field;
+// Insert there adds one.
+TEST_F(SheetTest, DownOntoTheExtraLineThenEnterMovesOnAndInsertAdds)
 {
     AddRooms({{"A", 1}});
     TKaSheet* s = NewSheet();
+    TKaStringEdit* after = Field(10, 200);
+    after->SetWindowUserData(NAV_BOTH);
     Show(s);
     s->SetFocus();
     VclTest::ProcessMessages();
@@ -1394,8 +1399,88 @@ TEST_F(SheetTest, DownOntoTheExtraLineAndEnterThereAddsAnElement)
     EXPECT_TRUE(s->Focused());
     VclTest::PressKey(VK_RETURN);
     VclTest::ProcessMessages();
+    EXPECT_EQ(List()->GetSize(), 1) << "Enter on the extra line added an element";
+    EXPECT_EQ(s->GetLineCnt(), 2);
+    EXPECT_EQ(VclTest::FocusedControl(), after);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    ASSERT_NE(s->ActiveLine(), nullptr);
+    ASSERT_TRUE(s->ActiveLine()->IsExtraLine());
+    VclTest::PressKey(VK_INSERT);
+    VclTest::ProcessMessages();
     EXPECT_EQ(List()->GetSize(), 2);
     EXPECT_EQ(s->GetLineCnt(), 3);
+}
+
+// Tab goes along a line's cells and past its last cell on to the next field
+// of the window (Shift+Tab past its first cell back to the previous one),
+// never onto the sheet's own window, where the focus would show nowhere;
+// Tab (Shift+Tab) into the sheet lands in the first (last) cell of the first
+// (last) line, so that the focus shows and typing goes into a cell.
+TEST_F(SheetTest, TabWalksTheCellsLeavesAtTheEndsAndComesInOnACell)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaStringEdit* before = Field(10, 10);
+    before->SetWindowUserData(NAV_BOTH);
+    TKaSheet* s = NewSheet();
+    s->SetTop(40);
+    TKaStringEdit* after = Field(10, 200);
+    after->SetWindowUserData(NAV_BOTH);
+    Show(s);
+    struct Step {
+        const char* what;
+        TControl* from;  // the field the keys start in (null: the cell below)
+        int fromCol, fromRow;
+        bool shift;
+        TControl* to;  // the field the focus goes to (null: the cell below)
+        int col, row;
+    };
+    const Step steps[] = {
+        {"Tab into the sheet", before, 0, 0, false, nullptr, 0, 0},
+        {"Tab along the line", nullptr, 0, 0, false, nullptr, 1, 0},
+        {"Tab past the line's last cell", nullptr, 1, 0, false, after, 0, 0},
+        {"Shift+Tab into the sheet", after, 0, 0, true, nullptr, 1, 1},
+        {"Shift+Tab along the line", nullptr, 1, 1, true, nullptr, 0, 1},
+        {"Shift+Tab past the first cell", nullptr, 0, 1, true, before, 0, 0},
+        {"Shift+Tab on the first line's first cell", nullptr, 0, 0, true, before, 0, 0},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        if (st.from) {
+            static_cast<TWinControl*>(st.from)->SetFocus();
+            VclTest::ProcessMessages();
+        } else {
+            s->FocusOnColRow(st.fromCol, st.fromRow);
+            VclTest::ProcessMessages();
+            ASSERT_NE(s->FocusedEditor(), nullptr);
+        }
+        VclTest::PressKey(VK_TAB, st.shift ? TShiftState() << ssShift : TShiftState());
+        VclTest::ProcessMessages();
+        if (st.to) {
+            EXPECT_EQ(VclTest::FocusedControl(), st.to);
+            continue;
+        }
+        ASSERT_NE(s->ActiveLine(), nullptr);
+        EXPECT_EQ(s->ActiveLine()->Index(), st.row);
+        ASSERT_NE(s->FocusedEditor(), nullptr) << "the focus rests on the sheet's window, on no cell";
+        EXPECT_EQ(VclTest::FocusedControl(), s->FocusedEditor());
+        EXPECT_EQ(s->FocusedEditor()->SheetColumn(), st.col);
+    }
+    // An empty list: Tab comes onto the extra line, which shows the focus;
+    // Enter there moves on and adds nothing.
+    List()->Clear();
+    s->GetData();
+    before->SetFocus();
+    VclTest::ProcessMessages();
+    VclTest::PressKey(VK_TAB);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(s->Focused());
+    ASSERT_NE(s->ActiveLine(), nullptr);
+    EXPECT_TRUE(s->ActiveLine()->IsExtraLine());
+    VclTest::PressKey(VK_RETURN);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(List()->GetSize(), 0);
+    EXPECT_EQ(VclTest::FocusedControl(), after);
 }
 
 // ---------------------------------------------------------------------------
