@@ -108,6 +108,66 @@ TPngImage* LayoutPicture(int kind)
     return png;
 }
 
+// A picture that inserts a sheet, reached by the keys as a button is: Tab
+// and Shift+Tab stop on it (its frame shows the focus), and Enter or Space
+// does what a click on the picture does. The picture lies inside it.
+class TPictureButton : public TKaWinControl {
+public:
+    explicit TPictureButton(TComponent* AOwner) : TKaWinControl(AOwner) { SetTabStop(true); }
+    TImage* Picture = nullptr;
+
+protected:
+    void CreateWindowHandle(const TCreateParams& Params) override
+    {
+        TKaWinControl::CreateWindowHandle(Params);
+        SetWindowUserData(NAV_BOTH);
+    }
+    void Paint() override
+    {
+        TCanvas* c = Canvas();
+        const TRect r(0, 0, Width(), Height());
+        c->Brush()->SetColor(clBtnFace);
+        c->FillRect(r);
+        if (Focused())
+            c->DrawFocusRect(r);
+    }
+    void WndProc(TMessage& Message) override
+    {
+        switch (Message.Msg) {
+        case WM_KEYDOWN: {
+            const Word key = static_cast<Word>(Message.WParam);
+            if ((key == VK_RETURN || key == VK_SPACE) && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
+                if (Picture && Picture->OnClick)
+                    Picture->OnClick(Picture);
+                return;
+            }
+            break;
+        }
+        case WM_CHAR:
+            if (Message.WParam == '\r' || Message.WParam == ' ')
+                return;
+            break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            TKaWinControl::WndProc(Message);
+            Invalidate();
+            return;
+        default:
+            break;
+        }
+        TKaWinControl::WndProc(Message);
+    }
+};
+
+// The picture of a sheet's layout in its key-reachable frame at (x, y).
+TImage* MakePictureButton(TComponent* owner, TWinControl* parent, const std::string& name, int x, int y)
+{
+    auto* holder = Make<TPictureButton>(owner, parent, ("Key" + name).c_str(), x - 2, y - 2, kPictureSize + 4,
+                                        kPictureSize + 4);
+    holder->Picture = Make<TImage>(owner, holder, name.c_str(), 2, 2, kPictureSize, kPictureSize);
+    return holder->Picture;
+}
+
 TKaButton* Button(TComponent* owner, TWinControl* parent, const char* name, const char* caption, int y)
 {
     auto* b = Make<TKaButton>(owner, parent, name, 6, y, 188, 22);
@@ -161,7 +221,7 @@ TFQZPrilohyItem::TFQZPrilohyItem(TComponent* AOwner) : TKaForm(AOwner)
     attachmentHeading(this, KaPanel2, "KaLabel3", "Vložit dokument:", y);
     y += 20;
     MakeImages();
-    Image10 = Make<TImage>(this, KaPanel2, "Image10", 6, y, kPictureSize, kPictureSize);
+    Image10 = MakePictureButton(this, KaPanel2, "Image10", 6, y);
     Image10->Picture()->SetGraphic(LayoutPicture(qzpodklady::kTextPage));
     Image10->Hint = "Vložit stránku dokumentu (se Shift vícestránkový soubor TIFF)";
     Image10->ShowHint = true;
@@ -175,8 +235,8 @@ TFQZPrilohyItem::TFQZPrilohyItem(TComponent* AOwner) : TKaForm(AOwner)
     y += 20;
     for (int i = 0; i < 9; ++i) {
         TImage* image = Images[i];
-        image->SetBounds(6 + (i % 3) * (kPictureSize + 19), y + (i / 3) * (kPictureSize + 4), kPictureSize,
-                         kPictureSize);
+        image->Parent()->SetBounds(6 + (i % 3) * (kPictureSize + 19) - 2, y + (i / 3) * (kPictureSize + 4) - 2,
+                                   kPictureSize + 4, kPictureSize + 4);
     }
     y += 3 * (kPictureSize + 4) + 4;
     KaButton1 = Button(this, KaPanel2, "KaButton1", "Vložit dok. MS Wordu", y);
@@ -211,7 +271,7 @@ void TFQZPrilohyItem::MakeImages()
         "List s pěti fotografiemi, jedna velká nahoře", "List se šesti fotografiemi", "List s osmi fotografiemi"};
     for (int i = 0; i < 9; ++i) {
         const std::string name = "Image" + std::to_string(i + 1);
-        TImage* image = Make<TImage>(this, KaPanel2, name.c_str(), 0, 0, kPictureSize, kPictureSize);
+        TImage* image = MakePictureButton(this, KaPanel2, name, 2, 2);
         image->Tag = i + 1;
         image->Hint = hints[i];
         image->ShowHint = true;

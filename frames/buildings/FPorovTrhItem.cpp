@@ -129,6 +129,11 @@ TFPorovTrhItem* TFPorovTrhItem::Open(TKaDataObject* comparable, unsigned char gr
         KalixBasedApplication->ChangeActiveWnd(dialog);
     }
     dialog->Show();
+    // The window opened for typing takes the keys at once, in its first
+    // field, the name: a Tab or a value typed next goes into it, not to the
+    // window behind it.
+    if (dialog->KaStringEdit1->CanFocus())
+        dialog->KaStringEdit1->SetFocus();
     return dialog;
 }
 

@@ -8,13 +8,31 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/controls/KaUiServices.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaDataSeq.h"
+#include "Kalix/lists/KaSheet.h"
+#include "bank/model/EstimateComputation.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZPrilohyItem.h"
+#include "frames/buildings/FPorovTrh.h"
+#include "frames/buildings/FPorovTrhFrame.h"
+#include "frames/buildings/FPorovTrhItem.h"
 #include "platform/vcl/QtBridge.h"
 #include "support/XKeyScript.h"
+#include "support/ScopedHook.h"
 #include "support/XSession.h"
 
 using qzpagestest::QZPages;
@@ -57,6 +75,19 @@ protected:
         w->SetBounds(0, 0, 1150, 820);
         x->Settle(Pump);
         return Title(w);
+    }
+    // The control clicked in its middle, as a mouse clicks it.
+    void ClickOn(TControl* control)
+    {
+        const TPoint at = control->ClientToScreen(TPoint{control->Width() / 2, control->Height() / 2});
+        x->Click(at.x, at.y);
+        x->Settle(Pump);
+    }
+    // The key pressed and its handling waited for.
+    void Press(const char* key)
+    {
+        ASSERT_TRUE(x->Key(key)) << key;
+        x->Settle(Pump);
     }
     bool ClickInto(TWinControl* field)
     {
@@ -142,6 +173,180 @@ TEST_F(XKeys, TabGoesFromTheNumberIntoTheOrderersBlockAndShiftTabBack)
         x->Settle(Pump);
     }
     EXPECT_EQ(VclTest::FocusedControl(), page->KaStringEdit16);
+}
+
+// The comparable window that "Přidat nemovitost" of the comparison page
+// opens takes the keys at once: Tab goes from its first field to the next,
+// and "Praha 2" typed there is the comparable's location.
+TEST_F(XKeys, TheComparableWindowTakesTabAndTheTypedLocation)
+{
+    InstallPorovTrhPage();
+    TKaReview* review = NewEstimate(101);
+    ComputeEstimate(review);
+    ASSERT_NE(TitlePage(review), nullptr);
+    auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
+    ASSERT_TRUE(ClickPage(w, "Porovnávací metoda"));
+    x->Settle(Pump);
+    auto* page = dynamic_cast<TFPorovTrh*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    auto* frame = dynamic_cast<TFPorovTrhFrame*>(page->MethodFrame());
+    ASSERT_NE(frame, nullptr);
+    ClickOn(frame->AddButton);
+    ASSERT_TRUE(x->WaitFor([] { return TFPorovTrhItem::OpenDialogs().size() == 1; }, Pump))
+        << "Přidat nemovitost opened no comparable window";
+    TFPorovTrhItem* dialog = TFPorovTrhItem::OpenDialogs()[0];
+    TKaDataObject* comparable = dialog->Comparable();
+    ASSERT_NE(comparable, nullptr);
+    x->Settle(Pump);
+    EXPECT_EQ(VclTest::FocusedControl(), dialog->KaStringEdit1) << "the window opened without the focus in its first field";
+    Press("Tab");
+    ASSERT_TRUE(x->Type("Praha 2"));
+    Press("Tab");
+    Shot("x-keys-comparable-window");
+    EXPECT_TRUE(x->WaitFor([&] { return Raw(comparable->GetString("Lokalita")) == "Praha 2"; }, Pump))
+        << "the location typed after Tab reached no field (focus on "
+        << (VclTest::FocusedControl() ? VclTest::FocusedControl()->Name().c_str() : "nothing") << ")";
+    EXPECT_EQ(Raw(comparable->GetString("Nazev")), "");
+    delete dialog;
+    x->Settle(Pump);
+}
+
+// The deed's buildings on the page "Identifikace nemovitosti": Shift+Tab on
+// a line's first cell leaves the sheet for the field before it (not onto
+// the sheet's own window, where the focus shows nowhere), Tab comes back
+// into the first line's first cell, which shows the focus, and Enter on the
+// line for a new building adds none.
+TEST_F(XKeys, TheDeedsBuildingsTakeTabShiftTabAndEnterWithoutANewLine)
+{
+    InstallQZLVPage();
+    TKaReview* review = NewEstimate(101);
+    ComputeEstimate(review);
+    ASSERT_GE(review->GetPartCount(), 1);
+    TKaDataObject* deed = review->GetPart(0)->GetData();
+    auto* building = new TKaDataClassObject(&DC_LV_STAVBA);
+    building->SetDword("TypStavbyCode", 2);
+    building->SetString("CPAll", "15");
+    building->SetString("CP", "15");
+    deed->GetList("Stavby")->Insert(building);
+    ASSERT_NE(TitlePage(review), nullptr);
+    auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
+    ASSERT_TRUE(ClickPage(w, "Identifikace nemovitosti"));
+    x->Settle(Pump);
+    auto* frame = dynamic_cast<TFQZLVFrame*>(w->CurrentPage());
+    ASSERT_NE(frame, nullptr);
+    TKaSheet* sheet = frame->KaSheet2;
+    ASSERT_EQ(sheet->GetLineCnt(), 2);
+    // Into the building's line as the valuer gets there: a click on its
+    // first cell that takes a value.
+    sheet->FocusOnColRow(0, 0);
+    x->Settle(Pump);
+    ASSERT_NE(sheet->FocusedEditor(), nullptr);
+    TKaWinControl* first = sheet->FocusedEditor();
+    ClickOn(first);
+    ASSERT_TRUE(x->WaitFor([&] { return VclTest::FocusedControl() == first; }, Pump));
+    auto inSheet = [&] {
+        TWinControl* f = VclTest::FocusedControl();
+        return f == sheet || sheet->ContainsControl(f);
+    };
+    Press("shift+Tab");
+    TWinControl* before = VclTest::FocusedControl();
+    EXPECT_FALSE(inSheet()) << "Shift+Tab on the first cell stayed in the sheet";
+    EXPECT_NE(before, nullptr);
+    Press("Tab");
+    ASSERT_TRUE(inSheet()) << "Tab from the field before did not come back into the sheet";
+    EXPECT_NE(VclTest::FocusedControl(), sheet) << "the focus rests on the sheet's window, on no cell";
+    ASSERT_NE(sheet->ActiveLine(), nullptr);
+    EXPECT_EQ(sheet->ActiveLine()->Index(), 0);
+    EXPECT_EQ(VclTest::FocusedControl(), sheet->FocusedEditor());
+    Shot("x-keys-deed-buildings-tab-in");
+    // Down onto the line for a new building, then Enter: no new building.
+    Press("Down");
+    ASSERT_NE(sheet->ActiveLine(), nullptr);
+    ASSERT_TRUE(sheet->ActiveLine()->IsExtraLine());
+    Shot("x-keys-deed-buildings-extra-line");
+    Press("Return");
+    EXPECT_EQ(deed->GetList("Stavby")->GetSize(), 1) << "Enter added a building";
+    EXPECT_EQ(sheet->GetLineCnt(), 2);
+    EXPECT_FALSE(BoxShown());
+}
+
+// The attachment dialog by the keys alone: Tab reaches every picture that
+// inserts a sheet (and every button), Enter on a picture inserts its sheet,
+// and Tab then reaches the buttons of the new photo sheet's fields.
+TEST_F(XKeys, TheAttachmentDialogsPicturesAndButtonsAreReachedByTab)
+{
+    auto owned = std::make_unique<TKaDataClassObject>(&DC_QZ_PODKLAD);
+    TKaDataObject* entry = owned.get();
+    entry->SetString("Text", "Fotodokumentace");
+    std::vector<std::string> missed;
+    int sheetsAfterEnter = -1;
+    std::vector<std::string> missedOnTheSheet;
+    vestora_test::ScopedHook runner(
+        TFQZPrilohyItem::ModalRunner,
+        [&](TFQZPrilohyItem* d) {
+            d->Show();
+            x->Settle(Pump);
+            ClickInto(d->KaStringEdit1);
+            // Every key target of the left panel, in the order Tab should meet them.
+            std::vector<TWinControl*> targets = {d->KaButton6, d->KaButton7, d->KaButton8, d->KaButton9,
+                                                 d->Image10->Parent()};
+            for (TImage* image : d->Images)
+                targets.push_back(image->Parent());
+            for (TWinControl* b : {static_cast<TWinControl*>(d->KaButton1), static_cast<TWinControl*>(d->KaButton2),
+                                   static_cast<TWinControl*>(d->KaButton3), static_cast<TWinControl*>(d->KaButton11),
+                                   static_cast<TWinControl*>(d->KaButton5), static_cast<TWinControl*>(d->KaButton4)})
+                targets.push_back(b);
+            std::vector<TWinControl*> met;
+            for (int i = 0; i < 40; ++i) {
+                x->Key("Tab");
+                x->Settle(Pump, 120);
+                met.push_back(VclTest::FocusedControl());
+            }
+            for (TWinControl* t : targets)
+                if (std::find(met.begin(), met.end(), t) == met.end())
+                    missed.push_back(t->Name().c_str());
+            // The picture of the sheet with one photo, then Enter.
+            TWinControl* one = d->Images[0]->Parent();
+            for (int i = 0; i < 40 && VclTest::FocusedControl() != one; ++i) {
+                x->Key("Tab");
+                x->Settle(Pump, 120);
+            }
+            if (VclTest::FocusedControl() == one) {
+                Shot("x-keys-attachment-picture-focused");
+                x->Key("Return");
+                x->Settle(Pump);
+                sheetsAfterEnter = static_cast<int>(entry->GetList("Soubory")->GetSize());
+                Shot("x-keys-attachment-sheet-inserted");
+                // Tab through the new sheet: its photo field's buttons.
+                std::vector<TWinControl*> onSheet;
+                for (int i = 0; i < 60; ++i) {
+                    x->Key("Tab");
+                    x->Settle(Pump, 120);
+                    onSheet.push_back(VclTest::FocusedControl());
+                }
+                TTabSheet* tab = d->KaPageControl1->ActivePage();
+                std::vector<TWinControl*> buttons;
+                std::function<void(TWinControl*)> collect = [&](TWinControl* p) {
+                    for (int i = 0; p && i < p->ControlCount(); ++i)
+                        if (auto* c = dynamic_cast<TWinControl*>(p->Controls(i))) {
+                            if (dynamic_cast<TKaButton*>(c) && c->Visible()) buttons.push_back(c);
+                            collect(c);
+                        }
+                };
+                collect(tab);
+                if (buttons.empty()) missedOnTheSheet.push_back("(the sheet shows no buttons)");
+                for (TWinControl* b : buttons)
+                    if (std::find(onSheet.begin(), onSheet.end(), b) == onSheet.end())
+                        missedOnTheSheet.push_back(std::string(b->Name().c_str()) + " " + b->Hint.c_str());
+            }
+            d->Hide();
+            return static_cast<int>(mrOk);
+        });
+    OpenPrilohyItem(nullptr, entry);
+    x->Settle(Pump);
+    EXPECT_TRUE(missed.empty()) << "Tab never reached " << ::testing::PrintToString(missed);
+    EXPECT_EQ(sheetsAfterEnter, 1) << "Enter on the picture of one photo inserted no sheet";
+    EXPECT_TRUE(missedOnTheSheet.empty()) << "Tab never reached " << ::testing::PrintToString(missedOnTheSheet);
 }
 
 }  // namespace
