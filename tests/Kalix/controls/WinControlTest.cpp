@@ -286,7 +286,9 @@ TEST_F(WinControlTest, SheetEditorSendsSheetCommandsAndLeavesEditingOnFocusLoss)
     VclTest::ProcessMessages();
     ASSERT_EQ(sheetWindow->Log.size(), 3u);
     EXPECT_EQ(sheetWindow->Log[0].WParam, SC_DOWN);
-    EXPECT_EQ(sheetWindow->Log[1].WParam, SC_RIGHT);
+    // Tab asks for the sheet's Tab move (on in the window's tab order past
+    // the line's last cell), not for the Right arrow's.
+    EXPECT_EQ(sheetWindow->Log[1].WParam, SC_TAB);
     EXPECT_EQ(sheetWindow->Log[2].WParam, SC_HOME);
     EXPECT_EQ(SendMessage(editor->Handle(), WM_GET_SHEET_PTR, 0, 0), reinterpret_cast<LRESULT>(&sheet));
     EXPECT_EQ(SendMessage(other->Handle(), WM_GET_SHEET_PTR, 0, 0), 0);

@@ -270,20 +270,37 @@ TEST_F(XKeys, TheDeedsBuildingsTakeTabShiftTabAndEnterWithoutANewLine)
     EXPECT_FALSE(BoxShown());
 }
 
-// The attachment dialog by the keys alone: Tab reaches every picture that
-// inserts a sheet (and every button), Enter on a picture inserts its sheet,
-// and Tab then reaches the buttons of the new photo sheet's fields.
+// The attachments by the keys alone: Enter in the list opens the entry in
+// its dialog, where Tab reaches every picture that inserts a sheet (and
+// every button), Enter on a picture inserts its sheet, and Tab then reaches
+// the buttons of the new photo sheet's fields.
 TEST_F(XKeys, TheAttachmentDialogsPicturesAndButtonsAreReachedByTab)
 {
-    auto owned = std::make_unique<TKaDataClassObject>(&DC_QZ_PODKLAD);
-    TKaDataObject* entry = owned.get();
+    // The entry on the page "Podklady a přílohy", opened by Enter on its
+    // line as the valuer opens it.
+    TKaReview* review = NewEstimate(101);
+    auto* w = dynamic_cast<TFPosudekBar*>(Show(review));
+    ASSERT_NE(w, nullptr);
+    w->SetBounds(0, 0, 1150, 820);
+    ASSERT_TRUE(ClickPage(w, "Podklady a přílohy"));
+    x->Settle(Pump);
+    auto* page = dynamic_cast<TFQZPrilohy*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    TKaDataObject* documents = ::GetDataObject(page);
+    ASSERT_NE(documents, nullptr);
+    auto* entry = new TKaDataClassObject(&DC_QZ_PODKLAD);
     entry->SetString("Text", "Fotodokumentace");
+    documents->GetList("Podklady")->Insert(entry);
+    page->UpdateFrame(0, 0);
+    x->Settle(Pump);
+    int opened = 0;
     std::vector<std::string> missed;
     int sheetsAfterEnter = -1;
     std::vector<std::string> missedOnTheSheet;
     vestora_test::ScopedHook runner(
         TFQZPrilohyItem::ModalRunner,
         [&](TFQZPrilohyItem* d) {
+            ++opened;
             d->Show();
             x->Settle(Pump);
             ClickInto(d->KaStringEdit1);
@@ -342,8 +359,13 @@ TEST_F(XKeys, TheAttachmentDialogsPicturesAndButtonsAreReachedByTab)
             d->Hide();
             return static_cast<int>(mrOk);
         });
-    OpenPrilohyItem(nullptr, entry);
+    page->KaDataSeq1->SetFocus();
     x->Settle(Pump);
+    ASSERT_EQ(VclTest::FocusedControl(), page->KaDataSeq1);
+    Press("Return");
+    x->Settle(Pump);
+    ASSERT_EQ(opened, 1) << "Enter in the list opened no entry";
+    EXPECT_EQ(documents->GetList("Podklady")->GetSize(), 1);
     EXPECT_TRUE(missed.empty()) << "Tab never reached " << ::testing::PrintToString(missed);
     EXPECT_EQ(sheetsAfterEnter, 1) << "Enter on the picture of one photo inserted no sheet";
     EXPECT_TRUE(missedOnTheSheet.empty()) << "Tab never reached " << ::testing::PrintToString(missedOnTheSheet);
