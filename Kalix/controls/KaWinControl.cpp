@@ -419,13 +419,6 @@ bool TKaWinControl::OnCtrlEnter()
 bool TKaWinControl::OnTextKey(TMessage& Message)
 {
     if (FControlFunction == cfGridPattern && FControlMaster) {
-        // Enter on the new line adds no row the valuer did not ask for
-        // (typing, a paste, Insert or the line's button does): it moves on,
-        // as from an edited field.
-        if (static_cast<char>(Message.WParam) == '\r') {
-            if (Tag != KIND_BUTTON) PostToMaster(WM_GRID_COMMAND, GC_TAB, GetKeyState(VK_SHIFT) < 0 ? 1 : 0);
-            return true;
-        }
         if (Tag != KIND_BUTTON) PostToMaster(WM_GRID_INC, Message.WParam, Message.LParam);
         return true;
     }

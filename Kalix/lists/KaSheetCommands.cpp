@@ -661,11 +661,7 @@ bool TKaSheet::HandleKeyDown(Word Key)
         if (FActiveLine->IsExtraLine()) AddLine();
         else PostMessage(Handle(), WM_SHEET_COMMAND, SC_INSERT_COPY, 0);
     } else if (Key == VK_RETURN && !ctrl && FActiveLine->IsExtraLine()) {
-        // Enter adds no element the valuer did not ask for (Insert, a
-        // double click or a paste does): it moves on, as from an edited
-        // field.
-        TabWalk(GetKeyState(VK_SHIFT) >= 0);
-        return true;
+        AddLine();
     }
     return false;
 }

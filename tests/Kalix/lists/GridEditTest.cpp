@@ -877,10 +877,10 @@ TEST_F(GridEditTest, ShiftTabOnTheFirstCellLeavesTheGridOverTheCaptionColumn)
     }
 }
 
-// Enter on the trailing empty row adds no row the valuer did not ask for:
-// it moves on to the row's next cell, as from an edited field; what is typed
-// there still adds the row.
-TEST_F(GridEditTest, EnterOnTheTrailingRowAddsNoRowAndTypingStillDoes)
+// Enter on the trailing empty row appends a row, as a typed character does:
+// exactly one, with the new row's editor (empty, Enter types nothing) taking
+// the focus; typing on the next trailing row appends the next one.
+TEST_F(GridEditTest, EnterOnTheTrailingRowAppendsARowAsTypingDoes)
 {
     const int elements = List()->GetSize();
     const int trailing = g->RowCount() - 1;
@@ -891,15 +891,23 @@ TEST_F(GridEditTest, EnterOnTheTrailingRowAddsNoRowAndTypingStillDoes)
     Settle();
     VclTest::PressKey(VK_RETURN);
     Settle();
-    EXPECT_EQ(List()->GetSize(), elements) << "Enter added a row";
-    EXPECT_EQ(g->RowCount(), elements + 1);
+    ASSERT_EQ(List()->GetSize(), elements + 1) << "Enter on the trailing row appended no row";
+    EXPECT_EQ(g->RowCount(), elements + 2);
     EXPECT_EQ(g->Row(), trailing);
-    EXPECT_EQ(g->Col(), 2);
+    EXPECT_EQ(g->Col(), 1);
     ASSERT_NE(g->Editor(), nullptr);
+    EXPECT_EQ(g->Editor()->ControlFunction(), cfGridControl);
+    EXPECT_EQ(g->Editor()->Text(), "");
     EXPECT_EQ(VclTest::FocusedControl(), g->Editor());
+    ASSERT_TRUE(g->NewSelection(1, trailing + 1));
+    Settle();
+    ASSERT_NE(g->Editor(), nullptr);
+    g->Editor()->SetFocus();
+    Settle();
     VclTest::TypeText("7");
     Settle();
-    EXPECT_EQ(List()->GetSize(), elements + 1);
+    EXPECT_EQ(List()->GetSize(), elements + 2);
+    EXPECT_EQ(g->RowCount(), elements + 3);
 }
 
 }  // namespace

@@ -155,6 +155,20 @@ protected:
         return e;
     }
 
+    // Whether the line of the row is edited with the focus in its first
+    // cell's editor (where a line just added puts it).
+    static ::testing::AssertionResult EditsFirstCellOf(TKaSheet* s, int row)
+    {
+        if (!s->ActiveLine()) return ::testing::AssertionFailure() << "no line is edited";
+        if (s->ActiveLine()->Index() != row)
+            return ::testing::AssertionFailure() << "line " << s->ActiveLine()->Index() << " is edited, not " << row;
+        TKaWinControl* e = s->FocusedEditor();
+        if (!e) return ::testing::AssertionFailure() << "the line's editor has no focus";
+        if (VclTest::FocusedControl() != e) return ::testing::AssertionFailure() << "the focus is off the line's editor";
+        if (e->SheetColumn() != 0) return ::testing::AssertionFailure() << "the focus is in column " << e->SheetColumn();
+        return ::testing::AssertionSuccess();
+    }
+
     // A sheet on Mistnosti with a name column and an area column.
     template <class TSheet = TKaSheet>
     TSheet* NewSheet()
@@ -1379,15 +1393,12 @@ TEST_F(SheetTest, KeysInTheEditorsPostTheCommands)
     EXPECT_EQ(List()->GetSize(), 2);
 }
 
-// Down reaches the extra line; Enter there adds no element the valuer did
-// not ask for but moves on to the next field, as from an edited field;
-// Insert there adds one.
-TEST_F(SheetTest, DownOntoTheExtraLineThenEnterMovesOnAndInsertAdds)
+// Down reaches the extra line; Enter there adds one element and puts the
+// focus into its first editor; Insert on the extra line adds one too.
+TEST_F(SheetTest, DownOntoTheExtraLineAndEnterThereAddsAnElement)
 {
     AddRooms({{"A", 1}});
     TKaSheet* s = NewSheet();
-    TKaStringEdit* after = Field(10, 200);
-    after->SetWindowUserData(NAV_BOTH);
     Show(s);
     s->SetFocus();
     VclTest::ProcessMessages();
@@ -1399,17 +1410,20 @@ TEST_F(SheetTest, DownOntoTheExtraLineThenEnterMovesOnAndInsertAdds)
     EXPECT_TRUE(s->Focused());
     VclTest::PressKey(VK_RETURN);
     VclTest::ProcessMessages();
-    EXPECT_EQ(List()->GetSize(), 1) << "Enter on the extra line added an element";
-    EXPECT_EQ(s->GetLineCnt(), 2);
-    EXPECT_EQ(VclTest::FocusedControl(), after);
-    s->SetFocus();
+    EXPECT_EQ(List()->GetSize(), 2);
+    EXPECT_EQ(s->GetLineCnt(), 3);
+    EXPECT_TRUE(EditsFirstCellOf(s, 1));
+    // Down onto the extra line again, then Insert: one more element.
+    s->FocusOnColRow(0, 1);
+    EXPECT_TRUE(s->GoDown());
     VclTest::ProcessMessages();
     ASSERT_NE(s->ActiveLine(), nullptr);
     ASSERT_TRUE(s->ActiveLine()->IsExtraLine());
     VclTest::PressKey(VK_INSERT);
     VclTest::ProcessMessages();
-    EXPECT_EQ(List()->GetSize(), 2);
-    EXPECT_EQ(s->GetLineCnt(), 3);
+    EXPECT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(s->GetLineCnt(), 4);
+    EXPECT_TRUE(EditsFirstCellOf(s, 2));
 }
 
 // Tab goes along a line's cells and past its last cell on to the next field
@@ -1467,7 +1481,7 @@ TEST_F(SheetTest, TabWalksTheCellsLeavesAtTheEndsAndComesInOnACell)
         EXPECT_EQ(s->FocusedEditor()->SheetColumn(), st.col);
     }
     // An empty list: Tab comes onto the extra line, which shows the focus;
-    // Enter there moves on and adds nothing.
+    // Enter there adds one element and puts the focus into its first editor.
     List()->Clear();
     s->GetData();
     before->SetFocus();
@@ -1479,8 +1493,9 @@ TEST_F(SheetTest, TabWalksTheCellsLeavesAtTheEndsAndComesInOnACell)
     EXPECT_TRUE(s->ActiveLine()->IsExtraLine());
     VclTest::PressKey(VK_RETURN);
     VclTest::ProcessMessages();
-    EXPECT_EQ(List()->GetSize(), 0);
-    EXPECT_EQ(VclTest::FocusedControl(), after);
+    EXPECT_EQ(List()->GetSize(), 1);
+    EXPECT_EQ(s->GetLineCnt(), 2);
+    EXPECT_TRUE(EditsFirstCellOf(s, 0));
 }
 
 // ---------------------------------------------------------------------------

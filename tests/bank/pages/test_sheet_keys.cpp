@@ -1,7 +1,7 @@
 // The lists of a bank estimate that take a new line at their end (the deed's
 // buildings, the comparables, a flat's rooms, the attachments) by the keys:
-// Enter on the line for a new entry moves on and adds nothing the valuer did
-// not ask for; Insert there (typing, a paste, a double click) adds one.
+// Enter on the line for a new entry adds one, and so does Insert there
+// (typing, a paste, a double click too); Enter elsewhere adds nothing.
 #include "QZPagesFixture.h"
 
 #include "EditedEstimate.h"
@@ -47,11 +47,11 @@ protected:
     }
 };
 
-// Each sheet with one entry: Enter on its last line (the line for a new
-// entry, where the sheet has one) adds nothing; Insert on the line for a new
-// entry adds one. The comparables are added by their button only: that
-// sheet has no such line.
-TEST_F(GridKeys, EnterOnTheNewLineOfEverySheetAddsNothingAndInsertAddsOne)
+// Each sheet with one entry: Enter on the line for a new entry adds one and
+// puts the focus into its first editor, and Insert there adds one more. The
+// comparables are added by their button only: that sheet has no such line,
+// and Enter on its last line (the entry's) adds nothing.
+TEST_F(GridKeys, EnterAndInsertOnTheNewLineOfEverySheetEachAddOne)
 {
     InstallQZLVPage();
     InstallPorovTrhPage();
@@ -133,18 +133,26 @@ TEST_F(GridKeys, EnterOnTheNewLineOfEverySheetAddsNothingAndInsertAddsOne)
             ASSERT_TRUE(sheet->ActiveLine()->IsExtraLine());
         }
         Press(VK_RETURN);
-        EXPECT_EQ(list->GetSize(), 1) << "Enter added an entry";
-        EXPECT_EQ(sheet->GetLineCnt(), newLine ? 2 : 1);
-        if (newLine) {
-            EXPECT_FALSE(sheet->Focused()) << "Enter did not move on";
-            // Insert on the line for a new entry adds one.
-            sheet->SetFocus();
+        if (!newLine) {
+            EXPECT_EQ(list->GetSize(), 1) << "Enter on the entry's line added an entry";
+            EXPECT_EQ(sheet->GetLineCnt(), 1);
+        } else {
+            EXPECT_EQ(list->GetSize(), 2) << "Enter on the line for a new entry added none (or more than one)";
+            EXPECT_EQ(sheet->GetLineCnt(), 3);
+            ASSERT_NE(sheet->ActiveLine(), nullptr);
+            EXPECT_EQ(sheet->ActiveLine()->Index(), 1);
+            ASSERT_NE(sheet->FocusedEditor(), nullptr) << "the new entry's editor has no focus";
+            EXPECT_EQ(VclTest::FocusedControl(), sheet->FocusedEditor());
+            // Down onto the line for a new entry again: Insert adds one.
+            ASSERT_TRUE(sheet->GoDown());
             VclTest::ProcessMessages();
             ASSERT_NE(sheet->ActiveLine(), nullptr);
             ASSERT_TRUE(sheet->ActiveLine()->IsExtraLine());
             Press(VK_INSERT);
-            EXPECT_EQ(list->GetSize(), 2);
-            EXPECT_EQ(sheet->GetLineCnt(), 3);
+            EXPECT_EQ(list->GetSize(), 3);
+            EXPECT_EQ(sheet->GetLineCnt(), 4);
+            ASSERT_NE(sheet->ActiveLine(), nullptr);
+            EXPECT_EQ(sheet->ActiveLine()->Index(), 2);
         }
         for (TFPorovTrhItem* d : std::vector<TFPorovTrhItem*>(TFPorovTrhItem::OpenDialogs())) delete d;
         VclTest::ProcessMessages();

@@ -214,9 +214,10 @@ TEST_F(XKeys, TheComparableWindowTakesTabAndTheTypedLocation)
 // The deed's buildings on the page "Identifikace nemovitosti": Shift+Tab on
 // a line's first cell leaves the sheet for the field before it (not onto
 // the sheet's own window, where the focus shows nowhere), Tab comes back
-// into the first line's first cell, which shows the focus, and Enter on the
-// line for a new building adds none.
-TEST_F(XKeys, TheDeedsBuildingsTakeTabShiftTabAndEnterWithoutANewLine)
+// into the first line's first cell, which shows the focus; Enter in a cell
+// of the building's line adds no building, Enter on the line for a new
+// building adds one and puts the focus into its first cell.
+TEST_F(XKeys, TheDeedsBuildingsTakeTabShiftTabAndEnterAddsOnTheNewLineOnly)
 {
     InstallQZLVPage();
     TKaReview* review = NewEstimate(101);
@@ -259,14 +260,29 @@ TEST_F(XKeys, TheDeedsBuildingsTakeTabShiftTabAndEnterWithoutANewLine)
     EXPECT_EQ(sheet->ActiveLine()->Index(), 0);
     EXPECT_EQ(VclTest::FocusedControl(), sheet->FocusedEditor());
     Shot("x-keys-deed-buildings-tab-in");
-    // Down onto the line for a new building, then Enter: no new building.
+    // Enter in the building's first cell: no new building.
+    Press("Return");
+    EXPECT_EQ(deed->GetList("Stavby")->GetSize(), 1) << "Enter in a cell of the building's line added a building";
+    EXPECT_EQ(sheet->GetLineCnt(), 2);
+    // Back in the building's first cell, Down onto the line for a new
+    // building, then Enter: one new building, its first cell focused.
+    sheet->FocusOnColRow(0, 0);
+    x->Settle(Pump);
+    ASSERT_NE(sheet->FocusedEditor(), nullptr);
+    first = sheet->FocusedEditor();
+    ClickOn(first);
+    ASSERT_TRUE(x->WaitFor([&] { return VclTest::FocusedControl() == first; }, Pump));
     Press("Down");
     ASSERT_NE(sheet->ActiveLine(), nullptr);
     ASSERT_TRUE(sheet->ActiveLine()->IsExtraLine());
     Shot("x-keys-deed-buildings-extra-line");
     Press("Return");
-    EXPECT_EQ(deed->GetList("Stavby")->GetSize(), 1) << "Enter added a building";
-    EXPECT_EQ(sheet->GetLineCnt(), 2);
+    EXPECT_EQ(deed->GetList("Stavby")->GetSize(), 2) << "Enter on the line for a new building added none (or more than one)";
+    EXPECT_EQ(sheet->GetLineCnt(), 3);
+    ASSERT_NE(sheet->ActiveLine(), nullptr);
+    EXPECT_EQ(sheet->ActiveLine()->Index(), 1);
+    ASSERT_NE(sheet->FocusedEditor(), nullptr) << "the new building's line has no focused cell";
+    EXPECT_EQ(VclTest::FocusedControl(), sheet->FocusedEditor());
     EXPECT_FALSE(BoxShown());
 }
 

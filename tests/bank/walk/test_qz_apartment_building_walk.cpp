@@ -870,9 +870,7 @@ TEST_F(ApartmentBuildingWalk, SixtyUnitsAreEnteredThroughTheListAndEachIsInView)
             ASSERT_TRUE(inView(line->Top(), line->Top() + line->Height()))
                 << "\"Vložte další jednotku ...\" out of view below unit " << row;
             const unsigned short before = list->GetSize();
-            // Insert on the line for a new unit adds one (Enter there only
-            // moves on).
-            VclTest::PressKey(VK_INSERT);
+            VclTest::PressKey(VK_RETURN);
             VclTest::ProcessMessages();
             ASSERT_EQ(list->GetSize(), before + 1) << row;
         }
