@@ -292,6 +292,12 @@ function(vestora_test_support)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET GLOBAL x11 xtst)
   target_link_libraries(vestora_test_support PUBLIC PkgConfig::XTEST)
+  # The tests' TLS peers (the network tests' loopback servers, which tests
+  # of the layers above include as well): the program loads the transfer
+  # library, and the TLS library with it, only at its first transfer, so
+  # nothing else brings the TLS library into a test program.
+  find_package(OpenSSL REQUIRED)
+  target_link_libraries(vestora_test_support PUBLIC OpenSSL::SSL)
   target_precompile_headers(vestora_test_support PRIVATE
     <gtest/gtest.h> <string> <vector> <memory> <functional> <filesystem> <fstream> <sstream> <cmath>
     <support/TestPaths.h>)

@@ -1,7 +1,9 @@
-// libcurl under the program's mail and update transfers.
+// libcurl under the program's mail and update transfers, loaded at the
+// first transfer.
 #include "platform/net/NetClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,13 +24,91 @@ namespace net {
 
 namespace {
 
+// The transfer library, loaded when the first transfer starts rather than
+// with the program: it and the libraries it needs (a second TLS stack,
+// Kerberos, LDAP, SSH and a dozen more) took their part of every start,
+// their symbols looked up before the window could show, while only the
+// cadastre, the update check, mail and e-filing use it. When it cannot be
+// loaded, no transfer starts: each fails as one the library could not
+// begin ("libcurl").
+struct TCurlLibrary {
+    bool loaded = false;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_mime_addpart) mime_addpart = nullptr;
+    decltype(&::curl_mime_data) mime_data = nullptr;
+    decltype(&::curl_mime_encoder) mime_encoder = nullptr;
+    decltype(&::curl_mime_filedata) mime_filedata = nullptr;
+    decltype(&::curl_mime_filename) mime_filename = nullptr;
+    decltype(&::curl_mime_free) mime_free = nullptr;
+    decltype(&::curl_mime_init) mime_init = nullptr;
+    decltype(&::curl_mime_type) mime_type = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+const TCurlLibrary& CurlLibrary()
+{
+    static const TCurlLibrary library = [] {
+        TCurlLibrary api;
+        void* handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return api;
+        bool all = true;
+        auto get = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+            all = all && function != nullptr;
+        };
+        get(api.easy_cleanup, "curl_easy_cleanup");
+        get(api.easy_getinfo, "curl_easy_getinfo");
+        get(api.easy_init, "curl_easy_init");
+        get(api.easy_setopt, "curl_easy_setopt");
+        get(api.easy_strerror, "curl_easy_strerror");
+        get(api.global_init, "curl_global_init");
+        get(api.mime_addpart, "curl_mime_addpart");
+        get(api.mime_data, "curl_mime_data");
+        get(api.mime_encoder, "curl_mime_encoder");
+        get(api.mime_filedata, "curl_mime_filedata");
+        get(api.mime_filename, "curl_mime_filename");
+        get(api.mime_free, "curl_mime_free");
+        get(api.mime_init, "curl_mime_init");
+        get(api.mime_type, "curl_mime_type");
+        get(api.multi_add_handle, "curl_multi_add_handle");
+        get(api.multi_cleanup, "curl_multi_cleanup");
+        get(api.multi_info_read, "curl_multi_info_read");
+        get(api.multi_init, "curl_multi_init");
+        get(api.multi_perform, "curl_multi_perform");
+        get(api.multi_poll, "curl_multi_poll");
+        get(api.multi_remove_handle, "curl_multi_remove_handle");
+        get(api.slist_append, "curl_slist_append");
+        get(api.slist_free_all, "curl_slist_free_all");
+        api.loaded = all;
+        return api;
+    }();
+    return library;
+}
+
 std::mutex g_caMutex;
 std::string g_caFile;
 
 void GlobalInit()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        if (CurlLibrary().loaded)
+            CurlLibrary().global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 // The sockets of one transfer, so that its connection can be closed under
@@ -84,30 +165,30 @@ struct Easy {
     CURL* h;
     char error[CURL_ERROR_SIZE] = {0};
     TransferSockets sockets;
-    Easy() : h((GlobalInit(), curl_easy_init()))
+    Easy() : h((GlobalInit(), CurlLibrary().loaded ? CurlLibrary().easy_init() : nullptr))
     {
         if (!h)
             return;
-        curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, OpenTransferSocket);
-        curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &sockets);
-        curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, CloseTransferSocket);
-        curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &sockets);
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
+        CurlLibrary().easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, OpenTransferSocket);
+        CurlLibrary().easy_setopt(h, CURLOPT_OPENSOCKETDATA, &sockets);
+        CurlLibrary().easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, CloseTransferSocket);
+        CurlLibrary().easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &sockets);
+        CurlLibrary().easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+        CurlLibrary().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        CurlLibrary().easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
         // A stalled peer ends the transfer instead of hanging it.
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        CurlLibrary().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        CurlLibrary().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
+        CurlLibrary().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        CurlLibrary().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
         const std::string ca = TrustedCaFile();
         if (!ca.empty())
-            curl_easy_setopt(h, CURLOPT_CAINFO, ca.c_str());
+            CurlLibrary().easy_setopt(h, CURLOPT_CAINFO, ca.c_str());
     }
     ~Easy()
     {
         if (h)
-            curl_easy_cleanup(h);
+            CurlLibrary().easy_cleanup(h);
     }
     Easy(const Easy&) = delete;
     Easy& operator=(const Easy&) = delete;
@@ -138,9 +219,9 @@ int XferInfo(void* p, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, 
 
 void SetProgress(Easy& e, ProgressState& state)
 {
-    curl_easy_setopt(e.h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e.h, CURLOPT_XFERINFOFUNCTION, XferInfo);
-    curl_easy_setopt(e.h, CURLOPT_XFERINFODATA, &state);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_NOPROGRESS, 0L);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_XFERINFOFUNCTION, XferInfo);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_XFERINFODATA, &state);
 }
 
 // How long the closing of a connection after its transfer (QUIT and its
@@ -222,28 +303,28 @@ Performed Perform(Easy& e, const TransferEvents& events, long deadlineSeconds)
     const bool limited = deadlineSeconds > 0;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limited ? deadlineSeconds : 0);
     if (limited)
-        curl_easy_setopt(e.h, CURLOPT_TIMEOUT, deadlineSeconds + 2);
+        CurlLibrary().easy_setopt(e.h, CURLOPT_TIMEOUT, deadlineSeconds + 2);
     Performed done;
     TransferWatch watch(e.sockets, events.cancel);
-    CURLM* multi = curl_multi_init();
+    CURLM* multi = CurlLibrary().multi_init();
     if (!multi) {
         done.code = CURLE_OUT_OF_MEMORY;
         return done;
     }
-    if (curl_multi_add_handle(multi, e.h) != CURLM_OK) {
-        curl_multi_cleanup(multi);
+    if (CurlLibrary().multi_add_handle(multi, e.h) != CURLM_OK) {
+        CurlLibrary().multi_cleanup(multi);
         done.code = CURLE_FAILED_INIT;
         return done;
     }
     while (true) {
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (CurlLibrary().multi_perform(multi, &running) != CURLM_OK) {
             done.code = CURLE_RECV_ERROR;
             break;
         }
         bool finished = false;
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        while (CURLMsg* message = CurlLibrary().multi_info_read(multi, &left))
             if (message->msg == CURLMSG_DONE && message->easy_handle == e.h) {
                 done.code = message->data.result;
                 finished = true;
@@ -259,7 +340,7 @@ Performed Perform(Easy& e, const TransferEvents& events, long deadlineSeconds)
             done.overdue = true;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        CurlLibrary().multi_poll(multi, nullptr, 0, 100, nullptr);
     }
     // A time-out of the library's own (a stalled peer, the backstop) that
     // ends the transfer once the deadline has passed is the deadline.
@@ -268,8 +349,8 @@ Performed Perform(Easy& e, const TransferEvents& events, long deadlineSeconds)
     // The connection is closed here (the multi handle keeps it for reuse
     // until then), with a QUIT to a mail server.
     watch.Closing();
-    curl_multi_remove_handle(multi, e.h);
-    curl_multi_cleanup(multi);
+    CurlLibrary().multi_remove_handle(multi, e.h);
+    CurlLibrary().multi_cleanup(multi);
     return done;
 }
 
@@ -277,13 +358,13 @@ TransferResult Finish(Easy& e, const Performed& done, const TransferEvents& even
 {
     const CURLcode code = done.code;
     TransferResult r;
-    curl_easy_getinfo(e.h, CURLINFO_RESPONSE_CODE, &r.status);
+    CurlLibrary().easy_getinfo(e.h, CURLINFO_RESPONSE_CODE, &r.status);
     // The request goes out once the connection (and its secure channel)
     // stands: from then on the peer may have it.
     curl_off_t pretransfer = 0;
     long requestBytes = 0;
-    curl_easy_getinfo(e.h, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
-    curl_easy_getinfo(e.h, CURLINFO_REQUEST_SIZE, &requestBytes);
+    CurlLibrary().easy_getinfo(e.h, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    CurlLibrary().easy_getinfo(e.h, CURLINFO_REQUEST_SIZE, &requestBytes);
     r.requestSent = pretransfer > 0 || requestBytes > 0 || r.status != 0;
     if (code == CURLE_OK) {
         r.ok = true;
@@ -296,7 +377,7 @@ TransferResult Finish(Easy& e, const Performed& done, const TransferEvents& even
         r.error = "cancelled";
         return r;
     }
-    r.error = e.error[0] ? e.error : curl_easy_strerror(code);
+    r.error = e.error[0] ? e.error : CurlLibrary().easy_strerror(code);
     r.code = static_cast<int>(code);
     r.unresolved = code == CURLE_COULDNT_RESOLVE_HOST;
     r.unreachable = code == CURLE_COULDNT_CONNECT;
@@ -450,69 +531,69 @@ TransferResult SendMail(const SmtpAccount& account, const MailMessage& message, 
         bad.error = "libcurl";
         return bad;
     }
-    curl_easy_setopt(e.h, CURLOPT_URL, Url("smtp", account.host, account.port, "").c_str());
-    curl_easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, "smtp");
+    CurlLibrary().easy_setopt(e.h, CURLOPT_URL, Url("smtp", account.host, account.port, "").c_str());
+    CurlLibrary().easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, "smtp");
     // Credentials travel only inside a verified TLS session.
-    curl_easy_setopt(e.h, CURLOPT_USE_SSL, account.authenticate ? (long)CURLUSESSL_ALL : (long)CURLUSESSL_TRY);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_USE_SSL, account.authenticate ? (long)CURLUSESSL_ALL : (long)CURLUSESSL_TRY);
     if (account.authenticate) {
-        curl_easy_setopt(e.h, CURLOPT_USERNAME, account.user.c_str());
-        curl_easy_setopt(e.h, CURLOPT_PASSWORD, account.password.c_str());
+        CurlLibrary().easy_setopt(e.h, CURLOPT_USERNAME, account.user.c_str());
+        CurlLibrary().easy_setopt(e.h, CURLOPT_PASSWORD, account.password.c_str());
     }
     const std::string from = "<" + message.fromAddress + ">";
-    curl_easy_setopt(e.h, CURLOPT_MAIL_FROM, from.c_str());
-    curl_slist* rcpt = curl_slist_append(nullptr, ("<" + message.to + ">").c_str());
+    CurlLibrary().easy_setopt(e.h, CURLOPT_MAIL_FROM, from.c_str());
+    curl_slist* rcpt = CurlLibrary().slist_append(nullptr, ("<" + message.to + ">").c_str());
     if (!message.cc.empty())
-        rcpt = curl_slist_append(rcpt, ("<" + message.cc + ">").c_str());
-    curl_easy_setopt(e.h, CURLOPT_MAIL_RCPT, rcpt);
+        rcpt = CurlLibrary().slist_append(rcpt, ("<" + message.cc + ">").c_str());
+    CurlLibrary().easy_setopt(e.h, CURLOPT_MAIL_RCPT, rcpt);
 
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, ("Date: " + DateHeader()).c_str());
-    headers = curl_slist_append(headers, ("From: " + FormatMailbox(message.fromName, message.fromAddress)).c_str());
-    headers = curl_slist_append(headers, ("To: <" + message.to + ">").c_str());
+    headers = CurlLibrary().slist_append(headers, ("Date: " + DateHeader()).c_str());
+    headers = CurlLibrary().slist_append(headers, ("From: " + FormatMailbox(message.fromName, message.fromAddress)).c_str());
+    headers = CurlLibrary().slist_append(headers, ("To: <" + message.to + ">").c_str());
     if (!message.cc.empty())
-        headers = curl_slist_append(headers, ("Cc: <" + message.cc + ">").c_str());
-    headers = curl_slist_append(headers, ("Subject: " + HeaderText(message.subject)).c_str());
-    headers = curl_slist_append(headers, "MIME-Version: 1.0");
-    curl_easy_setopt(e.h, CURLOPT_HTTPHEADER, headers);
+        headers = CurlLibrary().slist_append(headers, ("Cc: <" + message.cc + ">").c_str());
+    headers = CurlLibrary().slist_append(headers, ("Subject: " + HeaderText(message.subject)).c_str());
+    headers = CurlLibrary().slist_append(headers, "MIME-Version: 1.0");
+    CurlLibrary().easy_setopt(e.h, CURLOPT_HTTPHEADER, headers);
 
-    curl_mime* mime = curl_mime_init(e.h);
-    curl_mimepart* part = curl_mime_addpart(mime);
-    curl_mime_data(part, message.body.c_str(), message.body.size());
-    curl_mime_type(part, "text/plain; charset=UTF-8");
-    curl_mime_encoder(part, "quoted-printable");
+    curl_mime* mime = CurlLibrary().mime_init(e.h);
+    curl_mimepart* part = CurlLibrary().mime_addpart(mime);
+    CurlLibrary().mime_data(part, message.body.c_str(), message.body.size());
+    CurlLibrary().mime_type(part, "text/plain; charset=UTF-8");
+    CurlLibrary().mime_encoder(part, "quoted-printable");
     for (const std::string& path : message.attachments) {
-        part = curl_mime_addpart(mime);
-        if (curl_mime_filedata(part, path.c_str()) != CURLE_OK) {
-            curl_mime_free(mime);
-            curl_slist_free_all(headers);
-            curl_slist_free_all(rcpt);
+        part = CurlLibrary().mime_addpart(mime);
+        if (CurlLibrary().mime_filedata(part, path.c_str()) != CURLE_OK) {
+            CurlLibrary().mime_free(mime);
+            CurlLibrary().slist_free_all(headers);
+            CurlLibrary().slist_free_all(rcpt);
             bad.error = "attachment cannot be read: " + path;
             return bad;
         }
-        curl_mime_filename(part, HeaderText(FileName(path)).c_str());
-        curl_mime_type(part, "application/octet-stream");
-        curl_mime_encoder(part, "base64");
+        CurlLibrary().mime_filename(part, HeaderText(FileName(path)).c_str());
+        CurlLibrary().mime_type(part, "application/octet-stream");
+        CurlLibrary().mime_encoder(part, "base64");
     }
     // An attachment that went missing is found before the server is asked.
     for (const std::string& path : message.attachments)
         if (::access(path.c_str(), R_OK) != 0) {
-            curl_mime_free(mime);
-            curl_slist_free_all(headers);
-            curl_slist_free_all(rcpt);
+            CurlLibrary().mime_free(mime);
+            CurlLibrary().slist_free_all(headers);
+            CurlLibrary().slist_free_all(rcpt);
             bad.error = "attachment cannot be read: " + path;
             return bad;
         }
-    curl_easy_setopt(e.h, CURLOPT_MIMEPOST, mime);
-    curl_easy_setopt(e.h, CURLOPT_UPLOAD, 0L);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_MIMEPOST, mime);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_UPLOAD, 0L);
 
     ProgressState state{&events, true};
     SetProgress(e, state);
     TransferResult r = Finish(e, Perform(e, events, events.deadlineSeconds), events);
     if (r.ok && events.progress && state.lastPercent != 100)
         events.progress(100);
-    curl_mime_free(mime);
-    curl_slist_free_all(headers);
-    curl_slist_free_all(rcpt);
+    CurlLibrary().mime_free(mime);
+    CurlLibrary().slist_free_all(headers);
+    CurlLibrary().slist_free_all(rcpt);
     return r;
 }
 
@@ -525,9 +606,9 @@ bool PrepareHttps(Easy& e, const HttpsTarget& target, const std::string& path, T
         bad.error = "invalid request";
         return false;
     }
-    curl_easy_setopt(e.h, CURLOPT_URL, Url("https", target.host, target.port, path).c_str());
-    curl_easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e.h, CURLOPT_FOLLOWLOCATION, 0L);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_URL, Url("https", target.host, target.port, path).c_str());
+    CurlLibrary().easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, "https");
+    CurlLibrary().easy_setopt(e.h, CURLOPT_FOLLOWLOCATION, 0L);
     return true;
 }
 
@@ -561,7 +642,7 @@ size_t WriteFile(char* data, size_t size, size_t n, void* p)
     auto* s = static_cast<FileSink*>(p);
     // Never more than the server announced, never more than the ceiling.
     curl_off_t announced = -1;
-    curl_easy_getinfo(s->h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    CurlLibrary().easy_getinfo(s->h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     std::int64_t limit = s->max;
     if (announced >= 0)
         limit = std::min<std::int64_t>(limit, announced);
@@ -593,8 +674,8 @@ TransferResult HttpsGet(const HttpsTarget& target, const std::string& path, std:
     if (!PrepareHttps(e, target, path, bad))
         return bad;
     MemorySink sink{&body, maxBytes};
-    curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, WriteMemory);
-    curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_WRITEFUNCTION, WriteMemory);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
     ProgressState state{&events, false};
     SetProgress(e, state);
     TransferResult r =
@@ -618,7 +699,7 @@ TransferResult HttpsHead(const HttpsTarget& target, const std::string& path, std
     TransferResult bad;
     if (!PrepareHttps(e, target, path, bad))
         return bad;
-    curl_easy_setopt(e.h, CURLOPT_NOBODY, 1L);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_NOBODY, 1L);
     ProgressState state{&events, false};
     SetProgress(e, state);
     TransferResult r =
@@ -626,7 +707,7 @@ TransferResult HttpsHead(const HttpsTarget& target, const std::string& path, std
     StatusFailure(r);
     if (r.ok) {
         curl_off_t len = -1;
-        if (curl_easy_getinfo(e.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) == CURLE_OK && len > 0)
+        if (CurlLibrary().easy_getinfo(e.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) == CURLE_OK && len > 0)
             length = len;
     }
     return r;
@@ -645,9 +726,9 @@ TransferResult HttpsDownload(const HttpsTarget& target, const std::string& path,
         return bad;
     }
     FileSink sink{f, e.h, maxBytes > 0 ? maxBytes : kMaxDownloadBytes};
-    curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, WriteFile);
-    curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(e.h, CURLOPT_FAILONERROR, 1L);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_WRITEFUNCTION, WriteFile);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_FAILONERROR, 1L);
     ProgressState state{&events, false};
     SetProgress(e, state);
     TransferResult r = Finish(
@@ -660,7 +741,7 @@ TransferResult HttpsDownload(const HttpsTarget& target, const std::string& path,
     StatusFailure(r);
     if (r.ok) {
         curl_off_t len = -1;
-        curl_easy_getinfo(e.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
+        CurlLibrary().easy_getinfo(e.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
         if (len >= 0 && sink.written != len) {
             r.ok = false;
             r.error = "short download";
@@ -688,7 +769,7 @@ namespace {
 std::string PeerCertificateNames(Easy& e)
 {
     curl_certinfo* info = nullptr;
-    if (curl_easy_getinfo(e.h, CURLINFO_CERTINFO, &info) != CURLE_OK || !info || info->num_of_certs < 1)
+    if (CurlLibrary().easy_getinfo(e.h, CURLINFO_CERTINFO, &info) != CURLE_OK || !info || info->num_of_certs < 1)
         return std::string();
     std::string alternative, common;
     for (curl_slist* line = info->certinfo[0]; line; line = line->next) {
@@ -761,30 +842,30 @@ TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, cons
         bad.error = "libcurl";
         return bad;
     }
-    curl_easy_setopt(e.h, CURLOPT_URL, url.c_str());
+    CurlLibrary().easy_setopt(e.h, CURLOPT_URL, url.c_str());
     if (!request.caFile.empty())
-        curl_easy_setopt(e.h, CURLOPT_CAINFO, request.caFile.c_str());
+        CurlLibrary().easy_setopt(e.h, CURLOPT_CAINFO, request.caFile.c_str());
     if (!request.clientP12.empty()) {
-        curl_easy_setopt(e.h, CURLOPT_SSLCERTTYPE, "P12");
-        curl_easy_setopt(e.h, CURLOPT_SSLCERT, request.clientP12.c_str());
-        curl_easy_setopt(e.h, CURLOPT_KEYPASSWD, request.clientP12Passphrase.c_str());
+        CurlLibrary().easy_setopt(e.h, CURLOPT_SSLCERTTYPE, "P12");
+        CurlLibrary().easy_setopt(e.h, CURLOPT_SSLCERT, request.clientP12.c_str());
+        CurlLibrary().easy_setopt(e.h, CURLOPT_KEYPASSWD, request.clientP12Passphrase.c_str());
     }
     if (!request.proxy.empty())
-        curl_easy_setopt(e.h, CURLOPT_PROXY, request.proxy.c_str());
-    curl_easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
-    curl_easy_setopt(e.h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e.h, CURLOPT_POST, 1L);
-    curl_easy_setopt(e.h, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(e.h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        CurlLibrary().easy_setopt(e.h, CURLOPT_PROXY, request.proxy.c_str());
+    CurlLibrary().easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
+    CurlLibrary().easy_setopt(e.h, CURLOPT_FOLLOWLOCATION, 0L);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_POST, 1L);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_POSTFIELDS, request.body.data());
+    CurlLibrary().easy_setopt(e.h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+    headers = CurlLibrary().slist_append(headers, ("Content-Type: " + request.contentType).c_str());
     for (const std::string& h : request.headers)
-        headers = curl_slist_append(headers, h.c_str());
-    headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(e.h, CURLOPT_HTTPHEADER, headers);
+        headers = CurlLibrary().slist_append(headers, h.c_str());
+    headers = CurlLibrary().slist_append(headers, "Expect:");
+    CurlLibrary().easy_setopt(e.h, CURLOPT_HTTPHEADER, headers);
     MemorySink sink{&reply, request.maxReply};
-    curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, WriteMemory);
-    curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_WRITEFUNCTION, WriteMemory);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
     ProgressState state{&events, false};
     SetProgress(e, state);
     long deadline = request.timeoutSeconds > 0 ? request.timeoutSeconds : 120L;
@@ -793,14 +874,14 @@ TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, cons
     // The exchange's deadline is its one limit: a peer slow to take the
     // connection, to answer the secure channel or to start its reply (a
     // service working on a large request) has all of it.
-    curl_easy_setopt(e.h, CURLOPT_CONNECTTIMEOUT, deadline);
-    curl_easy_setopt(e.h, CURLOPT_LOW_SPEED_TIME, deadline);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_CONNECTTIMEOUT, deadline);
+    CurlLibrary().easy_setopt(e.h, CURLOPT_LOW_SPEED_TIME, deadline);
     if (https)
-        curl_easy_setopt(e.h, CURLOPT_CERTINFO, 1L);
+        CurlLibrary().easy_setopt(e.h, CURLOPT_CERTINFO, 1L);
     TransferResult r = Finish(e, Perform(e, events, deadline), events);
     if (https && r.code == CURLE_PEER_FAILED_VERIFICATION && r.error.find("target host name") != std::string::npos)
         r.certificateNames = PeerCertificateNames(e);
-    curl_slist_free_all(headers);
+    CurlLibrary().slist_free_all(headers);
     if (sink.overflow) {
         r.ok = false;
         r.error = "answer too long";
