@@ -782,6 +782,9 @@ int VestoraMain(int argc, char** argv)
             // and the shut-down runs.  A second start keeps the defaults.
             InstallTerminationSignals();
             Application->Initialize(argc, argv);
+            // The font list is read beside the building of the main window,
+            // whose menus are the first to measure a text.
+            vcl::ReadFontListAhead();
             Application->Title = "Vestora - Program pro oceňování nemovitostí";
             CreateGlobalStyleCollection();
             // Code-book fields read the bank's code books from the first form on.

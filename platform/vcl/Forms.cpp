@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontDatabase>
 #include <QDir>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -33,7 +34,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/vcl/Dialogs.h"
@@ -207,6 +210,37 @@ void EnsureQtApplication() {
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
   UseCzechLanguage();
 }
+
+namespace {
+
+std::mutex g_fontListMutex;
+std::thread* g_fontList = nullptr;
+
+}  // namespace
+
+namespace vcl {
+
+void ReadFontListAhead() {
+  static bool started = false;
+  if (started || !QCoreApplication::instance()) return;
+  started = true;
+  // Should the process end before the loop, the worker ends first.
+  std::atexit(&WaitForFontList);
+  std::lock_guard<std::mutex> lock(g_fontListMutex);
+  // The font database serialises its readers: the main thread's first font
+  // waits for this reading instead of doing it again.
+  g_fontList = new std::thread([] { (void)QFontDatabase::families(); });
+}
+
+void WaitForFontList() {
+  std::lock_guard<std::mutex> lock(g_fontListMutex);
+  if (!g_fontList) return;
+  if (g_fontList->joinable()) g_fontList->join();
+  delete g_fontList;
+  g_fontList = nullptr;
+}
+
+}  // namespace vcl
 
 // The program speaks Czech whatever the user's locale: the toolkit's own
 // texts (file dialogs, standard buttons, the calendar's month and day names)
@@ -1511,6 +1545,8 @@ void TApplication::Run() {
   EnsureQtApplication();
   ++g_runLevel;
   if (FMainForm && !FMainForm->Visible()) FMainForm->Show();
+  // The main window has measured its texts: the font list was read.
+  vcl::WaitForFontList();
   while (!FTerminated) HandleMessage();
   --g_runLevel;
   // What runs after the loop (the shut-down's question and the window it
