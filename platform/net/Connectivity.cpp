@@ -1,9 +1,11 @@
 #include "platform/net/Connectivity.h"
 
-#include <QCoreApplication>
-#include <QNetworkInformation>
+#include <dlfcn.h>
 
+#include <string>
 #include <utility>
+
+#include "platform/win/Paths.h"
 
 namespace net {
 
@@ -15,6 +17,22 @@ std::function<bool()>& Override()
     return check;
 }
 
+using TDisconnected = int (*)();
+
+// The network information module beside the program, loaded at the first
+// question; null when it is not there or cannot be loaded (no backend).
+TDisconnected NetworkStateModule()
+{
+    static const TDisconnected disconnected = []() -> TDisconnected {
+        const std::string dir = platform::ExecutableDir();
+        if (dir.empty())
+            return nullptr;
+        void* module = ::dlopen((dir + kNetworkStateModule).c_str(), RTLD_NOW | RTLD_LOCAL);
+        return module ? reinterpret_cast<TDisconnected>(::dlsym(module, "VestoraNetworkDisconnected")) : nullptr;
+    }();
+    return disconnected;
+}
+
 }  // namespace
 
 std::function<bool()> SetOnlineCheck(std::function<bool()> check) { return std::exchange(Override(), std::move(check)); }
@@ -23,13 +41,8 @@ bool IsOnline()
 {
     if (Override())
         return Override()();
-    if (!QCoreApplication::instance())
-        return true;
-    if (!QNetworkInformation::instance() &&
-        !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
-        return true;
-    const QNetworkInformation* info = QNetworkInformation::instance();
-    return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+    const TDisconnected disconnected = NetworkStateModule();
+    return !disconnected || disconnected() == 0;
 }
 
 }  // namespace net
