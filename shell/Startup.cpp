@@ -782,9 +782,10 @@ int VestoraMain(int argc, char** argv)
             // and the shut-down runs.  A second start keeps the defaults.
             InstallTerminationSignals();
             Application->Initialize(argc, argv);
-            // The font list is read beside the building of the main window,
-            // whose menus are the first to measure a text.
-            vcl::ReadFontListAhead();
+            // The font list and the image plug-ins are read beside the
+            // building of the main window, whose menus are the first to
+            // measure a text and to probe a picture.
+            vcl::LoadToolkitAhead();
             Application->Title = "Vestora - Program pro oceňování nemovitostí";
             CreateGlobalStyleCollection();
             // Code-book fields read the bank's code books from the first form on.

@@ -2,12 +2,14 @@
 #include "platform/vcl/MDI.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCursor>
 #include <QFontDatabase>
 #include <QDir>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QImage>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
@@ -195,6 +197,10 @@ void EnsureQtApplication() {
     std::exit(2);
   }
   g_toolkitMessages = qInstallMessageHandler(OnToolkitMessage);
+  // The forms' menu bars are drawn in their windows (TMenuBar), never handed
+  // to a desktop's global menu: the toolkit then does not ask the session
+  // bus for one when the first menu bar is made.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   auto* app = new QApplication(g_argc, g_argv);
   // Qt takes the user's locale for the C library; numbers the program
   // prints and reads keep the point as decimal separator.
@@ -213,31 +219,46 @@ void EnsureQtApplication() {
 
 namespace {
 
-std::mutex g_fontListMutex;
-std::thread* g_fontList = nullptr;
+std::mutex g_aheadMutex;
+std::vector<std::thread>* g_ahead = nullptr;
+
+// The image-format plug-ins: a picture whose format is not told by its
+// name is shown to each plug-in (the menu bar's extension button's icon
+// is the first), and a plug-in is loaded the first time it is asked.
+void LoadImageFormatPlugins() {
+  QByteArray bytes("?");
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  (void)reader.canRead();
+}
 
 }  // namespace
 
 namespace vcl {
 
-void ReadFontListAhead() {
+void LoadToolkitAhead() {
   static bool started = false;
   if (started || !QCoreApplication::instance()) return;
   started = true;
-  // Should the process end before the loop, the worker ends first.
-  std::atexit(&WaitForFontList);
-  std::lock_guard<std::mutex> lock(g_fontListMutex);
-  // The font database serialises its readers: the main thread's first font
-  // waits for this reading instead of doing it again.
-  g_fontList = new std::thread([] { (void)QFontDatabase::families(); });
+  // Should the process end before the loop, the workers end first.
+  std::atexit(&WaitForToolkitAhead);
+  std::lock_guard<std::mutex> lock(g_aheadMutex);
+  // The font database and the plug-in loader serialise their users: the
+  // main thread's first font or picture waits for the worker instead of
+  // doing the work again.
+  g_ahead = new std::vector<std::thread>;
+  g_ahead->emplace_back([] { (void)QFontDatabase::families(); });
+  g_ahead->emplace_back([] { LoadImageFormatPlugins(); });
 }
 
-void WaitForFontList() {
-  std::lock_guard<std::mutex> lock(g_fontListMutex);
-  if (!g_fontList) return;
-  if (g_fontList->joinable()) g_fontList->join();
-  delete g_fontList;
-  g_fontList = nullptr;
+void WaitForToolkitAhead() {
+  std::lock_guard<std::mutex> lock(g_aheadMutex);
+  if (!g_ahead) return;
+  for (std::thread& worker : *g_ahead)
+    if (worker.joinable()) worker.join();
+  delete g_ahead;
+  g_ahead = nullptr;
 }
 
 }  // namespace vcl
@@ -1545,8 +1566,8 @@ void TApplication::Run() {
   EnsureQtApplication();
   ++g_runLevel;
   if (FMainForm && !FMainForm->Visible()) FMainForm->Show();
-  // The main window has measured its texts: the font list was read.
-  vcl::WaitForFontList();
+  // The main window has measured its texts and drawn its icons.
+  vcl::WaitForToolkitAhead();
   while (!FTerminated) HandleMessage();
   --g_runLevel;
   // What runs after the loop (the shut-down's question and the window it
