@@ -2,13 +2,16 @@
 // the message loop idles, with default options in empty folders, against a
 // bare Qt window (a program of its own, linked with Qt alone: bench/bare)
 // started the same way, in alternating pairs so that the machine's load
-// weighs on both alike. Goal: under 1.5 times the bare window's time
+// weighs on both alike. The aim is 1.3 times the bare window's time
 // (BM_StartBesideBareWindow: its time is the program's start, its counter
 // `ratio` the median over the pairs of the program's time over the time of
 // the window started beside it, each start held against its neighbour in
 // the machine's state of that moment: the ratio of the sums, `sum_ratio`,
 // moved with a few starts slowed by what else ran, 3.92 times in a busy
-// run).
+// run). The median stands at 1.5 to 1.9 on a busy machine (2.0 to 2.4 before
+// the transfer library, the network information, the font list and the
+// image plug-ins left the main thread's start); the goal below fails a start
+// grown by a third over that, and no busy run by chance.
 //
 // Offscreen by default; VESTORA_BENCH_QPA=xcb (with DISPLAY) measures both on
 // a real display.
@@ -17,7 +20,7 @@
 // is idle once it answers a hand-over (taken on the main thread's message
 // loop, after the main window is shown).  The bare window sends its datagram
 // from the first pass of its event loop after showing.
-// goal: BM_StartBesideBareWindow ratio under 4
+// goal: BM_StartBesideBareWindow ratio under 2.5
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
