@@ -130,6 +130,8 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
             Application->ProcessMessages();
     };
     KaRichText1 = new TKaRichText(this);
+    // The report is laid out with tab stops: Tab types a tab.
+    KaRichText1->TabsInText = true;
     KaRichText1->SetName("KaRichText1");
     KaRichText1->SetVisible(false);
     KaRichText1->SetParent(this);

@@ -53,6 +53,8 @@ TKaTextDocument::~TKaTextDocument() { delete FRichText; }
 void TKaTextDocument::setUpRichText()
 {
     FRichText = new TKaRichText(FMainWindow);
+    // A text document is laid out with tab stops: Tab types a tab.
+    FRichText->TabsInText = true;
     FRichText->SetVisible(false);
     if (FMainWindow)
         FRichText->SetParent(FMainWindow);

@@ -150,6 +150,8 @@ TFTextEditorFrame::TFTextEditorFrame(TComponent* AOwner) : TKaFrame(AOwner)
     WPVertRuler1->SetVisible(false);
 
     KaRichText1 = new TKaRichText(this);
+    // A text document is laid out with tab stops: Tab types a tab.
+    KaRichText1->TabsInText = true;
     KaRichText1->SetName("KaRichText1");
     KaRichText1->SetParent(this);
     KaRichText1->SetAlign(alClient);

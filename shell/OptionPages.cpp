@@ -442,6 +442,8 @@ TKaRichText* TFUserOptionsFrame::AddRichText(const char* heading, const char* it
     ruler->SetBounds(8, y, 616, 22);
     y += 22;
     auto* text = new TKaRichText(this);
+    // Laid out on its ruler's tab stops: Tab types a tab.
+    text->TabsInText = true;
     text->SetParent(this);
     text->SetName(name);
     text->SetBounds(8, y, 616, 76);

@@ -451,6 +451,8 @@ void TFProfil::BuildControls()
     };
 
     KaRichText1 = new TKaRichText(this);
+    // A template is laid out with tab stops: Tab types a tab.
+    KaRichText1->TabsInText = true;
     KaRichText1->SetParent(this);
     KaRichText1->SetAlign(alClient);
     KaRichText1->OnChange = [this](TObject*) { RichTextChange(); };

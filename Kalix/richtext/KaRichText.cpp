@@ -464,7 +464,14 @@ bool TKaRichText::OnKeyDownMsg(TMessage& Message)
         Message.WParam = key;
     }
     FLastKey = key;
+    FTabWalked = false;
     const bool ctrl = sh.Contains(ssCtrl), shift = sh.Contains(ssShift), alt = sh.Contains(ssAlt);
+    if (key == VK_TAB && !ctrl && !alt && !TabsInText && !FEditor->InTable()) {
+        // A field among fields: Tab goes on as from any other field.
+        FTabWalked = true;
+        TabWalk(!shift);
+        return true;
+    }
     if (ctrl && !shift && !alt) {
         OnCtrlKey(key);
         if (alive.expired()) return true;
@@ -584,6 +591,11 @@ bool TKaRichText::OnCharMsg(TMessage& Message)
     if (OnKeyPress) {
         OnKeyPress(this, ch);
         if (alive.expired() || ch == 0) return true;
+    }
+    if (ch == '\t' && FTabWalked) {
+        // The character of the Tab that moved the focus on.
+        FTabWalked = false;
+        return true;
     }
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     if (ctrl) {

@@ -328,6 +328,13 @@ public:
     static bool NextQuoteOpens;
     static int UnitState;
 
+    // Tab typed in the text: a tab character (true: the editors of reports,
+    // templates, text documents and headers, whose texts are laid out with
+    // tab stops), or the move to the next field, Shift+Tab to the previous
+    // one (false: a description among the fields of a page or dialog). In
+    // a table Tab goes from cell to cell either way.
+    bool TabsInText = false;
+
 protected:
     void Loaded() override;
     void Resize() override;
@@ -366,6 +373,8 @@ private:
     unsigned short FContext = 0;
     bool FChained = false;
     Word FLastKey = 0;
+    // The Tab just pressed moved the focus on: its character is not typed.
+    bool FTabWalked = false;
     // The copy state of the last CopyFrom (table handling of CopyPar).
     richedit::TCopyState FCopyState;
 };

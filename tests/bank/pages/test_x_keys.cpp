@@ -23,9 +23,11 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaDataSeq.h"
 #include "Kalix/lists/KaSheet.h"
+#include "Kalix/richtext/KaRichText.h"
 #include "bank/model/EstimateComputation.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZNalez.h"
 #include "bank/pages/FQZPrilohyItem.h"
 #include "frames/buildings/FPorovTrh.h"
 #include "frames/buildings/FPorovTrhFrame.h"
@@ -385,6 +387,55 @@ TEST_F(XKeys, TheAttachmentDialogsPicturesAndButtonsAreReachedByTab)
     EXPECT_TRUE(missed.empty()) << "Tab never reached " << ::testing::PrintToString(missed);
     EXPECT_EQ(sheetsAfterEnter, 1) << "Enter on the picture of one photo inserted no sheet";
     EXPECT_TRUE(missedOnTheSheet.empty()) << "Tab never reached " << ::testing::PrintToString(missedOnTheSheet);
+}
+
+}  // namespace
+
+namespace {
+
+// A description on a page is one field among the others: Tab typed in it
+// goes on to the next field and Shift+Tab comes back, as from an edit; the
+// text typed stays as it was typed, with no tab in it.
+TEST_F(XKeys, TabLeavesAPagesDescriptionAndShiftTabComesBack)
+{
+    TKaReview* review = NewEstimate(101);
+    ASSERT_NE(TitlePage(review), nullptr);
+    auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
+    ASSERT_NE(w, nullptr);
+    // The page chosen in the side bar as a mouse chooses it.
+    TSideBarGroup* g = w->dxSideBar1->Groups(0);
+    TSideBarItem* item = nullptr;
+    for (int i = 0; i < g->ItemCount(); ++i)
+        if (g->Items(i)->Caption == AnsiString("Místopis a rizika"))
+            item = g->Items(i);
+    ASSERT_NE(item, nullptr);
+    const TRect r = w->dxSideBar1->ItemRect(item);
+    const TPoint at = w->dxSideBar1->ClientToScreen(TPoint{r.left + 20, r.top + 10});
+    x->Click(at.x, at.y);
+    TFQZNalez* page = nullptr;
+    ASSERT_TRUE(x->WaitFor([&] { return (page = dynamic_cast<TFQZNalez*>(w->CurrentPage())) != nullptr; }, Pump))
+        << "the side bar did not show the page";
+    TKaRichText* description = page->KaRichText1;
+    ASSERT_TRUE(ClickInto(description->Editor())) << "the description took no focus from a click";
+    ASSERT_TRUE(x->Type("Klidná lokalita"));
+    ASSERT_TRUE(x->Key("Tab"));
+    x->Settle(Pump);
+    TWinControl* next = VclTest::FocusedControl();
+    Shot("x-keys-description-tab");
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(description->ContainsControl(next)) << "Tab stayed in the description";
+    EXPECT_TRUE(page->ContainsControl(next)) << "Tab left the page";
+    EXPECT_EQ(description->Editor()->PlainText().find('\t'), std::string::npos)
+        << "Tab was typed into the text";
+    ASSERT_TRUE(x->Key("shift+Tab"));
+    x->Settle(Pump);
+    EXPECT_TRUE(description->ContainsControl(VclTest::FocusedControl())) << "Shift+Tab did not come back";
+    // Typed on, the text goes on where it stood.
+    ASSERT_TRUE(x->Key("ctrl+End"));
+    ASSERT_TRUE(x->Type(" u lesa"));
+    x->Settle(Pump);
+    EXPECT_EQ(description->Editor()->PlainText().rfind("Klidná lokalita u lesa", 0), 0u)
+        << description->Editor()->PlainText();
 }
 
 }  // namespace
