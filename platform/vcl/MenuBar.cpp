@@ -5,15 +5,21 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/QtBridge.h"
 
 namespace {
+
+// The widget that had the keys when F10 opened the menus.
+QPointer<QWidget> g_focusBeforeMenuKey;
 
 QKeySequence keyOf(TShortCut s) {
   if (!s) return QKeySequence();
@@ -170,7 +176,17 @@ void TMenuBar::Rebuild() {
   // no longer wanted are switched off at once and go later.
   std::vector<TShortCut> keys;
   if (FMenu) collectShortCuts(FMenu->Items(), keys);
+  // F10 takes the keyboard to the menus, as in other programs: the first
+  // menu that can open opens, the arrows go on from there. An item that has
+  // F10 as its own key keeps it.
+  constexpr TShortCut kMenuKey = 0x79;  // F10, no modifier
+  const bool menuKeyTaken = std::find(keys.begin(), keys.end(), kMenuKey) != keys.end();
+  QShortcut* menuKey = nullptr;
   for (QShortcut* old : bar->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (old->property("vclMenuKey").toBool()) {
+      menuKey = old;
+      continue;
+    }
     const auto key = static_cast<TShortCut>(old->property("vclShortCut").toUInt());
     const auto kept = std::find(keys.begin(), keys.end(), key);
     if (old->isEnabled() && kept != keys.end()) {
@@ -192,6 +208,21 @@ void TMenuBar::Rebuild() {
       }
     });
   }
+  if (!menuKey) {
+    menuKey = new QShortcut(QKeySequence(Qt::Key_F10), bar);
+    menuKey->setProperty("vclMenuKey", true);
+    menuKey->setContext(Qt::WindowShortcut);
+    menuKey->setAutoRepeat(false);
+    QObject::connect(menuKey, &QShortcut::activated, bar, [bar] {
+      for (QAction* a : bar->actions())
+        if (a->isVisible() && a->isEnabled() && a->menu()) {
+          g_focusBeforeMenuKey = QApplication::focusWidget();
+          bar->setActiveAction(a);
+          return;
+        }
+    });
+  }
+  menuKey->setEnabled(!menuKeyTaken);
   if (!FMenu) return;
   TMenuItem* root = FMenu->Items();
   for (int i = 0; i < root->Count(); ++i) {
@@ -200,6 +231,19 @@ void TMenuBar::Rebuild() {
     QMenu* menu = bar->addMenu(QStringFromAnsi(top->Caption));
     menu->setEnabled(top->Enabled);
     fillMenu(menu, top);
+    // Once the last menu opened from F10 has closed (Escape, a command
+    // chosen), the keys go back to the field that had them.
+    QObject::connect(menu, &QMenu::aboutToHide, bar, [bar] {
+      QTimer::singleShot(0, bar, [bar] {
+        if (QApplication::activePopupWidget() || !bar->hasFocus()) return;
+        QPointer<QWidget> before = g_focusBeforeMenuKey;
+        g_focusBeforeMenuKey = nullptr;
+        if (before && before->isVisible() && before->isEnabled())
+          before->setFocus(Qt::OtherFocusReason);
+        else
+          bar->clearFocus();
+      });
+    });
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, top] {
       RunGuarded([&] {
         if (top->OnClick) top->OnClick(top);

@@ -5,6 +5,7 @@
 #include "QZPagesFixture.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -436,6 +437,47 @@ TEST_F(XKeys, TabLeavesAPagesDescriptionAndShiftTabComesBack)
     x->Settle(Pump);
     EXPECT_EQ(description->Editor()->PlainText().rfind("Klidná lokalita u lesa", 0), 0u)
         << description->Editor()->PlainText();
+}
+
+}  // namespace
+
+namespace {
+
+// The open menu's title (with its key's mark), or "" when no menu is open.
+std::string OpenMenuTitle()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu ? Raw(AnsiFromQString(menu->title())) : std::string();
+}
+
+// F10 takes the keyboard to the menus as it does in other programs: the
+// first menu opens, the arrows go from one menu to the next, Escape closes
+// the menu and the keys go back to the field that had them (as after a menu
+// opened by its Alt key).
+TEST_F(XKeys, F10OpensTheFirstMenuAndEscapeGivesTheKeysBack)
+{
+    TKaReview* review = NewEstimate(101);
+    TFQZTitulniStrana* page = TitlePage(review);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(ClickInto(page->KaStringEdit16));
+    ASSERT_TRUE(x->Key("F10"));
+    ASSERT_TRUE(x->WaitFor([] { return !OpenMenuTitle().empty(); }, Pump)) << "F10 opened no menu";
+    EXPECT_EQ(OpenMenuTitle(), "&Soubor");
+    Shot("x-keys-f10");
+    ASSERT_TRUE(x->Key("Right"));
+    EXPECT_TRUE(x->WaitFor([] { return OpenMenuTitle() == "&Výstup"; }, Pump)) << OpenMenuTitle();
+    ASSERT_TRUE(x->Key("Escape"));
+    ASSERT_TRUE(x->WaitFor([] { return OpenMenuTitle().empty(); }, Pump)) << "Escape left a menu open";
+    x->Settle(Pump);
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_EQ(VclTest::FocusedControl(), page->KaStringEdit16) << "the keys did not go back to the field but to "
+        << (VclTest::FocusedControl() ? Raw(VclTest::FocusedControl()->ClassName()) + " " + Raw(VclTest::FocusedControl()->Name()) : std::string("nothing"));
+    // The keys are the field's again.
+    ASSERT_TRUE(x->Type("12/34/58"));
+    ASSERT_TRUE(x->Key("Tab"));
+    EXPECT_TRUE(x->WaitFor(
+        [&] { return Raw(review->GetReviewData()->GetString("Číslo odhadu")) == "12/34/58"; }, Pump))
+        << Raw(review->GetReviewData()->GetString("Číslo odhadu"));
 }
 
 }  // namespace
