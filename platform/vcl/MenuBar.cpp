@@ -235,13 +235,13 @@ void TMenuBar::Rebuild() {
     // chosen), the keys go back to the field that had them.
     QObject::connect(menu, &QMenu::aboutToHide, bar, [bar] {
       QTimer::singleShot(0, bar, [bar] {
-        if (QApplication::activePopupWidget() || !bar->hasFocus()) return;
+        // Menus opened by their Alt letter are the toolkit's own: it
+        // gives the keys back itself.
+        if (!g_focusBeforeMenuKey || QApplication::activePopupWidget() || !bar->hasFocus()) return;
         QPointer<QWidget> before = g_focusBeforeMenuKey;
         g_focusBeforeMenuKey = nullptr;
-        if (before && before->isVisible() && before->isEnabled())
+        if (before->isVisible() && before->isEnabled())
           before->setFocus(Qt::OtherFocusReason);
-        else
-          bar->clearFocus();
       });
     });
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, top] {
