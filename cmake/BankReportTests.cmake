@@ -23,8 +23,9 @@ vestora_tests(bank/walk shell PARTS
               viewing "ViewingWalk.*:DerivedItemsWalk.*" 2
               outputs "ProtocolOutputs.*:ImportWalk.*:ApartmentBuildingWalk.*:DeedVerificationSequence.*:EFilingWalk.*" 1
               closes "*CommandWaitCloses*" 2
-              x "*XInputDuringCommands*" 1)
-# The input given while a command waits, through the window system.
+              x "*XInputDuringCommands*:*XFocusAfter*" 1)
+# The input given while a command waits, and where the keys go after a
+# command's boxes and a dialog, through the window system.
 vestora_x_session(test_bank_walk_x)
 if(TARGET test_bank_walk)
   vestora_link_whole(test_bank_walk kalix_core model methods bank_model kalix_controls kalix_lists kalix_richtext

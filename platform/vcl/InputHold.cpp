@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Loops.h"
 #include "platform/vcl/MDI.h"
+#include "platform/vcl/QtBridge.h"
 #include "platform/vcl/WindowSystemInput.h"
 
 namespace {
@@ -80,6 +82,10 @@ struct TWindows {
 TWindows g_before;
 
 std::vector<std::function<void()>> g_atEnd;
+
+// The control that had the keyboard focus when the outermost command began
+// (none while the menu bar had it).
+QPointer<QWidget> g_focusBefore;
 
 bool ProgramWindow(const QWidget* w) {
   if (!w || !w->isWindow() || !w->isVisible()) return false;
@@ -366,6 +372,44 @@ void GiveKept() {
   if (dropped) QApplication::beep();
 }
 
+// The window or the child window a control belongs to: its MDI child
+// window, else its top-level window.
+QWidget* FormOf(QWidget* w) {
+  for (QWidget* up = w; up; up = up->parentWidget()) {
+    if (qobject_cast<QMdiSubWindow*>(up)) return up;
+    if (up->isWindow()) return up;
+  }
+  return nullptr;
+}
+
+// Once the last command has ended (its boxes answered), the control that had
+// the focus when it began has it again, in the active window, when the
+// command left the keyboard nowhere: no window of the program active (its
+// wait window or its last box had the activation and went), or the focus
+// outside the control's own window (the menu bar it was chosen from, which
+// the toolkit gives the focus when the window is activated again). A window
+// the command opened or brought forward keeps the keyboard, and so does a
+// control of the same window the command gave the focus to (a field its
+// refusal named).
+void GiveFocusBack(QWidget* before) {
+  if (!before || !before->isVisible() || !before->isEnabled() || vcl::DisplayLost()) return;
+  if (!Application || Application->Terminated()) return;
+  QWidget* top = before->window();
+  if (!top || !top->isVisible()) return;
+  // A box or a dialog still up, or a menu open: they keep the keyboard.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+  QWidget* active = QApplication::activeWindow();
+  if (active && active->isVisible() && active != top) return;
+  QWidget* form = FormOf(before);
+  // The child window of the control no longer the one in front.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(form))
+    if (sub->mdiArea() && sub->mdiArea()->currentSubWindow() != sub) return;
+  QWidget* now = QApplication::focusWidget();
+  if (active == top && now == before) return;
+  if (active == top && now && now != before && form->isAncestorOf(now)) return;
+  GiveKeyboardBack(top, before);
+}
+
 }  // namespace
 
 namespace vcl {
@@ -375,6 +419,8 @@ TInputHeld::TInputHeld() {
   if (!qApp) return;
   InstallKeeper();
   if (g_kept.empty()) g_before = WindowsNow();
+  QWidget* focus = QApplication::focusWidget();
+  g_focusBefore = focus && !qobject_cast<QMenuBar*>(focus) ? focus : nullptr;
 }
 
 TInputHeld::~TInputHeld() {
@@ -389,6 +435,9 @@ TInputHeld::~TInputHeld() {
   std::vector<std::function<void()>> actions;
   actions.swap(g_atEnd);
   for (std::function<void()>& action : actions) action();
+  QPointer<QWidget> before = g_focusBefore;
+  g_focusBefore = nullptr;
+  if (g_held == 0 && qApp) GiveFocusBack(before.data());
 }
 
 bool AtHoldEnd(std::function<void()> action) {

@@ -1,0 +1,374 @@
+// Where the keys go once a command's last box is answered, tried through the
+// window system (a desktop of the test's own, keys given through the X
+// server as a keyboard gives them): the output commands chosen from the menu
+// "Výstup" by keys and their box answered with Return leave the estimate's
+// window active with the focus in the field that had it.
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "BankWalkFixture.h"
+#include "Kalix/controls/KaUiServices.h"
+#include "bank/pages/FKatastrEval.h"
+#include "bank/pages/FMistnostiForm.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/LVDialogs.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/QtBridge.h"
+#include "shell/FTisk.h"
+#include "support/XSession.h"
+
+namespace xfocus {
+
+namespace fs = std::filesystem;
+using bankwalk::Utf8;
+
+enum class OutputCommand { Pdf, Rtf, Xml, Print };
+
+const char* OutputName(OutputCommand o)
+{
+    switch (o) {
+    case OutputCommand::Pdf: return "Pdf";
+    case OutputCommand::Rtf: return "Rtf";
+    case OutputCommand::Xml: return "Xml";
+    case OutputCommand::Print: return "Print";
+    }
+    return "";
+}
+
+void Pump() { VclTest::ProcessMessages(); }
+
+// The name of a control for a failure's message.
+std::string NameOf(TWinControl* c)
+{
+    if (!c)
+        return "nothing";
+    std::string name = Utf8(c->Name());
+    if (name.empty())
+        name = typeid(*c).name();
+    if (TCustomForm* f = GetParentForm(c))
+        name += " in " + Utf8(f->Caption());
+    return name;
+}
+
+// Answers every modal window that comes up through the X server, as the
+// valuer answers it, until none has stood for a while: a box with Return, a
+// dialog with the keys `dialogKey` gives (Return unless told). A window
+// still up at the end is given Escape, then cancelled, so that a test never
+// waits for ever in its loop.
+class Answerer : public std::enable_shared_from_this<Answerer> {
+public:
+    using DialogKey = std::function<std::string(QWidget* dialog)>;
+    static std::shared_ptr<Answerer> Start(vestora_test::XSession* x, DialogKey dialogKey = nullptr)
+    {
+        std::shared_ptr<Answerer> a(new Answerer(x, std::move(dialogKey)));
+        a->Next();
+        return a;
+    }
+    bool Done() const { return done_; }
+    int Answered() const { return answered_; }
+    // The windows answered: a box's caption and text, a dialog's caption.
+    std::vector<std::string> captions;
+
+private:
+    Answerer(vestora_test::XSession* x, DialogKey dialogKey) : x_(x), dialogKey_(std::move(dialogKey)) {}
+    void Next()
+    {
+        std::weak_ptr<Answerer> self = weak_from_this();
+        QTimer::singleShot(300, qApp, [self] {
+            if (auto a = self.lock())
+                a->Step();
+        });
+    }
+    void Step()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool up = modal && modal->isVisible();
+        if (up && keys_ < 30 && x_->FocusWindow() == static_cast<unsigned long>(modal->window()->winId())) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            const std::string caption =
+                modal->windowTitle().toStdString() + (box ? ": " + box->text().toStdString() : std::string());
+            if (captions.empty() || captions.back() != caption) {
+                captions.push_back(caption);
+                ++answered_;
+            }
+            x_->Key(box || !dialogKey_ ? std::string("Return") : dialogKey_(modal));
+            x_->Flush();
+            ++keys_;
+            quiet_ = 0;
+        } else if (up && ++quiet_ > 20) {
+            // Never answered: given up, so that the test ends.
+            ADD_FAILURE() << "a window stayed up: " << modal->windowTitle().toStdString();
+            if (quiet_ < 24) {
+                x_->Key("Escape");
+            } else {
+                if (Screen)
+                    for (int i = 0; i < Screen->FormCount(); ++i)
+                        if (TCustomForm* f = Screen->Forms(i); f->Visible() && f->FormState.Contains(fsModal))
+                            f->SetModalResult(mrCancel);
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+            }
+        } else if (!up && ++quiet_ > (answered_ ? 5 : 40)) {
+            done_ = true;
+            return;
+        }
+        Next();
+    }
+    vestora_test::XSession* x_;
+    DialogKey dialogKey_;
+    int answered_ = 0, keys_ = 0, quiet_ = 0;
+    bool done_ = false;
+};
+
+class XFocusAfter : public bankwalk::MainWindowWalk {
+protected:
+    XFocusAfter() : MainWindowWalk("x-focus-after", 1100, 800) {}
+    void SetUp() override
+    {
+        MainWindowWalk::SetUp();
+        x = vestora_test::ThisProgramsSession();
+        ASSERT_NE(x, nullptr) << vestora_test::XSessionMissing();
+        InstallBankPages();
+        InstallMainWindowHooks();
+        NameTheBankTechnician();
+        // The boxes are the real ones, on the screen.
+        recording = SetMessageBoxUI(nullptr);
+        sink = SetKaMessageSink(nullptr);
+        restoreBoxes = true;
+        InstallKalixUiServices();
+        mainPeer = PeerWidget(main);
+        ASSERT_NE(mainPeer, nullptr);
+        vestora_test::XSession::Frame frame;
+        ASSERT_TRUE(x->WaitFor([&] { return x->FrameOf(MainWindow(), frame); }, Pump))
+            << "the window manager never framed the main window";
+        ASSERT_TRUE(x->WaitFor(
+            [&] { return x->FocusWindow() == MainWindow() && QApplication::activeWindow() == mainPeer; }, Pump))
+            << "the main window never had the keyboard";
+    }
+    void TearDown() override
+    {
+        if (x) {
+            auto answer = Answerer::Start(x);
+            x->WaitFor([&] { return answer->Done(); }, Pump, 20000);
+        }
+        printerHook.Restore();
+        copyHook.Restore();
+        if (restoreBoxes) {
+            SetKaMessageSink(sink);
+            SetMessageBoxUI(recording);
+        }
+        MainWindowWalk::TearDown();
+    }
+    unsigned long MainWindow() const { return static_cast<unsigned long>(mainPeer->winId()); }
+
+    // A control clicked as a mouse clicks it; whether it took the focus.
+    bool ClickInto(TWinControl* field)
+    {
+        const TPoint at = field->ClientToScreen(TPoint{8, field->Height() / 2});
+        x->Click(at.x, at.y);
+        return x->WaitFor([&] { return VclTest::FocusedControl() == field; }, Pump);
+    }
+    // A page chosen in the estimate's side bar as a mouse chooses it.
+    TControl* ClickPage(TKaReview* review, const char* caption)
+    {
+        TFPosudekBar* w = Window(review);
+        if (!w)
+            return nullptr;
+        TSideBarGroup* group = w->dxSideBar1->Groups(0);
+        // (A caption of two lines is matched whatever ends its first line.)
+        auto plain = [](std::string text) {
+            std::erase(text, '\r');
+            return text;
+        };
+        for (int i = 0; i < group->ItemCount(); ++i)
+            if (plain(group->Items(i)->Caption.str()) == plain(caption)) {
+                const TRect r = w->dxSideBar1->ItemRect(group->Items(i));
+                const TPoint item = w->dxSideBar1->ClientToScreen(TPoint{r.left + 20, r.top + 10});
+                TControl* before = w->CurrentPage();
+                x->Click(item.x, item.y);
+                x->WaitFor([&] { return w->CurrentPage() && w->CurrentPage() != before; }, Pump);
+                x->Settle(Pump);
+                return w->CurrentPage();
+            }
+        std::string shown;
+        for (int i = 0; i < group->ItemCount(); ++i)
+            shown += "[" + Utf8(group->Items(i)->Caption) + "] ";
+        ADD_FAILURE() << "no page " << Utf8(caption) << " among " << shown;
+        return nullptr;
+    }
+    // Tab pressed until the control has the focus (at most `most` times).
+    bool TabTo(const std::function<bool(TWinControl*)>& reached, int most = 30)
+    {
+        for (int i = 0; i < most; ++i) {
+            if (reached(VclTest::FocusedControl()))
+                return true;
+            x->Key("Tab");
+            x->Settle(Pump, 120);
+        }
+        return reached(VclTest::FocusedControl());
+    }
+    // A menu of the main window opened by its Alt key, as often as it
+    // takes: "Výstup" and "Nápověda" share the letter, and the key goes from
+    // one to the other.
+    bool OpenMenu(const std::string& key, const char* title)
+    {
+        const QString wanted = QStringFromAnsi(AnsiString(title));
+        auto open = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+        for (int i = 0; i < 4; ++i) {
+            x->Key(key);
+            if (x->WaitFor([&] { return open() != nullptr; }, Pump, 2000) && open()->title().remove('&') == wanted)
+                return true;
+            while (open() && x->Key("Escape"))
+                x->Settle(Pump, 200);
+            x->Key("Escape");
+            x->Settle(Pump, 200);
+        }
+        return false;
+    }
+    // The valuer's keys given in the menu "Výstup", then every window that
+    // comes up answered with Return; what was answered.
+    std::shared_ptr<Answerer> KeyAndAnswer(const std::vector<std::string>& keys,
+                                           Answerer::DialogKey dialogKey = nullptr)
+    {
+        EXPECT_TRUE(OpenMenu("alt+v", "Výstup")) << "Alt+V never opened the menu \"Výstup\"";
+        auto answer = Answerer::Start(x, std::move(dialogKey));
+        for (const std::string& k : keys) {
+            EXPECT_TRUE(x->Key(k)) << k;
+            x->Settle(Pump, 300);
+        }
+        EXPECT_TRUE(x->WaitFor([&] { return answer->Done(); }, Pump, 60000)) << "the windows never ended";
+        x->Settle(Pump, 500);
+        return answer;
+    }
+    // The keys given, then every window that comes up answered with Return.
+    std::shared_ptr<Answerer> KeyAndAnswerKeys(const std::vector<std::string>& keys)
+    {
+        auto answer = Answerer::Start(x);
+        for (const std::string& k : keys)
+            EXPECT_TRUE(x->Key(k)) << k;
+        EXPECT_TRUE(x->WaitFor([&] { return answer->Done(); }, Pump, 60000)) << "the windows never ended";
+        x->Settle(Pump, 500);
+        return answer;
+    }
+    void Shot(const std::string& name)
+    {
+        const std::string screens = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+        fs::create_directories(screens);
+        x->Screenshot(screens + "/" + name + ".png");
+    }
+    // The estimate's window is the active one and holds the keyboard.
+    void ExpectTheKeyboardIn(TKaReview* review, const std::string& what)
+    {
+        EXPECT_TRUE(x->WaitFor(
+            [&] { return x->FocusWindow() == MainWindow() && QApplication::activeWindow() == mainPeer; }, Pump))
+            << what << ": the main window does not hold the keyboard (X focus " << x->FocusWindow() << ")";
+        EXPECT_EQ(main->ActiveMDIChild(), review->Window) << what;
+    }
+
+    vestora_test::XSession* x = nullptr;
+    QWidget* mainPeer = nullptr;
+    TMessageBoxUI* recording = nullptr;
+    IKaMessageSink* sink = nullptr;
+    bool restoreBoxes = false;
+    TPrinter printer;
+    vestora_test::ScopedHook printerHook, copyHook;
+};
+
+// ---------------------------------------------------------------------------
+// The output commands
+
+class XFocusAfterOutputs : public XFocusAfter, public ::testing::WithParamInterface<OutputCommand> {};
+
+TEST_P(XFocusAfterOutputs, TheFieldThatHadTheFocusTakesTheKeysAfterTheLastBox)
+{
+    const OutputCommand output = GetParam();
+    TKaReview* review = OpenCopy(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos");
+    ASSERT_NE(review, nullptr);
+    review->GetReviewData()->SetBool("IsValidated", true);
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    x->Settle(Pump);
+    TWinControl* field = title->KaStringEdit16;
+    ASSERT_TRUE(ClickInto(field)) << "the estimate's number took no focus from a click";
+    // The command chosen by keys: the menu "Výstup" by Alt+V, the command
+    // by its letter (the XML's, which has none, the last of the menu).
+    std::vector<std::string> keys;
+    fs::path written;
+    switch (output) {
+    case OutputCommand::Pdf:
+        keys.push_back("d");
+        written = dir / "qz_dum.pdf";
+        break;
+    case OutputCommand::Rtf:
+        keys.push_back("r");
+        written = dir / "qz_dum.rtf";
+        break;
+    case OutputCommand::Xml:
+        keys.push_back("Up");
+        keys.push_back("Return");
+        WireXmlEvaluation();
+        GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
+        GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
+        written = dir / "dum.xml";
+        fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [this](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250((dir / "dum.xml").string()).c_str());
+            return true;
+        });
+        break;
+    case OutputCommand::Print:
+        // "Tisk" by its letter; its dialog answered with Return prints to a
+        // file.
+        keys.push_back("t");
+        written = dir / "tisk";
+        printerHook = vestora_test::ScopedHook(SetReportPrinter, &printer);
+        copyHook = vestora_test::ScopedHook(SetBeforeCopyHook, [this](int copy) {
+            printer.SetOutputFile(
+                AnsiString(Utf8ToCp1250((dir / ("tisk" + std::to_string(copy) + ".pdf")).string()).c_str()));
+        });
+        break;
+    }
+    // The print dialog: Tab to its "Tisk", Space.
+    Answerer::DialogKey dialogKey = [](QWidget*) {
+        TWinControl* focused = VclTest::FocusedControl();
+        return focused && Utf8(focused->Name()) == "KaButton1" ? std::string("space") : std::string("Tab");
+    };
+    const auto answered = KeyAndAnswer(keys, output == OutputCommand::Print ? dialogKey : nullptr);
+    std::string said;
+    for (const std::string& c : answered->captions)
+        said += "\n  " + c;
+    Shot(std::string("x-focus-after-") + OutputName(output));
+    EXPECT_GT(answered->Answered(), 0) << "no box and no dialog came";
+    // (The print's copies are written one file each.)
+    bool done = fs::exists(written);
+    for (const auto& e : fs::directory_iterator(dir))
+        done = done || (output == OutputCommand::Print && e.path().filename().string().rfind("tisk", 0) == 0);
+    EXPECT_TRUE(done) << written << " not written; answered:" << said;
+    ExpectTheKeyboardIn(review, OutputName(output));
+    EXPECT_EQ(VclTest::FocusedControl(), field) << "the focus is on " << NameOf(VclTest::FocusedControl())
+                                                << "; answered:" << said;
+    // The keys typed next reach the field.
+    ASSERT_TRUE(x->Key("ctrl+a"));
+    ASSERT_TRUE(x->Type("44/04/2026"));
+    ASSERT_TRUE(x->Key("Tab"));
+    EXPECT_TRUE(x->WaitFor(
+        [&] { return Utf8(review->GetReviewData()->GetString("Číslo odhadu")) == "44/04/2026"; }, Pump))
+        << "the keys typed after the box reached no field; the estimate's number is "
+        << Utf8(review->GetReviewData()->GetString("Číslo odhadu"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, XFocusAfterOutputs,
+                         ::testing::Values(OutputCommand::Pdf, OutputCommand::Rtf, OutputCommand::Xml, OutputCommand::Print),
+                         [](const ::testing::TestParamInfo<OutputCommand>& info) { return OutputName(info.param); });
+
+}  // namespace xfocus
