@@ -460,6 +460,9 @@ void TFKatastrEval::ShowProblems(const std::vector<TKaString>& problems)
     for (const TKaString& line : problems)
         Memo1->Lines()->Add(Ansi(line));
     Memo1->UpdateText();
+    // Its "OK" has the keyboard: Enter answers it.
+    if (BitBtn3->CanFocus())
+        BitBtn3->SetFocus();
     Wait();
 }
 

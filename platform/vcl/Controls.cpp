@@ -1789,12 +1789,43 @@ void TWinControl::SetVisible(bool v) {
   if (FPeer && !FPeer->isWindow()) FPeer->setVisible(v);
 }
 
+namespace {
+
+// The control that gave the focus up when it was disabled (a button that
+// starts a long work disables itself meanwhile), and the widget that took
+// the focus from it then.
+struct TFocusGivenUp {
+  TWinControl* control = nullptr;
+  std::weak_ptr<int> alive;
+  QPointer<QWidget> taker;
+};
+TFocusGivenUp g_focusGivenUp;
+
+}  // namespace
+
 void TWinControl::SetEnabled(bool v) {
   if (FEnabled == v) return;
   if (!v && Focused()) {
     if (TCustomForm* f = GetParentForm(this)) f->SelectNext(this, true, true);
+    QWidget* taker = QApplication::focusWidget();
+    g_focusGivenUp = {this, AliveToken(), taker != FPeer ? taker : nullptr};
   }
   TControl::SetEnabled(v);
+  if (!v || g_focusGivenUp.control != this) return;
+  // Enabled again while the focus is still where it went then (nothing
+  // else has taken it meanwhile, in its window): the control has it back,
+  // and the keys typed next go where they went before it was disabled.
+  const TFocusGivenUp given = g_focusGivenUp;
+  g_focusGivenUp = {};
+  if (given.alive.expired() || !given.taker || !FPeer || !CanFocus()) return;
+  QWidget* top = FPeer->window();
+  // Another window has the keyboard now (a dialog, a box): it keeps it.
+  QWidget* active = QApplication::activeWindow();
+  QWidget* modal = QApplication::activeModalWidget();
+  if ((active && active != top && active->isVisible()) || (modal && modal != top)) return;
+  QWidget* now = QApplication::focusWidget();
+  if (!now || now->window() != top) now = top ? top->focusWidget() : nullptr;
+  if (now == given.taker.data()) SetFocus();
 }
 
 void TWinControl::SetColor(TColor v) {

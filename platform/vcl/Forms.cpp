@@ -1138,13 +1138,23 @@ bool TakesFocusIn(QWidget* peer, QWidget* w) {
 // last had there or, where that one went while the dialog was open (a grid's
 // editor), to the next one in the window's chain, which may lie in another
 // document's child window and bring that document to the front.
-void ReturnToOpener(TCustomForm* opener, QWidget* before) {
+void ReturnToOpener(TCustomForm* opener, QWidget* before, bool beforeShown) {
   QWidget* peer = opener->Peer();
   if (!peer || !peer->isVisible()) {
     opener->BringToFront();
     return;
   }
   QWidget* target = TakesFocusIn(peer, before) ? before : nullptr;
+  // A control shown when the dialog opened and hidden while it was open (the
+  // button of a list's line that opened it: the line left its editing when
+  // the dialog took the focus) leaves the focus to the nearest control
+  // around it that takes it: the list, which brings its line into editing
+  // again.
+  if (!target && before && beforeShown && peer->isAncestorOf(before)) {
+    for (QWidget* up = before->parentWidget(); up && up != peer && !target; up = up->parentWidget())
+      if (TWinControl* c = ControlOfWidget(up); c && c->TabStop() && c->CanFocus() && TakesFocusIn(peer, up))
+        target = up;
+  }
   if (!target && TakesFocusIn(peer, peer->focusWidget())) target = peer->focusWidget();
   if (!target)
     if (TWinControl* c = opener->ActiveControl(); c && TakesFocusIn(peer, c->Peer())) target = c->Peer();
@@ -1158,6 +1168,12 @@ void ReturnToOpener(TCustomForm* opener, QWidget* before) {
   QPointer<QWidget> form = peer, focus = target, top = peer->window();
   opener->BringToFront();
   if (!top || !top->isVisible() || vcl::DisplayLost() || Application->Terminated()) return;
+  // Brought to the front, a child window takes back the control it last had
+  // itself (the side bar clicked before the sheet's button that opened the
+  // dialog), and the activation would give the keys to that one: the
+  // control chosen above is the window's again before it is activated.
+  if (form && focus && (focus == form || TakesFocusIn(form, focus)) && QApplication::focusWidget() != focus)
+    focus->setFocus(Qt::ActiveWindowFocusReason);
   // Activation is synchronous, as on Windows: the keys typed next go to it.
   if (QApplication::activeWindow() != top) GiveKeyboardBack(top, nullptr);
   // The toolkit's activation gave the focus to the window's last one.
@@ -1179,6 +1195,7 @@ int TCustomForm::ShowModal() {
   std::weak_ptr<int> openerAlive = opener ? opener->AliveToken() : std::weak_ptr<int>();
   // The control of the opener that has the keyboard focus: it gets it back.
   QPointer<QWidget> focusBefore = QApplication::focusWidget();
+  const bool beforeShown = focusBefore && focusBefore->isVisible();
   FormState << fsModal;
   FModalResult = mrNone;
   std::weak_ptr<int> alive = AliveToken();
@@ -1190,7 +1207,7 @@ int TCustomForm::ShowModal() {
   }
   TModalResult result = mrCancel;
   auto backToOpener = [&] {
-    if (!openerAlive.expired() && opener->Visible()) ReturnToOpener(opener, focusBefore.data());
+    if (!openerAlive.expired() && opener->Visible()) ReturnToOpener(opener, focusBefore.data(), beforeShown);
   };
   // Keys typed right after the answer that the display still addresses to
   // the dialog go on to the window it was opened from.

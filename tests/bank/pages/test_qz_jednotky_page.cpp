@@ -458,7 +458,11 @@ TEST_F(UnitsPage, ANewUnitIsOfferedTheNextNumberWhichItsDialogEdits)
     });
     page->SheetButtonClick(page->KaSheet1, 3);
     EXPECT_TRUE(ran);
-    EXPECT_EQ(Raw(page->KaSheet1->GetLine(3)->Cell(0)->Text()), "12/B");
+    // The line shows the number typed: in its cell, or in its cell's editor
+    // when the line is in editing again (the focus back in the list that
+    // opened the dialog).
+    TGridCell* number = page->KaSheet1->GetLine(3)->Cell(0);
+    EXPECT_EQ(Raw(number->Editor() ? number->Editor()->Text() : number->Text()), "12/B");
 }
 
 }  // namespace

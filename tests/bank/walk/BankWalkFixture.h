@@ -5,6 +5,10 @@
 // files, message boxes recorded, and "Otevřít" of a file.
 #pragma once
 
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -261,9 +265,24 @@ protected:
         TGridLine* line = sheet->GetLine(row);
         TGridColumn* col = sheet->Columns()->GetItem(column);
         ASSERT_NE(line, nullptr);
+        // A window shown modally by the click on the line (it reached the
+        // button the line shows there): the button is not clicked again
+        // (the focus back in the list after the dialog shows it again).
+        struct TModalShown : QObject {
+            bool seen = false;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                auto* w = qobject_cast<QWidget*>(o);
+                if (e->type() == QEvent::Show && w && w->isWindow() && w->windowModality() != Qt::NonModal)
+                    seen = true;
+                return false;
+            }
+        } modal;
+        qApp->installEventFilter(&modal);
         VclTest::Click(sheet, col->Left() + col->Width() / 2, line->Top() + line->Height() / 2);
         VclTest::ProcessMessages();
-        if (reached && reached())
+        qApp->removeEventFilter(&modal);
+        if (modal.seen || (reached && reached()))
             return;
         TKaWinControl* button = col->EditControl();
         ASSERT_NE(button, nullptr);

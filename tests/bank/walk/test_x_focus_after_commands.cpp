@@ -1,8 +1,12 @@
-// Where the keys go once a command's last box is answered, tried through the
-// window system (a desktop of the test's own, keys given through the X
-// server as a keyboard gives them): the output commands chosen from the menu
-// "Výstup" by keys and their box answered with Return leave the estimate's
-// window active with the focus in the field that had it.
+// Where the keys go once a command's last box is answered or a dialog of a
+// list's line has ended, tried through the window system (a desktop of the
+// test's own, keys given through the X server as a keyboard gives them):
+// the output commands chosen from the menu "Výstup" by keys and their box
+// answered with Return leave the estimate's window active with the focus
+// in the field that had it; "OK" of a parcel's, an owner's and a floor's
+// rooms' dialog, and the deed's check, leave the focus in the list or the
+// button that opened them, so that the next arrow key acts there and never
+// changes the estimate's page.
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
@@ -370,5 +374,164 @@ TEST_P(XFocusAfterOutputs, TheFieldThatHadTheFocusTakesTheKeysAfterTheLastBox)
 INSTANTIATE_TEST_SUITE_P(Outputs, XFocusAfterOutputs,
                          ::testing::Values(OutputCommand::Pdf, OutputCommand::Rtf, OutputCommand::Xml, OutputCommand::Print),
                          [](const ::testing::TestParamInfo<OutputCommand>& info) { return OutputName(info.param); });
+
+// ---------------------------------------------------------------------------
+// The dialogs of a list's line and the deed's check
+
+class XFocusAfterDialogs : public XFocusAfter {
+protected:
+    void SetUp() override
+    {
+        XFocusAfter::SetUp();
+        // The verification window, as the program makes it at its start.
+        evalWindow = CreateComponent<TFKatastrEval>(static_cast<TComponent*>(nullptr));
+        FKatastrEval = evalWindow;
+    }
+    void TearDown() override
+    {
+        XFocusAfter::TearDown();
+        FKatastrEval = nullptr;
+        delete evalWindow;
+    }
+    // The floors' list of the cost page "Stavba - stávající stav", in view.
+    TKaSheet* Floors(TControl* page)
+    {
+        auto* cost = dynamic_cast<TFVecnaTrh*>(page);
+        auto* frame = cost ? dynamic_cast<TFQZVecnaFrame*>(cost->MethodFrame()) : nullptr;
+        if (!frame)
+            return nullptr;
+        TKaSheet* floors = frame->FPodlaziFrameVecna1->KaSheet1;
+        frame->KaScrollBox1->ScrollInView(floors);
+        x->Settle(Pump);
+        return floors;
+    }
+    // The column of a list whose cells show the text, or -1.
+    static int ColumnShowing(TKaSheet* sheet, const char* text)
+    {
+        for (int c = 0; c < sheet->Columns()->Count(); ++c)
+            if (sheet->Columns()->GetItem(c)->StaticText == AnsiString(text))
+                return c;
+        return -1;
+    }
+    // A line's cell clicked as a mouse clicks it.
+    void ClickCell(TKaSheet* sheet, int column, int row)
+    {
+        TGridLine* line = sheet->GetLine(row);
+        TGridColumn* col = sheet->Columns()->GetItem(column);
+        ASSERT_TRUE(line && col);
+        const TPoint at =
+            sheet->ClientToScreen(TPoint{col->Left() + col->Width() / 2, line->Top() + line->Height() / 2});
+        x->Click(at.x, at.y);
+    }
+    // The button a line shows in the column clicked as a mouse clicks it
+    // (the line brought into editing first, as a click into it does), and
+    // every window that comes up answered from the keyboard: a box with
+    // Return, a dialog by Tab to its "OK" and Space.
+    std::shared_ptr<Answerer> ClickAndAnswer(TKaSheet* sheet, int column, int row)
+    {
+        ClickCell(sheet, 0, row);
+        x->Settle(Pump);
+        sheet->FocusOnColRow(0, row);
+        EXPECT_TRUE(x->WaitFor(
+            [&] {
+                TWinControl* f = VclTest::FocusedControl();
+                return f && (f == sheet || sheet->ContainsControl(f));
+            },
+            Pump))
+            << "the line took no focus";
+        TGridLine* line = sheet->GetLine(row);
+        TKaWinControl* button = line && line->Cell(column) ? line->Cell(column)->Editor() : nullptr;
+        EXPECT_NE(button, nullptr) << "the line shows no button";
+        auto answer = Answerer::Start(x, [](QWidget*) {
+            auto* focused = dynamic_cast<TKaButton*>(VclTest::FocusedControl());
+            const std::string caption = focused ? Utf8(focused->Caption()) : std::string();
+            return caption == "OK" || caption == "Ok" ? std::string("space") : std::string("Tab");
+        });
+        if (!button)
+            return answer;
+        const TPoint at = button->ClientToScreen(TPoint{button->Width() / 2, button->Height() / 2});
+        x->Click(at.x, at.y);
+        EXPECT_TRUE(x->WaitFor([&] { return answer->Done(); }, Pump, 60000)) << "the windows never ended";
+        x->Settle(Pump, 500);
+        return answer;
+    }
+    // Where the focus is, and whether the next arrow key stays on the page.
+    void ExpectTheKeysBackIn(TKaReview* review, TControl* page, TWinControl* opener, const std::string& what)
+    {
+        ExpectTheKeyboardIn(review, what);
+        TWinControl* focused = VclTest::FocusedControl();
+        EXPECT_TRUE(focused && (focused == opener || opener->ContainsControl(focused)))
+            << what << ": the focus is on " << NameOf(focused) << ", not in " << NameOf(opener);
+        ASSERT_TRUE(x->Key("Down"));
+        x->Settle(Pump, 400);
+        EXPECT_EQ(Window(review)->CurrentPage(), page) << what << ": the arrow key changed the page";
+        focused = VclTest::FocusedControl();
+        auto* pageControl = dynamic_cast<TWinControl*>(page);
+        EXPECT_TRUE(focused && pageControl && pageControl->ContainsControl(focused))
+            << what << ": after the arrow key the focus is on " << NameOf(focused);
+    }
+
+    TFKatastrEval* evalWindow = nullptr;
+};
+
+// "Detail" of a parcel's and an owner's line on the deed's page and
+// "Výčet místností" of a floor, each clicked; the dialog's "OK" pressed from
+// the keyboard: the focus is back in the list, and Down moves there, never
+// to another page.
+TEST_F(XFocusAfterDialogs, OkOfALinesDialogGivesTheKeysBackToItsList)
+{
+    TKaReview* review = OpenCopy(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos");
+    ASSERT_NE(review, nullptr);
+    ExpectTheKeyboardIn(review, "the estimate opened");
+    struct Case {
+        const char* what;
+        const char* page;
+        std::function<TKaSheet*(TControl*)> sheet;
+        // The column of the button that opens the dialog.
+        std::function<int(TKaSheet*)> column;
+    };
+    auto detail = [](TKaSheet* s) { return s->GetColCnt() - 2; };
+    const Case cases[] = {
+        {"parcel", "Identifikace nemovitosti", [](TControl* p) { return dynamic_cast<TFQZLVFrame*>(p)->KaSheet3; },
+         detail},
+        {"owner", "Identifikace nemovitosti", [](TControl* p) { return dynamic_cast<TFQZLVFrame*>(p)->KaSheet1; },
+         detail},
+        {"rooms", "Stavba -\r\nstávající stav", [this](TControl* p) { return Floors(p); },
+         [](TKaSheet* s) { return ColumnShowing(s, "Výčet místností"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TControl* page = ClickPage(review, c.page);
+        ASSERT_NE(page, nullptr);
+        TKaSheet* sheet = c.sheet(page);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_GE(sheet->GetLineCnt(), 2) << "no line to open";
+        const int column = c.column(sheet);
+        ASSERT_GE(column, 0);
+        // The line's button clicked, its dialog answered from the keyboard.
+        const auto answered = ClickAndAnswer(sheet, column, 0);
+        EXPECT_GT(answered->Answered(), 0) << "the button opened no dialog";
+        Shot(std::string("x-focus-after-") + c.what);
+        ExpectTheKeysBackIn(review, page, sheet, c.what);
+    }
+}
+
+// The deed's check ("Ověřit") reached by Tab and pressed with Space; its
+// findings answered with Enter: the focus is back on the check's button.
+TEST_F(XFocusAfterDialogs, TheDeedsCheckGivesTheKeysBackToItsButton)
+{
+    TKaReview* review = OpenCopy(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos");
+    ASSERT_NE(review, nullptr);
+    auto* page = dynamic_cast<TFQZLVFrame*>(ClickPage(review, "Identifikace nemovitosti"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->KaButton2->Enabled()) << "the deed counts as checked already";
+    ASSERT_NO_FATAL_FAILURE(ClickCell(page->KaSheet3, 0, 0));
+    ASSERT_TRUE(TabTo([&](TWinControl* f) { return f == page->KaButton2; }, 60))
+        << "Tab never reached the check's button; the focus is on " << NameOf(VclTest::FocusedControl());
+    const auto answered = KeyAndAnswerKeys({"space"});
+    EXPECT_GT(answered->Answered(), 0) << "the check showed nothing";
+    Shot("x-focus-after-deed-check");
+    ExpectTheKeysBackIn(review, page, page->KaButton2, "the deed's check");
+}
 
 }  // namespace xfocus
