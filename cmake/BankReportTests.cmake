@@ -23,10 +23,12 @@ vestora_tests(bank/walk shell PARTS
               viewing "ViewingWalk.*:DerivedItemsWalk.*" 2
               outputs "ProtocolOutputs.*:ImportWalk.*:ApartmentBuildingWalk.*:DeedVerificationSequence.*:EFilingWalk.*" 1
               closes "*CommandWaitCloses*" 2
-              x "*XInputDuringCommands*:*XFocusAfter*" 1)
+              x "*XInputDuringCommands*" 1
+              xfocus "*XFocusAfter*" 1)
 # The input given while a command waits, and where the keys go after a
-# command's boxes and a dialog, through the window system.
-vestora_x_session(test_bank_walk_x)
+# command's boxes and a dialog, through the window system: side by side,
+# each on a desktop of its own.
+vestora_x_session(test_bank_walk_x test_bank_walk_xfocus)
 if(TARGET test_bank_walk)
   vestora_link_whole(test_bank_walk kalix_core model methods bank_model kalix_controls kalix_lists kalix_richtext
                      reports frames_land frames_buildings tools photo bank_pages)
