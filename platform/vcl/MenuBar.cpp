@@ -159,6 +159,18 @@ void TMenuBar::Notification(TComponent* AComponent, TOperation Operation) {
   }
 }
 
+void TMenuBar::WndProc(TMessage& Message) {
+  // The arrows are the bar's own while it has the keys (a menu opened by
+  // its Alt letter or by F10): they go from menu to menu. Taken as the
+  // window's dialog keys instead, they moved the focus among the form's
+  // controls and never reached the bar.
+  if (Message.Msg == WM_GETDLGCODE) {
+    Message.Result = DLGC_WANTARROWS;
+    return;
+  }
+  TWinControl::WndProc(Message);
+}
+
 void TMenuBar::InitializePeer() {
   TWinControl::InitializePeer();
   Rebuild();

@@ -28,6 +28,7 @@ class TMenuBar : public TWinControl {
   void CreateParams(TCreateParams& Params) override;
   void InitializePeer() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WndProc(TMessage& Message) override;
 
  private:
   TMainMenu* FMenu = nullptr;

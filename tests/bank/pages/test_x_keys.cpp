@@ -481,3 +481,36 @@ TEST_F(XKeys, F10OpensTheFirstMenuAndEscapeGivesTheKeysBack)
 }
 
 }  // namespace
+
+namespace {
+
+// The main window as the program starts, no estimate open: the first menu
+// opened by its Alt letter or by F10, the arrows go from menu to menu (Right
+// on to "Výstup", Left back) and Escape closes them.
+TEST_F(XKeys, TheArrowsGoFromMenuToMenuInTheMainWindowWithNoEstimate)
+{
+    for (const char* opener : {"alt+s", "F10"}) {
+        SCOPED_TRACE(opener);
+        ClickOn(main);
+        ASSERT_TRUE(x->Key(opener));
+        ASSERT_TRUE(x->WaitFor([] { return !OpenMenuTitle().empty(); }, Pump)) << "no menu opened";
+        EXPECT_EQ(OpenMenuTitle(), "&Soubor");
+        ASSERT_TRUE(x->Key("Right"));
+        EXPECT_TRUE(x->WaitFor([] { return OpenMenuTitle() == "&Výstup"; }, Pump)) << OpenMenuTitle();
+        Shot("x-keys-menus-right");
+        ASSERT_TRUE(x->Key("Right"));
+        EXPECT_TRUE(x->WaitFor([] { return OpenMenuTitle() == "Úpr&avy"; }, Pump)) << OpenMenuTitle();
+        ASSERT_TRUE(x->Key("Left"));
+        EXPECT_TRUE(x->WaitFor([] { return OpenMenuTitle() == "&Výstup"; }, Pump)) << OpenMenuTitle();
+        for (int i = 0; i < 3 && !OpenMenuTitle().empty(); ++i) {
+            ASSERT_TRUE(x->Key("Escape"));
+            x->Settle(Pump);
+        }
+        ASSERT_TRUE(OpenMenuTitle().empty()) << "Escape left a menu open";
+        ASSERT_TRUE(x->Key("Escape"));
+        x->Settle(Pump);
+        EXPECT_FALSE(Application->Terminated());
+    }
+}
+
+}  // namespace
