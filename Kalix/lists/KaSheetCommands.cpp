@@ -11,6 +11,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/controls/KaMainEdit.h"
 #include "Kalix/lists/KaDataSeq.h"
 #include "Kalix/lists/KaSheet.h"
 #include "platform/vcl/Clipbrd.h"
@@ -22,7 +23,18 @@ bool TKaSheet::EditorCheck(int& Col)
 {
     Col = 0;
     if (TKaWinControl* e = FFocusedEditor) {
-        if (e->Status() == msEdited && !e->SetData(nullptr, sopWrite)) return false;
+        if (e->Status() == msEdited) {
+            const unsigned refusals = KaRefusalCount();
+            std::weak_ptr<int> alive = e->AliveToken();
+            if (!e->SetData(nullptr, sopWrite)) {
+                // Refused with a box: the value stays in its cell, selected
+                // (once the box has given the focus back), so that the value
+                // typed next replaces it, as in a grid's cell.
+                if (!alive.expired() && KaRefusalCount() != refusals && e->HandleAllocated())
+                    PostMessage(e->Handle(), EM_SETSEL, 0, static_cast<LPARAM>(-1));
+                return false;
+            }
+        }
         Col = std::max(0, e->SheetColumn());
     }
     return true;

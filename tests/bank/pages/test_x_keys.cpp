@@ -31,6 +31,7 @@
 #include "bank/pages/FQZNalez.h"
 #include "bank/pages/FQZPrilohyItem.h"
 #include "frames/buildings/FPorovTrh.h"
+#include "model/Posudek.h"
 #include "frames/buildings/FPorovTrhFrame.h"
 #include "frames/buildings/FPorovTrhItem.h"
 #include "platform/vcl/QtBridge.h"
@@ -511,6 +512,97 @@ TEST_F(XKeys, TheArrowsGoFromMenuToMenuInTheMainWindowWithNoEstimate)
         x->Settle(Pump);
         EXPECT_FALSE(Application->Terminated());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The owners on the page "Identifikace nemovitosti" by the keys: Tab from
+// the field before comes into the owner's first cell (the focus shows
+// there), Tab along the line goes past its last cell ("Ověřit v KN") on to
+// the next control of the page, out of the sheet; a share refused as no
+// number ("Zapsaný údaj není platné číslo") stays in its cell selected, so
+// that the share typed at once replaces it.
+TEST_F(XKeys, TheDeedsOwnersTakeTabInAlongAndOutAndARefusedShareIsSelected)
+{
+    InstallQZLVPage();
+    TKaReview* review = NewEstimate(101);
+    ComputeEstimate(review);
+    ASSERT_GE(review->GetPartCount(), 1);
+    TKaDataObject* deed = review->GetPart(0)->GetData();
+    auto* owner = new TKaDataClassObject(&DC_LV_VLASTNIK);
+    owner->SetString("Nazev", "Jan Novák");
+    deed->GetList("Vlastnici")->Insert(owner);
+    ASSERT_NE(TitlePage(review), nullptr);
+    auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
+    ASSERT_TRUE(ClickPage(w, "Identifikace nemovitosti"));
+    x->Settle(Pump);
+    auto* frame = dynamic_cast<TFQZLVFrame*>(w->CurrentPage());
+    ASSERT_NE(frame, nullptr);
+    TKaSheet* sheet = frame->KaSheet1;
+    ASSERT_EQ(sheet->GetLineCnt(), 2);
+    auto inSheet = [&] {
+        TWinControl* f = VclTest::FocusedControl();
+        return f == sheet || sheet->ContainsControl(f);
+    };
+    // Into the owner's number as the valuer gets there (a click), then
+    // Shift+Tab to the type before it and out, and Tab back in.
+    sheet->FocusOnColRow(1, 0);
+    x->Settle(Pump);
+    ASSERT_NE(sheet->FocusedEditor(), nullptr);
+    TKaWinControl* number = sheet->FocusedEditor();
+    ClickOn(number);
+    ASSERT_TRUE(x->WaitFor([&] { return VclTest::FocusedControl() == number; }, Pump));
+    Press("shift+Tab");
+    ASSERT_TRUE(inSheet()) << "Shift+Tab on the second cell left the sheet";
+    Press("shift+Tab");
+    ASSERT_FALSE(inSheet()) << "Shift+Tab on the first cell stayed in the sheet";
+    Press("Tab");
+    ASSERT_TRUE(inSheet()) << "Tab did not come back into the owners";
+    EXPECT_NE(VclTest::FocusedControl(), sheet) << "the focus rests on the sheet's window, on no cell";
+    EXPECT_EQ(VclTest::FocusedControl(), sheet->FocusedEditor());
+    Shot("x-keys-deed-owners-tab-in");
+    // Tab along the line: every press moves on, and the last cell's Tab
+    // leaves the sheet.
+    std::vector<TWinControl*> met;
+    for (int i = 0; i < 14 && inSheet(); ++i) {
+        met.push_back(VclTest::FocusedControl());
+        Press("Tab");
+    }
+    EXPECT_FALSE(inSheet()) << "Tab along the owner's line never left the sheet (focus on "
+                            << (VclTest::FocusedControl() ? Raw(VclTest::FocusedControl()->ClassName()) : std::string("nothing"))
+                            << ")";
+    for (std::size_t i = 1; i < met.size(); ++i)
+        EXPECT_NE(met[i], met[i - 1]) << "Tab " << i << " stayed on its cell";
+    EXPECT_TRUE(frame->ContainsControl(VclTest::FocusedControl())) << "Tab left the page";
+    // A share that is no number: the box, then the share typed at once
+    // replaces the refused text.
+    sheet->FocusOnColRow(4, 0);
+    x->Settle(Pump);
+    ASSERT_NE(sheet->FocusedEditor(), nullptr);
+    TKaWinControl* share = sheet->FocusedEditor();
+    ClickOn(share);
+    ASSERT_TRUE(x->WaitFor([&] { return VclTest::FocusedControl() == share; }, Pump));
+    ASSERT_TRUE(x->Key("ctrl+a"));
+    ASSERT_TRUE(x->Type("1x"));
+    auto keys = vestora_test::XKeyScript::Start(x, {"Tab", "box?", "boxes!"});
+    ASSERT_TRUE(x->WaitFor([&] { return keys->Done(); }, Pump, 30000));
+    EXPECT_TRUE(keys->Failed().empty()) << keys->Failed().front();
+    ASSERT_TRUE(x->WaitFor([&] { return VclTest::FocusedControl() == share; }, Pump))
+        << "the refused share lost the focus";
+    x->Settle(Pump);
+    Shot("x-keys-deed-owners-refused-share");
+    DWORD selStart = 99, selEnd = 99;
+    SendMessage(share->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+    EXPECT_EQ(selStart, 0u);
+    EXPECT_EQ(selEnd, 2u) << "the refused share is not selected";
+    ASSERT_TRUE(x->Type("7"));
+    auto on = vestora_test::XKeyScript::Start(x, {"Tab", "boxes!"});
+    ASSERT_TRUE(x->WaitFor([&] { return on->Done(); }, Pump, 30000));
+    EXPECT_TRUE(x->WaitFor([&] { return owner->GetDword("Podil 1") == 7; }, Pump))
+        << "the share typed after the box was not stored";
+    EXPECT_FALSE(BoxShown());
 }
 
 }  // namespace
