@@ -27,7 +27,11 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/EstimateComputation.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/pages/EditedEstimate.h"
+#include "bank/pages/FMistnostiForm.h"
+#include "bank/pages/FMistnostiFrame.h"
 #include "bank/pages/FQZLVFrame.h"
+#include "Kalix/core/Kaexpression.h"
 #include "bank/pages/FQZNalez.h"
 #include "bank/pages/FQZPrilohyItem.h"
 #include "frames/buildings/FPorovTrh.h"
@@ -603,6 +607,72 @@ TEST_F(XKeys, TheDeedsOwnersTakeTabInAlongAndOutAndARefusedShareIsSelected)
     EXPECT_TRUE(x->WaitFor([&] { return owner->GetDword("Podil 1") == 7; }, Pump))
         << "the share typed after the box was not stored";
     EXPECT_FALSE(BoxShown());
+}
+
+}  // namespace
+
+namespace {
+
+// The rooms of a family house's floor in their dialog by the keys: Tab
+// along a room's line goes past its last cell ("Plocha") out of the sheet
+// to the dialog's "Ok", every press moving on; Shift+Tab from "Ok" comes
+// back into the rooms.
+TEST_F(XKeys, TabGoesFromTheRoomsLastCellToOkAndShiftTabBack)
+{
+    qzpagestest::EditedEstimate estimate(11);
+    TKaDataObject* building = estimate.review.FindObjectMethodData("SG_OBJEKTY", false);
+    ASSERT_NE(building, nullptr);
+    auto* floor = new TKaDataClassObject(&DC_PODLAZI_VECNA);
+    building->GetList("Podlazi")->Insert(floor);
+    auto* room = new TKaDataClassObject(&DC_JEDNOTKA);
+    floor->GetList("Jednotky")->Insert(room);
+    room->SetByte("Typ_vymery", 4);
+    room->SetExpression("Plocha", TKaExpression("18.5"));
+    ComputeEstimate(&estimate.review);
+    SetPendingFormData(floor, nullptr);
+    std::unique_ptr<TFMistnostiForm> d(CreateComponent<TFMistnostiForm>(static_cast<TComponent*>(nullptr)));
+    d->SetMode(2);
+    d->Show();
+    x->Settle(Pump);
+    TKaSheet* sheet = d->FMistnostiFrame1->JednotkySheet;
+    auto inSheet = [&] {
+        TWinControl* f = VclTest::FocusedControl();
+        return f == sheet || sheet->ContainsControl(f);
+    };
+    sheet->FocusOnColRow(TFRoomListFrame::colName, 0);
+    x->Settle(Pump);
+    ASSERT_NE(sheet->FocusedEditor(), nullptr);
+    TKaWinControl* name = sheet->FocusedEditor();
+    ClickOn(name);
+    ASSERT_TRUE(x->WaitFor([&] { return VclTest::FocusedControl() == name; }, Pump));
+    std::vector<TWinControl*> met;
+    for (int i = 0; i < 10 && inSheet(); ++i) {
+        met.push_back(VclTest::FocusedControl());
+        Press("Tab");
+    }
+    Shot("x-keys-rooms-tab-out");
+    for (std::size_t i = 1; i < met.size(); ++i)
+        EXPECT_NE(met[i], met[i - 1]) << "Tab " << i << " stayed on its cell";
+    EXPECT_FALSE(inSheet()) << "Tab along the room's line never left the sheet";
+    EXPECT_EQ(VclTest::FocusedControl(), d->KaButton1) << "Tab past the last cell did not reach Ok";
+    Press("shift+Tab");
+    EXPECT_TRUE(inSheet()) << "Shift+Tab from Ok did not come back into the rooms";
+    // An area typed into "Plocha", then Tab: stored, and on to "Ok".
+    sheet->FocusOnColRow(TFRoomListFrame::colArea, 0);
+    x->Settle(Pump);
+    ASSERT_NE(sheet->FocusedEditor(), nullptr);
+    TKaWinControl* area = sheet->FocusedEditor();
+    ClickOn(area);
+    ASSERT_TRUE(x->WaitFor([&] { return VclTest::FocusedControl() == area; }, Pump));
+    ASSERT_TRUE(x->Key("ctrl+a"));
+    ASSERT_TRUE(x->Type("20"));
+    Press("Tab");
+    Shot("x-keys-rooms-area-tab");
+    EXPECT_EQ(VclTest::FocusedControl(), d->KaButton1) << "Tab from the typed area did not reach Ok";
+    EXPECT_DOUBLE_EQ(room->GetExpression("Plocha").Evaluate(), 20.0);
+    EXPECT_FALSE(BoxShown());
+    d->Hide();
+    x->Settle(Pump);
 }
 
 }  // namespace
