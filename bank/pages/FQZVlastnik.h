@@ -44,6 +44,8 @@ public:
 
     TKaDataObject* PreviousOwner = nullptr;
     TFQZLVFrame* DeedFrame = nullptr;
+    // Set once "OK" has closed the dialog: what it left in the owner stays.
+    bool Accepted = false;
 
     TKaPanel *KaPanel1 = nullptr, *KaPanel2 = nullptr, *KaPanel3 = nullptr, *KaPanel4 = nullptr,
              *KaPanel5 = nullptr, *KaPanel6 = nullptr, *KaPanel7 = nullptr, *KaPanel8 = nullptr;

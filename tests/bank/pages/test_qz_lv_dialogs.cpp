@@ -273,6 +273,86 @@ TEST_F(LVDialogs, ATypeChangeOfAnOwnerEnteredByHandShowsBothBirthNumbersCleared)
     EXPECT_EQ(answered, 1);
 }
 
+// A birth number typed over an owner the cadastre filled clears its names
+// and address; leaving the dialog by Escape gives the owner back as it was
+// before the dialog, whether the typing was still open in the field or had
+// been stored by Tab. OK keeps what was typed.
+TEST_F(LVDialogs, AnOwnerLeftByEscapeIsAsItWasBeforeTheDialog)
+{
+    owner->SetString("Vlastnik.Titul pred", "Ing.");
+    owner->SetString("Vlastnik.Jmeno", "Jan");
+    owner->SetString("Vlastnik.Prijmeni", "Novák");
+    owner->SetString("Vlastnik.Ulice", "Nádražní");
+    owner->SetString("Vlastnik.CP", "12");
+    owner->SetString("Vlastnik.CO", "3");
+    owner->SetString("Vlastnik.PSC", "28002");
+    owner->SetString("Vlastnik.Mesto", "Kolín");
+    owner->SetDword("Vlastnik.TypBudovy", 2);
+    owner->SetDword("Idx", 4);
+    Open();
+    struct Case {
+        const char* Name;
+        std::vector<Word> Keys;  // after "4" typed into "Rodné číslo"
+    };
+    const Case cases[] = {
+        {"Escape, Escape", {VK_ESCAPE, VK_ESCAPE}},
+        {"Tab, Escape", {VK_TAB, VK_ESCAPE}},
+        {"Tab, Escape, Escape", {VK_TAB, VK_ESCAPE, VK_ESCAPE}},
+    };
+    for (const Case& c : cases) {
+        bool closed = false;
+        boxes.Clear();
+        Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
+            TFQZVlastnikFrame* f = d->FQZVlastnikFrame1;
+            EXPECT_EQ(Raw(f->KaStringEdit5->Text()), "8012311234") << c.Name;
+            f->KaStringEdit5->SetFocus();
+            VclTest::ProcessMessages();
+            VclTest::TypeText("4");
+            VclTest::ProcessMessages();
+            for (Word key : c.Keys) {
+                if (Closed(d))
+                    break;
+                VclTest::PressKey(key);
+                VclTest::ProcessMessages();
+            }
+            closed = Closed(d);
+        });
+        Press(frame->KaSheet1, 8, 0);
+        EXPECT_TRUE(closed) << c.Name;
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.ICO")), "8012311234") << c.Name;
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Titul pred")), "Ing.") << c.Name;
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Jmeno")), "Jan") << c.Name;
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Prijmeni")), "Novák") << c.Name;
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Ulice")), "Nádražní") << c.Name;
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.CP")), "12") << c.Name;
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.CO")), "3") << c.Name;
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.PSC")), "28002") << c.Name;
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Mesto")), "Kolín") << c.Name;
+        EXPECT_EQ(owner->GetDword("Vlastnik.TypBudovy"), 2u) << c.Name;
+        EXPECT_EQ(Raw(owner->GetString("Nazev")), "Jan Novák") << c.Name;
+        EXPECT_EQ(Raw(owner->GetString("Adresa")), "Nádražní 12/3, 28002 Kolín") << c.Name;
+        EXPECT_EQ(owner->GetDword("Podil 1"), 1u) << c.Name;
+        EXPECT_EQ(owner->GetDword("Podil 2"), 2u) << c.Name;
+        EXPECT_TRUE(owner->GetBool("IsValidated")) << c.Name;
+        EXPECT_EQ(Raw(owner->GetString("Id")), "owner-1") << c.Name;
+        EXPECT_EQ(owner->GetDword("Idx"), 4u) << c.Name;
+    }
+    EXPECT_EQ(answered, 3);
+
+    // OK keeps a birth number typed and stored, and what it cleared.
+    Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
+        TypeInto(d->FQZVlastnikFrame1->KaStringEdit5, "7001011234");
+        Click(d->FQZVlastnikFrame1->KaButton1);
+        EXPECT_TRUE(Closed(d));
+    });
+    Press(frame->KaSheet1, 8, 0);
+    EXPECT_EQ(answered, 4);
+    EXPECT_EQ(Raw(owner->GetString("Vlastnik.ICO")), "7001011234");
+    EXPECT_EQ(Raw(owner->GetString("Vlastnik.Prijmeni")), "");
+    EXPECT_EQ(Raw(owner->GetString("Vlastnik.Mesto")), "");
+    EXPECT_FALSE(owner->GetBool("IsValidated"));
+}
+
 // An owner typed by hand: unticking "Zadat údaje manuálně" asks before the
 // typed name and address go (No keeps them, ticked), and "Ověřit" that puts
 // the cadastre's name in place of the typed one says so, naming both.
