@@ -299,5 +299,5 @@ void OpenLVUnitDialog(TFQZLVFrame* frame, TKaDataObject* unit, bool hideManual)
     std::unique_ptr<TFQZLVJednotka> dialog(CreateComponent<TFQZLVJednotka>(static_cast<TComponent*>(nullptr)));
     dialog->Frame = frame;
     dialog->Prepare(hideManual);
-    LVRunDialog()(dialog.get());
+    LVRunItemDialog(dialog.get(), unit, dialog->Accepted);
 }

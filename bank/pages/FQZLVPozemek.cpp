@@ -246,5 +246,5 @@ void OpenLVParcelDialog(TFQZLVFrame* frame, TKaDataObject* parcel, TKaDataObject
     dialog->Frame = frame;
     dialog->Deed = deed;
     dialog->Prepare();
-    LVRunDialog()(dialog.get());
+    LVRunItemDialog(dialog.get(), parcel, dialog->Accepted);
 }

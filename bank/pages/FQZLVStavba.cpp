@@ -353,5 +353,5 @@ void OpenLVBuildingDialog(TFQZLVFrame* frame, TKaDataObject* building)
     std::unique_ptr<TFQZLVStavba> dialog(CreateComponent<TFQZLVStavba>(static_cast<TComponent*>(nullptr)));
     dialog->Frame = frame;
     dialog->Prepare();
-    LVRunDialog()(dialog.get());
+    LVRunItemDialog(dialog.get(), building, dialog->Accepted);
 }

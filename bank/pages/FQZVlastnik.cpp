@@ -371,14 +371,8 @@ void TFQZVlastnikFrame::KaButton1Click()
         return;
     owner->SetString("Nazev", LVOwnerNameText(owner));
     owner->SetString("Adresa", owner->GetDword("TypVlastnictviCode") == 2 ? TKaString("") : LVOwnerAddressText(owner));
-    if (auto* form = dynamic_cast<TKaForm*>(GetParentForm(this))) {
-        Accepted = true;
-        const std::weak_ptr<int> alive = form->AliveToken();
-        form->QueryCloseForm();
-        // A close refused leaves the dialog open: Escape may still follow.
-        if (!alive.expired() && form->ModalResult() == mrNone)
-            Accepted = false;
-    }
+    if (auto* form = dynamic_cast<TKaForm*>(GetParentForm(this)))
+        LVAcceptAndClose(form, Accepted);
 }
 
 void TFQZVlastnikFrame::OveritClick()
@@ -451,9 +445,5 @@ void OpenLVOwnerDialog(TFQZLVFrame* frame, TKaDataObject* owner, TKaDataObject* 
     // The fields store as the valuer leaves them, and a birth number typed
     // clears the names and address the cadastre gave: a dialog left by
     // Escape or its close box gives the owner back as it was.
-    auto* held = dynamic_cast<TKaDataClassObject*>(owner);
-    const std::unique_ptr<TKaDataClassObject> before(held ? new TKaDataClassObject(held) : nullptr);
-    LVRunDialog()(dialog.get());
-    if (before && dialog->ModalResult() != mrNone && !dialog->FQZVlastnikFrame1->Accepted)
-        owner->Assign(before.get());
+    LVRunItemDialog(dialog.get(), owner, dialog->FQZVlastnikFrame1->Accepted);
 }

@@ -1,6 +1,7 @@
 // The item dialogs of the title-deed page, as the sheets and the multi-deed
 // frame open them: each takes the item as its data, runs modally and leaves
-// its edits in the item.
+// its edits in the item (the owner, parcel, building and unit dialogs only
+// when closed by "OK").
 #pragma once
 
 #include <functional>
@@ -16,6 +17,15 @@ class TFQZLVFrame;
 
 // Shows a dialog modally (tests answer the dialogs through it).
 std::function<int(TKaForm*)>& LVRunDialog();
+// Runs an item dialog that works on the item itself (its fields store as
+// the valuer leaves them, and some clear others): closed without having
+// been accepted (Escape, the close box) it gives the item back as it was
+// when the dialog opened.
+void LVRunItemDialog(TKaForm* dialog, TKaDataObject* item, const bool& accepted);
+// "OK" of such a dialog: asks the dialog to close; accepted is set only once
+// it has really closed, so a refused close followed by Escape still gives
+// the item back.
+void LVAcceptAndClose(TKaForm* dialog, bool& accepted);
 
 // The owner dialog "LV - Vlastník" (previous: the owner of the line before,
 // none for the first line).

@@ -1,5 +1,7 @@
 #include "bank/pages/LVItemDialog.h"
 
+#include <memory>
+
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaControlMake.h"
@@ -11,6 +13,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/LVDialogs.h"
 #include "bank/pages/VerificationEdit.h"
 #include "bank/services/KatastrViewer.h"
 #include "Kalix/controls/KaOwnerDocument.h"
@@ -34,7 +37,25 @@ TLVItemDialog::TLVItemDialog(TComponent* AOwner, const char* name, const char* c
     Overit->OnClick = [this](TObject*) { OveritClick(); };
     OK = Make<TKaButton>(this, this, "OKButton", 604, 0, 80, 26);
     OK->SetCaption("OK");
-    OK->OnClick = [this](TObject*) { QueryCloseForm(); };
+    OK->OnClick = [this](TObject*) { LVAcceptAndClose(this, Accepted); };
+}
+
+void LVRunItemDialog(TKaForm* dialog, TKaDataObject* item, const bool& accepted)
+{
+    auto* held = dynamic_cast<TKaDataClassObject*>(item);
+    const std::unique_ptr<TKaDataClassObject> before(held ? new TKaDataClassObject(held) : nullptr);
+    LVRunDialog()(dialog);
+    if (before && dialog->ModalResult() != mrNone && !accepted)
+        item->Assign(before.get());
+}
+
+void LVAcceptAndClose(TKaForm* dialog, bool& accepted)
+{
+    accepted = true;
+    const std::weak_ptr<int> alive = dialog->AliveToken();
+    dialog->QueryCloseForm();
+    if (!alive.expired() && dialog->ModalResult() == mrNone)
+        accepted = false;
 }
 
 TKaReview* TLVItemDialog::Review() const

@@ -30,6 +30,8 @@ public:
     TKaCheckBox* Manual = nullptr;   // "Zadat údaje manuálně"
     TKaButton* Overit = nullptr;     // "Ověřit" / "Nahlížení do KN"
     TKaButton* OK = nullptr;
+    // Set once "OK" has closed the dialog: what it left in the item stays.
+    bool Accepted = false;
 
     // The frame of the deed (none: the deed is not told).
     TFQZLVFrame* Frame = nullptr;

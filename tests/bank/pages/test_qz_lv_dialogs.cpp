@@ -353,6 +353,135 @@ TEST_F(LVDialogs, AnOwnerLeftByEscapeIsAsItWasBeforeTheDialog)
     EXPECT_FALSE(owner->GetBool("IsValidated"));
 }
 
+// The parcel, building and unit dialogs store a field as the valuer leaves
+// it, and a number stored clears what the cadastre verified: left by Escape
+// or the close box, each gives its line back as it was; "OK" keeps the edit.
+TEST_F(LVDialogs, AParcelBuildingOrUnitLeftByEscapeIsAsItWasBeforeTheDialog)
+{
+    parcel->SetByte("IsPomocnaIdent", 1);
+    parcel->SetBool("IsValidated", true);
+    parcel->SetString("Id", "p-1");
+    parcel->SetDword("DruhPozemkuCode", 2);
+    parcel->SetDword("Vymera", 812);
+    building->SetString("ZpusobVyuziti", "bytový dům");
+    TKaDataObject* unit = dynamic_cast<TKaDataObject*>(deed->GetList("Jednotky")->GetItem(0));
+    ASSERT_NE(unit, nullptr);
+    unit->SetByte("IsPomocnaIdent", 1);
+    unit->SetBool("IsValidated", true);
+    unit->SetDword("TypJednotkyCode", 1);
+    unit->SetDword("ZpusobVyuzitiCode", 2);
+    unit->SetDword("SPodil 1", 1);
+    unit->SetDword("SPodil 2", 2);
+    unit->SetDword("SPodil P1", 1);
+    unit->SetDword("SPodil P2", 2);
+    Open();
+
+    const auto parcelAsBefore = [&](const std::string& how) {
+        EXPECT_EQ(Raw(parcel->GetString("PCKmen")), "120") << how;
+        EXPECT_EQ(Raw(parcel->GetString("PCPoddeleni")), "4") << how;
+        EXPECT_TRUE(parcel->GetBool("IsValidated")) << how;
+        EXPECT_EQ(Raw(parcel->GetString("Id")), "p-1") << how;
+        EXPECT_EQ(parcel->GetDword("DruhPozemkuCode"), 2u) << how;
+        EXPECT_EQ(parcel->GetDword("Vymera"), 812u) << how;
+    };
+    const auto buildingAsBefore = [&](const std::string& how) {
+        EXPECT_EQ(Raw(building->GetString("CP")), "15") << how;
+        EXPECT_EQ(Raw(building->GetString("CPAll")), "15") << how;
+        EXPECT_TRUE(building->GetBool("IsValidated")) << how;
+        EXPECT_EQ(Raw(building->GetString("ZpusobVyuziti")), "bytový dům") << how;
+        EXPECT_EQ(Raw(building->GetString("Id")), "b-1") << how;
+    };
+    const auto unitAsBefore = [&](const std::string& how) {
+        EXPECT_EQ(Raw(unit->GetString("CisloJednotky")), "7") << how;
+        EXPECT_EQ(unit->GetDword("TypJednotkyCode"), 1u) << how;
+        EXPECT_EQ(unit->GetDword("ZpusobVyuzitiCode"), 2u) << how;
+    };
+    // Types into the field and presses the keys (Tab with the shift given:
+    // the building's number is left backwards, as Tab takes the focus into
+    // its parts' sheet, which keeps Escape); "close box" closes the window
+    // as its title bar's button does.
+    struct Way {
+        const char* Name;
+        std::vector<Word> Keys;
+        bool CloseBox;
+    };
+    const Way ways[] = {
+        {"Escape, Escape", {VK_ESCAPE, VK_ESCAPE}, false},
+        {"Tab, Escape", {VK_TAB, VK_ESCAPE}, false},
+        {"Tab, Escape, Escape", {VK_TAB, VK_ESCAPE, VK_ESCAPE}, false},
+        {"Tab, close box", {VK_TAB}, true},
+    };
+    const auto leave = [&](TKaForm* d, TKaMainEdit* edit, const char* typed, const Way& w, TShiftState tab) {
+        edit->SetFocus();
+        VclTest::ProcessMessages();
+        VclTest::TypeText(typed);
+        VclTest::ProcessMessages();
+        for (Word key : w.Keys) {
+            if (Closed(d))
+                break;
+            VclTest::PressKey(key, key == VK_TAB ? tab : TShiftState());
+            VclTest::ProcessMessages();
+        }
+        if (w.CloseBox && !Closed(d)) {
+            d->Close();
+            VclTest::ProcessMessages();
+        }
+        return Closed(d);
+    };
+    int expected = 0;
+    for (const Way& w : ways) {
+        bool closed = false;
+        Answer<TFQZLVPozemek>([&](TFQZLVPozemek* d) { closed = leave(d, d->PCKmen, "7", w, {}); });
+        Press(frame->KaSheet3, 10, 0);
+        EXPECT_EQ(answered, ++expected);
+        EXPECT_TRUE(closed) << "parcel, " << w.Name;
+        parcelAsBefore(std::string("parcel, ") + w.Name);
+
+        closed = false;
+        Answer<TFQZLVStavba>([&](TFQZLVStavba* d) { closed = leave(d, d->CP, "9", w, TShiftState() << ssShift); });
+        Press(frame->KaSheet2, 5, 0);
+        EXPECT_EQ(answered, ++expected);
+        EXPECT_TRUE(closed) << "building, " << w.Name;
+        buildingAsBefore(std::string("building, ") + w.Name);
+
+        closed = false;
+        Answer<TFQZLVJednotka>([&](TFQZLVJednotka* d) { closed = leave(d, d->CisloJednotky, "8", w, {}); });
+        Press(frame->KaSheet4, 9, 0);
+        EXPECT_EQ(answered, ++expected);
+        EXPECT_TRUE(closed) << "unit, " << w.Name;
+        unitAsBefore(std::string("unit, ") + w.Name);
+    }
+
+    // OK keeps the number typed and stored, and the verification it cleared.
+    Answer<TFQZLVPozemek>([&](TFQZLVPozemek* d) {
+        TypeInto(d->PCKmen, "121");
+        Click(d->OK);
+        EXPECT_TRUE(Closed(d));
+    });
+    Press(frame->KaSheet3, 10, 0);
+    EXPECT_EQ(Raw(parcel->GetString("PCKmen")), "121");
+    EXPECT_FALSE(parcel->GetBool("IsValidated"));
+    Answer<TFQZLVStavba>([&](TFQZLVStavba* d) {
+        TypeInto(d->CP, "16");
+        Click(d->OK);
+        EXPECT_TRUE(Closed(d));
+    });
+    Press(frame->KaSheet2, 5, 0);
+    EXPECT_EQ(Raw(building->GetString("CP")), "16");
+    EXPECT_EQ(Raw(building->GetString("CPAll")), "16");
+    EXPECT_FALSE(building->GetBool("IsValidated"));
+    EXPECT_EQ(Raw(building->GetString("ZpusobVyuziti")), "");
+    Answer<TFQZLVJednotka>([&](TFQZLVJednotka* d) {
+        TypeInto(d->CisloJednotky, "9");
+        Click(d->OK);
+        EXPECT_TRUE(Closed(d));
+    });
+    Press(frame->KaSheet4, 9, 0);
+    EXPECT_EQ(Raw(unit->GetString("CisloJednotky")), "9");
+    EXPECT_EQ(unit->GetDword("TypJednotkyCode"), 0xFFFFFFFFu);
+    EXPECT_EQ(answered, expected + 3);
+}
+
 // An owner typed by hand: unticking "Zadat údaje manuálně" asks before the
 // typed name and address go (No keeps them, ticked), and "Ověřit" that puts
 // the cadastre's name in place of the typed one says so, naming both.
