@@ -437,7 +437,11 @@ TInputHeld::~TInputHeld() {
   for (std::function<void()>& action : actions) action();
   QPointer<QWidget> before = g_focusBefore;
   g_focusBefore = nullptr;
-  if (g_held == 0 && qApp) GiveFocusBack(before.data());
+  // A click given meanwhile decides where the keyboard goes (the keys after
+  // it were aimed where it put them), not the control the command began in.
+  const bool clicked = std::any_of(g_kept.begin(), g_kept.end(),
+                                   [](const TKept& k) { return k.kind == TKind::Press && !k.closeBox; });
+  if (g_held == 0 && qApp && !clicked) GiveFocusBack(before.data());
 }
 
 bool AtHoldEnd(std::function<void()> action) {
