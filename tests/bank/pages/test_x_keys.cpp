@@ -109,6 +109,30 @@ protected:
         std::filesystem::create_directories(screens);
         x->Screenshot(screens + "/" + name + ".png");
     }
+    // A new estimate whose first title deed holds the element in its list,
+    // shown on the deed's page: the page's frame (and the deed), or none.
+    TFQZLVFrame* DeedPageWith(const char* list, TKaDataObject* element, TKaDataObject** deedOut = nullptr)
+    {
+        InstallQZLVPage();
+        TKaReview* review = NewEstimate(101);
+        ComputeEstimate(review);
+        if (review->GetPartCount() < 1) {
+            delete element;
+            ADD_FAILURE() << "the new estimate has no part";
+            return nullptr;
+        }
+        TKaDataObject* deed = review->GetPart(0)->GetData();
+        deed->GetList(list)->Insert(element);
+        if (deedOut)
+            *deedOut = deed;
+        auto* w = TitlePage(review) ? dynamic_cast<TFPosudekBar*>(review->Window) : nullptr;
+        if (!w || !ClickPage(w, "Identifikace nemovitosti")) {
+            ADD_FAILURE() << "the deed's page is not shown";
+            return nullptr;
+        }
+        x->Settle(Pump);
+        return dynamic_cast<TFQZLVFrame*>(w->CurrentPage());
+    }
 
     vestora_test::XSession* x = nullptr;
     TMessageBoxUI* recording = nullptr;
@@ -227,21 +251,12 @@ TEST_F(XKeys, TheComparableWindowTakesTabAndTheTypedLocation)
 // building adds one and puts the focus into its first cell.
 TEST_F(XKeys, TheDeedsBuildingsTakeTabShiftTabAndEnterAddsOnTheNewLineOnly)
 {
-    InstallQZLVPage();
-    TKaReview* review = NewEstimate(101);
-    ComputeEstimate(review);
-    ASSERT_GE(review->GetPartCount(), 1);
-    TKaDataObject* deed = review->GetPart(0)->GetData();
     auto* building = new TKaDataClassObject(&DC_LV_STAVBA);
     building->SetDword("TypStavbyCode", 2);
     building->SetString("CPAll", "15");
     building->SetString("CP", "15");
-    deed->GetList("Stavby")->Insert(building);
-    ASSERT_NE(TitlePage(review), nullptr);
-    auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
-    ASSERT_TRUE(ClickPage(w, "Identifikace nemovitosti"));
-    x->Settle(Pump);
-    auto* frame = dynamic_cast<TFQZLVFrame*>(w->CurrentPage());
+    TKaDataObject* deed = nullptr;
+    TFQZLVFrame* frame = DeedPageWith("Stavby", building, &deed);
     ASSERT_NE(frame, nullptr);
     TKaSheet* sheet = frame->KaSheet2;
     ASSERT_EQ(sheet->GetLineCnt(), 2);
@@ -530,19 +545,9 @@ namespace {
 // that the share typed at once replaces it.
 TEST_F(XKeys, TheDeedsOwnersTakeTabInAlongAndOutAndARefusedShareIsSelected)
 {
-    InstallQZLVPage();
-    TKaReview* review = NewEstimate(101);
-    ComputeEstimate(review);
-    ASSERT_GE(review->GetPartCount(), 1);
-    TKaDataObject* deed = review->GetPart(0)->GetData();
     auto* owner = new TKaDataClassObject(&DC_LV_VLASTNIK);
     owner->SetString("Nazev", "Jan Novák");
-    deed->GetList("Vlastnici")->Insert(owner);
-    ASSERT_NE(TitlePage(review), nullptr);
-    auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
-    ASSERT_TRUE(ClickPage(w, "Identifikace nemovitosti"));
-    x->Settle(Pump);
-    auto* frame = dynamic_cast<TFQZLVFrame*>(w->CurrentPage());
+    TFQZLVFrame* frame = DeedPageWith("Vlastnici", owner);
     ASSERT_NE(frame, nullptr);
     TKaSheet* sheet = frame->KaSheet1;
     ASSERT_EQ(sheet->GetLineCnt(), 2);
