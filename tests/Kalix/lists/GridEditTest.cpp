@@ -31,6 +31,15 @@ protected:
         VclTest::ProcessMessages();
     }
     void Settle() { VclTest::ProcessMessages(); }
+    // A field of the window at the height given, walked by Tab (both ways).
+    TKaStringEdit* TabField(int top)
+    {
+        auto* field = new TKaStringEdit(form);
+        field->SetParent(form);
+        field->SetBounds(10, top, 100, 20);
+        field->SetWindowUserData(NAV_BOTH);
+        return field;
+    }
     TKaGrid* g = nullptr;
 };
 
@@ -795,14 +804,8 @@ TEST_F(GridEditTest, TabPastTheLastCellLeavesTheGrid)
 {
     delete g;
     g = MakeGrid(rtSeq);
-    auto* before = new TKaStringEdit(form);
-    before->SetParent(form);
-    before->SetBounds(10, 0, 100, 20);
-    before->SetWindowUserData(NAV_BOTH);
-    auto* after = new TKaStringEdit(form);
-    after->SetParent(form);
-    after->SetBounds(10, 300, 100, 20);
-    after->SetWindowUserData(NAV_BOTH);
+    TabField(0);  // the field before the grid
+    TKaStringEdit* after = TabField(300);
     g->SetTop(40);
     Settle();
     const int lastRow = g->RowCount() - 1;
@@ -833,14 +836,8 @@ namespace {
 // previous field of the window; Tab and the arrows pass over it too.
 TEST_F(GridEditTest, ShiftTabOnTheFirstCellLeavesTheGridOverTheCaptionColumn)
 {
-    auto* before = new TKaStringEdit(form);
-    before->SetParent(form);
-    before->SetBounds(10, 0, 100, 20);
-    before->SetWindowUserData(NAV_BOTH);
-    auto* after = new TKaStringEdit(form);
-    after->SetParent(form);
-    after->SetBounds(10, 300, 100, 20);
-    after->SetWindowUserData(NAV_BOTH);
+    TKaStringEdit* before = TabField(0);
+    TabField(300);  // the field after the grid
     g->SetTop(40);
     Settle();
     struct Step {
