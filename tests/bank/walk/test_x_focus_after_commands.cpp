@@ -69,13 +69,17 @@ std::string NameOf(TWinControl* c)
 // valuer answers it, until none has stood for a while: a box with Return, a
 // dialog with the keys `dialogKey` gives (Return unless told). A window
 // still up at the end is given Escape, then cancelled, so that a test never
-// waits for ever in its loop.
+// waits for ever in its loop. Before the first window it waits `firstMs`
+// (a command's first box may come after a long write); after the last it
+// ends once none has stood for 1,5 s.
 class Answerer : public std::enable_shared_from_this<Answerer> {
 public:
     using DialogKey = std::function<std::string(QWidget* dialog)>;
-    static std::shared_ptr<Answerer> Start(vestora_test::XSession* x, DialogKey dialogKey = nullptr)
+    static std::shared_ptr<Answerer> Start(vestora_test::XSession* x, DialogKey dialogKey = nullptr,
+                                           int firstMs = 12000)
     {
         std::shared_ptr<Answerer> a(new Answerer(x, std::move(dialogKey)));
+        a->firstSteps_ = firstMs / kStepMs;
         a->Next();
         return a;
     }
@@ -89,7 +93,7 @@ private:
     void Next()
     {
         std::weak_ptr<Answerer> self = weak_from_this();
-        QTimer::singleShot(300, qApp, [self] {
+        QTimer::singleShot(kStepMs, qApp, [self] {
             if (auto a = self.lock())
                 a->Step();
         });
@@ -123,14 +127,16 @@ private:
                 if (auto* dialog = qobject_cast<QDialog*>(modal))
                     dialog->reject();
             }
-        } else if (!up && ++quiet_ > (answered_ ? 5 : 40)) {
+        } else if (!up && ++quiet_ > (answered_ ? 1500 / kStepMs : firstSteps_)) {
             done_ = true;
             return;
         }
         Next();
     }
+    static constexpr int kStepMs = 300;
     vestora_test::XSession* x_;
     DialogKey dialogKey_;
+    int firstSteps_ = 40;
     int answered_ = 0, keys_ = 0, quiet_ = 0;
     bool done_ = false;
 };
@@ -163,7 +169,8 @@ protected:
     void TearDown() override
     {
         if (x) {
-            auto answer = Answerer::Start(x);
+            // Whatever a failed test left up is on the screen by now.
+            auto answer = Answerer::Start(x, nullptr, 1500);
             x->WaitFor([&] { return answer->Done(); }, Pump, 20000);
         }
         printerHook.Restore();
