@@ -6,6 +6,7 @@
 #                                    on the same tree
 #   scripts/run-fuzz.sh explore [S]  a longer exploratory run, S seconds in
 #                                    all (default VESTORA_FUZZ_SECONDS or 180)
+#   scripts/run-fuzz.sh build        only builds the targets
 #   scripts/run-fuzz.sh twice        the test command's step twice on this
 #                                    tree, the second time with targets
 #                                    built anew, without the compiler cache,
@@ -23,6 +24,13 @@
 # from those inputs and an empty working corpus of its own: nothing of an
 # earlier run is read, so it fails only on a fault of the tree. Each
 # target runs so that the same tree repeats the same run (see check_target).
+#
+# With VESTORA_FUZZ_RUN_DIR set, the step runs on the targets as they were
+# built (scripts/run-fuzz.sh build) and keeps its work and logs in that
+# folder instead of the fuzz build's: several steps then run side by side
+# on one build (the test run_fuzz runs three so). The folder's out/ is a
+# link to the build's, so that every target is started by the same
+# relative name as in the build's own folder.
 #
 # The exploratory run shares its time evenly between the targets, each at
 # least 15 s, and keeps what it finds in a corpus under the fuzz build
@@ -47,7 +55,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode=check
-if [ "${1:-}" = explore ] || [ "${1:-}" = twice ]; then
+if [ "${1:-}" = explore ] || [ "${1:-}" = twice ] || [ "${1:-}" = build ]; then
   mode="$1"
   shift
 fi
@@ -62,6 +70,14 @@ case "$total$seed" in
 esac
 mkdir -p "$build"
 build="$(cd "$build" && pwd -P)"
+# Where a step keeps its work and logs (see above); empty: the build's folder.
+run=""
+if [ -n "${VESTORA_FUZZ_RUN_DIR:-}" ]; then
+  [ "$mode" = check ] || { echo "VESTORA_FUZZ_RUN_DIR is for the test command's step only" >&2; exit 2; }
+  mkdir -p "$VESTORA_FUZZ_RUN_DIR"
+  run="$(cd "$VESTORA_FUZZ_RUN_DIR" && pwd -P)"
+  [ "$run" != "$build" ] || run=""
+fi
 . "$here/scripts/ccache-env.sh"
 
 # Builds the targets in a folder (its src/ the converted sources, its out/
@@ -95,6 +111,12 @@ build_targets() {
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG -fdebug-compilation-dir=." \
     -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON -DVESTORA_UNITY_BATCH=64 -DVESTORA_UNITY_BYTES=100000 >/dev/null
   cmake --build "$folder/out" -j "${VESTORA_JOBS:-$(nproc)}" --target fuzz_all
+  list_targets "$folder"
+}
+
+# Lists the targets built in a folder in targets, in the order they run.
+list_targets() {
+  local folder="$1" source f
   # One target per fuzz/fuzz_*.cpp (an executable left over from a removed
   # target is not run).
   targets=()
@@ -173,7 +195,7 @@ check_target() {
   local f="$1" name="$2" short="${2#fuzz_}" runs work inputs=() status=0
   runs="$(runs_of "$short")" || return 1
   # A folder of a fixed name (see below why).
-  work="$build/work/$name"
+  work="${run:-$build}/work/$name"
   rm -rf "$work"
   mkdir -p "$work/corpus" "$work/inputs"
   [ -d "$here/fuzz/corpus/$short" ] && mapfile -t -O "${#inputs[@]}" inputs < <(find "$here/fuzz/corpus/$short" -type f | sort)
@@ -255,7 +277,14 @@ if [ "$mode" != explore ]; then
   done
 fi
 
-build_targets "$build"
+if [ -n "$run" ]; then
+  # The targets as built, started through the link.
+  ln -sfn "$build/out" "$run/out"
+  list_targets "$build"
+else
+  build_targets "$build"
+fi
+[ "$mode" != build ] || { echo "fuzz targets built"; exit 0; }
 
 # Every input named as found is there (a typo must not leave it out).
 for f in "${targets[@]}"; do
@@ -295,8 +324,8 @@ result_of() {
 run_targets() {
   local logs="$1" failed=() f name
   declare -A running=()
-  rm -rf "$logs" "$build/work"
-  mkdir -p "$logs" "$build/work"
+  rm -rf "$logs" "${run:-$build}/work"
+  mkdir -p "$logs" "${run:-$build}/work"
   # Waits for one target to end and reports it.
   reap() {
     local pid name status=0
@@ -332,7 +361,7 @@ run_targets() {
 case "$mode" in
   check)
     echo "fuzzing ${#targets[@]} targets: their inputs replayed, then a fixed number of runs each from seed $seed, ${jobs} at a time"
-    run_targets "$build/logs" || exit 1
+    run_targets "${run:-$build}/logs" || exit 1
     ;;
   explore)
     echo "fuzzing ${#targets[@]} targets for ${seconds}s each (budget ${total}s), ${jobs} at a time"

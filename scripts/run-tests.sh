@@ -65,12 +65,13 @@ alone=$!
 cd "$build"
 # A test program that crashes once under full load is run a second time;
 # one that passed only then is listed as flaky (scripts/run-ctest.sh). The
-# test run_fuzz builds the fuzz targets among the tests. CTest runs one
+# test run_fuzz builds the fuzz targets and runs the fuzz step among the
+# tests. CTest runs one
 # entry more than there are cores: a few entries mostly wait (the network's
 # deadlines, the starter's relay, the cadastre service: 70 s of waiting
 # against 4 s of work), and a core they hold idle does another entry's work.
 tests=0
-rm -rf "$build/Testing/bench"
+rm -rf "$build/Testing/bench" "$build/Testing/fuzz-step.log" "$build/Testing/fuzz-step.status"
 "$here/scripts/run-ctest.sh" "$build" "$((jobs + 1))" || tests=$?
 alone_status=0
 wait "$alone" || alone_status=$?
@@ -81,4 +82,11 @@ echo "Benchmarks against their goals:"
 cat "$build"/Testing/bench/*.txt 2>/dev/null || true
 [ "$tests" -eq 0 ] || exit "$tests"
 [ "$alone_status" -eq 0 ] || exit "$alone_status"
-"$here/scripts/run-fuzz.sh"
+# The fuzz step ran among the tests, beside the test run_fuzz's own runs
+# once the targets were built (tests/scripts/test_run_fuzz.sh): its output
+# follows. Where it did not run there, it runs now.
+if [ "$(cat "$build/Testing/fuzz-step.status" 2>/dev/null)" = 0 ]; then
+  cat "$build/Testing/fuzz-step.log"
+else
+  "$here/scripts/run-fuzz.sh"
+fi

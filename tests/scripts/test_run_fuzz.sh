@@ -11,6 +11,13 @@
 # targets' replay once read the developer's profile file, which made an
 # input of the report engine's target fail. A target that fuzz/runs.txt
 # gives no number of runs fails the step before anything is built.
+#
+# The targets are built once; the two runs and the test command's own fuzz
+# step then run side by side on that build (each in a folder of its own:
+# VESTORA_FUZZ_RUN_DIR). The step's output and status are left in the
+# build folder's Testing/fuzz-step.log and fuzz-step.status, which
+# scripts/run-tests.sh shows after the tests instead of running the step
+# again.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$(cd "$1" && pwd)" || exit 2
@@ -44,19 +51,48 @@ out="$(env -u VESTORA_FUZZ_RUNS VESTORA_FUZZ_BUILD_DIR="$tree/build" bash "$tree
   || fail "a target without its runs ($dropped): exit $rc, output: $(tail -n 5 <<<"$out")"
 [ ! -e "$tree/build/src" ] || fail "a target without its runs: the targets were built before the check"
 
+fuzz_build="${VESTORA_FUZZ_BUILD_DIR:-$here/build-fuzz}"
+step_log="$build/Testing/fuzz-step.log"
+step_status="$build/Testing/fuzz-step.status"
+mkdir -p "$build/Testing"
+rm -f "$step_log" "$step_status"
+if ! bash "$here/scripts/run-fuzz.sh" build >"$work/build.log" 2>&1; then
+  tail -n 60 "$work/build.log"
+  echo "FAILED: the fuzz targets do not build"
+  exit 1
+fi
+# The test command's step, as scripts/run-tests.sh would run it.
+(
+  status=0
+  VESTORA_FUZZ_RUN_DIR="$fuzz_build/runs/step" bash "$here/scripts/run-fuzz.sh" >"$step_log" 2>&1 || status=$?
+  echo "$status" >"$step_status"
+) &
+step=$!
+homes=()
 for home in bare profiled; do
   # The caller's own folders: only the home says where they are.
-  if ! env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u TMPDIR HOME="$work/$home" VESTORA_FUZZ_RUNS="$runs" \
-       bash "$here/scripts/run-fuzz.sh" >"$work/$home.log" 2>&1; then
+  env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u TMPDIR HOME="$work/$home" VESTORA_FUZZ_RUNS="$runs" \
+    VESTORA_FUZZ_RUN_DIR="$fuzz_build/runs/$home" VESTORA_FUZZ_JOBS=3 \
+    bash "$here/scripts/run-fuzz.sh" >"$work/$home.log" 2>&1 &
+  homes+=($!)
+done
+for home in bare profiled; do
+  if ! wait "${homes[0]}"; then
     grep -v '^Running: \|^Executed ' "$work/$home.log" | tail -n 40
     grep -E 'invariant broken|ERROR|^inputs/[0-9]+ is |^fuzzing failed' "$work/$home.log"
     fail "the fuzz step fails for a home that is $home"
   fi
+  homes=("${homes[@]:1}")
   grep '^result fuzz_' "$work/$home.log" | sort -u >"$work/$home.results"
   count="$(wc -l <"$work/$home.results")"
   [ "$count" -eq "$targets" ] || fail "a home that is $home: $count result lines for $targets targets"
   grep -q 'DONE cov: ' "$work/$home.results" || fail "a home that is $home: no target ran to its end"
 done
+wait "$step"
+if [ "$(cat "$step_status")" != 0 ]; then
+  tail -n 80 "$step_log"
+  fail "the test command's fuzz step fails"
+fi
 if ! diff "$work/bare.results" "$work/profiled.results"; then
   fail "the profile file in the home changed the fuzz step's results"
 fi
