@@ -17,19 +17,21 @@ endif()
 # estimate (a test each) run in two entries of their own, the viewing and
 # derived items' walks of every document in two more, the outputs' and
 # imports' walks in one, the table of the commands that wait against the
-# ways of closing in two, the same input through the window system in two:
-# side by side, each well under a minute.
+# ways of closing in two, the same input through the window system in
+# three and where the keys go after a command in two: side by side, each
+# well under a minute.
 vestora_tests(bank/walk shell PARTS
               estimates "Stored/StoredEstimateWalk.*" 2
               viewing "ViewingWalk.*:DerivedItemsWalk.*" 2
               outputs "ProtocolOutputs.*:ImportWalk.*:ApartmentBuildingWalk.*:DeedVerificationSequence.*:EFilingWalk.*" 1
               closes "*CommandWaitCloses*" 2
-              x "*XInputDuringCommands*" 2
-              xfocus "*XFocusAfter*" 1)
+              x "*XInputDuringCommands*" 3
+              xfocus "*XFocusAfter*" 2)
 # The input given while a command waits, and where the keys go after a
 # command's boxes and a dialog, through the window system: side by side,
 # each on a desktop of its own.
-vestora_x_session(test_bank_walk_x_1 test_bank_walk_x_2 test_bank_walk_xfocus)
+vestora_x_session(test_bank_walk_x_1 test_bank_walk_x_2 test_bank_walk_x_3 test_bank_walk_xfocus_1
+                  test_bank_walk_xfocus_2)
 if(TARGET test_bank_walk)
   vestora_link_whole(test_bank_walk kalix_core model methods bank_model kalix_controls kalix_lists kalix_richtext
                      reports frames_land frames_buildings tools photo bank_pages)
