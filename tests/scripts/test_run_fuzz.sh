@@ -68,11 +68,14 @@ fi
   echo "$status" >"$step_status"
 ) &
 step=$!
+# The two runs take three targets at a time each where the step takes six
+# (on fewer than six cores, one each).
+home_jobs=$(( $(nproc) >= 6 ? 3 : 1 ))
 homes=()
 for home in bare profiled; do
   # The caller's own folders: only the home says where they are.
   env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u TMPDIR HOME="$work/$home" VESTORA_FUZZ_RUNS="$runs" \
-    VESTORA_FUZZ_RUN_DIR="$fuzz_build/runs/$home" VESTORA_FUZZ_JOBS=3 \
+    VESTORA_FUZZ_RUN_DIR="$fuzz_build/runs/$home" VESTORA_FUZZ_JOBS="$home_jobs" \
     bash "$here/scripts/run-fuzz.sh" >"$work/$home.log" 2>&1 &
   homes+=($!)
 done
