@@ -1,6 +1,6 @@
 #include "platform/crypto/Sha1.h"
 
-#include <openssl/evp.h>
+#include "platform/crypto/CryptoLibrary.h"
 
 #include <algorithm>
 
@@ -8,25 +8,29 @@
 
 namespace {
 
+const crypto::TCryptoLibrary& Api() { return crypto::Library(); }
+
 EVP_MD_CTX* Ctx(void* p) { return static_cast<EVP_MD_CTX*>(p); }
 
 }  // namespace
 
 Sha1::Sha1()
 {
-  ctx_ = EVP_MD_CTX_new();
+  if (!Api().loaded)
+    throw std::runtime_error(std::string("SHA-1: the crypto library ") + crypto::kLibraryName + " cannot be loaded");
+  ctx_ = Api().EVP_MD_CTX_new();
   if (!ctx_) throw std::runtime_error("SHA-1: no memory for the digest context");
   Reset();
 }
 
 Sha1::~Sha1()
 {
-  EVP_MD_CTX_free(Ctx(ctx_));
+  Api().EVP_MD_CTX_free(Ctx(ctx_));
 }
 
 void Sha1::Reset()
 {
-  if (EVP_DigestInit_ex(Ctx(ctx_), EVP_sha1(), nullptr) != 1)
+  if (Api().EVP_DigestInit_ex(Ctx(ctx_), Api().EVP_sha1(), nullptr) != 1)
     throw std::runtime_error("SHA-1: the digest cannot be started");
   final_ = false;
   std::fill(digest_, digest_ + kDigestSize, 0);
@@ -36,7 +40,7 @@ void Sha1::Update(const void* data, size_t size)
 {
   if (final_) throw std::logic_error("SHA-1: update after the digest was finished");
   if (size == 0) return;
-  if (EVP_DigestUpdate(Ctx(ctx_), data, size) != 1)
+  if (Api().EVP_DigestUpdate(Ctx(ctx_), data, size) != 1)
     throw std::runtime_error("SHA-1: the digest cannot take the data");
 }
 
@@ -44,7 +48,7 @@ void Sha1::Final()
 {
   if (final_) return;
   unsigned int len = 0;
-  if (EVP_DigestFinal_ex(Ctx(ctx_), digest_, &len) != 1 || len != kDigestSize)
+  if (Api().EVP_DigestFinal_ex(Ctx(ctx_), digest_, &len) != 1 || len != kDigestSize)
     throw std::runtime_error("SHA-1: the digest cannot be finished");
   final_ = true;
 }

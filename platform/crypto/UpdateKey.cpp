@@ -1,7 +1,7 @@
 // The update signing key and the signature check.
 #include "platform/crypto/UpdateKey.h"
 
-#include <openssl/evp.h>
+#include "platform/crypto/CryptoLibrary.h"
 
 #include <atomic>
 #include <cstdio>
@@ -16,6 +16,8 @@ namespace {
 constexpr PublicKey kBuiltInKey = {0x3b, 0x6a, 0x27, 0xbc, 0xce, 0xb6, 0xa4, 0x2d, 0x62, 0xa3, 0xa8,
                                    0xd0, 0x2a, 0x6f, 0x0d, 0x73, 0x65, 0x32, 0x15, 0x77, 0x1d, 0xe2,
                                    0x43, 0xa6, 0x3a, 0xc0, 0x48, 0xa1, 0x8b, 0x59, 0xda, 0x29};
+
+const crypto::TCryptoLibrary& Api() { return crypto::Library(); }
 
 std::mutex g_mutex;
 PublicKey g_key = kBuiltInKey;
@@ -43,43 +45,45 @@ void ResetKey()
 bool FileDigest(const std::string& path, std::array<std::uint8_t, 64>& digest)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f)
+    if (!f || !Api().loaded)
         return false;
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha512(), nullptr) != 1)
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(Api().EVP_MD_CTX_new(), Api().EVP_MD_CTX_free);
+    if (!ctx || Api().EVP_DigestInit_ex(ctx.get(), Api().EVP_sha512(), nullptr) != 1)
         return false;
     unsigned char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
-        if (EVP_DigestUpdate(ctx.get(), buf, n) != 1)
+        if (Api().EVP_DigestUpdate(ctx.get(), buf, n) != 1)
             return false;
     if (std::ferror(f.get()))
         return false;
     unsigned len = 0;
-    return EVP_DigestFinal_ex(ctx.get(), digest.data(), &len) == 1 && len == 64;
+    return Api().EVP_DigestFinal_ex(ctx.get(), digest.data(), &len) == 1 && len == 64;
 }
 
 std::array<std::uint8_t, 64> BytesDigest(const void* data, std::size_t size)
 {
     std::array<std::uint8_t, 64> d{};
+    if (!Api().loaded)
+        return d;
     unsigned len = 0;
-    EVP_Digest(data, size, d.data(), &len, EVP_sha512(), nullptr);
+    Api().EVP_Digest(data, size, d.data(), &len, Api().EVP_sha512(), nullptr);
     return d;
 }
 
 bool VerifyDigest(const std::array<std::uint8_t, 64>& digest, const std::string& signature)
 {
-    if (signature.size() != 64)
+    if (signature.size() != 64 || !Api().loaded)
         return false;
     const PublicKey key = CurrentKey();
     std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> pkey(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()), EVP_PKEY_free);
+        Api().EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()), Api().EVP_PKEY_free);
     if (!pkey)
         return false;
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(Api().EVP_MD_CTX_new(), Api().EVP_MD_CTX_free);
+    if (!ctx || Api().EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
         return false;
-    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+    return Api().EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
                             digest.data(), digest.size()) == 1;
 }
 

@@ -2,6 +2,9 @@
 // starter, the version record, a single instance per user and program file.
 #include "test_startup_harness.h"
 
+#include <algorithm>
+#include <fstream>
+
 #include "Kalix/core/Kadataobject.h"
 #include "methods/BudovyAHaly.h"
 #include "model/ReviewTypes.h"
@@ -291,6 +294,41 @@ TEST(ProgramRun, DamagedOptionsComeBackFromTheBackup)
 // The bank's code books are read when the program starts, before any
 // estimate or export asks for them: a damaged code book beside the program
 // is reported by its box during the start, a sound one gives none.
+// The libraries a started program has mapped, by file name.
+std::vector<std::string> MappedLibraries(pid_t pid)
+{
+    std::vector<std::string> names;
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t slash = line.rfind('/');
+        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+            names.push_back(line.substr(slash + 1));
+    }
+    return names;
+}
+
+// The crypto library and the transfer library are loaded when a digest, a
+// signature or a transfer first needs them: a start that has come up has
+// mapped neither.
+TEST(ProgramRun, AStartMapsNeitherTheCryptoNorTheTransferLibrary)
+{
+    ProgramWorld world;
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    pid_t pid = world.Start({});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s), kAllStatus);
+    const std::vector<std::string> mapped = MappedLibraries(pid);
+    EXPECT_EQ(world.Stop(pid), 0);
+    // The toolkit's widgets are there: the list was read from a live program.
+    EXPECT_TRUE(std::any_of(mapped.begin(), mapped.end(),
+                            [](const std::string& n) { return n.rfind("libQt6Widgets.so", 0) == 0; }));
+    for (const char* library : {"libcrypto.so", "libssl.so", "libcurl.so", "libQt6Network.so"})
+        EXPECT_TRUE(std::none_of(mapped.begin(), mapped.end(),
+                                 [&](const std::string& n) { return n.rfind(library, 0) == 0; }))
+            << library;
+}
+
 TEST(ProgramRun, CodeBooksAreReadAtStart)
 {
     using namespace std::chrono_literals;
