@@ -1,6 +1,7 @@
 #include "shell/ProgramFileCheck.h"
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <set>
 
@@ -63,6 +64,42 @@ std::vector<std::string> DamagedProgramFileMessages(const TKaString& stylesPath)
     for (std::string& message : LexikonMessages(TLexikonCheck::Opening))
         out.push_back(std::move(message));
     return out;
+}
+
+namespace {
+
+struct TEarlyCheck {
+    std::string stylesPath;
+    std::future<std::vector<std::string>> messages;
+};
+
+// The check begun early (main thread only).
+TEarlyCheck& EarlyCheck()
+{
+    static auto* check = new TEarlyCheck;
+    return *check;
+}
+
+}  // namespace
+
+void BeginDamagedProgramFileCheck(const TKaString& stylesPath)
+{
+    TEarlyCheck& check = EarlyCheck();
+    if (check.messages.valid())
+        check.messages.wait();
+    check.stylesPath = stylesPath.c_str();
+    check.messages = std::async(std::launch::async, [stylesPath] { return DamagedProgramFileMessages(stylesPath); });
+}
+
+std::vector<std::string> TakeDamagedProgramFileMessages(const TKaString& stylesPath)
+{
+    TEarlyCheck& check = EarlyCheck();
+    if (!check.messages.valid())
+        return DamagedProgramFileMessages(stylesPath);
+    std::vector<std::string> messages = check.messages.get();
+    if (check.stylesPath != stylesPath.c_str())
+        return DamagedProgramFileMessages(stylesPath);
+    return messages;
 }
 
 std::vector<std::string> DamagedLexikonPageMessages()

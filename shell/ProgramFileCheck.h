@@ -19,6 +19,12 @@
 // the lexicon is the one LexikonDatabasePath() names, checked as far as
 // opening it needs.
 std::vector<std::string> DamagedProgramFileMessages(const TKaString& stylesPath);
+// The same check begun on a worker thread while the main window is built
+// (it reads files only); TakeDamagedProgramFileMessages gives its messages,
+// waiting for it when it has not ended, and checks at once when none was
+// begun for that file or it was taken already.
+void BeginDamagedProgramFileCheck(const TKaString& stylesPath);
+std::vector<std::string> TakeDamagedProgramFileMessages(const TKaString& stylesPath);
 // The message for a lexicon whose pages are damaged, read whole (empty when
 // it is sound or missing, and when opening it fails: the start names that).
 std::vector<std::string> DamagedLexikonPageMessages();

@@ -150,6 +150,13 @@ private:
 namespace {
 
 // The steps whose modules are part of the program now.
+// The style file the global collection is read from: the data folder's
+// copy when the program folder is not writable.
+TKaString StylesFileRead()
+{
+    return TKaString(platform::AnsiPath(kaprogfiles::PathForReading("kastyles.ini")).c_str());
+}
+
 TStartupServices DefaultStartupServices()
 {
     TStartupServices s;
@@ -623,8 +630,7 @@ void StartApplication(const char* commandLine)
     // (the style file the collection was read from: the data folder's copy
     // when the program folder is not writable).  Of the lexicon, what
     // opening it needs; its pages are read once the window is up.
-    const TKaString stylesRead(platform::AnsiPath(kaprogfiles::PathForReading("kastyles.ini")).c_str());
-    for (const std::string& message : DamagedProgramFileMessages(stylesRead))
+    for (const std::string& message : TakeDamagedProgramFileMessages(StylesFileRead()))
         ShowDamagedProgramFile(message);
     // An estimate opened while the lexicon is damaged opens without it,
     // the damage named once (by then, most often, just above).
@@ -788,6 +794,10 @@ int VestoraMain(int argc, char** argv)
             vcl::LoadToolkitAhead();
             Application->Title = "Vestora - Program pro oceňování nemovitostí";
             CreateGlobalStyleCollection();
+            // The style file and the lexicon are checked beside the
+            // building of the main window; the start names what was found
+            // where it always did.
+            BeginDamagedProgramFileCheck(StylesFileRead());
             // Code-book fields read the bank's code books from the first form on.
             InstallCodeBookProvider();
             CreateMainWindowForm();

@@ -89,6 +89,35 @@ TEST(ProgramFiles, DamagedStylesAndLexiconAreNamed)
     }
 }
 
+// The check begun beside the building of the main window gives what the
+// check at its place gives: for the file it was begun for, once; for any
+// other file, or taken a second time, the file is checked at once.
+TEST(ProgramFiles, TheCheckBegunEarlyNamesWhatTheFilesHoldWhenTaken)
+{
+    const std::string d = Folder();
+    LexikonPath restore;
+    SetLexikonDatabasePath(d + "Lexikon.db");
+    const std::string stylesHead = "Soubor " + d + "kastyles.ini se styly odstavců se nepodařilo načíst. "
+                                   "Nastala chyba:\r\n";
+    const std::string cut = stylesHead + "Soubor je zkrácený.\r\n";
+    Write(d + "kastyles.ini", "[WPTOOLS-STYLES]\r\n[Nadpis]\r\nSize=14");
+    const TKaString styles((d + "kastyles.ini").c_str());
+
+    BeginDamagedProgramFileCheck(styles);
+    EXPECT_EQ(TakeDamagedProgramFileMessages(styles), std::vector<std::string>{cut});
+    // Taken: the file as it is now.
+    Write(d + "kastyles.ini", "[WPTOOLS-STYLES]\r\n[Nadpis]\r\nSize=14\r\n");
+    EXPECT_EQ(TakeDamagedProgramFileMessages(styles), std::vector<std::string>{});
+
+    // Begun for one file, taken for another: the other is checked.
+    Write(d + "other.ini", "Size=14\r\n");
+    BeginDamagedProgramFileCheck(styles);
+    EXPECT_EQ(TakeDamagedProgramFileMessages((d + "other.ini").c_str()),
+              std::vector<std::string>{"Soubor " + d +
+                                       "other.ini se styly odstavců se nepodařilo načíst. Nastala chyba:\r\n"
+                                       "Soubor neobsahuje styly odstavců.\r\n"});
+}
+
 // The start reads of the lexicon what opening it needs: a page damaged deep
 // in the file is not named then, but once the window is up (the worker
 // that reads the pages whole, its box shown from the message loop), in the
