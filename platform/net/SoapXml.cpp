@@ -1,15 +1,77 @@
 // SOAP envelopes and replies over libxml2.
 #include "platform/net/SoapXml.h"
 
+#include <dlfcn.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlwriter.h>
 
 #include <cstring>
+#include <type_traits>
 
 namespace net {
 
 namespace {
+
+// The XML library, loaded when the first envelope is written or the first
+// reply read (the cadastre and e-filing services) rather than by every
+// start. When it cannot be loaded, no envelope is written and no reply
+// read: a request fails as one the library could not build ("libxml2").
+struct TXmlLibrary {
+    bool loaded = false;
+    decltype(&::xmlBufferContent) xmlBufferContent = nullptr;
+    decltype(&::xmlBufferCreate) xmlBufferCreate = nullptr;
+    decltype(&::xmlBufferFree) xmlBufferFree = nullptr;
+    decltype(&::xmlBufferLength) xmlBufferLength = nullptr;
+    decltype(&::xmlCtxtGetLastError) xmlCtxtGetLastError = nullptr;
+    decltype(&::xmlCtxtReadMemory) xmlCtxtReadMemory = nullptr;
+    decltype(&::xmlDocGetRootElement) xmlDocGetRootElement = nullptr;
+    decltype(&::xmlFreeDoc) xmlFreeDoc = nullptr;
+    decltype(&::xmlFreeParserCtxt) xmlFreeParserCtxt = nullptr;
+    decltype(&::xmlFreeTextWriter) xmlFreeTextWriter = nullptr;
+    decltype(&::xmlNewParserCtxt) xmlNewParserCtxt = nullptr;
+    decltype(&::xmlNewTextWriterMemory) xmlNewTextWriterMemory = nullptr;
+    decltype(&::xmlTextWriterEndDocument) xmlTextWriterEndDocument = nullptr;
+    decltype(&::xmlTextWriterStartDocument) xmlTextWriterStartDocument = nullptr;
+    decltype(&::xmlTextWriterStartElementNS) xmlTextWriterStartElementNS = nullptr;
+    decltype(&::xmlTextWriterWriteAttribute) xmlTextWriterWriteAttribute = nullptr;
+    decltype(&::xmlTextWriterWriteElement) xmlTextWriterWriteElement = nullptr;
+};
+
+const TXmlLibrary& Xml()
+{
+    static const TXmlLibrary library = [] {
+        TXmlLibrary api;
+        void* handle = ::dlopen("libxml2.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return api;
+        bool all = true;
+        auto get = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+            all = all && function != nullptr;
+        };
+        get(api.xmlBufferContent, "xmlBufferContent");
+        get(api.xmlBufferCreate, "xmlBufferCreate");
+        get(api.xmlBufferFree, "xmlBufferFree");
+        get(api.xmlBufferLength, "xmlBufferLength");
+        get(api.xmlCtxtGetLastError, "xmlCtxtGetLastError");
+        get(api.xmlCtxtReadMemory, "xmlCtxtReadMemory");
+        get(api.xmlDocGetRootElement, "xmlDocGetRootElement");
+        get(api.xmlFreeDoc, "xmlFreeDoc");
+        get(api.xmlFreeParserCtxt, "xmlFreeParserCtxt");
+        get(api.xmlFreeTextWriter, "xmlFreeTextWriter");
+        get(api.xmlNewParserCtxt, "xmlNewParserCtxt");
+        get(api.xmlNewTextWriterMemory, "xmlNewTextWriterMemory");
+        get(api.xmlTextWriterEndDocument, "xmlTextWriterEndDocument");
+        get(api.xmlTextWriterStartDocument, "xmlTextWriterStartDocument");
+        get(api.xmlTextWriterStartElementNS, "xmlTextWriterStartElementNS");
+        get(api.xmlTextWriterWriteAttribute, "xmlTextWriterWriteAttribute");
+        get(api.xmlTextWriterWriteElement, "xmlTextWriterWriteElement");
+        api.loaded = all;
+        return api;
+    }();
+    return library;
+}
 
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 const xmlChar* X(const std::string& s) { return X(s.c_str()); }
@@ -22,29 +84,31 @@ std::string BuildSoapRequest(const std::string& prefix, const std::string& names
                              const std::string& operation,
                              const std::vector<std::pair<std::string, std::string>>& parameters)
 {
-    xmlBufferPtr buffer = xmlBufferCreate();
+    if (!Xml().loaded)
+        return {};
+    xmlBufferPtr buffer = Xml().xmlBufferCreate();
     if (!buffer)
         return {};
-    xmlTextWriterPtr w = xmlNewTextWriterMemory(buffer, 0);
+    xmlTextWriterPtr w = Xml().xmlNewTextWriterMemory(buffer, 0);
     if (!w) {
-        xmlBufferFree(buffer);
+        Xml().xmlBufferFree(buffer);
         return {};
     }
-    bool ok = xmlTextWriterStartDocument(w, nullptr, "UTF-8", nullptr) >= 0 &&
-              xmlTextWriterStartElementNS(w, X("soapenv"), X("Envelope"),
+    bool ok = Xml().xmlTextWriterStartDocument(w, nullptr, "UTF-8", nullptr) >= 0 &&
+              Xml().xmlTextWriterStartElementNS(w, X("soapenv"), X("Envelope"),
                                           X("http://schemas.xmlsoap.org/soap/envelope/")) >= 0 &&
-              xmlTextWriterWriteAttribute(w, X("xmlns:xsd"), X("http://www.w3.org/2001/XMLSchema")) >= 0 &&
-              xmlTextWriterWriteAttribute(w, X("xmlns:xsi"), X("http://www.w3.org/2001/XMLSchema-instance")) >= 0 &&
-              xmlTextWriterStartElementNS(w, X("soapenv"), X("Body"), nullptr) >= 0 &&
-              xmlTextWriterStartElementNS(w, X(prefix), X(operation), X(namespaceUri)) >= 0;
+              Xml().xmlTextWriterWriteAttribute(w, X("xmlns:xsd"), X("http://www.w3.org/2001/XMLSchema")) >= 0 &&
+              Xml().xmlTextWriterWriteAttribute(w, X("xmlns:xsi"), X("http://www.w3.org/2001/XMLSchema-instance")) >= 0 &&
+              Xml().xmlTextWriterStartElementNS(w, X("soapenv"), X("Body"), nullptr) >= 0 &&
+              Xml().xmlTextWriterStartElementNS(w, X(prefix), X(operation), X(namespaceUri)) >= 0;
     for (const auto& [name, value] : parameters)
-        ok = ok && xmlTextWriterWriteElement(w, X(name), X(value)) >= 0;
-    ok = ok && xmlTextWriterEndDocument(w) >= 0;
-    xmlFreeTextWriter(w);
-    std::string out = ok ? std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                                       static_cast<std::size_t>(xmlBufferLength(buffer)))
+        ok = ok && Xml().xmlTextWriterWriteElement(w, X(name), X(value)) >= 0;
+    ok = ok && Xml().xmlTextWriterEndDocument(w) >= 0;
+    Xml().xmlFreeTextWriter(w);
+    std::string out = ok ? std::string(reinterpret_cast<const char*>(Xml().xmlBufferContent(buffer)),
+                                       static_cast<std::size_t>(Xml().xmlBufferLength(buffer)))
                          : std::string();
-    xmlBufferFree(buffer);
+    Xml().xmlBufferFree(buffer);
     return out;
 }
 
@@ -97,38 +161,38 @@ XmlReply::XmlReply() = default;
 XmlReply::~XmlReply()
 {
     if (doc_)
-        xmlFreeDoc(static_cast<xmlDoc*>(doc_));
+        Xml().xmlFreeDoc(static_cast<xmlDoc*>(doc_));
 }
 
 bool XmlReply::Parse(const std::string& bytes, std::string& error)
 {
     if (doc_) {
-        xmlFreeDoc(static_cast<xmlDoc*>(doc_));
+        Xml().xmlFreeDoc(static_cast<xmlDoc*>(doc_));
         doc_ = nullptr;
     }
     if (bytes.size() > 0x7FFFFFFF) {
         error = "reply too long";
         return false;
     }
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    xmlParserCtxtPtr ctxt = Xml().loaded ? Xml().xmlNewParserCtxt() : nullptr;
     if (!ctxt) {
         error = "libxml2";
         return false;
     }
     // No network, no entity substitution, no external subset, quiet.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-    xmlDoc* doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), "reply.xml", nullptr, options);
+    xmlDoc* doc = Xml().xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), "reply.xml", nullptr, options);
     if (!doc) {
-        const xmlError* e = xmlCtxtGetLastError(ctxt);
+        const xmlError* e = Xml().xmlCtxtGetLastError(ctxt);
         error = e && e->message ? e->message : "malformed reply";
         while (!error.empty() && (error.back() == '\n' || error.back() == '\r'))
             error.pop_back();
-        xmlFreeParserCtxt(ctxt);
+        Xml().xmlFreeParserCtxt(ctxt);
         return false;
     }
-    xmlFreeParserCtxt(ctxt);
+    Xml().xmlFreeParserCtxt(ctxt);
     if (doc->intSubset || doc->extSubset) {
-        xmlFreeDoc(doc);
+        Xml().xmlFreeDoc(doc);
         error = "document type declarations are not accepted";
         return false;
     }
@@ -138,7 +202,7 @@ bool XmlReply::Parse(const std::string& bytes, std::string& error)
 
 XmlElement XmlReply::Root() const
 {
-    return doc_ ? XmlElement(xmlDocGetRootElement(static_cast<xmlDoc*>(doc_))) : XmlElement();
+    return doc_ ? XmlElement(Xml().xmlDocGetRootElement(static_cast<xmlDoc*>(doc_))) : XmlElement();
 }
 
 XmlElement XmlReply::Path(const std::vector<std::string>& localNames) const

@@ -307,10 +307,10 @@ std::vector<std::string> MappedLibraries(pid_t pid)
     return names;
 }
 
-// The crypto library and the transfer library are loaded when a digest, a
-// signature or a transfer first needs them: a start that has come up has
-// mapped neither.
-TEST(ProgramRun, AStartMapsNeitherTheCryptoNorTheTransferLibrary)
+// The crypto, the transfer and the XML library are loaded when a digest,
+// a signature, a transfer or a SOAP envelope first needs them: a start that
+// has come up has mapped none of them.
+TEST(ProgramRun, AStartMapsNoLibraryLoadedAtFirstUse)
 {
     ProgramWorld world;
     platform::StatusReceiver receiver;
@@ -323,7 +323,7 @@ TEST(ProgramRun, AStartMapsNeitherTheCryptoNorTheTransferLibrary)
     // The toolkit's widgets are there: the list was read from a live program.
     EXPECT_TRUE(std::any_of(mapped.begin(), mapped.end(),
                             [](const std::string& n) { return n.rfind("libQt6Widgets.so", 0) == 0; }));
-    for (const char* library : {"libcrypto.so", "libssl.so", "libcurl.so", "libQt6Network.so"})
+    for (const char* library : {"libcrypto.so", "libssl.so", "libcurl.so", "libQt6Network.so", "libxml2.so"})
         EXPECT_TRUE(std::none_of(mapped.begin(), mapped.end(),
                                  [&](const std::string& n) { return n.rfind(library, 0) == 0; }))
             << library;
