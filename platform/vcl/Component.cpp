@@ -76,11 +76,24 @@ void TComponent::SetName(const AnsiString& NewName) {
   FName = NewName;
 }
 
+namespace {
+
+// Whether two names are one regardless of letter case (the code page's
+// letters with their accents too), compared in place: every name a form
+// gives its components is looked up among those given before.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && AnsiUpperChar(a[i]) != AnsiUpperChar(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
 TComponent* TComponent::FindComponent(const AnsiString& AName) const {
   if (AName.IsEmpty()) return nullptr;
-  AnsiString up = AnsiUpperCase(AName);
   for (TComponent* c : FComponents)
-    if (c && AnsiUpperCase(c->FName) == up) return c;
+    if (c && SameName(c->FName.str(), AName.str())) return c;
   return nullptr;
 }
 

@@ -66,6 +66,26 @@ TEST_F(ComponentTest, OwnerKeepsComponentsInCreationOrderAndFreesThem) {
   EXPECT_EQ(log, (std::vector<std::string>{"~A", "~Owner", "~B"}));
 }
 
+TEST_F(ComponentTest, FindComponentTakesTheNameInAnyLetterCase) {
+  TLogged owner(nullptr, "Owner");
+  auto* edit1 = new TLogged(&owner, "Edit1");
+  auto* edit10 = new TLogged(&owner, "Edit10");
+  auto* part = new TLogged(&owner, "ČástŘádku");
+  const struct {
+    const char* name;
+    TComponent* found;
+  } cases[] = {
+      {"edit1", edit1},       {"EDIT10", edit10},         {"Edit", nullptr},
+      {"Edit100", nullptr},   {"částřádku", part},         {"ČÁSTŘÁDKU", part},
+      {"CastRadku", nullptr}, {"ČástŘádkuX", nullptr},     {"", nullptr},
+  };
+  for (const auto& c : cases) EXPECT_EQ(owner.FindComponent(c.name), c.found) << c.name;
+  // Only another letter case of a sibling's name is refused.
+  EXPECT_THROW(edit10->SetName("čÁSTřÁDKU"), EComponentError);
+  edit10->SetName("Edit2");
+  EXPECT_EQ(edit10->Name(), "Edit2");
+}
+
 TEST_F(ComponentTest, DuplicateNameAmongSiblingsIsRefused) {
   TLogged owner(nullptr, "Owner");
   new TLogged(&owner, "Edit1");
