@@ -3,7 +3,6 @@
 #include "platform/net/NetClient.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +18,8 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/win/LateLibrary.h"
 
 namespace net {
 
@@ -62,38 +63,31 @@ const TCurlLibrary& CurlLibrary()
 {
     static const TCurlLibrary library = [] {
         TCurlLibrary api;
-        void* handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return api;
-        bool all = true;
-        auto get = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
-            all = all && function != nullptr;
-        };
-        get(api.easy_cleanup, "curl_easy_cleanup");
-        get(api.easy_getinfo, "curl_easy_getinfo");
-        get(api.easy_init, "curl_easy_init");
-        get(api.easy_setopt, "curl_easy_setopt");
-        get(api.easy_strerror, "curl_easy_strerror");
-        get(api.global_init, "curl_global_init");
-        get(api.mime_addpart, "curl_mime_addpart");
-        get(api.mime_data, "curl_mime_data");
-        get(api.mime_encoder, "curl_mime_encoder");
-        get(api.mime_filedata, "curl_mime_filedata");
-        get(api.mime_filename, "curl_mime_filename");
-        get(api.mime_free, "curl_mime_free");
-        get(api.mime_init, "curl_mime_init");
-        get(api.mime_type, "curl_mime_type");
-        get(api.multi_add_handle, "curl_multi_add_handle");
-        get(api.multi_cleanup, "curl_multi_cleanup");
-        get(api.multi_info_read, "curl_multi_info_read");
-        get(api.multi_init, "curl_multi_init");
-        get(api.multi_perform, "curl_multi_perform");
-        get(api.multi_poll, "curl_multi_poll");
-        get(api.multi_remove_handle, "curl_multi_remove_handle");
-        get(api.slist_append, "curl_slist_append");
-        get(api.slist_free_all, "curl_slist_free_all");
-        api.loaded = all;
+        platform::TLateLibrary library("libcurl.so.4");
+        library.Get(api.easy_cleanup, "curl_easy_cleanup");
+        library.Get(api.easy_getinfo, "curl_easy_getinfo");
+        library.Get(api.easy_init, "curl_easy_init");
+        library.Get(api.easy_setopt, "curl_easy_setopt");
+        library.Get(api.easy_strerror, "curl_easy_strerror");
+        library.Get(api.global_init, "curl_global_init");
+        library.Get(api.mime_addpart, "curl_mime_addpart");
+        library.Get(api.mime_data, "curl_mime_data");
+        library.Get(api.mime_encoder, "curl_mime_encoder");
+        library.Get(api.mime_filedata, "curl_mime_filedata");
+        library.Get(api.mime_filename, "curl_mime_filename");
+        library.Get(api.mime_free, "curl_mime_free");
+        library.Get(api.mime_init, "curl_mime_init");
+        library.Get(api.mime_type, "curl_mime_type");
+        library.Get(api.multi_add_handle, "curl_multi_add_handle");
+        library.Get(api.multi_cleanup, "curl_multi_cleanup");
+        library.Get(api.multi_info_read, "curl_multi_info_read");
+        library.Get(api.multi_init, "curl_multi_init");
+        library.Get(api.multi_perform, "curl_multi_perform");
+        library.Get(api.multi_poll, "curl_multi_poll");
+        library.Get(api.multi_remove_handle, "curl_multi_remove_handle");
+        library.Get(api.slist_append, "curl_slist_append");
+        library.Get(api.slist_free_all, "curl_slist_free_all");
+        api.loaded = library.Complete();
         return api;
     }();
     return library;

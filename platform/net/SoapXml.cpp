@@ -1,13 +1,13 @@
 // SOAP envelopes and replies over libxml2.
 #include "platform/net/SoapXml.h"
 
-#include <dlfcn.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlwriter.h>
 
 #include <cstring>
-#include <type_traits>
+
+#include "platform/win/LateLibrary.h"
 
 namespace net {
 
@@ -42,32 +42,25 @@ const TXmlLibrary& Xml()
 {
     static const TXmlLibrary library = [] {
         TXmlLibrary api;
-        void* handle = ::dlopen("libxml2.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return api;
-        bool all = true;
-        auto get = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
-            all = all && function != nullptr;
-        };
-        get(api.xmlBufferContent, "xmlBufferContent");
-        get(api.xmlBufferCreate, "xmlBufferCreate");
-        get(api.xmlBufferFree, "xmlBufferFree");
-        get(api.xmlBufferLength, "xmlBufferLength");
-        get(api.xmlCtxtGetLastError, "xmlCtxtGetLastError");
-        get(api.xmlCtxtReadMemory, "xmlCtxtReadMemory");
-        get(api.xmlDocGetRootElement, "xmlDocGetRootElement");
-        get(api.xmlFreeDoc, "xmlFreeDoc");
-        get(api.xmlFreeParserCtxt, "xmlFreeParserCtxt");
-        get(api.xmlFreeTextWriter, "xmlFreeTextWriter");
-        get(api.xmlNewParserCtxt, "xmlNewParserCtxt");
-        get(api.xmlNewTextWriterMemory, "xmlNewTextWriterMemory");
-        get(api.xmlTextWriterEndDocument, "xmlTextWriterEndDocument");
-        get(api.xmlTextWriterStartDocument, "xmlTextWriterStartDocument");
-        get(api.xmlTextWriterStartElementNS, "xmlTextWriterStartElementNS");
-        get(api.xmlTextWriterWriteAttribute, "xmlTextWriterWriteAttribute");
-        get(api.xmlTextWriterWriteElement, "xmlTextWriterWriteElement");
-        api.loaded = all;
+        platform::TLateLibrary library("libxml2.so.2");
+        library.Get(api.xmlBufferContent, "xmlBufferContent");
+        library.Get(api.xmlBufferCreate, "xmlBufferCreate");
+        library.Get(api.xmlBufferFree, "xmlBufferFree");
+        library.Get(api.xmlBufferLength, "xmlBufferLength");
+        library.Get(api.xmlCtxtGetLastError, "xmlCtxtGetLastError");
+        library.Get(api.xmlCtxtReadMemory, "xmlCtxtReadMemory");
+        library.Get(api.xmlDocGetRootElement, "xmlDocGetRootElement");
+        library.Get(api.xmlFreeDoc, "xmlFreeDoc");
+        library.Get(api.xmlFreeParserCtxt, "xmlFreeParserCtxt");
+        library.Get(api.xmlFreeTextWriter, "xmlFreeTextWriter");
+        library.Get(api.xmlNewParserCtxt, "xmlNewParserCtxt");
+        library.Get(api.xmlNewTextWriterMemory, "xmlNewTextWriterMemory");
+        library.Get(api.xmlTextWriterEndDocument, "xmlTextWriterEndDocument");
+        library.Get(api.xmlTextWriterStartDocument, "xmlTextWriterStartDocument");
+        library.Get(api.xmlTextWriterStartElementNS, "xmlTextWriterStartElementNS");
+        library.Get(api.xmlTextWriterWriteAttribute, "xmlTextWriterWriteAttribute");
+        library.Get(api.xmlTextWriterWriteElement, "xmlTextWriterWriteElement");
+        api.loaded = library.Complete();
         return api;
     }();
     return library;
