@@ -278,11 +278,14 @@ protected:
         fs::create_directories(screens);
         x->Screenshot(screens + "/" + name + ".png");
     }
-    // The estimate's window is the active one and holds the keyboard.
+    // The estimate's window is the active one and holds the keyboard. (The
+    // window manager's activation comes late on a machine busy with a whole
+    // test run: seen after 5 s once, so it is given 15.)
     void ExpectTheKeyboardIn(TKaReview* review, const std::string& what)
     {
         EXPECT_TRUE(x->WaitFor(
-            [&] { return x->FocusWindow() == MainWindow() && QApplication::activeWindow() == mainPeer; }, Pump))
+            [&] { return x->FocusWindow() == MainWindow() && QApplication::activeWindow() == mainPeer; }, Pump,
+            15000))
             << what << ": the main window does not hold the keyboard (X focus " << x->FocusWindow() << ")";
         EXPECT_EQ(main->ActiveMDIChild(), review->Window) << what;
     }
