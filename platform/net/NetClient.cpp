@@ -34,29 +34,15 @@ namespace {
 // begin ("libcurl").
 struct TCurlLibrary {
     bool loaded = false;
-    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
-    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
-    decltype(&::curl_easy_init) easy_init = nullptr;
-    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
-    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
-    decltype(&::curl_global_init) global_init = nullptr;
-    decltype(&::curl_mime_addpart) mime_addpart = nullptr;
-    decltype(&::curl_mime_data) mime_data = nullptr;
-    decltype(&::curl_mime_encoder) mime_encoder = nullptr;
-    decltype(&::curl_mime_filedata) mime_filedata = nullptr;
-    decltype(&::curl_mime_filename) mime_filename = nullptr;
-    decltype(&::curl_mime_free) mime_free = nullptr;
-    decltype(&::curl_mime_init) mime_init = nullptr;
-    decltype(&::curl_mime_type) mime_type = nullptr;
-    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
-    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
-    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
-    decltype(&::curl_multi_init) multi_init = nullptr;
-    decltype(&::curl_multi_perform) multi_perform = nullptr;
-    decltype(&::curl_multi_poll) multi_poll = nullptr;
-    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&::curl_slist_append) slist_append = nullptr;
-    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+// Each function the transfers call, by its name without "curl_".
+#define VESTORA_CURL_FUNCTIONS(F) \
+    F(easy_cleanup) F(easy_getinfo) F(easy_init) F(easy_setopt) F(easy_strerror) F(global_init)            \
+    F(mime_addpart) F(mime_data) F(mime_encoder) F(mime_filedata) F(mime_filename) F(mime_free)            \
+    F(mime_init) F(mime_type) F(multi_add_handle) F(multi_cleanup) F(multi_info_read) F(multi_init)        \
+    F(multi_perform) F(multi_poll) F(multi_remove_handle) F(slist_append) F(slist_free_all)
+#define VESTORA_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
+    VESTORA_CURL_FUNCTIONS(VESTORA_CURL_POINTER)
+#undef VESTORA_CURL_POINTER
 };
 
 const TCurlLibrary& CurlLibrary()
@@ -64,34 +50,15 @@ const TCurlLibrary& CurlLibrary()
     static const TCurlLibrary library = [] {
         TCurlLibrary api;
         platform::TLateLibrary library("libcurl.so.4");
-        library.Get(api.easy_cleanup, "curl_easy_cleanup");
-        library.Get(api.easy_getinfo, "curl_easy_getinfo");
-        library.Get(api.easy_init, "curl_easy_init");
-        library.Get(api.easy_setopt, "curl_easy_setopt");
-        library.Get(api.easy_strerror, "curl_easy_strerror");
-        library.Get(api.global_init, "curl_global_init");
-        library.Get(api.mime_addpart, "curl_mime_addpart");
-        library.Get(api.mime_data, "curl_mime_data");
-        library.Get(api.mime_encoder, "curl_mime_encoder");
-        library.Get(api.mime_filedata, "curl_mime_filedata");
-        library.Get(api.mime_filename, "curl_mime_filename");
-        library.Get(api.mime_free, "curl_mime_free");
-        library.Get(api.mime_init, "curl_mime_init");
-        library.Get(api.mime_type, "curl_mime_type");
-        library.Get(api.multi_add_handle, "curl_multi_add_handle");
-        library.Get(api.multi_cleanup, "curl_multi_cleanup");
-        library.Get(api.multi_info_read, "curl_multi_info_read");
-        library.Get(api.multi_init, "curl_multi_init");
-        library.Get(api.multi_perform, "curl_multi_perform");
-        library.Get(api.multi_poll, "curl_multi_poll");
-        library.Get(api.multi_remove_handle, "curl_multi_remove_handle");
-        library.Get(api.slist_append, "curl_slist_append");
-        library.Get(api.slist_free_all, "curl_slist_free_all");
+#define VESTORA_CURL_GET(name) library.Get(api.name, "curl_" #name);
+        VESTORA_CURL_FUNCTIONS(VESTORA_CURL_GET)
+#undef VESTORA_CURL_GET
         api.loaded = library.Complete();
         return api;
     }();
     return library;
 }
+#undef VESTORA_CURL_FUNCTIONS
 
 std::mutex g_caMutex;
 std::string g_caFile;

@@ -19,23 +19,16 @@ namespace {
 // read: a request fails as one the library could not build ("libxml2").
 struct TXmlLibrary {
     bool loaded = false;
-    decltype(&::xmlBufferContent) xmlBufferContent = nullptr;
-    decltype(&::xmlBufferCreate) xmlBufferCreate = nullptr;
-    decltype(&::xmlBufferFree) xmlBufferFree = nullptr;
-    decltype(&::xmlBufferLength) xmlBufferLength = nullptr;
-    decltype(&::xmlCtxtGetLastError) xmlCtxtGetLastError = nullptr;
-    decltype(&::xmlCtxtReadMemory) xmlCtxtReadMemory = nullptr;
-    decltype(&::xmlDocGetRootElement) xmlDocGetRootElement = nullptr;
-    decltype(&::xmlFreeDoc) xmlFreeDoc = nullptr;
-    decltype(&::xmlFreeParserCtxt) xmlFreeParserCtxt = nullptr;
-    decltype(&::xmlFreeTextWriter) xmlFreeTextWriter = nullptr;
-    decltype(&::xmlNewParserCtxt) xmlNewParserCtxt = nullptr;
-    decltype(&::xmlNewTextWriterMemory) xmlNewTextWriterMemory = nullptr;
-    decltype(&::xmlTextWriterEndDocument) xmlTextWriterEndDocument = nullptr;
-    decltype(&::xmlTextWriterStartDocument) xmlTextWriterStartDocument = nullptr;
-    decltype(&::xmlTextWriterStartElementNS) xmlTextWriterStartElementNS = nullptr;
-    decltype(&::xmlTextWriterWriteAttribute) xmlTextWriterWriteAttribute = nullptr;
-    decltype(&::xmlTextWriterWriteElement) xmlTextWriterWriteElement = nullptr;
+// Each function the envelopes and the replies call.
+#define VESTORA_XML_FUNCTIONS(F) \
+    F(xmlBufferContent) F(xmlBufferCreate) F(xmlBufferFree) F(xmlBufferLength) F(xmlCtxtGetLastError)      \
+    F(xmlCtxtReadMemory) F(xmlDocGetRootElement) F(xmlFreeDoc) F(xmlFreeParserCtxt) F(xmlFreeTextWriter)   \
+    F(xmlNewParserCtxt) F(xmlNewTextWriterMemory) F(xmlTextWriterEndDocument)                              \
+    F(xmlTextWriterStartDocument) F(xmlTextWriterStartElementNS) F(xmlTextWriterWriteAttribute)            \
+    F(xmlTextWriterWriteElement)
+#define VESTORA_XML_POINTER(name) decltype(&::name) name = nullptr;
+    VESTORA_XML_FUNCTIONS(VESTORA_XML_POINTER)
+#undef VESTORA_XML_POINTER
 };
 
 const TXmlLibrary& Xml()
@@ -43,28 +36,15 @@ const TXmlLibrary& Xml()
     static const TXmlLibrary library = [] {
         TXmlLibrary api;
         platform::TLateLibrary library("libxml2.so.2");
-        library.Get(api.xmlBufferContent, "xmlBufferContent");
-        library.Get(api.xmlBufferCreate, "xmlBufferCreate");
-        library.Get(api.xmlBufferFree, "xmlBufferFree");
-        library.Get(api.xmlBufferLength, "xmlBufferLength");
-        library.Get(api.xmlCtxtGetLastError, "xmlCtxtGetLastError");
-        library.Get(api.xmlCtxtReadMemory, "xmlCtxtReadMemory");
-        library.Get(api.xmlDocGetRootElement, "xmlDocGetRootElement");
-        library.Get(api.xmlFreeDoc, "xmlFreeDoc");
-        library.Get(api.xmlFreeParserCtxt, "xmlFreeParserCtxt");
-        library.Get(api.xmlFreeTextWriter, "xmlFreeTextWriter");
-        library.Get(api.xmlNewParserCtxt, "xmlNewParserCtxt");
-        library.Get(api.xmlNewTextWriterMemory, "xmlNewTextWriterMemory");
-        library.Get(api.xmlTextWriterEndDocument, "xmlTextWriterEndDocument");
-        library.Get(api.xmlTextWriterStartDocument, "xmlTextWriterStartDocument");
-        library.Get(api.xmlTextWriterStartElementNS, "xmlTextWriterStartElementNS");
-        library.Get(api.xmlTextWriterWriteAttribute, "xmlTextWriterWriteAttribute");
-        library.Get(api.xmlTextWriterWriteElement, "xmlTextWriterWriteElement");
+#define VESTORA_XML_GET(name) library.Get(api.name, #name);
+        VESTORA_XML_FUNCTIONS(VESTORA_XML_GET)
+#undef VESTORA_XML_GET
         api.loaded = library.Complete();
         return api;
     }();
     return library;
 }
+#undef VESTORA_XML_FUNCTIONS
 
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 const xmlChar* X(const std::string& s) { return X(s.c_str()); }
