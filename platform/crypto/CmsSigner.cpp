@@ -9,19 +9,17 @@ namespace cms {
 
 namespace {
 
-const crypto::TCryptoLibrary& Api() { return crypto::Library(); }
-
 struct Free {
-    void operator()(BIO* p) const { Api().BIO_free_all(p); }
-    void operator()(PKCS12* p) const { Api().PKCS12_free(p); }
-    void operator()(EVP_PKEY* p) const { Api().EVP_PKEY_free(p); }
-    void operator()(X509* p) const { Api().X509_free(p); }
+    void operator()(BIO* p) const { crypto::Library().BIO_free_all(p); }
+    void operator()(PKCS12* p) const { crypto::Library().PKCS12_free(p); }
+    void operator()(EVP_PKEY* p) const { crypto::Library().EVP_PKEY_free(p); }
+    void operator()(X509* p) const { crypto::Library().X509_free(p); }
     void operator()(STACK_OF(X509) * p) const {
-        Api().OPENSSL_sk_pop_free(reinterpret_cast<OPENSSL_STACK*>(p),
-                                  reinterpret_cast<OPENSSL_sk_freefunc>(Api().X509_free));
+        crypto::Library().OPENSSL_sk_pop_free(reinterpret_cast<OPENSSL_STACK*>(p),
+                                              reinterpret_cast<OPENSSL_sk_freefunc>(crypto::Library().X509_free));
     }
-    void operator()(CMS_ContentInfo* p) const { Api().CMS_ContentInfo_free(p); }
-    void operator()(X509_STORE* p) const { Api().X509_STORE_free(p); }
+    void operator()(CMS_ContentInfo* p) const { crypto::Library().CMS_ContentInfo_free(p); }
+    void operator()(X509_STORE* p) const { crypto::Library().X509_STORE_free(p); }
 };
 template <class T>
 using Ptr = std::unique_ptr<T, Free>;
@@ -31,7 +29,8 @@ constexpr long kMaxP12 = 1 << 20;
 std::string Base64(const unsigned char* data, std::size_t size)
 {
     std::string out(4 * ((size + 2) / 3) + 1, '\0');
-    const int n = Api().EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
+    const int n = crypto::Library().EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data,
+                                                    static_cast<int>(size));
     out.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
     return out;
 }
@@ -62,9 +61,10 @@ bool ReadFile(const std::string& path, std::string& bytes)
 bool SignDetached(const std::string& p12Path, const std::string& passphrase, const std::string& content,
                   std::string& base64, std::string& error)
 {
+    const crypto::TCryptoLibrary& lib = crypto::Library();
     base64.clear();
     error.clear();
-    if (!Api().loaded) {
+    if (!lib.loaded) {
         error = std::string("the crypto library ") + crypto::kLibraryName + " cannot be loaded";
         return false;
     }
@@ -74,7 +74,7 @@ bool SignDetached(const std::string& p12Path, const std::string& passphrase, con
         return false;
     }
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
-    Ptr<PKCS12> p12(Api().d2i_PKCS12(nullptr, &p, static_cast<long>(der.size())));
+    Ptr<PKCS12> p12(lib.d2i_PKCS12(nullptr, &p, static_cast<long>(der.size())));
     if (!p12) {
         error = "not a PKCS#12 file: " + p12Path;
         return false;
@@ -82,8 +82,8 @@ bool SignDetached(const std::string& p12Path, const std::string& passphrase, con
     EVP_PKEY* rawKey = nullptr;
     X509* rawCert = nullptr;
     STACK_OF(X509)* rawChain = nullptr;
-    if (!Api().PKCS12_parse(p12.get(), passphrase.c_str(), &rawKey, &rawCert, &rawChain)) {
-        Api().ERR_clear_error();
+    if (!lib.PKCS12_parse(p12.get(), passphrase.c_str(), &rawKey, &rawCert, &rawChain)) {
+        lib.ERR_clear_error();
         error = "wrong passphrase or damaged PKCS#12 file";
         return false;
     }
@@ -94,48 +94,50 @@ bool SignDetached(const std::string& p12Path, const std::string& passphrase, con
         error = "the PKCS#12 file holds no key with its certificate";
         return false;
     }
-    Ptr<BIO> in(Api().BIO_new_mem_buf(content.data(), static_cast<int>(content.size())));
+    Ptr<BIO> in(lib.BIO_new_mem_buf(content.data(), static_cast<int>(content.size())));
     const unsigned flags = CMS_DETACHED | CMS_BINARY | CMS_PARTIAL;
-    Ptr<CMS_ContentInfo> info(Api().CMS_sign(nullptr, nullptr, chain.get(), nullptr, flags));
-    if (!info || !Api().CMS_add1_signer(info.get(), cert.get(), key.get(), Api().EVP_sha256(), CMS_BINARY) ||
-        !Api().CMS_final(info.get(), in.get(), nullptr, CMS_DETACHED | CMS_BINARY)) {
-        Api().ERR_clear_error();
+    Ptr<CMS_ContentInfo> info(lib.CMS_sign(nullptr, nullptr, chain.get(), nullptr, flags));
+    if (!info || !lib.CMS_add1_signer(info.get(), cert.get(), key.get(), lib.EVP_sha256(), CMS_BINARY) ||
+        !lib.CMS_final(info.get(), in.get(), nullptr, CMS_DETACHED | CMS_BINARY)) {
+        lib.ERR_clear_error();
         error = "signing failed";
         return false;
     }
     unsigned char* out = nullptr;
-    const int n = Api().i2d_CMS_ContentInfo(info.get(), &out);
+    const int n = lib.i2d_CMS_ContentInfo(info.get(), &out);
     if (n <= 0) {
         error = "signing failed";
         return false;
     }
     base64 = Base64(out, static_cast<std::size_t>(n));
-    Api().CRYPTO_free(out, OPENSSL_FILE, OPENSSL_LINE);
+    lib.CRYPTO_free(out, OPENSSL_FILE, OPENSSL_LINE);
     return true;
 }
 
 bool VerifyDetached(const std::string& base64, const std::string& content, const std::string& caFile)
 {
-    if (base64.empty() || base64.size() > (8u << 20) || !Api().loaded)
+    const crypto::TCryptoLibrary& lib = crypto::Library();
+    if (base64.empty() || base64.size() > (8u << 20) || !lib.loaded)
         return false;
     std::string der(base64.size(), '\0');
-    const int n = Api().EVP_DecodeBlock(reinterpret_cast<unsigned char*>(der.data()),
-                                  reinterpret_cast<const unsigned char*>(base64.data()), static_cast<int>(base64.size()));
+    const int n = lib.EVP_DecodeBlock(reinterpret_cast<unsigned char*>(der.data()),
+                                      reinterpret_cast<const unsigned char*>(base64.data()),
+                                      static_cast<int>(base64.size()));
     if (n <= 0)
         return false;
     std::size_t size = static_cast<std::size_t>(n);
     for (std::size_t i = base64.size(); i > 0 && base64[i - 1] == '='; --i)
         --size;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
-    Ptr<CMS_ContentInfo> info(Api().d2i_CMS_ContentInfo(nullptr, &p, static_cast<long>(size)));
+    Ptr<CMS_ContentInfo> info(lib.d2i_CMS_ContentInfo(nullptr, &p, static_cast<long>(size)));
     if (!info)
         return false;
-    Ptr<X509_STORE> store(Api().X509_STORE_new());
-    if (!store || Api().X509_STORE_load_file(store.get(), caFile.c_str()) != 1)
+    Ptr<X509_STORE> store(lib.X509_STORE_new());
+    if (!store || lib.X509_STORE_load_file(store.get(), caFile.c_str()) != 1)
         return false;
-    Ptr<BIO> in(Api().BIO_new_mem_buf(content.data(), static_cast<int>(content.size())));
-    const bool ok = Api().CMS_verify(info.get(), nullptr, store.get(), in.get(), nullptr, CMS_DETACHED | CMS_BINARY) == 1;
-    Api().ERR_clear_error();
+    Ptr<BIO> in(lib.BIO_new_mem_buf(content.data(), static_cast<int>(content.size())));
+    const bool ok = lib.CMS_verify(info.get(), nullptr, store.get(), in.get(), nullptr, CMS_DETACHED | CMS_BINARY) == 1;
+    lib.ERR_clear_error();
     return ok;
 }
 
@@ -143,11 +145,12 @@ std::string Sha256Hex(const std::string& bytes) { return Sha256Hex(bytes.data(),
 
 std::string Sha256Hex(const char* data, std::size_t length)
 {
+    const crypto::TCryptoLibrary& lib = crypto::Library();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (!Api().loaded)
+    if (!lib.loaded)
         return std::string();
-    if (Api().EVP_Digest(data, length, digest, &size, Api().EVP_sha256(), nullptr) != 1)
+    if (lib.EVP_Digest(data, length, digest, &size, lib.EVP_sha256(), nullptr) != 1)
         return std::string();
     static const char hex[] = "0123456789abcdef";
     std::string out;

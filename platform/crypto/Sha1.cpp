@@ -8,29 +8,27 @@
 
 namespace {
 
-const crypto::TCryptoLibrary& Api() { return crypto::Library(); }
-
 EVP_MD_CTX* Ctx(void* p) { return static_cast<EVP_MD_CTX*>(p); }
 
 }  // namespace
 
 Sha1::Sha1()
 {
-  if (!Api().loaded)
+  if (!crypto::Library().loaded)
     throw std::runtime_error(std::string("SHA-1: the crypto library ") + crypto::kLibraryName + " cannot be loaded");
-  ctx_ = Api().EVP_MD_CTX_new();
+  ctx_ = crypto::Library().EVP_MD_CTX_new();
   if (!ctx_) throw std::runtime_error("SHA-1: no memory for the digest context");
   Reset();
 }
 
 Sha1::~Sha1()
 {
-  Api().EVP_MD_CTX_free(Ctx(ctx_));
+  crypto::Library().EVP_MD_CTX_free(Ctx(ctx_));
 }
 
 void Sha1::Reset()
 {
-  if (Api().EVP_DigestInit_ex(Ctx(ctx_), Api().EVP_sha1(), nullptr) != 1)
+  if (crypto::Library().EVP_DigestInit_ex(Ctx(ctx_), crypto::Library().EVP_sha1(), nullptr) != 1)
     throw std::runtime_error("SHA-1: the digest cannot be started");
   final_ = false;
   std::fill(digest_, digest_ + kDigestSize, 0);
@@ -40,7 +38,7 @@ void Sha1::Update(const void* data, size_t size)
 {
   if (final_) throw std::logic_error("SHA-1: update after the digest was finished");
   if (size == 0) return;
-  if (Api().EVP_DigestUpdate(Ctx(ctx_), data, size) != 1)
+  if (crypto::Library().EVP_DigestUpdate(Ctx(ctx_), data, size) != 1)
     throw std::runtime_error("SHA-1: the digest cannot take the data");
 }
 
@@ -48,7 +46,7 @@ void Sha1::Final()
 {
   if (final_) return;
   unsigned int len = 0;
-  if (Api().EVP_DigestFinal_ex(Ctx(ctx_), digest_, &len) != 1 || len != kDigestSize)
+  if (crypto::Library().EVP_DigestFinal_ex(Ctx(ctx_), digest_, &len) != 1 || len != kDigestSize)
     throw std::runtime_error("SHA-1: the digest cannot be finished");
   final_ = true;
 }

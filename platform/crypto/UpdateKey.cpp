@@ -17,8 +17,6 @@ constexpr PublicKey kBuiltInKey = {0x3b, 0x6a, 0x27, 0xbc, 0xce, 0xb6, 0xa4, 0x2
                                    0xd0, 0x2a, 0x6f, 0x0d, 0x73, 0x65, 0x32, 0x15, 0x77, 0x1d, 0xe2,
                                    0x43, 0xa6, 0x3a, 0xc0, 0x48, 0xa1, 0x8b, 0x59, 0xda, 0x29};
 
-const crypto::TCryptoLibrary& Api() { return crypto::Library(); }
-
 std::mutex g_mutex;
 PublicKey g_key = kBuiltInKey;
 
@@ -44,47 +42,50 @@ void ResetKey()
 
 bool FileDigest(const std::string& path, std::array<std::uint8_t, 64>& digest)
 {
+    const crypto::TCryptoLibrary& lib = crypto::Library();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f || !Api().loaded)
+    if (!f || !lib.loaded)
         return false;
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(Api().EVP_MD_CTX_new(), Api().EVP_MD_CTX_free);
-    if (!ctx || Api().EVP_DigestInit_ex(ctx.get(), Api().EVP_sha512(), nullptr) != 1)
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(lib.EVP_MD_CTX_new(), lib.EVP_MD_CTX_free);
+    if (!ctx || lib.EVP_DigestInit_ex(ctx.get(), lib.EVP_sha512(), nullptr) != 1)
         return false;
     unsigned char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
-        if (Api().EVP_DigestUpdate(ctx.get(), buf, n) != 1)
+        if (lib.EVP_DigestUpdate(ctx.get(), buf, n) != 1)
             return false;
     if (std::ferror(f.get()))
         return false;
     unsigned len = 0;
-    return Api().EVP_DigestFinal_ex(ctx.get(), digest.data(), &len) == 1 && len == 64;
+    return lib.EVP_DigestFinal_ex(ctx.get(), digest.data(), &len) == 1 && len == 64;
 }
 
 std::array<std::uint8_t, 64> BytesDigest(const void* data, std::size_t size)
 {
+    const crypto::TCryptoLibrary& lib = crypto::Library();
     std::array<std::uint8_t, 64> d{};
-    if (!Api().loaded)
+    if (!lib.loaded)
         return d;
     unsigned len = 0;
-    Api().EVP_Digest(data, size, d.data(), &len, Api().EVP_sha512(), nullptr);
+    lib.EVP_Digest(data, size, d.data(), &len, lib.EVP_sha512(), nullptr);
     return d;
 }
 
 bool VerifyDigest(const std::array<std::uint8_t, 64>& digest, const std::string& signature)
 {
-    if (signature.size() != 64 || !Api().loaded)
+    const crypto::TCryptoLibrary& lib = crypto::Library();
+    if (signature.size() != 64 || !lib.loaded)
         return false;
     const PublicKey key = CurrentKey();
     std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> pkey(
-        Api().EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()), Api().EVP_PKEY_free);
+        lib.EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()), lib.EVP_PKEY_free);
     if (!pkey)
         return false;
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(Api().EVP_MD_CTX_new(), Api().EVP_MD_CTX_free);
-    if (!ctx || Api().EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(lib.EVP_MD_CTX_new(), lib.EVP_MD_CTX_free);
+    if (!ctx || lib.EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
         return false;
-    return Api().EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                            digest.data(), digest.size()) == 1;
+    return lib.EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                                digest.data(), digest.size()) == 1;
 }
 
 bool VerifyFile(const std::string& path, const std::string& signature)
