@@ -149,7 +149,6 @@ private:
 
 namespace {
 
-// The steps whose modules are part of the program now.
 // The style file the global collection is read from: the data folder's
 // copy when the program folder is not writable.
 TKaString StylesFileRead()
@@ -157,6 +156,7 @@ TKaString StylesFileRead()
     return TKaString(platform::AnsiPath(kaprogfiles::PathForReading("kastyles.ini")).c_str());
 }
 
+// The steps whose modules are part of the program now.
 TStartupServices DefaultStartupServices()
 {
     TStartupServices s;
