@@ -71,21 +71,20 @@ step=$!
 # The two runs take three targets at a time each where the step takes six
 # (on fewer than six cores, one each).
 home_jobs=$(( $(nproc) >= 6 ? 3 : 1 ))
-homes=()
+declare -A run_of=()
 for home in bare profiled; do
   # The caller's own folders: only the home says where they are.
   env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u TMPDIR HOME="$work/$home" VESTORA_FUZZ_RUNS="$runs" \
     VESTORA_FUZZ_RUN_DIR="$fuzz_build/runs/$home" VESTORA_FUZZ_JOBS="$home_jobs" \
     bash "$here/scripts/run-fuzz.sh" >"$work/$home.log" 2>&1 &
-  homes+=($!)
+  run_of[$home]=$!
 done
 for home in bare profiled; do
-  if ! wait "${homes[0]}"; then
+  if ! wait "${run_of[$home]}"; then
     grep -v '^Running: \|^Executed ' "$work/$home.log" | tail -n 40
     grep -E 'invariant broken|ERROR|^inputs/[0-9]+ is |^fuzzing failed' "$work/$home.log"
     fail "the fuzz step fails for a home that is $home"
   fi
-  homes=("${homes[@]:1}")
   grep '^result fuzz_' "$work/$home.log" | sort -u >"$work/$home.results"
   count="$(wc -l <"$work/$home.results")"
   [ "$count" -eq "$targets" ] || fail "a home that is $home: $count result lines for $targets targets"

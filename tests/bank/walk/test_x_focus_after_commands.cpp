@@ -78,8 +78,7 @@ public:
     static std::shared_ptr<Answerer> Start(vestora_test::XSession* x, DialogKey dialogKey = nullptr,
                                            int firstMs = 12000)
     {
-        std::shared_ptr<Answerer> a(new Answerer(x, std::move(dialogKey)));
-        a->firstSteps_ = firstMs / kStepMs;
+        std::shared_ptr<Answerer> a(new Answerer(x, std::move(dialogKey), firstMs));
         a->Next();
         return a;
     }
@@ -89,7 +88,10 @@ public:
     std::vector<std::string> captions;
 
 private:
-    Answerer(vestora_test::XSession* x, DialogKey dialogKey) : x_(x), dialogKey_(std::move(dialogKey)) {}
+    Answerer(vestora_test::XSession* x, DialogKey dialogKey, int firstMs)
+        : x_(x), dialogKey_(std::move(dialogKey)), firstSteps_(firstMs / kStepMs)
+    {
+    }
     void Next()
     {
         std::weak_ptr<Answerer> self = weak_from_this();
@@ -136,7 +138,7 @@ private:
     static constexpr int kStepMs = 300;
     vestora_test::XSession* x_;
     DialogKey dialogKey_;
-    int firstSteps_ = 40;
+    int firstSteps_;
     int answered_ = 0, keys_ = 0, quiet_ = 0;
     bool done_ = false;
 };
