@@ -788,9 +788,8 @@ int VestoraMain(int argc, char** argv)
             // and the shut-down runs.  A second start keeps the defaults.
             InstallTerminationSignals();
             Application->Initialize(argc, argv);
-            // The font list and the image plug-ins are read beside the
-            // building of the main window, whose menus are the first to
-            // measure a text and to probe a picture.
+            // The font list is read beside the building of the main
+            // window, whose menus are the first to measure a text.
             vcl::LoadToolkitAhead();
             Application->Title = "Vestora - Program pro oceňování nemovitostí";
             CreateGlobalStyleCollection();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QLibraryInfo>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QWidget>
 
 #include <cxxabi.h>
@@ -177,6 +179,44 @@ void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
     if (void (*handler)() = g_displayLossHandler.exchange(nullptr)) handler();
 }
 
+namespace {
+
+// The program's style: the toolkit's Fusion, with the menu bar's extension
+// button's icon read as the PNG it is. Read by its name alone, a picture is
+// first offered to every image-format plug-in, which loads them all: the
+// first menu bar would wait for that on the main thread.
+class TProgramStyle : public QProxyStyle {
+ public:
+  explicit TProgramStyle(QStyle* base) : QProxyStyle(base) {}
+
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    const bool rightToLeft =
+        (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+    if (!rightToLeft && (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)) {
+      const QIcon read = ExtensionIcon(icon == SP_ToolBarHorizontalExtensionButton ? 'h' : 'v');
+      if (!read.isNull()) return read;
+    }
+    return QProxyStyle::standardIcon(icon, option, widget);
+  }
+
+ private:
+  static QIcon ExtensionIcon(char direction) {
+    QIcon icon;
+    for (int size : {8, 16, 32}) {
+      QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-%1-%2.png")
+                              .arg(QChar::fromLatin1(direction))
+                              .arg(size),
+                          "png");
+      reader.setAutoDetectImageFormat(false);
+      const QImage image = reader.read();
+      if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+  }
+};
+
+}  // namespace
+
 }  // namespace
 
 namespace vcl {
@@ -213,7 +253,7 @@ void EnsureQtApplication() {
   QObject::connect(app, &QGuiApplication::commitDataRequest, app,
                    [](QSessionManager&) { platform::RequestTermination(); }, Qt::DirectConnection);
 #endif
-  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(new TProgramStyle(style));
   UseCzechLanguage();
 }
 
@@ -222,9 +262,9 @@ namespace {
 std::mutex g_aheadMutex;
 std::vector<std::thread>* g_ahead = nullptr;
 
-// The image-format plug-ins: a picture whose format is not told by its
-// name is shown to each plug-in (the menu bar's extension button's icon
-// is the first), and a plug-in is loaded the first time it is asked.
+// The image-format plug-ins: a picture read through the toolkit is shown
+// to each plug-in first, and a plug-in is loaded the first time it is
+// asked.
 void LoadImageFormatPlugins() {
   QByteArray bytes("?");
   QBuffer buffer(&bytes);
@@ -244,11 +284,21 @@ void LoadToolkitAhead() {
   // Should the process end before the loop, the workers end first.
   std::atexit(&WaitForToolkitAhead);
   std::lock_guard<std::mutex> lock(g_aheadMutex);
-  // The font database and the plug-in loader serialise their users: the
-  // main thread's first font or picture waits for the worker instead of
-  // doing the work again.
+  // The font database serialises its users: the main thread's first font
+  // waits for the worker instead of doing the work again.
   g_ahead = new std::vector<std::thread>;
   g_ahead->emplace_back([] { (void)QFontDatabase::families(); });
+}
+
+void LoadImagePluginsAhead() {
+  static bool started = false;
+  if (started || !QCoreApplication::instance()) return;
+  started = true;
+  std::atexit(&WaitForToolkitAhead);
+  std::lock_guard<std::mutex> lock(g_aheadMutex);
+  if (!g_ahead) g_ahead = new std::vector<std::thread>;
+  // The plug-in loader serialises its users: a picture read meanwhile
+  // waits for the worker instead of loading them again.
   g_ahead->emplace_back([] { LoadImageFormatPlugins(); });
 }
 
@@ -1583,9 +1633,13 @@ void TApplication::Run() {
   EnsureQtApplication();
   ++g_runLevel;
   if (FMainForm && !FMainForm->Visible()) FMainForm->Show();
-  // The main window has measured its texts and drawn its icons.
+  // The main window has measured its texts and drawn its icons; its start
+  // needed no plug-in of an image format but the icon's own.
   vcl::WaitForToolkitAhead();
+  vcl::LoadImagePluginsAhead();
   while (!FTerminated) HandleMessage();
+  // Nothing of the toolkit's runs on a worker once the application ends.
+  vcl::WaitForToolkitAhead();
   --g_runLevel;
   // What runs after the loop (the shut-down's question and the window it
   // opens) shows its boxes again: a round of the toolkit's own loop takes

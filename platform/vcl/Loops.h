@@ -104,16 +104,18 @@ bool DisplayLost();
 // status 1) as soon as it returns. Null: nothing is called.
 void SetDisplayLossHandler(void (*handler)());
 
-// Reads the toolkit's files on two worker threads once the toolkit has
-// started, so that the main window finds them read: the system's list of
-// fonts (its menus are the first to measure a text) and the image-format
-// plug-ins (its menu bar's icon is the first picture the toolkit probes).
-// Each takes about as long as a part of the start's own work, which goes
-// on meanwhile; the main thread's first font or probed picture waits for
-// the worker where it has not ended. Once a run; WaitForToolkitAhead joins
-// the workers (the application's loop does before it starts, and the end
-// of the process should it come first).
+// Reads the system's list of fonts on a worker thread once the toolkit has
+// started, so that the main window finds it read (its menus are the first
+// to measure a text): it takes about as long as a part of the start's own
+// work, which goes on meanwhile; the main thread's first font waits for the
+// worker where it has not ended. LoadImagePluginsAhead loads the
+// image-format plug-ins the same way once the main window is up (the first
+// picture read through the toolkit loads them all); the start itself needs
+// none but its icon's. Once a run each; WaitForToolkitAhead joins the
+// workers (the application's loop does before and after it runs, and the
+// end of the process should it come first).
 void LoadToolkitAhead();
+void LoadImagePluginsAhead();
 void WaitForToolkitAhead();
 
 // From now on no message is handled (ProcessMessages, HandleMessage and the

@@ -1,7 +1,16 @@
 // The font list and the image-format plug-ins read on workers while the
 // main thread goes on building windows: the main thread's first text
 // measured and first picture probed meanwhile wait for them and come out
-// as they do without the workers, and the workers are joined.
+// as they do without the workers, and the workers are joined. A window with
+// a menu bar is built and shown without any image-format plug-in.
+#include <link.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QApplication>
 #include <QBuffer>
 #include <QFont>
 #include <QFontDatabase>
@@ -9,7 +18,12 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <QIcon>
+#include <QStyle>
+
 #include "platform/vcl/Loops.h"
+#include "platform/vcl/MenuBar.h"
+#include "platform/vcl/Menus.h"
 #include "VclTestUtil.h"
 
 namespace {
@@ -28,6 +42,7 @@ TEST_F(ToolkitAheadTest, TheMainThreadMeasuresAndProbesBesideTheWorkersAndTheWor
     ASSERT_TRUE(picture.save(&out, "BMP"));
   }
   vcl::LoadToolkitAhead();
+  vcl::LoadImagePluginsAhead();
   // At once, while the workers may still read: the menu bar's measure and
   // its icon's probe.
   const QFont font(QStringLiteral("Sans Serif"), 9);
@@ -46,8 +61,75 @@ TEST_F(ToolkitAheadTest, TheMainThreadMeasuresAndProbesBesideTheWorkersAndTheWor
   // Once a run: a second call starts no worker, and a wait with none
   // running returns at once.
   vcl::LoadToolkitAhead();
+  vcl::LoadImagePluginsAhead();
   vcl::WaitForToolkitAhead();
   vcl::WaitForToolkitAhead();
+}
+
+// The image-format plug-ins the process has loaded, by file name.
+std::vector<std::string> LoadedImagePlugins() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const char* name = info->dlpi_name ? info->dlpi_name : "";
+        if (std::strstr(name, "/imageformats/"))
+          static_cast<std::vector<std::string>*>(out)->push_back(std::strrchr(name, '/') + 1);
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+// In a process of its own: a form with a menu bar (whose extension button
+// takes the style's icon) is built and shown, and no image-format plug-in
+// is loaded until the workers are asked for them.
+void AMenuBarIsShownWithoutImagePlugins() {
+  int failures = 0;
+  auto check = [&](bool ok, const std::string& what) {
+    if (!ok) {
+      std::fprintf(stderr, "not so: %s\n", what.c_str());
+      ++failures;
+    }
+  };
+  auto joined = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) text += n + " ";
+    return text;
+  };
+  EnsureQtApplication();
+  vcl::LoadToolkitAhead();
+  auto* form = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
+  form->SetBounds(0, 0, 600, 400);
+  auto* menu = new TMainMenu(form);
+  for (const char* caption : {"&Soubor", "Ú&pravy", "&Okno"}) {
+    auto* top = new TMenuItem(form);
+    top->Caption = caption;
+    menu->Items()->Add(top);
+    auto* item = new TMenuItem(form);
+    item->Caption = "&Nový";
+    top->Add(item);
+  }
+  auto* bar = new TMenuBar(form);
+  bar->SetParent(form);
+  bar->SetMenu(menu);
+  VclTest::ShowAndActivate(form);
+  VclTest::ProcessMessages();
+  const QIcon extension = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+  check(extension.availableSizes().size() == 3, "the extension button's icon has its three sizes");
+  check(!extension.pixmap(QSize(16, 10)).isNull(), "the extension button's icon is drawn");
+  check(LoadedImagePlugins().empty(), "no image plug-in is loaded by the window: " + joined(LoadedImagePlugins()));
+  vcl::WaitForToolkitAhead();
+  vcl::LoadImagePluginsAhead();
+  vcl::WaitForToolkitAhead();
+  check(!LoadedImagePlugins().empty(), "the worker loads the image plug-ins");
+  delete form;
+  std::fflush(stderr);
+  std::_Exit(failures);
+}
+
+TEST(ToolkitAheadAlone, AMenuBarIsShownWithoutImagePluginsAndTheWorkerLoadsThem) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(AMenuBarIsShownWithoutImagePlugins(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
