@@ -192,13 +192,16 @@ protected:
         lvDialogs.Restore();
         copyHook.Restore();
         printerHook.Restore();
-        platformBoxes.Restore();
         env.clear();
         ForgetEndingForTests();
         Application->ClearTerminated();
         if (mainAlive.expired())
             main = nullptr;
+        // A box the closing of the windows brings (a field left with a
+        // value it refuses, after a failed case) is answered as the case's
+        // own were, not left on the screen until the test's deadline.
         MainWindowWalk::TearDown();
+        platformBoxes.Restore();
         efiling.reset();
         FKatastrEval = nullptr;
         delete evalWindow;
