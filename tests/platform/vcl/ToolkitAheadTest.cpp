@@ -4,6 +4,7 @@
 // as they do without the workers, and the workers are joined. A window with
 // a menu bar is built and shown without any image-format plug-in.
 #include <link.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,8 @@
 #include <QIcon>
 #include <QStyle>
 
+#include "IconFiles.h"
+#include "platform/vcl/FormIcon.h"
 #include "platform/vcl/Loops.h"
 #include "platform/vcl/MenuBar.h"
 #include "platform/vcl/Menus.h"
@@ -80,10 +83,11 @@ std::vector<std::string> LoadedImagePlugins() {
   return names;
 }
 
-// In a process of its own: a form with a menu bar (whose extension button
-// takes the style's icon) is built and shown, and no image-format plug-in
-// is loaded until the workers are asked for them.
-void AMenuBarIsShownWithoutImagePlugins() {
+// In a process of its own: the program's icon is set and a form with a
+// menu bar (whose extension button takes the style's icon) is built and
+// shown, and no image-format plug-in is loaded until the workers are asked
+// for them.
+void TheIconAndAMenuBarAreShownWithoutImagePlugins() {
   int failures = 0;
   auto check = [&](bool ok, const std::string& what) {
     if (!ok) {
@@ -98,6 +102,14 @@ void AMenuBarIsShownWithoutImagePlugins() {
   };
   EnsureQtApplication();
   vcl::LoadToolkitAhead();
+  // The program's icon first, as the start sets it.
+  char folder[] = "/tmp/vestora-icons-XXXXXX";
+  check(mkdtemp(folder) != nullptr, "a folder for the icon");
+  const std::string icon = std::string(folder) + "/program.ico";
+  iconfiles::Write(icon, iconfiles::AlphaIcon());
+  check(SetProgramIcon(AnsiString(icon.c_str())), "the program's icon is set");
+  std::remove(icon.c_str());
+  rmdir(folder);
   auto* form = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
   form->SetBounds(0, 0, 600, 400);
   auto* menu = new TMainMenu(form);
@@ -127,9 +139,9 @@ void AMenuBarIsShownWithoutImagePlugins() {
   std::_Exit(failures);
 }
 
-TEST(ToolkitAheadAlone, AMenuBarIsShownWithoutImagePluginsAndTheWorkerLoadsThem) {
+TEST(ToolkitAheadAlone, TheIconAndAMenuBarAreShownWithoutImagePluginsAndTheWorkerLoadsThem) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(AMenuBarIsShownWithoutImagePlugins(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(TheIconAndAMenuBarAreShownWithoutImagePlugins(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
