@@ -787,16 +787,17 @@ int VestoraMain(int argc, char** argv)
             // Ended by the desktop (log-out, kill): the main window closes
             // and the shut-down runs.  A second start keeps the defaults.
             InstallTerminationSignals();
+            // The style file and the lexicon are checked beside the start
+            // of the toolkit and the building of the main window (the
+            // worker begun while no other runs); the start names what was
+            // found where it always did.
+            BeginDamagedProgramFileCheck(StylesFileRead());
             Application->Initialize(argc, argv);
             // The font list is read beside the building of the main
             // window, whose menus are the first to measure a text.
             vcl::LoadToolkitAhead();
             Application->Title = "Vestora - Program pro oceňování nemovitostí";
             CreateGlobalStyleCollection();
-            // The style file and the lexicon are checked beside the
-            // building of the main window; the start names what was found
-            // where it always did.
-            BeginDamagedProgramFileCheck(StylesFileRead());
             // Code-book fields read the bank's code books from the first form on.
             InstallCodeBookProvider();
             CreateMainWindowForm();
