@@ -334,6 +334,17 @@ protected:
             if (bTitle && !bAlive.expired()) {
                 const TPoint p = At(bTitle->KaStringEdit16, 6, 6);
                 x->Click(p.x, p.y);
+                // A hand types once the click has given the window the
+                // keyboard: the window manager holds a click on a window
+                // without it until it has given it (on a busy machine longer
+                // than the click's own pause), and keys typed meanwhile go to
+                // the window that still has it. A modal wait keeps it.
+                TCustomForm* wait = StandingWait();
+                TCustomForm* taking = wait && wait->IsShownModal() ? wait : main;
+                if (QWidget* peer = taking ? PeerWidget(taking) : nullptr) {
+                    const auto window = static_cast<unsigned long>(peer->winId());
+                    x->WaitFor([&] { return x->FocusWindow() == window; }, nullptr, 2000);
+                }
                 RetypeThroughX(x);
             }
             break;
