@@ -273,33 +273,33 @@ void LoadImageFormatPlugins() {
   (void)reader.canRead();
 }
 
+// Runs the work on a worker of its own, once a run, when the toolkit has
+// started; should the process end before the loop, the workers end first.
+void StartAhead(bool& started, void (*work)()) {
+  if (started || !QCoreApplication::instance()) return;
+  started = true;
+  std::atexit(&vcl::WaitForToolkitAhead);
+  std::lock_guard<std::mutex> lock(g_aheadMutex);
+  if (!g_ahead) g_ahead = new std::vector<std::thread>;
+  g_ahead->emplace_back(work);
+}
+
 }  // namespace
 
 namespace vcl {
 
 void LoadToolkitAhead() {
-  static bool started = false;
-  if (started || !QCoreApplication::instance()) return;
-  started = true;
-  // Should the process end before the loop, the workers end first.
-  std::atexit(&WaitForToolkitAhead);
-  std::lock_guard<std::mutex> lock(g_aheadMutex);
   // The font database serialises its users: the main thread's first font
   // waits for the worker instead of doing the work again.
-  g_ahead = new std::vector<std::thread>;
-  g_ahead->emplace_back([] { (void)QFontDatabase::families(); });
+  static bool started = false;
+  StartAhead(started, [] { (void)QFontDatabase::families(); });
 }
 
 void LoadImagePluginsAhead() {
-  static bool started = false;
-  if (started || !QCoreApplication::instance()) return;
-  started = true;
-  std::atexit(&WaitForToolkitAhead);
-  std::lock_guard<std::mutex> lock(g_aheadMutex);
-  if (!g_ahead) g_ahead = new std::vector<std::thread>;
   // The plug-in loader serialises its users: a picture read meanwhile
   // waits for the worker instead of loading them again.
-  g_ahead->emplace_back([] { LoadImageFormatPlugins(); });
+  static bool started = false;
+  StartAhead(started, &LoadImageFormatPlugins);
 }
 
 void WaitForToolkitAhead() {
