@@ -10,9 +10,10 @@
 // moved with a few starts slowed by what else ran, 3.92 times in a busy
 // run). The median stands at 1.5 to 1.9 on a busy machine (2.0 to 2.4 before
 // the transfer library, the network information, the font list and the
-// image plug-ins left the main thread's start; the crypto and the XML
-// library are loaded at their first use too, and the style file and the
-// lexicon are checked beside the main window's building); the goal below
+// image plug-ins left the main thread's start; the crypto, the XML, the
+// JPEG, the TIFF, the zip and the database library are loaded at their
+// first use too, and the style file and the lexicon are checked beside the
+// main window's building); the goal below
 // fails a start grown by a third over that, and no busy run by chance.
 //
 // Offscreen by default; VESTORA_BENCH_QPA=xcb (with DISPLAY) measures both on

@@ -12,9 +12,14 @@ add_executable(lexikon_build
   ${PROJECT_SOURCE_DIR}/platform/lexicon/LexikonBuilder.cpp
   ${PROJECT_SOURCE_DIR}/platform/lexicon/LexikonCollation.cpp
   ${PROJECT_SOURCE_DIR}/platform/lexicon/LexikonDate.cpp
-  ${PROJECT_SOURCE_DIR}/platform/win/Codepage.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/lexicon/SqliteLibrary.cpp
+  ${PROJECT_SOURCE_DIR}/platform/win/Codepage.cpp
+  ${PROJECT_SOURCE_DIR}/platform/win/LateLibrary.cpp)
 vestora_target_flags(lexikon_build)
-target_link_libraries(lexikon_build PRIVATE SQLite::SQLite3)
+# The builder takes the database library as the program does, loaded at its
+# first use (SqliteLibrary.cpp).
+target_include_directories(lexikon_build PRIVATE $<TARGET_PROPERTY:SQLite::SQLite3,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(lexikon_build PRIVATE ${CMAKE_DL_LIBS})
 set_target_properties(lexikon_build PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 file(GLOB VESTORA_LEXICON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/lexicon/*.csv)

@@ -9,10 +9,42 @@
 #include <jpeglib.h>
 
 #include "platform/imaging/Imaging.h"
+#include "platform/win/LateLibrary.h"
 
 namespace imaging {
 
 namespace {
+
+// The JPEG library, loaded when the first JPEG picture is read or written
+// rather than by every start. When it cannot be loaded, no JPEG picture is
+// read (as a damaged one) and none written.
+struct TJpegLibrary {
+    bool loaded = false;
+// Each function the reading and the writing call.
+#define VESTORA_JPEG_FUNCTIONS(F)                                                                        \
+    F(jpeg_CreateCompress) F(jpeg_CreateDecompress) F(jpeg_abort_decompress) F(jpeg_destroy_compress)      \
+    F(jpeg_destroy_decompress) F(jpeg_finish_compress) F(jpeg_mem_dest) F(jpeg_mem_src)                    \
+    F(jpeg_read_header) F(jpeg_read_scanlines) F(jpeg_set_defaults) F(jpeg_set_quality)                    \
+    F(jpeg_start_compress) F(jpeg_start_decompress) F(jpeg_std_error) F(jpeg_write_scanlines)
+#define VESTORA_JPEG_POINTER(name) decltype(&::name) name = nullptr;
+    VESTORA_JPEG_FUNCTIONS(VESTORA_JPEG_POINTER)
+#undef VESTORA_JPEG_POINTER
+};
+
+const TJpegLibrary& Jpeg()
+{
+    static const TJpegLibrary library = [] {
+        TJpegLibrary api;
+        platform::TLateLibrary library("libjpeg.so.62");
+#define VESTORA_JPEG_GET(name) library.Get(api.name, #name);
+        VESTORA_JPEG_FUNCTIONS(VESTORA_JPEG_GET)
+#undef VESTORA_JPEG_GET
+        api.loaded = library.Complete();
+        return api;
+    }();
+    return library;
+}
+#undef VESTORA_JPEG_FUNCTIONS
 
 struct TJpegError {
     jpeg_error_mgr pub;
@@ -42,23 +74,25 @@ int dpiOf(int unit, int density)
 bool decode(std::string_view bytes, const TImageLimits& limits, int reduction, TRaster* out, bool& tooLarge,
             std::uint64_t& w, std::uint64_t& h)
 {
+    const TJpegLibrary& jpeg = Jpeg();
+    if (!jpeg.loaded) return false;
     jpeg_decompress_struct info;
     TJpegError err;
-    info.err = jpeg_std_error(&err.pub);
+    info.err = jpeg.jpeg_std_error(&err.pub);
     err.pub.error_exit = onError;
     err.pub.emit_message = onMessage;
     JSAMPLE* volatile row = nullptr;
     if (setjmp(err.jump)) {
         std::free(row);
-        jpeg_destroy_decompress(&info);
+        jpeg.jpeg_destroy_decompress(&info);
         return false;
     }
-    jpeg_create_decompress(&info);
+    jpeg.jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
     // A limit on the memory of the library's own tables and buffers.
     info.mem->max_memory_to_use = static_cast<long>(std::min<std::uint64_t>(limits.MaxDecoded, 1ull << 30));
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
-        jpeg_destroy_decompress(&info);
+    jpeg.jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    if (jpeg.jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg.jpeg_destroy_decompress(&info);
         return false;
     }
     w = info.image_width;
@@ -66,11 +100,11 @@ bool decode(std::string_view bytes, const TImageLimits& limits, int reduction, T
     const std::uint64_t side = static_cast<std::uint64_t>(limits.MaxSide);
     if (w == 0 || h == 0 || w > side || h > side || w * h > limits.MaxPixels || w * h * 4 > limits.MaxDecoded) {
         tooLarge = w != 0 && h != 0;
-        jpeg_destroy_decompress(&info);
+        jpeg.jpeg_destroy_decompress(&info);
         return false;
     }
     if (!out) {
-        jpeg_destroy_decompress(&info);
+        jpeg.jpeg_destroy_decompress(&info);
         return true;
     }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -80,13 +114,13 @@ bool decode(std::string_view bytes, const TImageLimits& limits, int reduction, T
     const bool inverted = cmyk && info.saw_Adobe_marker;
     info.scale_num = 1;
     info.scale_denom = static_cast<unsigned int>(reduction);
-    jpeg_start_decompress(&info);
+    jpeg.jpeg_start_decompress(&info);
     const int comps = info.output_components;
     // The library rounds a reduced size up: ceil(w / reduction).
     const std::uint64_t ow = (w + static_cast<std::uint64_t>(reduction) - 1) / static_cast<std::uint64_t>(reduction);
     const std::uint64_t oh = (h + static_cast<std::uint64_t>(reduction) - 1) / static_cast<std::uint64_t>(reduction);
     if (comps != 4 || info.output_width != ow || info.output_height != oh) {
-        jpeg_destroy_decompress(&info);
+        jpeg.jpeg_destroy_decompress(&info);
         return false;
     }
     out->Width = static_cast<int>(ow);
@@ -96,7 +130,7 @@ bool decode(std::string_view bytes, const TImageLimits& limits, int reduction, T
     out->YDpi = dpiOf(info.density_unit, info.Y_density);
     if (cmyk) row = static_cast<JSAMPLE*>(std::malloc(static_cast<size_t>(ow) * 4));
     if (cmyk && !row) {
-        jpeg_destroy_decompress(&info);
+        jpeg.jpeg_destroy_decompress(&info);
         return false;
     }
     while (info.output_scanline < info.output_height) {
@@ -104,11 +138,11 @@ bool decode(std::string_view bytes, const TImageLimits& limits, int reduction, T
         std::uint32_t* dst = out->Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(ow);
         if (!cmyk) {
             JSAMPROW rows[1] = {reinterpret_cast<JSAMPLE*>(dst)};
-            if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
+            if (jpeg.jpeg_read_scanlines(&info, rows, 1) != 1) break;
             continue;
         }
         JSAMPROW rows[1] = {row};
-        if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
+        if (jpeg.jpeg_read_scanlines(&info, rows, 1) != 1) break;
         for (std::uint64_t x = 0; x < ow; ++x) {
             const JSAMPLE* p = row + x * 4;
             unsigned c = p[0], m = p[1], yy = p[2], k = p[3];
@@ -120,41 +154,43 @@ bool decode(std::string_view bytes, const TImageLimits& limits, int reduction, T
     std::free(row);
     row = nullptr;
     // A truncated file keeps the rows read so far (grey below), as viewers do.
-    jpeg_abort_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    jpeg.jpeg_abort_decompress(&info);
+    jpeg.jpeg_destroy_decompress(&info);
     return true;
 }
 
 bool encode(const TRaster& image, int quality, unsigned char*& buffer, unsigned long& size)
 {
+    const TJpegLibrary& jpeg = Jpeg();
+    if (!jpeg.loaded) return false;
     jpeg_compress_struct info;
     TJpegError err;
-    info.err = jpeg_std_error(&err.pub);
+    info.err = jpeg.jpeg_std_error(&err.pub);
     err.pub.error_exit = onError;
     err.pub.emit_message = onMessage;
     JSAMPLE* volatile row = nullptr;
     if (setjmp(err.jump)) {
         std::free(row);
-        jpeg_destroy_compress(&info);
+        jpeg.jpeg_destroy_compress(&info);
         return false;
     }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
+    jpeg.jpeg_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
+    jpeg.jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(image.Width);
     info.image_height = static_cast<JDIMENSION>(image.Height);
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
+    jpeg.jpeg_set_defaults(&info);
+    jpeg.jpeg_set_quality(&info, quality, TRUE);
     if (image.XDpi > 0 && image.YDpi > 0 && image.XDpi <= 65535 && image.YDpi <= 65535) {
         info.density_unit = 1;
         info.X_density = static_cast<UINT16>(image.XDpi);
         info.Y_density = static_cast<UINT16>(image.YDpi);
     }
-    jpeg_start_compress(&info, TRUE);
+    jpeg.jpeg_start_compress(&info, TRUE);
     row = static_cast<JSAMPLE*>(std::malloc(static_cast<size_t>(image.Width) * 3));
     if (!row) {
-        jpeg_destroy_compress(&info);
+        jpeg.jpeg_destroy_compress(&info);
         return false;
     }
     while (info.next_scanline < info.image_height) {
@@ -169,11 +205,11 @@ bool encode(const TRaster& image, int quality, unsigned char*& buffer, unsigned 
             }
         }
         JSAMPROW rows[1] = {row};
-        jpeg_write_scanlines(&info, rows, 1);
+        jpeg.jpeg_write_scanlines(&info, rows, 1);
     }
-    jpeg_finish_compress(&info);
+    jpeg.jpeg_finish_compress(&info);
     std::free(row);
-    jpeg_destroy_compress(&info);
+    jpeg.jpeg_destroy_compress(&info);
     return true;
 }
 

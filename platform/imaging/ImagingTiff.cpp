@@ -8,10 +8,44 @@
 #include <tiffio.h>
 
 #include "platform/imaging/Imaging.h"
+#include "platform/win/LateLibrary.h"
 
 namespace imaging {
 
 namespace {
+
+// The TIFF library (with the compression libraries it names), loaded when
+// the first TIFF picture is read or written rather than by every start.
+// When it cannot be loaded, no TIFF picture is read (as a damaged one) and
+// none written.
+struct TTiffLibrary {
+    bool loaded = false;
+// Each function the reading and the writing call.
+#define VESTORA_TIFF_FUNCTIONS(F)                                                                        \
+    F(TIFFClientOpenExt) F(TIFFClose) F(TIFFDefaultStripSize) F(TIFFGetField) F(TIFFGetFieldDefaulted)     \
+    F(TIFFOpenOptionsAlloc) F(TIFFOpenOptionsFree) F(TIFFOpenOptionsSetErrorHandlerExtR)                   \
+    F(TIFFOpenOptionsSetMaxSingleMemAlloc) F(TIFFOpenOptionsSetWarningHandlerExtR) F(TIFFRGBAImageOK)      \
+    F(TIFFReadDirectory) F(TIFFReadRGBAImageOriented) F(TIFFSetField) F(TIFFWriteDirectory)                \
+    F(TIFFWriteScanline)
+#define VESTORA_TIFF_POINTER(name) decltype(&::name) name = nullptr;
+    VESTORA_TIFF_FUNCTIONS(VESTORA_TIFF_POINTER)
+#undef VESTORA_TIFF_POINTER
+};
+
+const TTiffLibrary& Tiff()
+{
+    static const TTiffLibrary library = [] {
+        TTiffLibrary api;
+        platform::TLateLibrary library("libtiff.so.6");
+#define VESTORA_TIFF_GET(name) library.Get(api.name, #name);
+        VESTORA_TIFF_FUNCTIONS(VESTORA_TIFF_GET)
+#undef VESTORA_TIFF_GET
+        api.loaded = library.Complete();
+        return api;
+    }();
+    return library;
+}
+#undef VESTORA_TIFF_FUNCTIONS
 
 // The file in memory the library reads from or writes to.
 struct TMemFile {
@@ -64,25 +98,25 @@ int quietHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 struct TOptions {
     TIFFOpenOptions* o;
     explicit TOptions(const TImageLimits& limits)
-        : o(TIFFOpenOptionsAlloc())
+        : o(Tiff().TIFFOpenOptionsAlloc())
     {
-        TIFFOpenOptionsSetMaxSingleMemAlloc(o, static_cast<tmsize_t>(std::min<std::uint64_t>(limits.MaxDecoded, 1ull << 30)));
-        TIFFOpenOptionsSetErrorHandlerExtR(o, quietHandler, nullptr);
-        TIFFOpenOptionsSetWarningHandlerExtR(o, quietHandler, nullptr);
+        Tiff().TIFFOpenOptionsSetMaxSingleMemAlloc(o, static_cast<tmsize_t>(std::min<std::uint64_t>(limits.MaxDecoded, 1ull << 30)));
+        Tiff().TIFFOpenOptionsSetErrorHandlerExtR(o, quietHandler, nullptr);
+        Tiff().TIFFOpenOptionsSetWarningHandlerExtR(o, quietHandler, nullptr);
     }
-    ~TOptions() { TIFFOpenOptionsFree(o); }
+    ~TOptions() { Tiff().TIFFOpenOptionsFree(o); }
 };
 
 struct TTiffCloser {
-    void operator()(TIFF* t) const { TIFFClose(t); }
+    void operator()(TIFF* t) const { Tiff().TIFFClose(t); }
 };
 
 int tiffDpi(TIFF* t, ttag_t tag)
 {
     float res = 0;
     uint16_t unit = RESUNIT_INCH;
-    if (!TIFFGetField(t, tag, &res) || !(res > 0) || res > 100000) return 0;
-    TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (!Tiff().TIFFGetField(t, tag, &res) || !(res > 0) || res > 100000) return 0;
+    Tiff().TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
     if (unit == RESUNIT_CENTIMETER) return static_cast<int>(res * 2.54f + 0.5f);
     if (unit == RESUNIT_INCH) return static_cast<int>(res + 0.5f);
     return 0;
@@ -92,10 +126,11 @@ int tiffDpi(TIFF* t, ttag_t tag)
 
 std::vector<TRaster> ReadTiff(std::string_view bytes, const TImageLimits& limits)
 {
+    if (!Tiff().loaded) throw EImageError(DamagedImageText);
     TMemFile file;
     file.in = bytes;
     TOptions options(limits);
-    std::unique_ptr<TIFF, TTiffCloser> tif(TIFFClientOpenExt("memory", "rm", &file, readProc, writeProc, seekProc,
+    std::unique_ptr<TIFF, TTiffCloser> tif(Tiff().TIFFClientOpenExt("memory", "rm", &file, readProc, writeProc, seekProc,
                                                               closeProc, sizeProc, mapProc, unmapProc, options.o));
     if (!tif) throw EImageError(DamagedImageText);
     std::vector<TRaster> pages;
@@ -107,13 +142,13 @@ std::vector<TRaster> ReadTiff(std::string_view bytes, const TImageLimits& limits
             throw EImageError(text);
         }
         uint32_t w = 0, h = 0;
-        if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h))
+        if (!Tiff().TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w) || !Tiff().TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h))
             throw EImageError(DamagedImageText);
         CheckSize(w, h, limits, decoded);
         char message[1024] = "";
-        if (!TIFFRGBAImageOK(tif.get(), message)) throw EImageError(DamagedImageText);
+        if (!Tiff().TIFFRGBAImageOK(tif.get(), message)) throw EImageError(DamagedImageText);
         TRaster page(static_cast<int>(w), static_cast<int>(h), 0);
-        if (!TIFFReadRGBAImageOriented(tif.get(), w, h, page.Pixels.data(), ORIENTATION_TOPLEFT, 0))
+        if (!Tiff().TIFFReadRGBAImageOriented(tif.get(), w, h, page.Pixels.data(), ORIENTATION_TOPLEFT, 0))
             throw EImageError(DamagedImageText);
         // The library gives A, B, G, R from the high byte down.
         // Its colours are multiplied by the alpha: they are taken back.
@@ -130,17 +165,18 @@ std::vector<TRaster> ReadTiff(std::string_view bytes, const TImageLimits& limits
         page.YDpi = tiffDpi(tif.get(), TIFFTAG_YRESOLUTION);
         decoded += std::uint64_t(w) * h * 4;
         pages.push_back(std::move(page));
-    } while (TIFFReadDirectory(tif.get()));
+    } while (Tiff().TIFFReadDirectory(tif.get()));
     return pages;
 }
 
 std::string WriteTiff(const std::vector<TRaster>& pages)
 {
+    if (!Tiff().loaded) throw EImageError("Obrázek nelze zapsat ve formátu TIFF.");
     TMemFile file;
     file.writing = true;
     TImageLimits limits;
     TOptions options(limits);
-    std::unique_ptr<TIFF, TTiffCloser> tif(TIFFClientOpenExt("memory", "w", &file, readProc, writeProc, seekProc,
+    std::unique_ptr<TIFF, TTiffCloser> tif(Tiff().TIFFClientOpenExt("memory", "w", &file, readProc, writeProc, seekProc,
                                                               closeProc, sizeProc, mapProc, unmapProc, options.o));
     if (!tif) throw EImageError("Obrázek nelze zapsat ve formátu TIFF.");
     const uint16_t count = static_cast<uint16_t>(std::min<size_t>(pages.size(), 65535));
@@ -149,29 +185,29 @@ std::string WriteTiff(const std::vector<TRaster>& pages)
         const bool alpha = !page.Opaque();
         const uint16_t samples = alpha ? 4 : 3;
         TIFF* t = tif.get();
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(page.Width));
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(page.Height));
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-        TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        Tiff().TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(page.Width));
+        Tiff().TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(page.Height));
+        Tiff().TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        Tiff().TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+        Tiff().TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        Tiff().TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        Tiff().TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+        Tiff().TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        Tiff().TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
         if (alpha) {
             const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
-            TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra);
+            Tiff().TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra);
         }
         if (count > 1) {
-            TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-            TIFFSetField(t, TIFFTAG_PAGENUMBER, n, count);
+            Tiff().TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+            Tiff().TIFFSetField(t, TIFFTAG_PAGENUMBER, n, count);
         }
         if (page.XDpi > 0 && page.YDpi > 0) {
-            TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(page.XDpi));
-            TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(page.YDpi));
-            TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+            Tiff().TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(page.XDpi));
+            Tiff().TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(page.YDpi));
+            Tiff().TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
         }
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+        Tiff().TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, Tiff().TIFFDefaultStripSize(t, 0));
         std::vector<unsigned char> row(static_cast<size_t>(page.Width) * samples);
         for (int y = 0; y < page.Height; ++y) {
             const std::uint32_t* s = page.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(page.Width);
@@ -182,10 +218,10 @@ std::string WriteTiff(const std::vector<TRaster>& pages)
                 *d++ = static_cast<unsigned char>(s[x]);
                 if (alpha) *d++ = static_cast<unsigned char>(s[x] >> 24);
             }
-            if (TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0) < 0)
+            if (Tiff().TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0) < 0)
                 throw EImageError("Obrázek nelze zapsat ve formátu TIFF.");
         }
-        if (!TIFFWriteDirectory(t)) throw EImageError("Obrázek nelze zapsat ve formátu TIFF.");
+        if (!Tiff().TIFFWriteDirectory(t)) throw EImageError("Obrázek nelze zapsat ve formátu TIFF.");
     }
     tif.reset();
     if (file.data.empty()) throw EImageError("Obrázek nelze zapsat ve formátu TIFF.");

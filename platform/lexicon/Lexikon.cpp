@@ -1,6 +1,5 @@
 #include "platform/lexicon/Lexikon.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -122,7 +121,7 @@ class Database {
  public:
   ~Database() {
     cache_.clear();
-    sqlite3_close(db_);
+    if (db_) Sqlite().sqlite3_close(db_);
   }
 
   // Opens the database: its header, schema and format mark are read; with
@@ -134,11 +133,13 @@ class Database {
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
       return LEX_E_NOTFOUND;
     if (!HeaderFitsFile(path, st)) return LEX_E_DAMAGED;
+    // Without the database library the file cannot be opened.
+    if (!Sqlite().loaded) return LEX_E_NOTFOUND;
     auto db = std::shared_ptr<Database>(new Database());
-    if (sqlite3_open_v2(path.c_str(), &db->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
+    if (Sqlite().sqlite3_open_v2(path.c_str(), &db->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                 nullptr) != SQLITE_OK)
       return LEX_E_NOTFOUND;
-    sqlite3_extended_result_codes(db->db_, 0);
+    Sqlite().sqlite3_extended_result_codes(db->db_, 0);
     std::string format;
     LexResult hr = db->Query(
         "SELECT value FROM meta WHERE key = 'format'", [](SqlStatement&) {},
@@ -167,7 +168,7 @@ class Database {
     if (!slot) {
       slot = std::make_unique<SqlStatement>();
       if (!slot->Prepare(db_, sql)) {
-        const int code = sqlite3_errcode(db_);
+        const int code = Sqlite().sqlite3_errcode(db_);
         slot.reset();
         return ResultOf(code);
       }

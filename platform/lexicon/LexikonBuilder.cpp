@@ -1,6 +1,5 @@
 #include "platform/lexicon/LexikonBuilder.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -634,9 +633,9 @@ void Builder::LinkPostPlaces() {
 
 void Exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+  if (Sqlite().sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     const std::string text = message ? message : "unknown error";
-    sqlite3_free(message);
+    Sqlite().sqlite3_free(message);
     throw BuildError(std::string("database: ") + text);
   }
 }
@@ -644,12 +643,13 @@ void Exec(sqlite3* db, const char* sql) {
 class Inserter {
  public:
   Inserter(sqlite3* db, const char* sql) : db_(db), stmt_(db, sql) {
-    if (!stmt_.Ok()) throw BuildError(std::string("database: ") + sqlite3_errmsg(db));
+    if (!stmt_.Ok()) throw BuildError(std::string("database: ") + Sqlite().sqlite3_errmsg(db));
   }
   SqlStatement& operator*() { return stmt_; }
   SqlStatement* operator->() { return &stmt_; }
   void Run() {
-    if (stmt_.Step() != SQLITE_DONE) throw BuildError(std::string("database: ") + sqlite3_errmsg(db_));
+    if (stmt_.Step() != SQLITE_DONE)
+      throw BuildError(std::string("database: ") + Sqlite().sqlite3_errmsg(db_));
     stmt_.Reset();
   }
 
@@ -1055,17 +1055,19 @@ bool BuildLexikonDatabase(const std::string& sourceDir, const std::string& dbPat
   try {
     Builder builder(sourceDir);
     builder.Read();
-    if (sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
-      throw BuildError(temp + ": " + (db ? sqlite3_errmsg(db) : "cannot be created"));
+    if (!Sqlite().loaded)
+      throw BuildError(temp + ": the database library " + kSqliteLibraryName + " cannot be loaded");
+    if (Sqlite().sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr) != SQLITE_OK)
+      throw BuildError(temp + ": " + (db ? Sqlite().sqlite3_errmsg(db) : "cannot be created"));
     builder.Write(db);
     Exec(db, "VACUUM;");
-    if (sqlite3_close(db) != SQLITE_OK) throw BuildError(temp + ": cannot be closed");
+    if (Sqlite().sqlite3_close(db) != SQLITE_OK) throw BuildError(temp + ": cannot be closed");
     db = nullptr;
     if (std::rename(temp.c_str(), dbPath.c_str()) != 0)
       throw BuildError(dbPath + ": cannot be written");
   } catch (const std::exception& e) {
-    if (db) sqlite3_close(db);
+    if (db) Sqlite().sqlite3_close(db);
     std::remove(temp.c_str());
     error = e.what();
     return false;

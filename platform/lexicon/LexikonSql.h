@@ -1,9 +1,10 @@
 // Small RAII helpers over the SQLite C interface, shared by the lexicon's
 // database builder and its reader.  Every value reaches SQL as a bound
-// parameter.
+// parameter.  The library's functions are taken from the table loaded at the
+// first use (SqliteLibrary.h); a statement is never prepared without it.
 #pragma once
 
-#include <sqlite3.h>
+#include "platform/lexicon/SqliteLibrary.h"
 
 #include <cstdint>
 #include <string>
@@ -15,14 +16,17 @@ class SqlStatement {
  public:
   SqlStatement() = default;
   SqlStatement(sqlite3* db, std::string_view sql) { Prepare(db, sql); }
-  ~SqlStatement() { sqlite3_finalize(stmt_); }
+  ~SqlStatement() {
+    if (stmt_) Sqlite().sqlite3_finalize(stmt_);
+  }
   SqlStatement(const SqlStatement&) = delete;
   SqlStatement& operator=(const SqlStatement&) = delete;
 
   bool Prepare(sqlite3* db, std::string_view sql) {
-    sqlite3_finalize(stmt_);
+    if (stmt_) Sqlite().sqlite3_finalize(stmt_);
     stmt_ = nullptr;
-    return sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) ==
+    return db && Sqlite().loaded &&
+           Sqlite().sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) ==
            SQLITE_OK;
   }
   bool Ok() const { return stmt_ != nullptr; }
@@ -31,23 +35,36 @@ class SqlStatement {
   // Resets the statement and clears its parameters for a new run.
   void Reset() {
     if (stmt_) {
-      sqlite3_reset(stmt_);
-      sqlite3_clear_bindings(stmt_);
+      Sqlite().sqlite3_reset(stmt_);
+      Sqlite().sqlite3_clear_bindings(stmt_);
     }
   }
-  void Bind(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
-  void BindDouble(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
+  // Without a prepared statement nothing is bound or read and a step fails,
+  // as the library answers for one.
+  void Bind(int index, std::int64_t value) {
+    if (stmt_) Sqlite().sqlite3_bind_int64(stmt_, index, value);
+  }
+  void BindDouble(int index, double value) {
+    if (stmt_) Sqlite().sqlite3_bind_double(stmt_, index, value);
+  }
   void BindText(int index, std::string_view text) {
-    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (stmt_)
+      Sqlite().sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                                 SQLITE_TRANSIENT);
   }
   // SQLITE_ROW, SQLITE_DONE or an error code.
-  int Step() { return sqlite3_step(stmt_); }
+  int Step() { return stmt_ ? Sqlite().sqlite3_step(stmt_) : SQLITE_MISUSE; }
 
-  std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
-  double Double(int column) const { return sqlite3_column_double(stmt_, column); }
+  std::int64_t Int(int column) const {
+    return stmt_ ? Sqlite().sqlite3_column_int64(stmt_, column) : 0;
+  }
+  double Double(int column) const {
+    return stmt_ ? Sqlite().sqlite3_column_double(stmt_, column) : 0.0;
+  }
   std::string Text(int column) const {
-    const unsigned char* p = sqlite3_column_text(stmt_, column);
-    const int n = sqlite3_column_bytes(stmt_, column);
+    if (!stmt_) return std::string();
+    const unsigned char* p = Sqlite().sqlite3_column_text(stmt_, column);
+    const int n = Sqlite().sqlite3_column_bytes(stmt_, column);
     return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
   }
 

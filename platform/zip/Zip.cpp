@@ -5,22 +5,59 @@
 
 #include <cstdio>
 
+#include "platform/win/LateLibrary.h"
+
 namespace platform {
+
+namespace {
+
+// The zip library, loaded when the first archive is written rather than by
+// every start. When it cannot be loaded, no archive is written: the writing
+// fails as one the library could not create.
+struct TZipLibrary {
+    bool loaded = false;
+// Each function the writing calls.
+#define VESTORA_ZIP_FUNCTIONS(F) \
+    F(zipClose) F(zipCloseFileInZip) F(zipOpen64) F(zipOpenNewFileInZip64) F(zipWriteInFileInZip)
+#define VESTORA_ZIP_POINTER(name) decltype(&::name) name = nullptr;
+    VESTORA_ZIP_FUNCTIONS(VESTORA_ZIP_POINTER)
+#undef VESTORA_ZIP_POINTER
+};
+
+const TZipLibrary& ZipLibrary()
+{
+    static const TZipLibrary library = [] {
+        TZipLibrary api;
+        TLateLibrary library("libminizip.so.1");
+#define VESTORA_ZIP_GET(name) library.Get(api.name, #name);
+        VESTORA_ZIP_FUNCTIONS(VESTORA_ZIP_GET)
+#undef VESTORA_ZIP_GET
+        api.loaded = library.Complete();
+        return api;
+    }();
+    return library;
+}
+#undef VESTORA_ZIP_FUNCTIONS
+
+}  // namespace
 
 bool ZipSingleEntry(const std::string& zipPath, const char* entryName, const std::string& data)
 {
     // A zip entry of this kind holds at most 4 GB less one.
     if (data.size() >= 0xFFFFFFFFu)
         return false;
-    zipFile zf = zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
+    const TZipLibrary& zip = ZipLibrary();
+    if (!zip.loaded)
+        return false;
+    zipFile zf = zip.zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
     if (!zf)
         return false;
     zip_fileinfo info{};
-    bool ok = zipOpenNewFileInZip64(zf, entryName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
-    ok = ok && zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
-    ok = zipCloseFileInZip(zf) == ZIP_OK && ok;
-    ok = zipClose(zf, nullptr) == ZIP_OK && ok;
+    bool ok = zip.zipOpenNewFileInZip64(zf, entryName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
+    ok = ok && zip.zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
+    ok = zip.zipCloseFileInZip(zf) == ZIP_OK && ok;
+    ok = zip.zipClose(zf, nullptr) == ZIP_OK && ok;
     if (!ok)
         std::remove(zipPath.c_str());
     return ok;

@@ -5,18 +5,20 @@
 # and the system's network information (the toolkit's network library, with
 # Kerberos and the proxy library) only when a transfer asks whether the
 # computer is online, the crypto library only at its first digest or
-# signature, and the XML library at the first SOAP envelope or reply: none
-# of them is among the libraries every start loads.
+# signature, the XML library at the first SOAP envelope or reply, the JPEG
+# and the TIFF library at the first picture of their format, the zip library
+# at the first archive written and the database library when a lexicon is
+# first opened: none of them is among the libraries every start loads.
 set -uo pipefail
 program="$1"
 needed="$(readelf -d "$program" 2>&1)" || { echo "FAILED: readelf cannot read $program: $needed"; exit 1; }
 grep -q '(NEEDED)' <<<"$needed" || { echo "FAILED: $program names no libraries at all"; exit 1; }
 status=0
-for lib in libcurl libssl libcrypto libxml2 libgnutls libldap libssh2 libkrb5 librtmp libQt6Network libgssapi_krb5 libproxy; do
+for lib in libcurl libssl libcrypto libxml2 libsqlite3 libtiff libjpeg libminizip libgnutls libldap libssh2 libkrb5 librtmp libQt6Network libgssapi_krb5 libproxy; do
   if grep -E "\(NEEDED\).*\[${lib}[.-]" <<<"$needed"; then
     echo "FAILED: every start of $(basename "$program") loads ${lib}"
     status=1
   fi
 done
-[ "$status" -eq 0 ] && echo "$(basename "$program") loads neither the transfer library, the network information, the crypto nor the XML library at its start"
+[ "$status" -eq 0 ] && echo "$(basename "$program") loads neither the transfer library, the network information, the crypto, the XML, the picture, the zip nor the database library at its start"
 exit "$status"

@@ -2,6 +2,9 @@
 // starter, the version record, a single instance per user and program file.
 #include "test_startup_harness.h"
 
+#include <QLibraryInfo>
+#include <QString>
+
 #include <algorithm>
 #include <fstream>
 
@@ -308,11 +311,35 @@ std::vector<std::string> MappedLibraries(pid_t pid)
 }
 
 // The crypto, the transfer and the XML library are loaded when a digest,
-// a signature, a transfer or a SOAP envelope first needs them: a start that
-// has come up has mapped none of them.
+// a signature, a transfer or a SOAP envelope first needs them, the JPEG and
+// the TIFF library at the first picture of their format, the zip library at
+// the first archive written and the database library when a lexicon is
+// first opened: a start that has come up has mapped none of them.
+// Two of the start's workers would load some of them for their own ends,
+// which the world here leaves out: the lexicon's check (beside the main
+// window's building) opens the lexicon, with the database library, and the
+// toolkit's image-format plug-ins (loaded once the window is up) bring the
+// TIFF and the JPEG library. The program folder has no lexicon, and its
+// qt.conf offers the toolkit its platform plug-ins and, of the image
+// formats, only the icon's.
 TEST(ProgramRun, AStartMapsNoLibraryLoadedAtFirstUse)
 {
     ProgramWorld world;
+    ASSERT_EQ(unlink((world.program + "Lexikon.db").c_str()), 0);
+    const std::string systemPlugins = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+    const std::string plugins = world.root + "plugins";
+    ASSERT_EQ(mkdir(plugins.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((plugins + "/imageformats").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((systemPlugins + "/platforms").c_str(), (plugins + "/platforms").c_str()), 0);
+    ASSERT_EQ(symlink((systemPlugins + "/imageformats/libqico.so").c_str(),
+                      (plugins + "/imageformats/libqico.so").c_str()),
+              0);
+    {
+        std::ofstream conf(world.program + "qt.conf");
+        conf << "[Paths]\nPlugins=" << plugins << "\nTranslations="
+             << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString() << "\n";
+        ASSERT_TRUE(conf.good());
+    }
     platform::StatusReceiver receiver;
     ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
     pid_t pid = world.Start({});
@@ -323,7 +350,13 @@ TEST(ProgramRun, AStartMapsNoLibraryLoadedAtFirstUse)
     // The toolkit's widgets are there: the list was read from a live program.
     EXPECT_TRUE(std::any_of(mapped.begin(), mapped.end(),
                             [](const std::string& n) { return n.rfind("libQt6Widgets.so", 0) == 0; }));
-    for (const char* library : {"libcrypto.so", "libssl.so", "libcurl.so", "libQt6Network.so", "libxml2.so"})
+    // The toolkit took its plug-ins from the world's folder: none of the
+    // image formats that bring a library checked below.
+    for (const char* plugin : {"libqtiff.so", "libqjpeg.so", "libqmng.so"})
+        EXPECT_TRUE(std::none_of(mapped.begin(), mapped.end(), [&](const std::string& n) { return n == plugin; }))
+            << plugin;
+    for (const char* library : {"libcrypto.so", "libssl.so", "libcurl.so", "libQt6Network.so", "libxml2.so",
+                                "libsqlite3.so", "libtiff.so", "libjpeg.so", "libminizip.so"})
         EXPECT_TRUE(std::none_of(mapped.begin(), mapped.end(),
                                  [&](const std::string& n) { return n.rfind(library, 0) == 0; }))
             << library;
