@@ -17,6 +17,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/Testing.h"
+#include "support/WithoutLibraries.h"
 
 using imaging::AvailableFormats;
 using imaging::CanRead;
@@ -615,4 +616,56 @@ TEST_F(ImagingTest, WritingDoesNotFollowALinkPlantedBesideThePicture)
     std::ifstream in((dir / "cizi.txt").string(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
     EXPECT_EQ(ReadImageFile(png).Pages.at(0).Width, 6);
+}
+
+// The JPEG and the TIFF library are loaded at the first picture of their
+// format. Where one cannot be loaded, a sound picture of its format is read
+// as a damaged one and writing one gives the format's error, as the
+// library's own failure would: the picture is refused, the program goes on.
+TEST(ImagingWithoutLibraries, JpegAndTiffGiveTheCzechErrors)
+{
+    vestora_test::ExpectWithoutLibraries(
+        {"libjpeg.so.62", "libtiff.so.6"},
+        [] {
+            // A JPEG and a TIFF the libraries read, the JPEG's length first.
+            const std::string jpeg = WriteImage({Quadrants(8, 8)}, TImageFormat::Jpeg);
+            const std::string tiff = WriteImage({Quadrants(8, 8)}, TImageFormat::Tiff);
+            EXPECT_EQ(ReadImage(jpeg).Pages.size(), 1u);
+            EXPECT_EQ(ReadImage(tiff).Pages.size(), 1u);
+            return std::to_string(jpeg.size()) + "\n" + jpeg + tiff;
+        },
+        [](const std::string& input) {
+            const size_t line = input.find('\n');
+            const size_t jpegSize = std::stoul(input.substr(0, line));
+            const std::string jpeg = input.substr(line + 1, jpegSize);
+            const std::string tiff = input.substr(line + 1 + jpegSize);
+            const char* const damaged = "Obrázek nelze načíst, soubor je poškozen nebo jde o nepodporovaný formát.";
+            const struct {
+                const char* what;
+                std::function<void()> action;
+                const char* text;
+            } cases[] = {
+                {"JPEG read", [&] { ReadImage(jpeg); }, damaged},
+                {"JPEG read reduced", [&] { ReadJpeg(jpeg, TImageLimits(), 4); }, damaged},
+                {"JPEG written", [] { WriteImage({Quadrants(8, 8)}, TImageFormat::Jpeg); },
+                 "Obrázek nelze zapsat ve formátu JPEG."},
+                {"TIFF read", [&] { ReadImage(tiff); }, damaged},
+                {"TIFF written", [] { WriteImage({Quadrants(8, 8), Quadrants(4, 4)}, TImageFormat::Tiff); },
+                 "Obrázek nelze zapsat ve formátu TIFF."},
+            };
+            std::string faults;
+            for (const auto& c : cases) {
+                try {
+                    c.action();
+                    faults += std::string(c.what) + ": no error\n";
+                } catch (const EImageError& e) {
+                    if (std::string(e.Message.c_str()) != c.text)
+                        faults += std::string(c.what) + ": " + AsciiOrQuestion(e.Message) + "\n";
+                }
+            }
+            int width = 0, height = 0;
+            if (ReadJpegSize(jpeg, width, height))
+                faults += "JPEG size read\n";
+            return faults;
+        });
 }

@@ -11,6 +11,7 @@
 
 #include "platform/lexicon/FixedLexikon.h"
 #include "platform/lexicon/LexikonFixture.h"
+#include "support/WithoutLibraries.h"
 
 using lexikon_test::FixtureFiles;
 using lexikon_test::TempFolder;
@@ -57,6 +58,45 @@ TEST_F(LexikonCreation, MissingDatabaseGivesTheInstallationMessage) {
   TCOMILexikonT lex;
   EXPECT_EQ(lex.CreateInstance(), LEX_E_NOTFOUND);
   EXPECT_FALSE(lex.IsBound());
+}
+
+// The database library is loaded when a lexicon is first opened or built.
+// Where it cannot be loaded, a sound database is not opened, as a file that
+// cannot be opened is not, and no database is built: the lexicon's users get
+// their error, the program goes on.
+TEST(LexikonWithoutLibrary, NoLexiconOpensAndNoneIsBuilt) {
+  vestora_test::ExpectWithoutLibraries(
+      {"libsqlite3.so.0"},
+      [] {
+        // The sources and a database built from them, for the rest of the run.
+        static TempFolder folder;
+        WriteSources(folder.Path(), FixtureFiles());
+        const std::string db = folder.Path() + "/built.db";
+        std::string error;
+        EXPECT_TRUE(lexikon::BuildLexikonDatabase(folder.Path(), db, error)) << error;
+        SetLexikonDatabasePath(db);
+        EXPECT_EQ(CheckLexikonDatabase(TLexikonCheck::WholeFile), LEX_OK);
+        SetLexikonDatabasePath(std::string());
+        return folder.Path();
+      },
+      [](const std::string& folder) {
+        std::string faults;
+        SetLexikonDatabasePath(folder + "/built.db");
+        if (CheckLexikonDatabase(TLexikonCheck::Opening) != LEX_E_NOTFOUND) faults += "checked\n";
+        std::shared_ptr<ILexikon> lex;
+        if (CreateLexikon(lex) != LEX_E_NOTFOUND || lex) faults += "created\n";
+        if (std::string(LexikonErrorText(LEX_E_NOTFOUND).c_str()) !=
+            "Soubor lexikonu měst a obcí nelze otevřít.")
+          faults += "text\n";
+        const std::string rebuilt = folder + "/rebuilt.db";
+        std::string error;
+        if (lexikon::BuildLexikonDatabase(folder, rebuilt, error)) faults += "built\n";
+        if (error.find("libsqlite3.so.0 cannot be loaded") == std::string::npos) faults += "error: " + error + "\n";
+        struct stat st {};
+        if (::stat(rebuilt.c_str(), &st) == 0 || ::stat((rebuilt + ".part").c_str(), &st) == 0)
+          faults += "a file left\n";
+        return faults;
+      });
 }
 
 TEST_F(LexikonCreation, DamagedDatabasesAreRefused) {
