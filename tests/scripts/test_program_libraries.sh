@@ -8,7 +8,9 @@
 # signature, the XML library at the first SOAP envelope or reply, the JPEG
 # and the TIFF library at the first picture of their format, the zip library
 # at the first archive written and the database library when a lexicon is
-# first opened: none of them is among the libraries every start loads.
+# first opened: none of them is among the libraries every start loads. Its
+# own relative relocations are stored packed (the loader reads some 11 kB of
+# them at each start instead of 1.2 MB).
 set -uo pipefail
 program="$1"
 needed="$(readelf -d "$program" 2>&1)" || { echo "FAILED: readelf cannot read $program: $needed"; exit 1; }
@@ -20,5 +22,9 @@ for lib in libcurl libssl libcrypto libxml2 libsqlite3 libtiff libjpeg libminizi
     status=1
   fi
 done
+if ! grep -q '(RELR)' <<<"$needed"; then
+  echo "FAILED: the relative relocations of $(basename "$program") are not packed (no RELR table)"
+  status=1
+fi
 [ "$status" -eq 0 ] && echo "$(basename "$program") loads neither the transfer library, the network information, the crypto, the XML, the picture, the zip nor the database library at its start"
 exit "$status"
