@@ -8,13 +8,15 @@
 // the window started beside it, each start held against its neighbour in
 // the machine's state of that moment: the ratio of the sums, `sum_ratio`,
 // moved with a few starts slowed by what else ran, 3.92 times in a busy
-// run). The median stands at 1.5 to 1.9 on a busy machine (2.0 to 2.4 before
-// the transfer library, the network information, the font list and the
-// image plug-ins left the main thread's start; the crypto, the XML, the
-// JPEG, the TIFF, the zip and the database library are loaded at their
-// first use too, and the style file and the lexicon are checked beside the
-// main window's building); the goal below
-// fails a start grown by a third over that, and no busy run by chance.
+// run). The median stands at 1.55 to 1.75 on two quiet cores (1.8 to 1.9
+// before the start stopped loading every image plug-in and reading its icon
+// through one, and before the program's relative relocations were packed;
+// 2.0 to 2.4 before the transfer library, the network information and the
+// font list left the main thread's start). The crypto, the XML, the JPEG,
+// the TIFF, the zip and the database library are loaded at their first use,
+// and the style file and the lexicon are checked beside the start of the
+// toolkit and the main window's building. The goal below fails a start
+// grown by a third over a busy run's figure, and no busy run by chance.
 //
 // Offscreen by default; VESTORA_BENCH_QPA=xcb (with DISPLAY) measures both on
 // a real display.
