@@ -8,15 +8,7 @@ const char* const kLibraryName = "libcrypto.so.3";
 
 const TCryptoLibrary& Library()
 {
-    static const TCryptoLibrary library = [] {
-        TCryptoLibrary api;
-        platform::TLateLibrary library(kLibraryName);
-#define VESTORA_CRYPTO_GET(name) library.Get(api.name, #name);
-        VESTORA_CRYPTO_FUNCTIONS(VESTORA_CRYPTO_GET)
-#undef VESTORA_CRYPTO_GET
-        api.loaded = library.Complete();
-        return api;
-    }();
+    static const TCryptoLibrary library = VESTORA_LATE_LOAD(TCryptoLibrary, VESTORA_CRYPTO_FUNCTIONS, kLibraryName);
     return library;
 }
 

@@ -14,11 +14,11 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include "platform/win/LateLibrary.h"
+
 namespace crypto {
 
 struct TCryptoLibrary {
-    // Every function below was found; when not, none may be called.
-    bool loaded = false;
 #define VESTORA_CRYPTO_FUNCTIONS(F)                                                                         \
     F(BIO_free_all) F(BIO_new_mem_buf) F(CMS_ContentInfo_free) F(CMS_add1_signer) F(CMS_final) F(CMS_sign)    \
     F(CMS_verify) F(CRYPTO_free) F(ERR_clear_error) F(EVP_DecodeBlock) F(EVP_Digest) F(EVP_DigestFinal_ex)    \
@@ -27,9 +27,7 @@ struct TCryptoLibrary {
     F(EVP_sha256) F(EVP_sha512) F(OPENSSL_sk_pop_free) F(PKCS12_free) F(PKCS12_parse) F(X509_STORE_free)      \
     F(X509_STORE_load_file) F(X509_STORE_new) F(X509_free) F(d2i_CMS_ContentInfo) F(d2i_PKCS12)               \
     F(i2d_CMS_ContentInfo)
-#define VESTORA_CRYPTO_POINTER(name) decltype(&::name) name = nullptr;
-    VESTORA_CRYPTO_FUNCTIONS(VESTORA_CRYPTO_POINTER)
-#undef VESTORA_CRYPTO_POINTER
+    VESTORA_LATE_TABLE(VESTORA_CRYPTO_FUNCTIONS)
 };
 
 // The library, loaded at the first call (from any thread). When it cannot be

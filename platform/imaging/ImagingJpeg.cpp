@@ -19,29 +19,18 @@ namespace {
 // rather than by every start. When it cannot be loaded, no JPEG picture is
 // read (as a damaged one) and none written.
 struct TJpegLibrary {
-    bool loaded = false;
 // Each function the reading and the writing call.
 #define VESTORA_JPEG_FUNCTIONS(F)                                                                        \
     F(jpeg_CreateCompress) F(jpeg_CreateDecompress) F(jpeg_abort_decompress) F(jpeg_destroy_compress)      \
     F(jpeg_destroy_decompress) F(jpeg_finish_compress) F(jpeg_mem_dest) F(jpeg_mem_src)                    \
     F(jpeg_read_header) F(jpeg_read_scanlines) F(jpeg_set_defaults) F(jpeg_set_quality)                    \
     F(jpeg_start_compress) F(jpeg_start_decompress) F(jpeg_std_error) F(jpeg_write_scanlines)
-#define VESTORA_JPEG_POINTER(name) decltype(&::name) name = nullptr;
-    VESTORA_JPEG_FUNCTIONS(VESTORA_JPEG_POINTER)
-#undef VESTORA_JPEG_POINTER
+    VESTORA_LATE_TABLE(VESTORA_JPEG_FUNCTIONS)
 };
 
 const TJpegLibrary& Jpeg()
 {
-    static const TJpegLibrary library = [] {
-        TJpegLibrary api;
-        platform::TLateLibrary library("libjpeg.so.62");
-#define VESTORA_JPEG_GET(name) library.Get(api.name, #name);
-        VESTORA_JPEG_FUNCTIONS(VESTORA_JPEG_GET)
-#undef VESTORA_JPEG_GET
-        api.loaded = library.Complete();
-        return api;
-    }();
+    static const TJpegLibrary library = VESTORA_LATE_LOAD(TJpegLibrary, VESTORA_JPEG_FUNCTIONS, "libjpeg.so.62");
     return library;
 }
 #undef VESTORA_JPEG_FUNCTIONS

@@ -19,7 +19,6 @@ namespace {
 // When it cannot be loaded, no TIFF picture is read (as a damaged one) and
 // none written.
 struct TTiffLibrary {
-    bool loaded = false;
 // Each function the reading and the writing call.
 #define VESTORA_TIFF_FUNCTIONS(F)                                                                        \
     F(TIFFClientOpenExt) F(TIFFClose) F(TIFFDefaultStripSize) F(TIFFGetField) F(TIFFGetFieldDefaulted)     \
@@ -27,22 +26,12 @@ struct TTiffLibrary {
     F(TIFFOpenOptionsSetMaxSingleMemAlloc) F(TIFFOpenOptionsSetWarningHandlerExtR) F(TIFFRGBAImageOK)      \
     F(TIFFReadDirectory) F(TIFFReadRGBAImageOriented) F(TIFFSetField) F(TIFFWriteDirectory)                \
     F(TIFFWriteScanline)
-#define VESTORA_TIFF_POINTER(name) decltype(&::name) name = nullptr;
-    VESTORA_TIFF_FUNCTIONS(VESTORA_TIFF_POINTER)
-#undef VESTORA_TIFF_POINTER
+    VESTORA_LATE_TABLE(VESTORA_TIFF_FUNCTIONS)
 };
 
 const TTiffLibrary& Tiff()
 {
-    static const TTiffLibrary library = [] {
-        TTiffLibrary api;
-        platform::TLateLibrary library("libtiff.so.6");
-#define VESTORA_TIFF_GET(name) library.Get(api.name, #name);
-        VESTORA_TIFF_FUNCTIONS(VESTORA_TIFF_GET)
-#undef VESTORA_TIFF_GET
-        api.loaded = library.Complete();
-        return api;
-    }();
+    static const TTiffLibrary library = VESTORA_LATE_LOAD(TTiffLibrary, VESTORA_TIFF_FUNCTIONS, "libtiff.so.6");
     return library;
 }
 #undef VESTORA_TIFF_FUNCTIONS

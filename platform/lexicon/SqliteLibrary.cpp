@@ -8,15 +8,7 @@ const char* const kSqliteLibraryName = "libsqlite3.so.0";
 
 const TSqliteLibrary& Sqlite()
 {
-    static const TSqliteLibrary library = [] {
-        TSqliteLibrary api;
-        platform::TLateLibrary library(kSqliteLibraryName);
-#define VESTORA_SQLITE_GET(name) library.Get(api.name, #name);
-        VESTORA_SQLITE_FUNCTIONS(VESTORA_SQLITE_GET)
-#undef VESTORA_SQLITE_GET
-        api.loaded = library.Complete();
-        return api;
-    }();
+    static const TSqliteLibrary library = VESTORA_LATE_LOAD(TSqliteLibrary, VESTORA_SQLITE_FUNCTIONS, kSqliteLibraryName);
     return library;
 }
 

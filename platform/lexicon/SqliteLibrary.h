@@ -5,20 +5,18 @@
 
 #include <sqlite3.h>
 
+#include "platform/win/LateLibrary.h"
+
 namespace lexikon {
 
 struct TSqliteLibrary {
-    // Every function below was found; when not, none may be called.
-    bool loaded = false;
 #define VESTORA_SQLITE_FUNCTIONS(F)                                                                          \
     F(sqlite3_bind_double) F(sqlite3_bind_int64) F(sqlite3_bind_text) F(sqlite3_clear_bindings)              \
     F(sqlite3_close) F(sqlite3_column_bytes) F(sqlite3_column_double) F(sqlite3_column_int64)                \
     F(sqlite3_column_text) F(sqlite3_errcode) F(sqlite3_errmsg) F(sqlite3_exec)                              \
     F(sqlite3_extended_result_codes) F(sqlite3_finalize) F(sqlite3_free) F(sqlite3_open_v2)                  \
     F(sqlite3_prepare_v2) F(sqlite3_reset) F(sqlite3_step)
-#define VESTORA_SQLITE_POINTER(name) decltype(&::name) name = nullptr;
-    VESTORA_SQLITE_FUNCTIONS(VESTORA_SQLITE_POINTER)
-#undef VESTORA_SQLITE_POINTER
+    VESTORA_LATE_TABLE(VESTORA_SQLITE_FUNCTIONS)
 };
 
 // The library, loaded at the first call (from any thread). When it cannot be

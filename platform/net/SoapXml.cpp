@@ -18,7 +18,6 @@ namespace {
 // start. When it cannot be loaded, no envelope is written and no reply
 // read: a request fails as one the library could not build ("libxml2").
 struct TXmlLibrary {
-    bool loaded = false;
 // Each function the envelopes and the replies call.
 #define VESTORA_XML_FUNCTIONS(F) \
     F(xmlBufferContent) F(xmlBufferCreate) F(xmlBufferFree) F(xmlBufferLength) F(xmlCtxtGetLastError)      \
@@ -26,22 +25,12 @@ struct TXmlLibrary {
     F(xmlNewParserCtxt) F(xmlNewTextWriterMemory) F(xmlTextWriterEndDocument)                              \
     F(xmlTextWriterStartDocument) F(xmlTextWriterStartElementNS) F(xmlTextWriterWriteAttribute)            \
     F(xmlTextWriterWriteElement)
-#define VESTORA_XML_POINTER(name) decltype(&::name) name = nullptr;
-    VESTORA_XML_FUNCTIONS(VESTORA_XML_POINTER)
-#undef VESTORA_XML_POINTER
+    VESTORA_LATE_TABLE(VESTORA_XML_FUNCTIONS)
 };
 
 const TXmlLibrary& Xml()
 {
-    static const TXmlLibrary library = [] {
-        TXmlLibrary api;
-        platform::TLateLibrary library("libxml2.so.2");
-#define VESTORA_XML_GET(name) library.Get(api.name, #name);
-        VESTORA_XML_FUNCTIONS(VESTORA_XML_GET)
-#undef VESTORA_XML_GET
-        api.loaded = library.Complete();
-        return api;
-    }();
+    static const TXmlLibrary library = VESTORA_LATE_LOAD(TXmlLibrary, VESTORA_XML_FUNCTIONS, "libxml2.so.2");
     return library;
 }
 #undef VESTORA_XML_FUNCTIONS

@@ -32,3 +32,24 @@ private:
 };
 
 }  // namespace platform
+
+// A late library's functions as the members of a struct: LIST(F) names
+// F(function) for each function the callers use; each becomes a pointer of
+// its type under its own name, and `loaded` tells whether every one was
+// found (when not, none may be called).
+#define VESTORA_LATE_TABLE(LIST) \
+    bool loaded = false;         \
+    LIST(VESTORA_LATE_POINTER_)
+#define VESTORA_LATE_POINTER_(name) decltype(&::name) name = nullptr;
+
+// The struct T of the list LIST filled from the library of that file name
+// (an expression; the library stays loaded for the run).
+#define VESTORA_LATE_LOAD(T, LIST, fileName)        \
+    [] {                                             \
+        T table_;                                    \
+        ::platform::TLateLibrary library_(fileName); \
+        LIST(VESTORA_LATE_GET_)                      \
+        table_.loaded = library_.Complete();         \
+        return table_;                               \
+    }()
+#define VESTORA_LATE_GET_(name) library_.Get(table_.name, #name);

@@ -15,26 +15,15 @@ namespace {
 // every start. When it cannot be loaded, no archive is written: the writing
 // fails as one the library could not create.
 struct TZipLibrary {
-    bool loaded = false;
 // Each function the writing calls.
 #define VESTORA_ZIP_FUNCTIONS(F) \
     F(zipClose) F(zipCloseFileInZip) F(zipOpen64) F(zipOpenNewFileInZip64) F(zipWriteInFileInZip)
-#define VESTORA_ZIP_POINTER(name) decltype(&::name) name = nullptr;
-    VESTORA_ZIP_FUNCTIONS(VESTORA_ZIP_POINTER)
-#undef VESTORA_ZIP_POINTER
+    VESTORA_LATE_TABLE(VESTORA_ZIP_FUNCTIONS)
 };
 
 const TZipLibrary& ZipLibrary()
 {
-    static const TZipLibrary library = [] {
-        TZipLibrary api;
-        TLateLibrary library("libminizip.so.1");
-#define VESTORA_ZIP_GET(name) library.Get(api.name, #name);
-        VESTORA_ZIP_FUNCTIONS(VESTORA_ZIP_GET)
-#undef VESTORA_ZIP_GET
-        api.loaded = library.Complete();
-        return api;
-    }();
+    static const TZipLibrary library = VESTORA_LATE_LOAD(TZipLibrary, VESTORA_ZIP_FUNCTIONS, "libminizip.so.1");
     return library;
 }
 #undef VESTORA_ZIP_FUNCTIONS
