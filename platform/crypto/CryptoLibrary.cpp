@@ -1,7 +1,5 @@
 #include "platform/crypto/CryptoLibrary.h"
 
-#include "platform/win/LateLibrary.h"
-
 namespace crypto {
 
 const char* const kLibraryName = "libcrypto.so.3";

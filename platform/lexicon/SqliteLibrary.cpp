@@ -1,7 +1,5 @@
 #include "platform/lexicon/SqliteLibrary.h"
 
-#include "platform/win/LateLibrary.h"
-
 namespace lexikon {
 
 const char* const kSqliteLibraryName = "libsqlite3.so.0";
