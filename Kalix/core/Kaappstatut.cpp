@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "Kalix/core/Kaexception.h"
 #include "platform/win/Codepage.h"
@@ -149,7 +151,10 @@ bool offerLeftCopy(const TKaDocument& doc, const std::string& copy, const platfo
 // nothing shows to come from this file's save is offered, never taken
 // unasked. The file's lock is taken first and held until the save is
 // finished, so that of two programs opening the file at once only one
-// finishes it; nothing is done while another program holds the file.
+// finishes it; nothing is done while another program holds the file. When
+// that program is finishing the same save (its new version still beside the
+// file), its end is waited for a moment: read before it, the file would
+// show the version before the save.
 void finishInterruptedSave(TKaDocument& doc)
 {
     if (doc.FileName.IsEmpty())
@@ -161,6 +166,10 @@ void finishInterruptedSave(TKaDocument& doc)
         try {
             lock = std::make_unique<TFileStream>(AnsiString(doc.FileName), TKaDocument::LockMode);
         } catch (...) {
+            // (A copy the other program's valuer chose to keep stays; the
+            // file is read after the wait as it is.)
+            for (int i = 0; i < 60 && !platform::LeftSaveCopiesOf(path).empty(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             return;
         }
     }

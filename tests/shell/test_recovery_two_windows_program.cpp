@@ -49,13 +49,17 @@ bool TwoWindowsNoted(const std::string& notes, const std::string& line, std::chr
     }
 }
 
-// The recovery copies of the folder (not the runs' lock files), by name.
+// The recovery copies of the folder (not the runs' lock files, nor the
+// file a copy is written to before it is renamed into place, which a run
+// killed while it wrote leaves and the next start removes), by name.
 std::vector<std::string> TwoWindowsCopies(const std::string& dir)
 {
+    static const std::regex beingWritten(R"(.*\.tmp[0-9]+\.[0-9]+)");
     std::vector<std::string> out;
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.path().filename().string()[0] != '.' && e.is_regular_file(ec))
+        if (e.path().filename().string()[0] != '.' && e.is_regular_file(ec) &&
+            !std::regex_match(e.path().filename().string(), beingWritten))
             out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;

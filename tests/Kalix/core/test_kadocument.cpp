@@ -750,6 +750,40 @@ TEST_F(DocumentTest, CopiesOfKilledSavesGoOnlyWithTheirOwnFile)
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// Two programs open a file whose save was killed: the one that takes the
+// file's lock finishes the save; the other, finding the file held while the
+// save's new version still lies beside it, waits for that end and reads the
+// version saved, not the one before it.
+TEST_F(DocumentTest, AnOpenWaitsForTheProgramThatFinishesTheSave)
+{
+    writeFile(N("Dum.pos"), "the version before");
+    const std::string copy = N("Dum.pos.tmp") + std::to_string(endedProcess()) + ".0";
+    writeFile(copy, "the version saved");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other program: holds the file, then puts the new version in
+        // place a moment later.
+        auto lock = holdLock(P("Dum.pos"));
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        usleep(400000);
+        _exit(::rename(copy.c_str(), N("Dum.pos").c_str()) == 0 ? 0 : 1);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    TKaTestDocument doc;
+    doc.ReadFromFile(P("Dum.pos"));
+    doc.CloseStream();
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(doc.Text, "the version saved");
+    EXPECT_EQ(readFile(N("Dum.pos")), "the version saved");
+}
+
 // A save killed once its copy was written whole and flushed, before the
 // file it replaces got any second name in the old order: another estimate
 // of the folder opened first leaves the copy, and the next open of the
