@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include "Kalix/controls/KaButton.h"
@@ -374,20 +375,25 @@ TEST_F(LandFrameTest, ForestCodeRetypedAfterACodeNotFoundTakesItsOwnPrice)
 // Its text goes to `seen`.
 void AnswerTheNextBoxWithEnter(std::string& seen)
 {
+    // Enter is pressed again while the box stays: on a busy machine the
+    // first press can come before the box has the keyboard.
     auto tries = std::make_shared<int>(0);
+    auto pressed = std::make_shared<bool>(false);
+    auto answered = std::make_shared<QPointer<QMessageBox>>();
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [poll, tries, &seen] {
+    *poll = [poll, tries, pressed, answered, &seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            if (++*tries < 250)
-                QTimer::singleShot(20, *poll);
-            else
-                *poll = nullptr;
-            return;
+        const bool standing = box && (!*pressed || answered->data() == box);
+        if (standing) {
+            seen = Utf8ToCp1250(box->text().toStdString());
+            *answered = box;
+            *pressed = true;
+            VclTest::PressKey(VK_RETURN);
         }
-        seen = Utf8ToCp1250(box->text().toStdString());
-        VclTest::PressKey(VK_RETURN);
-        *poll = nullptr;
+        if ((standing || !*pressed) && ++*tries < 250)
+            QTimer::singleShot(20, *poll);
+        else
+            *poll = nullptr;
     };
     QTimer::singleShot(20, *poll);
 }
