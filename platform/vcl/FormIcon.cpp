@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/vcl/ByteOrder.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/QtBridge.h"
@@ -51,11 +52,8 @@ namespace {
 constexpr qint64 kMaxIconFileBytes = 4 << 20;
 constexpr int kMaxIconPictures = 64;
 
-std::uint32_t IconLe16(const QByteArray& b, qint64 at)
-{
-    return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 1])) << 8;
-}
-std::uint32_t IconLe32(const QByteArray& b, qint64 at) { return IconLe16(b, at) | IconLe16(b, at + 2) << 16; }
+std::uint32_t IconLe16(const QByteArray& b, qint64 at) { return vcl::LittleEndian16(b, static_cast<std::size_t>(at)); }
+std::uint32_t IconLe32(const QByteArray& b, qint64 at) { return vcl::LittleEndian32(b, static_cast<std::size_t>(at)); }
 
 // One picture of an icon file: a PNG, or a device-independent bitmap (its
 // rows from the bottom, the height doubled for the mask under the colours)

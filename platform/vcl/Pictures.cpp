@@ -23,6 +23,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "platform/vcl/ByteOrder.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/Resample.h"
@@ -85,13 +86,7 @@ int JpegScale(int width, int height, int needWidth, int needHeight)
     return 1;
 }
 
-std::uint32_t Le32(const std::string& b, size_t at)
-{
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24);
-}
+std::uint32_t Le32(const std::string& b, size_t at) { return vcl::LittleEndian32(b, at); }
 
 void PutLe32(std::string& b, size_t at, std::uint32_t v)
 {
