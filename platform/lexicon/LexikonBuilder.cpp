@@ -1,10 +1,14 @@
 #include "platform/lexicon/LexikonBuilder.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -28,6 +32,12 @@ namespace {
 // A fault in the sources; the message names the file and line.
 struct BuildError : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// A fault of the database being written (a write that failed: a full disk,
+// a quota); the message is completed with the database's path.
+struct DatabaseError : BuildError {
+  using BuildError::BuildError;
 };
 
 constexpr size_t kMaxSourceSize = 64u << 20;   // one CSV file
@@ -631,25 +641,36 @@ void Builder::LinkPostPlaces() {
 
 // --- Writing ------------------------------------------------------------------------
 
+// The library's message and, where an operation of the system failed under
+// it, the system's cause ("File too large", "No space left on device"): the
+// library keeps it for a failed statement, the database file for a failed
+// write of a transaction's end.
+[[noreturn]] void DatabaseFault(sqlite3* db, const std::string& message) {
+  std::string text = "database: " + message;
+  int cause = db ? Sqlite().sqlite3_system_errno(db) : 0;
+  if (!cause && db) Sqlite().sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &cause);
+  if (cause) text += std::string(" (") + std::strerror(cause) + ")";
+  throw DatabaseError(text);
+}
+
 void Exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
   if (Sqlite().sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     const std::string text = message ? message : "unknown error";
     Sqlite().sqlite3_free(message);
-    throw BuildError(std::string("database: ") + text);
+    DatabaseFault(db, text);
   }
 }
 
 class Inserter {
  public:
   Inserter(sqlite3* db, const char* sql) : db_(db), stmt_(db, sql) {
-    if (!stmt_.Ok()) throw BuildError(std::string("database: ") + Sqlite().sqlite3_errmsg(db));
+    if (!stmt_.Ok()) DatabaseFault(db, Sqlite().sqlite3_errmsg(db));
   }
   SqlStatement& operator*() { return stmt_; }
   SqlStatement* operator->() { return &stmt_; }
   void Run() {
-    if (stmt_.Step() != SQLITE_DONE)
-      throw BuildError(std::string("database: ") + Sqlite().sqlite3_errmsg(db_));
+    if (stmt_.Step() != SQLITE_DONE) DatabaseFault(db_, Sqlite().sqlite3_errmsg(db_));
     stmt_.Reset();
   }
 
@@ -1045,13 +1066,30 @@ void Builder::Write(sqlite3* db) {
   Exec(db, "COMMIT; ANALYZE;");
 }
 
+// Puts what was written to a file (or a folder's entries) on the disk. A
+// disk that runs full, a quota or a failing device may report a lost write
+// only here, when the data is put on the disk; the database library, left
+// without its flushes while it builds, would not see it. A file system that
+// cannot flush (EINVAL, ENOTSUP) has nothing to report.
+void PutOnDisk(const std::string& path, bool folder, const std::string& named) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) throw BuildError(named + ": cannot be written: " + std::strerror(errno));
+  int cause = ::fsync(fd) == 0 ? 0 : errno;
+  if (cause == EINVAL || cause == ENOTSUP) cause = 0;
+  if (::close(fd) != 0 && !cause && errno != EINTR) cause = errno;
+  if (cause) throw BuildError(named + ": cannot be written: " + std::strerror(cause));
+}
+
 }  // namespace
 
 bool BuildLexikonDatabase(const std::string& sourceDir, const std::string& dbPath,
                           std::string& error) {
   const std::string temp = dbPath + ".part";
+  std::string folder = std::filesystem::path(dbPath).parent_path().string();
+  if (folder.empty()) folder = ".";
   std::remove(temp.c_str());
   sqlite3* db = nullptr;
+  bool renamed = false;
   try {
     Builder builder(sourceDir);
     builder.Read();
@@ -1064,12 +1102,20 @@ bool BuildLexikonDatabase(const std::string& sourceDir, const std::string& dbPat
     Exec(db, "VACUUM;");
     if (Sqlite().sqlite3_close(db) != SQLITE_OK) throw BuildError(temp + ": cannot be closed");
     db = nullptr;
+    // Whole on the disk before it takes the place of an earlier database, and
+    // its place in the folder on the disk before the build counts as done.
+    PutOnDisk(temp, false, dbPath);
     if (std::rename(temp.c_str(), dbPath.c_str()) != 0)
-      throw BuildError(dbPath + ": cannot be written");
+      throw BuildError(dbPath + ": cannot be written: " + std::strerror(errno));
+    renamed = true;
+    PutOnDisk(folder, true, dbPath);
   } catch (const std::exception& e) {
     if (db) Sqlite().sqlite3_close(db);
     std::remove(temp.c_str());
-    error = e.what();
+    // A database whose place in the folder may be lost is not left as if it
+    // were sound.
+    if (renamed) std::remove(dbPath.c_str());
+    error = dynamic_cast<const DatabaseError*>(&e) ? dbPath + ": " + e.what() : e.what();
     return false;
   }
   return true;

@@ -8,9 +8,14 @@
 namespace lexikon {
 
 // Reads every source file of sourceDir and writes the database to dbPath
-// (native paths).  The database is written beside dbPath and renamed into
-// place, so a failed build leaves an existing database untouched.  Returns
-// false with a message naming the file and line on any fault of the sources.
+// (native paths).  The database is written beside dbPath, put on the disk
+// and renamed into place, so a failed build leaves an existing database
+// untouched and nothing half-written beside it.  Returns false with a
+// message naming the file and line on any fault of the sources, and with one
+// naming dbPath and the cause ("database or disk is full", "File too large",
+// "Input/output error") on any write that fails, its flush to the disk
+// included; a build whose renamed database may not stand in the folder (the
+// folder's flush failed) leaves none there.
 bool BuildLexikonDatabase(const std::string& sourceDir, const std::string& dbPath,
                           std::string& error);
 

@@ -14,8 +14,8 @@ struct TSqliteLibrary {
     F(sqlite3_bind_double) F(sqlite3_bind_int64) F(sqlite3_bind_text) F(sqlite3_clear_bindings)              \
     F(sqlite3_close) F(sqlite3_column_bytes) F(sqlite3_column_double) F(sqlite3_column_int64)                \
     F(sqlite3_column_text) F(sqlite3_errcode) F(sqlite3_errmsg) F(sqlite3_exec)                              \
-    F(sqlite3_extended_result_codes) F(sqlite3_finalize) F(sqlite3_free) F(sqlite3_open_v2)                  \
-    F(sqlite3_prepare_v2) F(sqlite3_reset) F(sqlite3_step)
+    F(sqlite3_extended_result_codes) F(sqlite3_file_control) F(sqlite3_finalize) F(sqlite3_free)             \
+    F(sqlite3_open_v2) F(sqlite3_prepare_v2) F(sqlite3_reset) F(sqlite3_step) F(sqlite3_system_errno)
     VESTORA_LATE_TABLE(VESTORA_SQLITE_FUNCTIONS)
 };
 
