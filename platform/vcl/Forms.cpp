@@ -225,6 +225,10 @@ void SetDisplayLossHandler(void (*handler)()) { g_displayLossHandler = handler; 
 
 }  // namespace vcl
 
+namespace {
+void KeepActivationWithTheXFocus(QGuiApplication* app);
+}  // namespace
+
 void EnsureQtApplication() {
   if (QCoreApplication::instance()) return;
   // Without a display nothing the program does could be seen (and the
@@ -242,6 +246,7 @@ void EnsureQtApplication() {
   // bus for one when the first menu bar is made.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   auto* app = new QApplication(g_argc, g_argv);
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) KeepActivationWithTheXFocus(app);
   // Qt takes the user's locale for the C library; numbers the program
   // prints and reads keep the point as decimal separator.
   setlocale(LC_NUMERIC, "C");
@@ -1148,6 +1153,54 @@ void ForwardKeysOfGoneWindow(QWidget* gone) {
   if (std::find(GoneWindows().begin(), GoneWindows().end(), QPointer<QWidget>(gone)) == GoneWindows().end())
     GoneWindows().push_back(gone);
 }
+
+namespace {
+
+// The window of the program's that has the X server's input focus: a
+// shown top-level window (the modal window standing over it, if one
+// does); none when the keys go to another program, to no window or to a
+// pop-up.
+QWidget* WindowWithTheXFocus(xcb_connection_t* c) {
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  if (!reply) return nullptr;
+  const xcb_window_t focus = reply->focus;
+  std::free(reply);
+  if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible() || !top->testAttribute(Qt::WA_WState_Created) || top->internalWinId() != focus) continue;
+    const Qt::WindowType type = top->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip) return nullptr;
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() && modal != top ? modal : top;
+  }
+  return nullptr;
+}
+
+// The toolkit's X plug-in deactivates the program when it takes a window
+// of it for the one with the keyboard and that window goes (a wait window
+// shown and closed while the window manager was still giving it the
+// keyboard), unless the X server reports the keyboard moving within a
+// tenth of a second; when the keyboard never left the program's other
+// window, no such report comes. The window then stayed inactive with the
+// keys still going to it: no focused field, no caret, a click giving no
+// focus, until the valuer went to another program and back. The
+// activation follows the X server's focus again.
+void KeepActivationWithTheXFocus(QGuiApplication* app) {
+  auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [c](QWindow* now) {
+    if (now) return;
+    QTimer::singleShot(0, qApp, [c] {
+      if (QGuiApplication::focusWindow() || QApplication::activeWindow() || QApplication::activePopupWidget() ||
+          vcl::DisplayLost() || xcb_connection_has_error(c))
+        return;
+      if (QWidget* top = WindowWithTheXFocus(c)) QApplication::setActiveWindow(top);
+    });
+  });
+}
+
+}  // namespace
 
 void GiveKeyboardBack(QWidget* top, QWidget* focus) {
   if (!top || !top->isVisible() || !top->isWindow() || vcl::DisplayLost()) return;

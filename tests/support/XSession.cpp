@@ -431,6 +431,23 @@ bool XSession::PressCloseBox(unsigned long window)
     return true;
 }
 
+bool XSession::SendFocusOut(unsigned long window)
+{
+    if (!impl_->dpy || !window)
+        return false;
+    XEvent e{};
+    e.xfocus.type = FocusOut;
+    e.xfocus.display = impl_->dpy;
+    e.xfocus.window = window;
+    e.xfocus.mode = NotifyNormal;
+    e.xfocus.detail = NotifyNonlinear;
+    // No event mask: to the client that made the window alone, not to the
+    // window manager.
+    const bool sent = XSendEvent(impl_->dpy, window, False, 0, &e) != 0;
+    XSync(impl_->dpy, False);
+    return sent;
+}
+
 unsigned long XSession::FocusWindow() const
 {
     if (!impl_->dpy)

@@ -94,6 +94,11 @@ public:
     // clicked (the rightmost button of openbox's title bar). False when the
     // window has no frame.
     bool PressCloseBox(unsigned long window);
+    // A report that the keyboard left the top-level window, sent to the
+    // program that made it as the X server sends one, while the keyboard
+    // stays where it is: what the toolkit's X plug-in makes of a window it
+    // took for the one with the keyboard going away.
+    bool SendFocusOut(unsigned long window);
     // The window that has the X input focus now (0: none; a toolkit's
     // top-level or a window of the window manager).
     unsigned long FocusWindow() const;

@@ -288,7 +288,10 @@ protected:
         EXPECT_TRUE(x->WaitFor(
             [&] { return x->FocusWindow() == MainWindow() && QApplication::activeWindow() == mainPeer; }, Pump,
             15000))
-            << what << ": the main window does not hold the keyboard (X focus " << x->FocusWindow() << ")";
+            << what << ": the main window does not hold the keyboard (X focus " << x->FocusWindow()
+            << ", the main window " << MainWindow() << ", the toolkit's active window "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
+            << " " << (QApplication::activeWindow() ? QApplication::activeWindow()->winId() : 0) << ")";
         EXPECT_EQ(main->ActiveMDIChild(), review->Window) << what;
     }
 

@@ -3,6 +3,7 @@
 // and gives it the focus, typed text (Czech letters too) and named keys
 // reach it as characters and key messages, and the window manager's close
 // box closes the window whose box it is.
+#include <QApplication>
 #include <QWidget>
 
 #include <filesystem>
@@ -71,6 +72,35 @@ TEST_F(XInputHarness, AClickFocusesTheControlUnderThePointerAndKeysReachIt)
         escape = escape || (m.Msg == WM_KEYDOWN && m.WParam == VK_ESCAPE);
     EXPECT_TRUE(escape);
     EXPECT_TRUE(left->Log.empty() || left->Count(WM_CHAR) == 0) << "keys reached a control nobody aimed at";
+}
+
+// The toolkit's X plug-in takes a window for inactive a tenth of a second
+// after a report that the keyboard left it, unless one that the keyboard
+// came back follows. When the keyboard never left, none follows: the
+// window stayed inactive (no focused field) with the keys still going to
+// it. It is the active window again, its field focused, and what is typed
+// reaches the field.
+TEST_F(XInputHarness, AWindowThatKeptTheKeyboardStaysActiveAfterTheToolkitGaveItUp)
+{
+    TTestForm* f = NewForm();
+    auto* field = Add<TProbe>(f, 10, 10, 120, 24);
+    field->DlgCode = DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+    ASSERT_NO_FATAL_FAILURE(ShowAndWait(f));
+    QWidget* w = PeerWidget(f);
+    const auto window = static_cast<unsigned long>(w->winId());
+    ASSERT_TRUE(x->WaitFor([&] { return x->FocusWindow() == window && QApplication::activeWindow() == w; }, Pump))
+        << "the window never had the keyboard";
+    field->SetFocus();
+    ASSERT_TRUE(x->WaitFor([&] { return VclTest::FocusedControl() == field; }, Pump));
+
+    ASSERT_TRUE(x->SendFocusOut(window));
+    x->Settle(Pump, 600);
+    EXPECT_EQ(x->FocusWindow(), window) << "the keyboard left the window";
+    EXPECT_EQ(QApplication::activeWindow(), w) << "the window that has the keyboard is not the active one";
+    EXPECT_EQ(VclTest::FocusedControl(), field) << "the window's field lost its focus";
+    field->Log.clear();
+    ASSERT_TRUE(x->Type("ok"));
+    ASSERT_TRUE(x->WaitFor([&] { return field->Count(WM_CHAR) >= 2; }, Pump)) << "the keys never reached the field";
 }
 
 TEST_F(XInputHarness, TheWindowManagersCloseBoxClosesItsWindow)
