@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include <cxxabi.h>
 #include <sys/socket.h>
