@@ -5,9 +5,11 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace vestora_test {
 
@@ -42,12 +44,20 @@ long long PeakGrowth(F&& call)
     // program does) goes back to the system first: a call that takes such
     // memory again must make the resident set grow as memory never taken.
     ::malloc_trim(0);
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-    }
+    // Another thread of the test program that gives memory back between the
+    // reset and the reading leaves the peak above the resident set: the
+    // reset is made again (a busy machine's run once found it so).
     long before = -1, peak = -1;
-    ResidentKb(before, peak);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        {
+            std::ofstream reset("/proc/self/clear_refs");
+            reset << "5";
+        }
+        ResidentKb(before, peak);
+        if (before < 0 || peak == before)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     if (before < 0 || peak != before) return -1;
     call();
     long after = -1;
