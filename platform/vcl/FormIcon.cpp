@@ -52,9 +52,6 @@ namespace {
 constexpr qint64 kMaxIconFileBytes = 4 << 20;
 constexpr int kMaxIconPictures = 64;
 
-std::uint32_t IconLe16(const QByteArray& b, qint64 at) { return vcl::LittleEndian16(b, static_cast<std::size_t>(at)); }
-std::uint32_t IconLe32(const QByteArray& b, qint64 at) { return vcl::LittleEndian32(b, static_cast<std::size_t>(at)); }
-
 // One picture of an icon file: a PNG, or a device-independent bitmap (its
 // rows from the bottom, the height doubled for the mask under the colours)
 // of 1, 4, 8, 24 or 32 bits a pixel. A null image for anything else or for
@@ -74,12 +71,12 @@ QImage IconPicture(const QByteArray& file, qint64 offset, qint64 size)
         return reader.read();
     }
     if (data.size() < 40) return QImage();
-    const qint64 header = IconLe32(data, 0);
-    const std::int32_t width = static_cast<std::int32_t>(IconLe32(data, 4));
-    const std::int32_t doubled = static_cast<std::int32_t>(IconLe32(data, 8));
-    const std::uint32_t bits = IconLe16(data, 14);
-    const std::uint32_t compression = IconLe32(data, 16);
-    std::uint32_t colours = IconLe32(data, 32);
+    const qint64 header = vcl::LittleEndian32(data, 0);
+    const std::int32_t width = static_cast<std::int32_t>(vcl::LittleEndian32(data, 4));
+    const std::int32_t doubled = static_cast<std::int32_t>(vcl::LittleEndian32(data, 8));
+    const std::uint32_t bits = vcl::LittleEndian16(data, 14);
+    const std::uint32_t compression = vcl::LittleEndian32(data, 16);
+    std::uint32_t colours = vcl::LittleEndian32(data, 32);
     if (header < 40 || header > data.size() || width <= 0 || width > 1024 || doubled <= 0 || doubled % 2 != 0 ||
         doubled / 2 > 1024 || compression != 0)
         return QImage();
@@ -149,13 +146,13 @@ bool ReadIconFile(const QString& path, QIcon& icon)
     if (!in.open(QIODevice::ReadOnly)) return true;
     if (in.size() > kMaxIconFileBytes) return true;
     const QByteArray file = in.readAll();
-    if (file.size() < 6 || IconLe16(file, 0) != 0 || IconLe16(file, 2) != 1) return false;
-    const int count = static_cast<int>(IconLe16(file, 4));
+    if (file.size() < 6 || vcl::LittleEndian16(file, 0) != 0 || vcl::LittleEndian16(file, 2) != 1) return false;
+    const int count = static_cast<int>(vcl::LittleEndian16(file, 4));
     if (count == 0 || count > kMaxIconPictures || 6 + 16 * static_cast<qint64>(count) > file.size()) return true;
     for (int i = 0; i < count; ++i) {
         const qint64 entry = 6 + 16 * static_cast<qint64>(i);
-        const qint64 size = IconLe32(file, entry + 8);
-        const qint64 offset = IconLe32(file, entry + 12);
+        const qint64 size = vcl::LittleEndian32(file, entry + 8);
+        const qint64 offset = vcl::LittleEndian32(file, entry + 12);
         if (offset < 6 + 16 * static_cast<qint64>(count) || size <= 0 || offset + size > file.size()) continue;
         const QImage picture = IconPicture(file, offset, size);
         if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));

@@ -226,8 +226,56 @@ void SetDisplayLossHandler(void (*handler)()) { g_displayLossHandler = handler; 
 
 }  // namespace vcl
 
+xcb_connection_t* ToolkitXConnection() {
+  auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
 namespace {
-void KeepActivationWithTheXFocus(QGuiApplication* app);
+
+// The window of the program's that has the X server's input focus: a
+// shown top-level window (the modal window standing over it, if one
+// does); none when the keys go to another program, to no window or to a
+// pop-up.
+QWidget* WindowWithTheXFocus(xcb_connection_t* c) {
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  if (!reply) return nullptr;
+  const xcb_window_t focus = reply->focus;
+  std::free(reply);
+  if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible() || !top->testAttribute(Qt::WA_WState_Created) || top->internalWinId() != focus) continue;
+    const Qt::WindowType type = top->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip) return nullptr;
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() && modal != top ? modal : top;
+  }
+  return nullptr;
+}
+
+// The toolkit's X plug-in deactivates the program when it takes a window
+// of it for the one with the keyboard and that window goes (a wait window
+// shown and closed while the window manager was still giving it the
+// keyboard), unless the X server reports the keyboard moving within a
+// tenth of a second; when the keyboard never left the program's other
+// window, no such report comes. The window then stayed inactive with the
+// keys still going to it: no focused field, no caret, a click giving no
+// focus, until the valuer went to another program and back. The
+// activation follows the X server's focus again.
+void KeepActivationWithTheXFocus(QGuiApplication* app) {
+  QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* now) {
+    if (now) return;
+    QTimer::singleShot(0, qApp, [] {
+      if (QGuiApplication::focusWindow() || QApplication::activeWindow() || QApplication::activePopupWidget() ||
+          vcl::DisplayLost())
+        return;
+      if (xcb_connection_t* c = ToolkitXConnection())
+        if (QWidget* top = WindowWithTheXFocus(c)) QApplication::setActiveWindow(top);
+    });
+  });
+}
+
 }  // namespace
 
 void EnsureQtApplication() {
@@ -1155,65 +1203,13 @@ void ForwardKeysOfGoneWindow(QWidget* gone) {
     GoneWindows().push_back(gone);
 }
 
-namespace {
-
-// The window of the program's that has the X server's input focus: a
-// shown top-level window (the modal window standing over it, if one
-// does); none when the keys go to another program, to no window or to a
-// pop-up.
-QWidget* WindowWithTheXFocus(xcb_connection_t* c) {
-  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  if (!reply) return nullptr;
-  const xcb_window_t focus = reply->focus;
-  std::free(reply);
-  if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) return nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible() || !top->testAttribute(Qt::WA_WState_Created) || top->internalWinId() != focus) continue;
-    const Qt::WindowType type = top->windowType();
-    if (type == Qt::Popup || type == Qt::ToolTip) return nullptr;
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal->isVisible() && modal != top ? modal : top;
-  }
-  return nullptr;
-}
-
-// The toolkit's X plug-in deactivates the program when it takes a window
-// of it for the one with the keyboard and that window goes (a wait window
-// shown and closed while the window manager was still giving it the
-// keyboard), unless the X server reports the keyboard moving within a
-// tenth of a second; when the keyboard never left the program's other
-// window, no such report comes. The window then stayed inactive with the
-// keys still going to it: no focused field, no caret, a click giving no
-// focus, until the valuer went to another program and back. The
-// activation follows the X server's focus again.
-void KeepActivationWithTheXFocus(QGuiApplication* app) {
-  auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-  if (!c) return;
-  QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [c](QWindow* now) {
-    if (now) return;
-    QTimer::singleShot(0, qApp, [c] {
-      if (QGuiApplication::focusWindow() || QApplication::activeWindow() || QApplication::activePopupWidget() ||
-          vcl::DisplayLost() || xcb_connection_has_error(c))
-        return;
-      if (QWidget* top = WindowWithTheXFocus(c)) QApplication::setActiveWindow(top);
-    });
-  });
-}
-
-}  // namespace
-
 void GiveKeyboardBack(QWidget* top, QWidget* focus) {
   if (!top || !top->isVisible() || !top->isWindow() || vcl::DisplayLost()) return;
   // On X the display's input focus: keys typed from now on go to the
   // window, whatever the window manager still has to do.
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (xcb_connection_t* c = x11 ? x11->connection() : nullptr) {
-      xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(top->winId()), XCB_CURRENT_TIME);
-      xcb_flush(c);
-    }
+  if (xcb_connection_t* c = ToolkitXConnection()) {
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(top->winId()), XCB_CURRENT_TIME);
+    xcb_flush(c);
   }
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) top->raise();
   top->activateWindow();
@@ -1776,10 +1772,7 @@ bool InWait() { return !g_waits.empty(); }
 void ServeNoMoreMessages() { g_noMoreMessages = true; }
 
 bool DisplayLost() {
-  auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (!gui) return false;
-  auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = ToolkitXConnection();
   return c && xcb_connection_has_error(c) != 0;
 }
 

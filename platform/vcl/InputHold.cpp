@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -281,12 +280,9 @@ void InstallKeeper() {
 // the display (its answer comes after every event it sent before), then the
 // toolkit's queue is handled while the hold still takes the input.
 void ReadInputGivenSoFar() {
-  if (vcl::DisplayLost()) return;
-  auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (!gui) return;
-  if (auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>())
-    if (xcb_connection_t* c = x11->connection())
-      std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  if (vcl::DisplayLost() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  if (xcb_connection_t* c = ToolkitXConnection())
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   for (int i = 0; i < 2 && Application; ++i) Application->ProcessMessages();
 }
 

@@ -86,7 +86,6 @@ int JpegScale(int width, int height, int needWidth, int needHeight)
     return 1;
 }
 
-std::uint32_t Le32(const std::string& b, size_t at) { return vcl::LittleEndian32(b, at); }
 
 void PutLe32(std::string& b, size_t at, std::uint32_t v)
 {
@@ -229,8 +228,8 @@ std::string EpsPreview(const std::string& bytes)
     // The binary header: PostScript, metafile and TIFF preview sections.
     if (bytes.size() < kEpsHeader || std::memcmp(bytes.data(), kEpsMagic, 4) != 0)
         throw EInvalidGraphic("Obrázek EPS bez náhledu nelze načíst");
-    std::uint64_t at = Le32(bytes, 20);
-    std::uint64_t len = Le32(bytes, 24);
+    std::uint64_t at = vcl::LittleEndian32(bytes, 20);
+    std::uint64_t len = vcl::LittleEndian32(bytes, 24);
     if (len == 0 || at < kEpsHeader || at > bytes.size() || len > bytes.size() - at)
         throw EInvalidGraphic("Obrázek EPS bez náhledu nelze načíst");
     return bytes.substr(static_cast<size_t>(at), static_cast<size_t>(len));

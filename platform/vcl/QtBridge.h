@@ -9,6 +9,8 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Messages.h"
 
+struct xcb_connection_t;
+
 class QColor;
 class QEvent;
 class QFont;
@@ -93,6 +95,9 @@ void AttachPeerChild(TWinControl* control, QWidget* child);
 // thrown ends in Application->HandleException.
 void RunGuarded(const std::function<void()>& code);
 
+// The toolkit's connection to the X server; null when it runs on another
+// platform (offscreen) or not at all.
+xcb_connection_t* ToolkitXConnection();
 // A box or dialog of the program has just ended: the window it was opened
 // from (`top`, a top-level widget) is the active one with the keyboard at
 // once, as on Windows when the owner of a box gets it back, not when the
