@@ -10,9 +10,8 @@
 # at the first archive written and the database library when a lexicon is
 # first opened: none of them is among the libraries every start loads. The
 # regular expressions' and the spelling library are linked into the program
-# itself. Its
-# own relative relocations are stored packed (the loader reads some 11 kB of
-# them at each start instead of 1.2 MB).
+# itself. Its own relative relocations are stored packed (the loader reads
+# some 11 kB of them at each start instead of 1.2 MB).
 set -uo pipefail
 program="$1"
 needed="$(readelf -d "$program" 2>&1)" || { echo "FAILED: readelf cannot read $program: $needed"; exit 1; }
