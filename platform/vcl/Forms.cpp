@@ -9,10 +9,12 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
@@ -182,10 +184,67 @@ void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 namespace {
 
+// The menu bar's extension button's icon (h: horizontal, v: vertical), read
+// as the PNG it is at its first drawing: every menu bar makes the button,
+// which is shown only when the menus do not fit, and the three pictures of
+// each direction are read once a run.
+class TExtensionIconEngine : public QIconEngine {
+ public:
+  explicit TExtensionIconEngine(char direction) : direction_(direction) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Read().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Read().pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Read().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Read().availableSizes(mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    const QIcon& icon = Read();
+    return icon.pixmap(size, scale, mode, state);
+  }
+  QIconEngine* clone() const override { return new TExtensionIconEngine(direction_); }
+  QString key() const override { return QStringLiteral("VestoraExtensionIcon"); }
+  bool isNull() override { return false; }
+
+  static int Readings() { return readings_; }
+
+ private:
+  const QIcon& Read() {
+    static QIcon read[2];
+    static bool done[2] = {false, false};
+    const int which = direction_ == 'h' ? 0 : 1;
+    if (!done[which]) {
+      done[which] = true;
+      ++readings_;
+      for (int size : {8, 16, 32}) {
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-%1-%2.png")
+                                .arg(QChar::fromLatin1(direction_))
+                                .arg(size),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) read[which].addPixmap(QPixmap::fromImage(image));
+      }
+    }
+    return read[which];
+  }
+
+  char direction_;
+  static inline int readings_ = 0;
+};
+
 // The program's style: the toolkit's Fusion, with the menu bar's extension
-// button's icon read as the PNG it is. Read by its name alone, a picture is
-// first offered to every image-format plug-in, which loads them all: the
-// first menu bar would wait for that on the main thread.
+// button's icon read as the PNG it is, when it is first drawn. Read by its
+// name alone, a picture is first offered to every image-format plug-in,
+// which loads them all: the first menu bar would wait for that on the main
+// thread; and read with each menu bar, the pictures cost every window that
+// has one some milliseconds before it shows.
 class TProgramStyle : public QProxyStyle {
  public:
   explicit TProgramStyle(QStyle* base) : QProxyStyle(base) {}
@@ -193,26 +252,9 @@ class TProgramStyle : public QProxyStyle {
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
     const bool rightToLeft =
         (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
-    if (!rightToLeft && (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)) {
-      const QIcon read = ExtensionIcon(icon == SP_ToolBarHorizontalExtensionButton ? 'h' : 'v');
-      if (!read.isNull()) return read;
-    }
+    if (!rightToLeft && (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton))
+      return QIcon(new TExtensionIconEngine(icon == SP_ToolBarHorizontalExtensionButton ? 'h' : 'v'));
     return QProxyStyle::standardIcon(icon, option, widget);
-  }
-
- private:
-  static QIcon ExtensionIcon(char direction) {
-    QIcon icon;
-    for (int size : {8, 16, 32}) {
-      QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-%1-%2.png")
-                              .arg(QChar::fromLatin1(direction))
-                              .arg(size),
-                          "png");
-      reader.setAutoDetectImageFormat(false);
-      const QImage image = reader.read();
-      if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
   }
 };
 
@@ -355,6 +397,8 @@ void LoadImagePluginsAhead() {
   static bool started = false;
   StartAhead(started, &LoadImageFormatPlugins);
 }
+
+int MenuBarExtensionIconReadings() { return TExtensionIconEngine::Readings(); }
 
 void WaitForToolkitAhead() {
   std::lock_guard<std::mutex> lock(g_aheadMutex);

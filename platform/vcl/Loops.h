@@ -118,6 +118,11 @@ void LoadToolkitAhead();
 void LoadImagePluginsAhead();
 void WaitForToolkitAhead();
 
+// How many times the menu bars' extension button's pictures were read this
+// run (each direction is read once, when a button is first drawn: most
+// menu bars never show it).
+int MenuBarExtensionIconReadings();
+
 // From now on no message is handled (ProcessMessages, HandleMessage and the
 // waits' Serve return at once): the display has gone, and what the program
 // still does on its way out must not wait on it.

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,43 @@ TEST_F(ToolkitAheadTest, TheMainThreadMeasuresAndProbesBesideTheWorkersAndTheWor
   vcl::WaitForToolkitAhead();
 }
 
+// A menu bar whose menus do not fit shows its extension button, drawn with
+// its icon (the pictures read when the button is first drawn).
+TEST_F(ToolkitAheadTest, AMenuBarWhoseMenusDoNotFitShowsTheExtensionButtonWithItsIcon) {
+  EnsureQtApplication();
+  auto* form = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
+  form->SetBounds(0, 0, 160, 120);
+  auto* menu = new TMainMenu(form);
+  for (const char* caption : {"&Soubor", "Ú&pravy", "&Zobrazit", "&Nástroje", "&Okno", "N&ápověda"}) {
+    auto* top = new TMenuItem(form);
+    top->Caption = caption;
+    menu->Items()->Add(top);
+    auto* item = new TMenuItem(form);
+    item->Caption = "&Nový";
+    top->Add(item);
+  }
+  auto* bar = new TMenuBar(form);
+  bar->SetParent(form);
+  bar->SetMenu(menu);
+  VclTest::ShowAndActivate(form);
+  VclTest::ProcessMessages();
+  QWidget* button = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == QLatin1String("qt_menubar_ext_button") && w->isVisible()) button = w;
+  ASSERT_NE(button, nullptr) << "the extension button is shown";
+  const QImage drawn = button->grab().toImage();
+  const std::string screens = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+  std::filesystem::create_directories(screens);
+  button->window()->grab().save(QString::fromStdString(screens + "/menubar_extension.png"));
+  int dark = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (qGray(drawn.pixel(x, y)) < 110) ++dark;
+  EXPECT_GT(dark, 4) << "the button shows its chevrons";
+  EXPECT_GE(vcl::MenuBarExtensionIconReadings(), 1);
+  delete form;
+}
+
 // The image-format plug-ins the process has loaded, by file name.
 std::vector<std::string> LoadedImagePlugins() {
   std::vector<std::string> names;
@@ -126,9 +164,16 @@ void TheIconAndAMenuBarAreShownWithoutImagePlugins() {
   bar->SetMenu(menu);
   VclTest::ShowAndActivate(form);
   VclTest::ProcessMessages();
+  // The menus fit: the extension button is not shown and its pictures are
+  // not read.
+  check(vcl::MenuBarExtensionIconReadings() == 0, "the extension button's pictures are not read while it is hidden");
   const QIcon extension = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+  check(!extension.isNull(), "the extension button has an icon");
   check(extension.availableSizes().size() == 3, "the extension button's icon has its three sizes");
   check(!extension.pixmap(QSize(16, 10)).isNull(), "the extension button's icon is drawn");
+  check(vcl::MenuBarExtensionIconReadings() == 1, "the pictures are read when first drawn");
+  (void)QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(QSize(16, 10));
+  check(vcl::MenuBarExtensionIconReadings() == 1, "and once a run");
   check(LoadedImagePlugins().empty(), "no image plug-in is loaded by the window: " + joined(LoadedImagePlugins()));
   vcl::WaitForToolkitAhead();
   vcl::LoadImagePluginsAhead();
