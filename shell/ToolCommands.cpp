@@ -153,7 +153,11 @@ TKaString ToolProgramFolder() { return FolderOverride().IsEmpty() ? GetExeDir() 
 
 void SetToolProgramFolder(const TKaString& folder) { FolderOverride() = folder; }
 
-TKaString FindHelpFile(const char* relative)
+namespace {
+
+// The file (or, with `folder`, the folder) `relative` names under the tool
+// folder, each part found without regard to case; empty when there is none.
+TKaString findUnderToolFolder(const char* relative, bool folder)
 {
     if (!relative || !*relative)
         return TKaString();
@@ -186,11 +190,15 @@ TKaString FindHelpFile(const char* relative)
             found += '/';
         found += match;
         const bool last = i + 1 == parts.size();
-        if (last ? !std::filesystem::is_regular_file(at, ec) : !std::filesystem::is_directory(at, ec))
+        if (last && !folder ? !std::filesystem::is_regular_file(at, ec) : !std::filesystem::is_directory(at, ec))
             return TKaString();
     }
     return TKaString(found.c_str());
 }
+
+}  // namespace
+
+TKaString FindHelpFile(const char* relative) { return findUnderToolFolder(relative, false); }
 
 bool ShowHelpFile(const char* relative, const char* errorText)
 {
@@ -323,12 +331,15 @@ void InstallToolCommands(TFMainWindow* main)
         {main->MTextLD, nullptr, "Nápověda\\Lindava.chm"},
         {main->MTextPM, nullptr, "Nápověda\\Pelmora.chm"},
     };
+    // Without the help folder none of its files is there: the program
+    // folder is not searched again for each of them.
+    const bool helpFolder = !findUnderToolFolder("Nápověda", true).IsEmpty();
     for (const THelp& h : helps) {
         const std::string file = h.file;
         main->InstallCommand(h.item, h.button, [file](TObject*) { ShowHelpFile(file.c_str()); });
         // The program's own help (F1) is always there to ask: without its
         // file it says which one is missing and where it was looked for.
-        const bool present = h.item == main->MHelp || !FindHelpFile(h.file).IsEmpty();
+        const bool present = h.item == main->MHelp || (helpFolder && !FindHelpFile(h.file).IsEmpty());
         if (h.item)
             h.item->Enabled = present;
         if (h.button)

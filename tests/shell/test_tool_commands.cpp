@@ -119,6 +119,17 @@ TEST_F(ToolCommandsTest, HelpFilesReachTheOpenerFoundWithoutRegardToCase)
     EXPECT_FALSE(std::filesystem::exists(root / "x"));
 }
 
+TEST_F(ToolCommandsTest, AHelpFolderNamedInAnotherCaseStillHoldsTheHelpFiles)
+{
+    std::filesystem::remove_all(HelpDir());
+    const std::filesystem::path folder = root / "prog" / Cp1250ToUtf8("nápověda");
+    std::filesystem::create_directories(folder);
+    Touch(folder / "vyhlaska_640.chm");
+    InstallToolCommands(main);
+    EXPECT_TRUE(main->MText640->Enabled);
+    EXPECT_FALSE(main->MText279->Enabled);  // no file
+}
+
 TEST_F(ToolCommandsTest, WithoutAnOpenerOrAFileTheCzechBoxAppears)
 {
     Touch(HelpDir() / "napoveda.chm");
