@@ -126,6 +126,22 @@ TEST(ProgramStartWithDamagedStores, EachSaysSoOnceInTheUsersWords)
     EXPECT_TRUE(again.empty()) << (again.empty() ? "" : again[0]);
 }
 
+// The report profiles of the program folder damaged (read beside the rest
+// of the start): named once, in the report engine's words, and the start
+// comes to its end.
+TEST(ProgramStartWithDamagedProfiles, NamedOnceAndTheStartEnds)
+{
+    ProgramWorld world;
+    vestora_test::WriteText(world.program + "sysprof.dat", std::string("\x07\0\0\0\xFF\xFF", 6));
+    vestora_test::WriteText(world.program + "sysvar.rtf", "{\\rtf1 }");
+    const std::vector<std::string> boxes = DamagedStoresRun(world);
+    const std::string head = Cp1250ToUtf8(DamagedStoresLine(
+        "Chyba", "Soubor " + world.program + "sysprof.dat s výstupními šablonami se nepodařilo načíst. Nastala chyba:\r\n"
+                 "Soubor je zkrácený nebo poškozený."));
+    ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_EQ(boxes[0].rfind(head, 0), 0u) << boxes[0];
+}
+
 // The lexicon of the program folder damaged: a damaged header is named at
 // the start, a page damaged deep in the file once the window is up (the
 // start reads only what opening needs), each once and in the same words.
