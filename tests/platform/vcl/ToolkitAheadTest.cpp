@@ -22,11 +22,13 @@
 
 #include <QIcon>
 #include <QStyle>
+#include <QWidget>
 
 #include "IconFiles.h"
 #include "platform/vcl/FormIcon.h"
 #include "platform/vcl/Loops.h"
 #include "platform/vcl/MenuBar.h"
+#include "platform/vcl/QtBridge.h"
 #include "platform/vcl/Menus.h"
 #include "VclTestUtil.h"
 
