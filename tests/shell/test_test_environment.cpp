@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -63,6 +70,129 @@ TEST(TestHeap, LargeFreedBlocksAreKeptAndAPeakStillSeesThemTakenAgain)
     });
     ASSERT_GE(peak, 0) << "the peak of the resident set could not be reset";
     EXPECT_GE(peak, static_cast<long long>(size) * 9 / 10) << "peak " << peak << " bytes";
+}
+
+// The kernel's running count of the process's resident set (the 24th field
+// of /proc/self/stat), less the exact one (VmRSS), in pages.
+long RunningCountAhead()
+{
+    long resident = -1, peak = -1;
+    vestora_test::ResidentKb(resident, peak);
+    std::ifstream in("/proc/self/stat");
+    std::string line;
+    std::getline(in, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos || resident < 0) return 0;
+    const char* field = line.c_str() + close + 2;  // the 3rd field
+    for (int n = 3; n < 24; ++n) {
+        field = std::strchr(field, ' ');
+        if (!field) return 0;
+        ++field;
+    }
+    return std::strtol(field, nullptr, 10) - resident / (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A mapping of `pages` pages, each taken (written, or read where the
+// mapping is read-only), unmapped when it ends.
+struct TakenPages {
+    long page = ::sysconf(_SC_PAGESIZE);
+    long pages = 0;
+    long given = 0;  // pages given back, from the start
+    char* area = static_cast<char*>(MAP_FAILED);
+    TakenPages(long count, int protection, int flags, int fd)
+        : pages(count)
+    {
+        area = static_cast<char*>(::mmap(nullptr, pages * page, protection, flags, fd, 0));
+        if (area == MAP_FAILED) return;
+        volatile char sum = 0;
+        for (long i = 0; i < pages; ++i) {
+            if (protection & PROT_WRITE)
+                area[i * page] = 1;
+            else
+                sum = sum + area[i * page];
+        }
+    }
+    TakenPages(const TakenPages&) = delete;
+    TakenPages& operator=(const TakenPages&) = delete;
+    ~TakenPages()
+    {
+        if (area != MAP_FAILED) ::munmap(area, pages * page);
+    }
+    // Pages given back one at a time on this processor until the kernel's
+    // count of their kind here has just gone to the total (the running
+    // count then falls by a batch less one) and half a batch more have gone
+    // since: the running count then stands half a batch above the exact one
+    // for as long as nothing else is counted here.
+    void LeaveHalfABatchBehind()
+    {
+        long ahead = RunningCountAhead();
+        long batch = 0, since = 0;
+        while (area != MAP_FAILED && given < pages) {
+            ::madvise(area + given * page, page, MADV_DONTNEED);
+            ++given;
+            const long now = RunningCountAhead();
+            if (batch == 0 && now < ahead)
+                batch = ahead - now + 1;
+            else if (batch > 0 && ++since == batch / 2)
+                return;
+            ahead = now;
+        }
+    }
+};
+
+// Pages given back one at a time leave the kernel's running count of the
+// resident set (gathered per processor and kind of page in batches) above
+// the exact one shown as VmRSS for as long as nothing else is counted
+// there: the peak's reset takes the running count, so it stands above the
+// resident set with no other thread at work (a two-core run of the test
+// command found it so and gave up). The measure still resets there, and
+// 32 MB written grow the peak by 32 MB.
+TEST(TestHeap, APeakIsMeasuredWhileTheKernelsCountLagsBehindTheResidentSet)
+{
+    cpu_set_t allowed;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    struct Restore {
+        cpu_set_t& allowed;
+        ~Restore() { ::sched_setaffinity(0, sizeof allowed, &allowed); }
+    } restore{allowed};
+    ::malloc_trim(0);
+    // Anonymous, file and shared-memory pages, 16 MB each.
+    constexpr long pages = 4096;
+    TakenPages anonymous(pages, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1);
+    const int exe = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(exe, 0);
+    struct stat exeStat {};
+    ASSERT_EQ(::fstat(exe, &exeStat), 0);
+    TakenPages file(std::min<long>(pages, exeStat.st_size / ::sysconf(_SC_PAGESIZE)), PROT_READ, MAP_PRIVATE, exe);
+    ::close(exe);
+    const int memory = ::memfd_create("peak-lag", MFD_CLOEXEC);
+    ASSERT_GE(memory, 0);
+    ASSERT_EQ(::ftruncate(memory, pages * ::sysconf(_SC_PAGESIZE)), 0);
+    TakenPages shared(pages, PROT_READ | PROT_WRITE, MAP_SHARED, memory);
+    ::close(memory);
+    ASSERT_NE(anonymous.area, MAP_FAILED);
+    ASSERT_NE(file.area, MAP_FAILED);
+    ASSERT_NE(shared.area, MAP_FAILED);
+    // On every processor the test may run on, each kind of page.
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+        for (TakenPages* kind : {&anonymous, &file, &shared}) kind->LeaveHalfABatchBehind();
+    }
+    const long ahead = RunningCountAhead();
+    std::cout << "the running count stands " << ahead << " pages above the resident set\n";
+    constexpr long long size = 32LL << 20;
+    const long long peak = vestora_test::PeakGrowth([] {
+        std::unique_ptr<char[]> block(new char[size]);
+        std::memset(block.get(), 3, size);
+        vestora_test::KeepWritten(block.get());
+    });
+    ASSERT_GE(peak, 0) << "the peak of the resident set could not be reset";
+    EXPECT_GE(peak, size - (1LL << 20)) << "peak " << peak << " bytes";
+    EXPECT_LE(peak, size + (1LL << 20)) << "peak " << peak << " bytes";
 }
 
 // Run only by the test below, in a program of its own.

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -35,8 +38,28 @@ inline void KeepWritten(const void* p)
     asm volatile("" : : "r"(p) : "memory");
 }
 
-// Bytes the resident set grew by at its peak during the call; -1 when the
-// peak could not be reset.
+// How far, in kilobytes, the peak a reset sets may stand above the resident
+// set read beside it with nothing moved. The kernel counts a process's
+// resident pages per processor and adds a processor's count to the total
+// only once it reaches a batch (the larger of 32 and twice the processors
+// online), in either direction; the reset sets the peak to that total,
+// while VmRSS adds up the processors' counts exactly. A thread that gave
+// pages back on another processor leaves the total above the exact count
+// until that processor's count reaches the batch, which can be never while
+// the thread sleeps: up to a batch less one page per processor for each of
+// the three counts (anonymous, file and shared-memory pages).
+inline long CounterLagKb()
+{
+    const long online = std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+    const long processors = std::max(online, ::sysconf(_SC_NPROCESSORS_CONF));
+    const long batch = std::max(32L, 2 * online);
+    const long pageKb = std::max(1L, ::sysconf(_SC_PAGESIZE) / 1024);
+    return 3 * processors * (batch - 1) * pageKb;
+}
+
+// Bytes the resident set grew by at its peak during the call, from the
+// resident set before it (within the counts' lag, CounterLagKb, of the
+// call's own peak); -1 when the peak could not be reset.
 template <class F>
 long long PeakGrowth(F&& call)
 {
@@ -44,9 +67,10 @@ long long PeakGrowth(F&& call)
     // program does) goes back to the system first: a call that takes such
     // memory again must make the resident set grow as memory never taken.
     ::malloc_trim(0);
-    // Another thread of the test program that gives memory back between the
-    // reset and the reading leaves the peak above the resident set: the
-    // reset is made again (a busy machine's run once found it so).
+    // The reset peak stands above the resident set by the counts' lag, or
+    // by more where another thread of the test program gave memory back
+    // between the reset and the reading: then the reset is made again.
+    const long lag = CounterLagKb();
     long before = -1, peak = -1;
     for (int attempt = 0; attempt < 50; ++attempt) {
         {
@@ -54,11 +78,14 @@ long long PeakGrowth(F&& call)
             reset << "5";
         }
         ResidentKb(before, peak);
-        if (before < 0 || peak == before)
+        if (before < 0 || (peak >= before && peak - before <= lag))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (before < 0 || peak != before) return -1;
+    if (before < 0 || peak < before || peak - before > lag) {
+        std::fprintf(stderr, "peak %ld kB, resident set %ld kB after the reset\n", peak, before);
+        return -1;
+    }
     call();
     long after = -1;
     ResidentKb(after, peak);
