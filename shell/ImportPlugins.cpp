@@ -59,18 +59,29 @@ struct TImportCall {
 };
 
 // The plug-ins whose call has not returned yet (one stopped by the valuer
-// goes on until it returns): a plug-in is never called twice at once.
-std::mutex g_pluginsRunningLock;
-std::set<VestoraImportSS> g_pluginsRunning;
+// goes on until it returns): a plug-in is never called twice at once. A
+// call's thread is never waited for, so it may return while the process
+// ends, after the program's static objects are gone: the list lives as long
+// as the process and is never destroyed.
+struct TRunningPlugins {
+    std::mutex Lock;
+    std::set<VestoraImportSS> Entries;
+};
+TRunningPlugins& RunningPlugins()
+{
+    static auto* running = new TRunningPlugins;
+    return *running;
+}
 
 // Runs the plug-in off the window, behind the wait window with "Přerušit":
 // the record it handed over, or none when it was stopped before it
 // returned (its result then counts for nothing).
 std::unique_ptr<TMemoryStream> callPlugin(VestoraImportSS entry, std::int32_t& result)
 {
+    TRunningPlugins& running = RunningPlugins();
     {
-        std::lock_guard<std::mutex> guard(g_pluginsRunningLock);
-        if (!g_pluginsRunning.insert(entry).second) {
+        std::lock_guard<std::mutex> guard(running.Lock);
+        if (!running.Entries.insert(entry).second) {
             KaMessageBox("Import nelze spustit, předchozí import z tohoto zdroje ještě neskončil.", "Zpráva",
                          KaBox::Ok | KaBox::IconInformation);
             return nullptr;
@@ -78,12 +89,12 @@ std::unique_ptr<TMemoryStream> callPlugin(VestoraImportSS entry, std::int32_t& r
     }
     auto call = std::make_shared<TImportCall>();
     call->Sink.Stream = call->Stream.get();
-    std::thread([call, entry] {
+    std::thread([call, entry, &running] {
         VestoraImportStream handed{&call->Sink, &writeImportBytes};
         const std::int32_t answer = entry(&handed);
         {
-            std::lock_guard<std::mutex> guard(g_pluginsRunningLock);
-            g_pluginsRunning.erase(entry);
+            std::lock_guard<std::mutex> guard(running.Lock);
+            running.Entries.erase(entry);
         }
         std::lock_guard<std::mutex> guard(call->Lock);
         call->Result = answer;

@@ -14,17 +14,23 @@
 // program is busy: at the moment the command's wait stands (its wait window
 // shown, its file being written, its worker waited for).
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <QApplication>
 #include <QWidget>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <string_view>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "BankWalkFixture.h"
 #include "Kalix/controls/KaIntEdit.h"
@@ -120,6 +126,55 @@ using Case = std::tuple<Wait, Way>;
 
 // The second estimate's number typed while the command waits.
 const char* const kTypedMeanwhile = "33/03/2026";
+
+// Set in a run of this program started by the test of an import that returns
+// at the program's end (below): the import's record is held back until then.
+const char* const kImportReturnsAtExit = "VESTORA_TEST_IMPORT_RETURNS_AT_EXIT";
+// The writing end of the import's pipe, held open (the plug-in waits for its
+// record meanwhile) until the program's end.
+int g_heldRecord = -1;
+
+// (Read with the system's calls alone: it runs after the program's static
+// objects are gone.)
+int ThreadsOfThisProcess()
+{
+    char status[4096];
+    const int fd = open("/proc/self/status", O_RDONLY);
+    if (fd < 0)
+        return -1;
+    const ssize_t n = read(fd, status, sizeof status - 1);
+    close(fd);
+    if (n <= 0)
+        return -1;
+    status[n] = '\0';
+    const char* threads = std::strstr(status, "\nThreads:");
+    return threads ? std::atoi(threads + 9) : -1;
+}
+
+// Runs after every static object of the program has been destroyed (it is
+// registered before any was made): the held pipe closes, so the stopped
+// plug-in returns now, and the process ends once its call has ended.
+void ReleaseImportAtExit()
+{
+    if (g_heldRecord < 0)
+        return;
+    const int before = ThreadsOfThisProcess();
+    close(g_heldRecord);
+    g_heldRecord = -1;
+    for (int i = 0; i < 1000; ++i) {
+        if (ThreadsOfThisProcess() < before) {
+            std::fputs("the import plug-in returned at the program's end\n", stderr);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+__attribute__((constructor(101))) void ArmImportReturnsAtExit()
+{
+    if (std::getenv(kImportReturnsAtExit))
+        std::atexit(&ReleaseImportAtExit);
+}
 
 std::string ReadWhole(const fs::path& file)
 {
@@ -433,6 +488,18 @@ protected:
         TMemoryStream ms;
         data.Write(&ms);
         std::string bytes(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size()));
+        if (std::getenv(kImportReturnsAtExit)) {
+            // The pipe opened for writing once the plug-in reads it, and
+            // held: the plug-in waits until the program's end.
+            releaser = std::thread([path = fifo] {
+                for (int i = 0; i < 1000 && g_heldRecord < 0; ++i) {
+                    g_heldRecord = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                    if (g_heldRecord < 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            });
+            return;
+        }
         // (Through the window system later: what the valuer gave comes
         // first.)
         const int delay = ThroughX(std::get<1>(GetParam())) ? 1500 : 500;
@@ -797,6 +864,68 @@ TEST_P(CommandWaitCloses, NothingIsFreedUnderTheCommandAndEveryEditIsKept)
     EXPECT_TRUE(Kept(bFile, "22/02/2026") || Kept(bFile, kTypedMeanwhile)) << "the second estimate's edit is lost";
     if (bTypedStored)
         EXPECT_TRUE(Kept(bFile, kTypedMeanwhile)) << "the value typed while the command waited is lost";
+}
+
+// An import stopped with Escape: its plug-in goes on until it returns, and it
+// returns only as the program ends, after the program's static objects have
+// gone (a run of this program, the one case of the table, its record held
+// back until then). The process ends normally: nothing the returning call
+// touches was freed under it.
+TEST(CommandWaitClosesAtTheEnd, AnImportReturningAsTheProgramEndsLeavesItsHeapWhole)
+{
+    const fs::path out = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "import-at-the-end.txt";
+    fs::remove(out);
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e)
+        if (std::string_view(*e).rfind("GTEST_", 0) != 0 && std::string_view(*e).rfind("LD_PRELOAD=", 0) != 0 &&
+            std::string_view(*e).rfind("MALLOC_CHECK_=", 0) != 0)
+            env.emplace_back(*e);
+    env.push_back(std::string(kImportReturnsAtExit) + "=1");
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The C library's checking heap (a sanitizer's heap does the same): a
+    // block freed twice, or written past its end, ends the process at once,
+    // whichever thread frees it.
+    env.push_back("LD_PRELOAD=libc_malloc_debug.so.0");
+    env.push_back("MALLOC_CHECK_=3");
+#endif
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=Waits/CommandWaitCloses.NothingIsFreedUnderTheCommandAndEveryEditIsKept/"
+                         "Import_Escape";
+    char* argv[] = {exe.data(), filter.data(), nullptr};
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+        }
+        execve(exe.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1200 && ended == 0; ++i) {
+        ended = waitpid(pid, &status, WNOHANG);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    const std::string said = ReadWhole(out);
+    ASSERT_NE(ended, 0) << "the program did not end:\n" << said;
+    EXPECT_NE(said.find("[  PASSED  ] 1 test."), std::string::npos) << said;
+    EXPECT_NE(said.find("the import plug-in returned at the program's end"), std::string::npos) << said;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                : "exit status " + std::to_string(WEXITSTATUS(status)))
+        << ":\n" << said;
 }
 
 // The same commands with the valuer's input given through the window system
