@@ -134,8 +134,13 @@ TThread::~TThread() {
 
 void TThread::Start() {
   if (FStarted.exchange(true)) return;
+  // A thread that frees itself may be gone before its creator goes on:
+  // nothing of the object is touched once it runs.
+  if (FreeOnTerminate) {
+    std::thread([this] { Run(); }).detach();
+    return;
+  }
   FThread = std::thread([this] { Run(); });
-  if (FreeOnTerminate) FThread.detach();
 }
 
 void TThread::Run() {

@@ -1,7 +1,13 @@
 // Threads with Synchronize, MDI child windows and the menu bar.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <pthread.h>
+
 #include <atomic>
+#include <chrono>
+#include <cstring>
+#include <new>
 #include <thread>
 
 #include "platform/vcl/Forms.h"
@@ -11,6 +17,24 @@
 #include "platform/vcl/Testing.h"
 #include "platform/vcl/Threads.h"
 #include "support/MainFormHook.h"
+
+// Thread creation as the test wants it: while `g_createWaitsFor` is set, the
+// creating thread goes on only once it is (or two seconds passed), as when
+// the creator is held up and the new thread runs to its end first.
+std::atomic<std::atomic<bool>*> g_createWaitsFor{nullptr};
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg)
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const Create real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    const int made = real(thread, attr, start, arg);
+    if (std::atomic<bool>* done = g_createWaitsFor.load()) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done->load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return made;
+}
 
 namespace {
 
@@ -177,4 +201,48 @@ TEST(MenuBarTest, ATopLevelMenuRunsItsClickWhenItOpens)
     EXPECT_GT(bar->Height(), 10);
     bar->SetMenu(nullptr);
     delete form;
+}
+
+namespace {
+
+// A thread that frees itself, whose memory is kept filled with a mark once
+// freed: a write into it after its end shows in the mark.
+class TSelfFreeing : public TThread {
+public:
+    TSelfFreeing() : TThread(true) { FreeOnTerminate = true; }
+    ~TSelfFreeing() override { ended = true; }
+    static void operator delete(void* p, std::size_t size)
+    {
+        std::memset(p, 0xA5, size);
+        freed = p;
+        freedSize = size;
+        released.store(true);
+    }
+    static inline std::atomic<bool> ended{false};
+    static inline std::atomic<bool> released{false};
+    static inline void* freed = nullptr;
+    static inline std::size_t freedSize = 0;
+
+protected:
+    void Execute() override { ReturnValue = 3; }
+};
+
+}  // namespace
+
+TEST(ThreadTest, AThreadThatFreesItselfIsNotTouchedByItsCreatorOnceItRuns)
+{
+    // The new thread runs to its end, freeing its object, before Start
+    // returns to its creator.
+    g_createWaitsFor = &TSelfFreeing::released;
+    auto* t = new TSelfFreeing;
+    t->Start();
+    g_createWaitsFor = nullptr;
+    ASSERT_TRUE(TSelfFreeing::released.load()) << "the thread ended before its creator went on";
+    EXPECT_TRUE(TSelfFreeing::ended.load());
+    const auto* bytes = static_cast<const unsigned char*>(TSelfFreeing::freed);
+    std::size_t touched = 0;
+    for (std::size_t i = 0; i < TSelfFreeing::freedSize; ++i)
+        touched += bytes[i] != 0xA5;
+    EXPECT_EQ(touched, 0u) << "Start wrote into the thread's object after it was freed";
+    ::operator delete(TSelfFreeing::freed);
 }
