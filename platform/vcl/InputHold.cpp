@@ -288,6 +288,18 @@ void ReadInputGivenSoFar() {
 
 QWindow* WindowOf(QWidget* w) { return w ? w->window()->windowHandle() : nullptr; }
 
+// The window a click or keys kept were aimed at is the active one again
+// before they are given. A wait window of the command that had the
+// activation and went leaves none active (the window system may report the
+// keyboard back late, or not at all when it never gave it away): a click
+// given then puts no focus on its control, and keys went to the window the
+// toolkit last took for the one with the keyboard, the gone wait window.
+void ActivateAimedAt(QWidget* window) {
+  if (!window || !window->isVisible() || QApplication::activeWindow() == window) return;
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+  GiveKeyboardBack(window, nullptr);
+}
+
 // The input kept, given again in its order.
 void GiveKept() {
   g_givingQueued = false;
@@ -309,9 +321,14 @@ void GiveKept() {
             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(w);
         break;
       case TKind::Key: {
+        if (changed || !k.window || k.window->isHidden()) {
+          dropped = true;
+          break;
+        }
+        ActivateAimedAt(k.window);
         QWidget* focus = QApplication::focusWidget();
-        QWindow* to = focus ? WindowOf(focus) : QGuiApplication::focusWindow();
-        if (changed || !to || !k.window || k.window->isHidden()) {
+        QWindow* to = focus ? WindowOf(focus) : WindowOf(k.window);
+        if (!to) {
           dropped = true;
           break;
         }
@@ -348,6 +365,7 @@ void GiveKept() {
           break;
         }
         pressGiven = true;
+        ActivateAimedAt(k.window);
         QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
             to, QPointF(to->mapFromGlobal(k.global.toPoint())), k.global, k.buttons, k.button, k.type, k.modifiers,
             Qt::MouseEventNotSynthesized);

@@ -1,16 +1,21 @@
 // Input through the X server's test extension on a desktop of the test's
 // own (support/XSession.h): a click reaches the control under the pointer
 // and gives it the focus, typed text (Czech letters too) and named keys
-// reach it as characters and key messages, and the window manager's close
-// box closes the window whose box it is.
+// reach it as characters and key messages, a click and keys held while a
+// command ran reach the control clicked once it has ended, and the window
+// manager's close box closes the window whose box it is.
 #include <QApplication>
 #include <QWidget>
 
 #include <filesystem>
+#include <optional>
 
 #include "VclTestUtil.h"
+#include "platform/vcl/Loops.h"
+#include "platform/vcl/MDI.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/win/Codepage.h"
+#include "support/MainFormHook.h"
 #include "support/XSession.h"
 
 namespace {
@@ -101,6 +106,88 @@ TEST_F(XInputHarness, AWindowThatKeptTheKeyboardStaysActiveAfterTheToolkitGaveIt
     field->Log.clear();
     ASSERT_TRUE(x->Type("ok"));
     ASSERT_TRUE(x->WaitFor([&] { return field->Count(WM_CHAR) >= 2; }, Pump)) << "the keys never reached the field";
+}
+
+// A click into a field of one child window and keys typed after it, held
+// while a command ran, reach that field when the command has ended, also
+// when the command's wait window had the activation and went: the toolkit
+// then has no window active, the click gave the field no focus and the keys
+// went to the gone wait window.
+TEST_F(XInputHarness, HeldClickAndKeysReachTheChildWindowClickedAfterAWaitWindowWent)
+{
+    TForm* main = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
+    vestora_test::ScopedHook mainForm = vestora_test::ScopedMainForm(main);
+    main->SetBounds(0, 0, 820, 420);
+    main->SetFormStyle(fsMDIForm);
+    auto* client = new TMDIClient(main);
+    client->SetParent(main);
+    auto child = [&](const char* caption, int left) {
+        TForm* f = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
+        f->SetFormStyle(fsMDIChild);
+        f->SetCaption(caption);
+        f->SetBounds(left, 0, 380, 300);
+        auto* field = Add<TProbe>(f, 20, 20, 160, 24);
+        field->DlgCode = DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+        // (The program's edits take the focus from their press.)
+        field->OnMouseDown = [field](TObject*, TMouseButton, TShiftState, int, int) { field->SetFocus(); };
+        f->Show();
+        VclTest::ProcessMessages();
+        return std::make_pair(f, field);
+    };
+    auto [b, bField] = child("B", 400);
+    auto [a, aField] = child("A", 0);
+    ASSERT_NO_FATAL_FAILURE(ShowAndWait(main));
+    client->Tile();
+    VclTest::ProcessMessages();
+    QWidget* mainPeer = PeerWidget(main);
+    const auto mainWindow = static_cast<unsigned long>(mainPeer->winId());
+    ASSERT_TRUE(x->WaitFor([&] { return x->FocusWindow() == mainWindow && QApplication::activeWindow() == mainPeer; },
+                           Pump))
+        << "the main window never had the keyboard";
+    a->BringToFront();
+    aField->SetFocus();
+    ASSERT_TRUE(x->WaitFor([&] { return VclTest::FocusedControl() == aField; }, Pump));
+    ASSERT_EQ(client->ActiveChild(), a);
+    aField->Log.clear();
+    bField->Log.clear();
+    TForm* wait = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
+    wait->SetBorderStyle(bsToolWindow);
+    wait->SetBounds(300, 340, 200, 40);
+    const int bells = x->BellsRung();
+    {
+        std::optional<vcl::TInputHeld> held;
+        held.emplace();
+        // The wait window comes up and takes the activation (the window
+        // manager may give it the keyboard or not).
+        wait->Show();
+        VclTest::ProcessMessages();
+        QApplication::setActiveWindow(PeerWidget(wait));
+        // The valuer clicks the second child's field and types.
+        QWidget* bPeer = bField->Peer();
+        const QPoint at = bPeer->mapToGlobal(QPoint(bPeer->width() / 2, bPeer->height() / 2));
+        ASSERT_EQ(QApplication::widgetAt(at), bPeer) << "the field is hidden";
+        x->Click(at.x(), at.y());
+        ASSERT_TRUE(x->Type("42"));
+        ASSERT_TRUE(x->Key("Tab"));
+        x->Settle(Pump, 300);
+        EXPECT_EQ(bField->Count(WM_CHAR), 0) << "the keys were not held";
+        // The command ends: its wait window, still the active one, goes.
+        QApplication::setActiveWindow(PeerWidget(wait));
+        wait->Hide();
+        held.reset();
+    }
+    x->Settle(Pump, 600);
+    delete wait;
+    std::string typed;
+    for (const TMessage& m : bField->Log)
+        if (m.Msg == WM_CHAR && m.WParam >= 0x20)
+            typed += static_cast<char>(m.WParam);
+    EXPECT_EQ(typed, "42") << "the keys never reached the field clicked";
+    EXPECT_EQ(aField->Count(WM_CHAR), 0) << "the keys went into the other child window";
+    EXPECT_EQ(x->BellsRung(), bells) << "input was dropped";
+    delete main;
+    mainForm.Restore();
+    VclTest::ProcessMessages();
 }
 
 TEST_F(XInputHarness, TheWindowManagersCloseBoxClosesItsWindow)
