@@ -296,6 +296,25 @@ QWidget* WindowWithTheXFocus(xcb_connection_t* c) {
   return nullptr;
 }
 
+}  // namespace
+
+bool KeyboardAtAnotherProgram() {
+  xcb_connection_t* c = ToolkitXConnection();
+  if (!c || vcl::DisplayLost()) return false;
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  if (!reply) return false;
+  const xcb_window_t focus = reply->focus;
+  std::free(reply);
+  if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
+  for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem; xcb_screen_next(&s))
+    if (s.data->root == focus) return false;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->testAttribute(Qt::WA_WState_Created) && w->internalWinId() == focus) return false;
+  return true;
+}
+
+namespace {
+
 // The toolkit's X plug-in deactivates the program when it takes a window
 // of it for the one with the keyboard and that window goes (a wait window
 // shown and closed while the window manager was still giving it the

@@ -294,9 +294,12 @@ QWindow* WindowOf(QWidget* w) { return w ? w->window()->windowHandle() : nullptr
 // keyboard back late, or not at all when it never gave it away): a click
 // given then puts no focus on its control, and keys went to the window the
 // toolkit last took for the one with the keyboard, the gone wait window.
+// When the valuer has gone to another program meanwhile, the keyboard stays
+// there: the input is given to the window aimed at as it stands.
 void ActivateAimedAt(QWidget* window) {
   if (!window || !window->isVisible() || QApplication::activeWindow() == window) return;
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+  if (KeyboardAtAnotherProgram()) return;
   GiveKeyboardBack(window, nullptr);
 }
 

@@ -105,6 +105,9 @@ xcb_connection_t* ToolkitXConnection();
 // the display's input focus too. `focus`, when given and still shown in it,
 // has the focus.
 void GiveKeyboardBack(QWidget* top, QWidget* focus);
+// Whether the display's input focus is at a window of another program (not
+// at none, the screen's root or a window of this program's). False off X.
+bool KeyboardAtAnotherProgram();
 // Keys the display addressed to a window that has just gone (typed while
 // a box was ending: Enter, then the next field's text) go to the widget
 // that has the focus instead, as long as the window lives.

@@ -458,6 +458,40 @@ unsigned long XSession::FocusWindow() const
     return focus == PointerRoot || focus == None ? 0 : focus;
 }
 
+unsigned long XSession::OpenOtherProgramsWindow()
+{
+    if (!impl_->dpy)
+        return 0;
+    const int screen = DefaultScreen(impl_->dpy);
+    const Window w = XCreateSimpleWindow(impl_->dpy, RootWindow(impl_->dpy, screen), 60, 460, 300, 120, 1,
+                                         BlackPixel(impl_->dpy, screen), WhitePixel(impl_->dpy, screen));
+    if (!w)
+        return 0;
+    XStoreName(impl_->dpy, w, "Another program");
+    XSelectInput(impl_->dpy, w, StructureNotifyMask);
+    XMapRaised(impl_->dpy, w);
+    // The focus is set once the window is viewable (the window manager
+    // maps it through its frame).
+    for (int i = 0; i < 200; ++i) {
+        XWindowAttributes a{};
+        XSync(impl_->dpy, False);
+        if (XGetWindowAttributes(impl_->dpy, w, &a) && a.map_state == IsViewable)
+            break;
+        ::usleep(10000);
+    }
+    XSetInputFocus(impl_->dpy, w, RevertToPointerRoot, CurrentTime);
+    XSync(impl_->dpy, False);
+    return w;
+}
+
+void XSession::CloseOtherProgramsWindow(unsigned long window)
+{
+    if (!impl_->dpy || !window)
+        return;
+    XDestroyWindow(impl_->dpy, window);
+    XSync(impl_->dpy, False);
+}
+
 int XSession::BellsRung()
 {
     if (!impl_->dpy)

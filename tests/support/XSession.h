@@ -102,6 +102,12 @@ public:
     // The window that has the X input focus now (0: none; a toolkit's
     // top-level or a window of the window manager).
     unsigned long FocusWindow() const;
+    // A window of another program (a client of the session's own) shown
+    // and given the keyboard, as when the valuer goes to another program;
+    // its id (0 when it could not be made). CloseOtherProgramsWindow takes
+    // it away.
+    unsigned long OpenOtherProgramsWindow();
+    void CloseOtherProgramsWindow(unsigned long window);
 
     // How often the bell has rung on the display since the session began
     // (any client's: the program's sign that it took input and dropped it).

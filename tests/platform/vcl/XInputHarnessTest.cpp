@@ -40,8 +40,10 @@ protected:
     }
     TPoint Middle(TControl* c) { return c->ClientToScreen(TPoint{c->Width() / 2, c->Height() / 2}); }
     static void Pump() { VclTest::ProcessMessages(); }
+    void HeldClickAndKeysAfterAWaitWindow(bool elsewhere);
 
     vestora_test::XSession* x = nullptr;
+    unsigned long other = 0;
 };
 
 TEST_F(XInputHarness, AClickFocusesTheControlUnderThePointerAndKeysReachIt)
@@ -113,7 +115,10 @@ TEST_F(XInputHarness, AWindowThatKeptTheKeyboardStaysActiveAfterTheToolkitGaveIt
 // when the command's wait window had the activation and went: the toolkit
 // then has no window active, the click gave the field no focus and the keys
 // went to the gone wait window.
-TEST_F(XInputHarness, HeldClickAndKeysReachTheChildWindowClickedAfterAWaitWindowWent)
+// With `elsewhere` the valuer has gone to another program before the
+// command ended: the keys still reach the field clicked, and the keyboard
+// stays with the other program.
+void XInputHarness::HeldClickAndKeysAfterAWaitWindow(bool elsewhere)
 {
     TForm* main = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
     vestora_test::ScopedHook mainForm = vestora_test::ScopedMainForm(main);
@@ -171,6 +176,11 @@ TEST_F(XInputHarness, HeldClickAndKeysReachTheChildWindowClickedAfterAWaitWindow
         ASSERT_TRUE(x->Key("Tab"));
         x->Settle(Pump, 300);
         EXPECT_EQ(bField->Count(WM_CHAR), 0) << "the keys were not held";
+        if (elsewhere) {
+            other = x->OpenOtherProgramsWindow();
+            ASSERT_NE(other, 0ul);
+            ASSERT_TRUE(x->WaitFor([&] { return x->FocusWindow() == other; }, Pump)) << "the other program never had the keyboard";
+        }
         // The command ends: its wait window, still the active one, goes.
         QApplication::setActiveWindow(PeerWidget(wait));
         wait->Hide();
@@ -178,6 +188,10 @@ TEST_F(XInputHarness, HeldClickAndKeysReachTheChildWindowClickedAfterAWaitWindow
     }
     x->Settle(Pump, 600);
     delete wait;
+    if (elsewhere) {
+        EXPECT_EQ(x->FocusWindow(), other) << "the program took the keyboard back from the other program";
+        x->CloseOtherProgramsWindow(other);
+    }
     std::string typed;
     for (const TMessage& m : bField->Log)
         if (m.Msg == WM_CHAR && m.WParam >= 0x20)
@@ -188,6 +202,16 @@ TEST_F(XInputHarness, HeldClickAndKeysReachTheChildWindowClickedAfterAWaitWindow
     delete main;
     mainForm.Restore();
     VclTest::ProcessMessages();
+}
+
+TEST_F(XInputHarness, HeldClickAndKeysReachTheChildWindowClickedAfterAWaitWindowWent)
+{
+    HeldClickAndKeysAfterAWaitWindow(false);
+}
+
+TEST_F(XInputHarness, HeldKeysReachTheFieldClickedWhileAnotherProgramKeepsTheKeyboard)
+{
+    HeldClickAndKeysAfterAWaitWindow(true);
 }
 
 TEST_F(XInputHarness, TheWindowManagersCloseBoxClosesItsWindow)
