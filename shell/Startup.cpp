@@ -162,7 +162,6 @@ TStartupServices DefaultStartupServices()
     TStartupServices s;
     s.CreateGlobalStyleCollection = &TKaRichText::CreateGlobalStyleCollection;  // loads "kastyles.ini" too
     s.SaveAndFreeGlobalStyles = &TKaRichText::FreeGlobalStyleCollection;
-    s.BeginReportProfiles = &BeginMainWindowReportProfiles;
     s.InitReportProfiles = &InitMainWindowReportProfiles;
     s.RegisterReportFunctions = &RegisterMainWindowReportFunctions;
     s.InstallPageFieldHook = &InstallPageFieldHook;
@@ -802,10 +801,6 @@ int VestoraMain(int argc, char** argv)
             // Code-book fields read the bank's code books from the first form on.
             InstallCodeBookProvider();
             CreateMainWindowForm();
-            // The report profiles are read beside the rest of the start;
-            // its step that builds the report engine takes them.
-            if (StartupServices().BeginReportProfiles && StartupMainWindow())
-                StartupServices().BeginReportProfiles(StartupMainWindow());
             // The bank's code books are read once, with the main window up
             // (its boxes report a damaged file) and before any page or
             // export uses them.

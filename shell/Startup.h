@@ -56,10 +56,7 @@ struct TStartupServices {
     void (*ShowSubmissions)() = nullptr;              // TPodatelna::ShowSubmissions
 
     // --- Report engine ---
-    // KaReporter1 begins reading its profile store on a worker, with the
-    // main window made; InitReportProfiles then builds the store
-    // (InitProfiles(true, false)), taking what the worker read.
-    void (*BeginReportProfiles)(TFMainWindow* main) = nullptr;
+    // KaReporter1 builds its profile store (InitProfiles(true, false)).
     void (*InitReportProfiles)(TFMainWindow* main) = nullptr;
     // Registers the named report functions and conditions with KaReporter1.
     void (*RegisterReportFunctions)(TFMainWindow* main) = nullptr;

@@ -40,12 +40,6 @@ void CreateMainWindowForm()
         g_main->Timer->SetEnabled(false);
 }
 
-void BeginMainWindowReportProfiles(TFMainWindow* main)
-{
-    if (main && main->KaReporter1)
-        main->KaReporter1->BeginInitProfiles(true, false);
-}
-
 void InitMainWindowReportProfiles(TFMainWindow* main)
 {
     // The report engine reads its system profiles ("sysprof.dat", "sysvar.rtf").

@@ -14,7 +14,6 @@ void CreateWaitMessageForm();
 
 // Start-up step 14.1: the main window's report engine builds its profile
 // store (nothing while the window has no engine).
-void BeginMainWindowReportProfiles(TFMainWindow* main);
 void InitMainWindowReportProfiles(TFMainWindow* main);
 // Start-up step 16: the report functions of the valuation templates with
 // KaReporter1 (options source and the bank's cost-value block first).

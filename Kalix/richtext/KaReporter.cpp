@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <future>
 
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
@@ -1964,20 +1963,19 @@ TKaString PairFileError(const TKaString& path, const char* reason)
 
 }  // namespace
 
-TKaReporter::TProfilesRead TKaReporter::readProfiles(const TProfileReading& reading)
+void TKaReporter::initProfiles(bool systemOnly, bool bodiesInFiles, bool earliest)
 {
-    TProfilesRead read;
-    read.store = std::make_unique<TSouborProfilu>();
-    read.store->EmptyVariantDir = reading.emptyVariantDir;
-    const bool bodiesInFiles = reading.bodiesInFiles;
-    const bool earliest = reading.earliest;
-    TSouborProfilu& store = *read.store;
+    DeleteProfiles();
+    m_store = std::make_unique<TSouborProfilu>();
+    m_store->EmptyVariantDir = ProgramDir;
+    m_systemWhole = m_userWhole = true;
+    m_profileError = TKaString();
     // Reads one pair; false (with the message added) when it was not read whole.
     auto readPart = [&](const TKaString& profPath, const TKaString& varPath, bool system) {
         if (!profPath.IsEmpty() && !varPath.IsEmpty())
             FinishPairCommit(platform::NativePath(profPath.c_str()), platform::NativePath(varPath.c_str()));
         auto fail = [&](const TKaString& path, const char* reason) {
-            read.error = read.error + PairFileError(path, reason);
+            m_profileError = m_profileError + PairFileError(path, reason);
             return false;
         };
         std::string bytes;
@@ -2003,7 +2001,7 @@ TKaReporter::TProfilesRead TKaReporter::readProfiles(const TProfileReading& read
         } else {
             // A file of the earliest layout is read as what it is.
             layout = TSouborProfilu::DetectOlderLayout(bytes, system,
-                                                      static_cast<std::int32_t>(store.Sablony.Count()));
+                                                      static_cast<std::int32_t>(m_store->Sablony.Count()));
         }
         std::int32_t variants = PeekInt(bytes, pos + (system ? 4 : 0));
         std::string body;
@@ -2015,14 +2013,14 @@ TKaReporter::TProfilesRead TKaReporter::readProfiles(const TProfileReading& read
         if (haveBody && !bodiesInFiles)
             src.Bytes = &body;
         const bool read =
-            system ? store.ReadSystemPart(bytes, pos, layout, src) : store.ReadUserPart(bytes, pos, layout, src);
+            system ? m_store->ReadSystemPart(bytes, pos, layout, src) : m_store->ReadUserPart(bytes, pos, layout, src);
         if (!read)
             return fail(profPath, "Soubor je zkrácený nebo poškozený.");
         // Every body of the pair lies whole in the body file and is a text
         // in RTF.
         bool any = false;
-        for (std::size_t i = 0; i < store.Varianty.Count(); ++i) {
-            const TVariantaSablony* v = store.Varianty.At(i);
+        for (std::size_t i = 0; i < m_store->Varianty.Count(); ++i) {
+            const TVariantaSablony* v = m_store->Varianty.At(i);
             if ((v->Uzivatelska != 0) == system)
                 continue;
             any = true;
@@ -2038,64 +2036,13 @@ TKaReporter::TProfilesRead TKaReporter::readProfiles(const TProfileReading& read
             return fail(varPath, FileExist(varPath) ? "Soubor nelze přečíst." : "Soubor nebyl nalezen.");
         return true;
     };
-    read.systemWhole = readPart(reading.systemProfile, reading.systemVariant, true);
-    if (reading.userProfile.IsEmpty() || !FileExist(reading.userProfile))
-        return read;
-    read.userWhole = readPart(reading.userProfile, reading.userVariant, false);
-    return read;
-}
-
-TKaReporter::TProfileReading TKaReporter::profileReading(bool systemOnly, bool bodiesInFiles, bool earliest) const
-{
-    TProfileReading reading;
-    reading.emptyVariantDir = ProgramDir;
-    reading.systemProfile = SystemProfilePath();
-    reading.systemVariant = SystemVariantPath();
-    if (!systemOnly && !UserProfileFileName.IsEmpty()) {
-        reading.userProfile = TKaString(UserProfileFileName);
-        reading.userVariant = TKaString(UserVariantFileName);
-    }
-    reading.bodiesInFiles = bodiesInFiles;
-    reading.earliest = earliest;
-    return reading;
-}
-
-bool TKaReporter::TProfileReading::operator==(const TProfileReading& o) const
-{
-    return emptyVariantDir == o.emptyVariantDir && systemProfile == o.systemProfile &&
-           systemVariant == o.systemVariant && userProfile == o.userProfile && userVariant == o.userVariant &&
-           bodiesInFiles == o.bodiesInFiles && earliest == o.earliest;
-}
-
-void TKaReporter::BeginInitProfiles(bool systemOnly, bool bodiesInFiles)
-{
-    if (m_pendingRead.valid())
+    m_systemWhole = readPart(SystemProfilePath(), SystemVariantPath(), true);
+    if (systemOnly || UserProfileFileName.IsEmpty())
         return;
-    m_pendingReading = profileReading(systemOnly, bodiesInFiles, false);
-    m_pendingRead = std::async(std::launch::async, [reading = m_pendingReading] { return readProfiles(reading); });
+    if (!FileExist(UserProfileFileName.c_str()))
+        return;
+    m_userWhole = readPart(TKaString(UserProfileFileName), TKaString(UserVariantFileName), false);
 }
-
-void TKaReporter::initProfiles(bool systemOnly, bool bodiesInFiles, bool earliest)
-{
-    DeleteProfiles();
-    const TProfileReading reading = profileReading(systemOnly, bodiesInFiles, earliest);
-    TProfilesRead read;
-    if (m_pendingRead.valid()) {
-        // A reading begun ahead of the same files is taken; one of other
-        // files (the paths changed meanwhile) is waited for and dropped:
-        // a pair it finished committing is read as it now lies.
-        TProfilesRead ahead = m_pendingRead.get();
-        if (m_pendingReading == reading)
-            read = std::move(ahead);
-    }
-    if (!read.store)
-        read = readProfiles(reading);
-    m_store = std::move(read.store);
-    m_systemWhole = read.systemWhole;
-    m_userWhole = read.userWhole;
-    m_profileError = read.error;
-}
-
 
 bool TKaReporter::loadMissingBodies()
 {

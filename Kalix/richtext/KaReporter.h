@@ -29,7 +29,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <vector>
@@ -182,12 +181,6 @@ public:
     // Drops the loaded templates and their commands (not during a run).
     void Clear();
     void InitProfiles(bool systemOnly, bool bodiesInFiles);
-    // Begins reading the profiles InitProfiles(systemOnly, bodiesInFiles)
-    // reads, on a worker, so that the start goes on meanwhile: the
-    // InitProfiles that follows takes what it read (waiting for its end)
-    // when the paths are still those, and reads again when they are not.
-    // The reporter's other calls see no profiles until then.
-    void BeginInitProfiles(bool systemOnly, bool bodiesInFiles);
     bool SaveProfiles(bool system);
     // The earliest layout (every record with its id), for the starter's
     // tools; never used by the main program's reader.
@@ -212,22 +205,6 @@ public:
 
 private:
     struct TRun;
-    // What one reading of the profiles reads (the paths taken on the
-    // caller's thread) and what it gives.
-    struct TProfileReading {
-        TKaString emptyVariantDir, systemProfile, systemVariant, userProfile, userVariant;
-        bool bodiesInFiles = false;
-        bool earliest = false;
-        bool operator==(const TProfileReading& other) const;
-    };
-    struct TProfilesRead {
-        std::unique_ptr<TSouborProfilu> store;
-        TKaString error;
-        bool systemWhole = true;
-        bool userWhole = true;
-    };
-    TProfileReading profileReading(bool systemOnly, bool bodiesInFiles, bool earliest) const;
-    static TProfilesRead readProfiles(const TProfileReading& reading);
     void initProfiles(bool systemOnly, bool bodiesInFiles, bool earliest);
     bool saveProfiles(bool system, TProfileLayout layout);
     bool loadMissingBodies();
@@ -258,8 +235,6 @@ private:
     bool m_systemWhole = true;
     bool m_userWhole = true;
     TKaString m_profileError;
-    TProfileReading m_pendingReading;
-    std::future<TProfilesRead> m_pendingRead;
 
     richedit::TRichDocument m_area;     // template area
     richedit::TRichDocument m_chunk;    // output chunk

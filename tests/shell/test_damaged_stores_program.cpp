@@ -126,9 +126,8 @@ TEST(ProgramStartWithDamagedStores, EachSaysSoOnceInTheUsersWords)
     EXPECT_TRUE(again.empty()) << (again.empty() ? "" : again[0]);
 }
 
-// The report profiles of the program folder damaged (read beside the rest
-// of the start): named once, in the report engine's words, and the start
-// comes to its end.
+// The report profiles of the program folder damaged: named once, in the
+// report engine's words, and the start comes to its end.
 TEST(ProgramStartWithDamagedProfiles, NamedOnceAndTheStartEnds)
 {
     ProgramWorld world;

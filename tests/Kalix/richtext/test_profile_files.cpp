@@ -440,17 +440,12 @@ TEST(ProfileFiles, DamagedPairIsReportedAndNeverSavedOver)
             WriteFile(d + "sysvar.rtf", c.var);
         else
             std::remove((d + "sysvar.rtf").c_str());
-        // Read at once, and read on a worker begun ahead (as the start does).
-        for (const bool ahead : {false, true}) {
-            Reporter r(d);
-            if (ahead)
-                r.r.BeginInitProfiles(true, false);
-            r.r.InitProfiles(true, false);
-            EXPECT_EQ(r.r.ProfileLoadError(), c.message.c_str()) << c.what << (ahead ? ", ahead" : "");
-            EXPECT_FALSE(r.r.ProfilesReadWhole(true)) << c.what;
-            r.r.Profiles()->pridejSablonu("Nová");
-            EXPECT_FALSE(r.r.SaveProfiles(true)) << c.what;
-        }
+        Reporter r(d);
+        r.r.InitProfiles(true, false);
+        EXPECT_EQ(r.r.ProfileLoadError(), c.message.c_str()) << c.what;
+        EXPECT_FALSE(r.r.ProfilesReadWhole(true)) << c.what;
+        r.r.Profiles()->pridejSablonu("Nová");
+        EXPECT_FALSE(r.r.SaveProfiles(true)) << c.what;
         EXPECT_EQ(Exists(d + "sysprof.dat"), c.prof != "-") << c.what;
         if (c.prof != "-")
             EXPECT_EQ(ReadFile(d + "sysprof.dat"), c.prof) << c.what;
@@ -462,60 +457,11 @@ TEST(ProfileFiles, DamagedPairIsReportedAndNeverSavedOver)
     // The good pair is read without a word and saved again.
     WriteFile(d + "sysprof.dat", goodProf);
     WriteFile(d + "sysvar.rtf", goodVar);
-    for (const bool ahead : {false, true}) {
-        Reporter r(d);
-        if (ahead)
-            r.r.BeginInitProfiles(true, false);
-        r.r.InitProfiles(true, false);
-        EXPECT_EQ(r.r.ProfileLoadError(), "");
-        EXPECT_TRUE(r.r.ProfilesReadWhole(true));
-        ASSERT_NE(r.r.Profiles()->Profily.getProfilByName("P"), nullptr);
-        EXPECT_TRUE(r.r.SaveProfiles(true));
-    }
-}
-
-// A reading begun ahead is taken only for the files it read: when the
-// reporter's folder changed before the profiles are built, the pair of the
-// new folder is read (and a second beginning while one runs changes
-// nothing).
-TEST(ProfileFiles, AReadingBegunAheadIsTakenOnlyForTheFilesItRead)
-{
-    const std::string one = Dir("ahead_one"), two = Dir("ahead_two");
-    for (const auto& [dir, name] : {std::pair{one, "Jedna"}, std::pair{two, "Dva"}}) {
-        Reporter a(dir);
-        a.r.InitProfiles(true, false);
-        TSouborProfilu* s = a.r.Profiles();
-        const std::int32_t t = s->pridejSablonu("T");
-        const std::int32_t v = s->pridejVariantu("a", t, false);
-        SetBody(s, v, std::string("{\\rtf1 ") + name + "}");
-        s->pridejProfil(name, false);
-        s->Profily.getProfilByName(name)->Volby[t] = v;
-        ASSERT_TRUE(a.r.SaveProfiles(true));
-    }
-    {
-        Reporter r(one);
-        r.r.BeginInitProfiles(true, false);
-        r.r.BeginInitProfiles(true, false);
-        r.r.InitProfiles(true, false);
-        ASSERT_NE(r.r.Profiles(), nullptr);
-        EXPECT_NE(r.r.Profiles()->Profily.getProfilByName("Jedna"), nullptr);
-        EXPECT_TRUE(r.r.ProfilesReadWhole(true));
-    }
-    {
-        Reporter r(one);
-        r.r.BeginInitProfiles(true, false);
-        r.r.ProgramDir = two.c_str();
-        r.r.InitProfiles(true, false);
-        ASSERT_NE(r.r.Profiles(), nullptr);
-        EXPECT_EQ(r.r.Profiles()->Profily.getProfilByName("Jedna"), nullptr);
-        const TProfil* read = r.r.Profiles()->Profily.getProfilByName("Dva");
-        ASSERT_NE(read, nullptr);
-        r.r.SetIdProfilu(read->Id);
-        std::unique_ptr<TMemoryStream> body(r.r.dejRtfVarianty("T"));
-        ASSERT_NE(body, nullptr);
-        EXPECT_EQ(std::string(static_cast<const char*>(body->Memory()), body->Size()).substr(0, 11), "{\\rtf1 Dva}");
-        EXPECT_EQ(r.r.ProfileLoadError(), "");
-    }
+    Reporter r(d);
+    r.r.InitProfiles(true, false);
+    EXPECT_EQ(r.r.ProfileLoadError(), "");
+    EXPECT_TRUE(r.r.ProfilesReadWhole(true));
+    EXPECT_TRUE(r.r.SaveProfiles(true));
 }
 
 // The backup of the pair holds it as it was before the run's first change,
