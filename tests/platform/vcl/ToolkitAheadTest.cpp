@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -72,14 +73,13 @@ TEST_F(ToolkitAheadTest, TheMainThreadMeasuresAndProbesBesideTheWorkersAndTheWor
   vcl::WaitForToolkitAhead();
 }
 
-// A menu bar whose menus do not fit shows its extension button, drawn with
-// its icon (the pictures read when the button is first drawn).
-TEST_F(ToolkitAheadTest, AMenuBarWhoseMenusDoNotFitShowsTheExtensionButtonWithItsIcon) {
-  EnsureQtApplication();
+// A form of the given width with a menu bar of the given menus (each with
+// one item), shown and active.
+TForm* FormWithMenuBar(int width, std::initializer_list<const char*> captions) {
   auto* form = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
-  form->SetBounds(0, 0, 160, 120);
+  form->SetBounds(0, 0, width, width * 2 / 3);
   auto* menu = new TMainMenu(form);
-  for (const char* caption : {"&Soubor", "Ú&pravy", "&Zobrazit", "&Nástroje", "&Okno", "N&ápověda"}) {
+  for (const char* caption : captions) {
     auto* top = new TMenuItem(form);
     top->Caption = caption;
     menu->Items()->Add(top);
@@ -92,6 +92,14 @@ TEST_F(ToolkitAheadTest, AMenuBarWhoseMenusDoNotFitShowsTheExtensionButtonWithIt
   bar->SetMenu(menu);
   VclTest::ShowAndActivate(form);
   VclTest::ProcessMessages();
+  return form;
+}
+
+// A menu bar whose menus do not fit shows its extension button, drawn with
+// its icon (the pictures read when the button is first drawn).
+TEST_F(ToolkitAheadTest, AMenuBarWhoseMenusDoNotFitShowsTheExtensionButtonWithItsIcon) {
+  EnsureQtApplication();
+  TForm* form = FormWithMenuBar(160, {"&Soubor", "Ú&pravy", "&Zobrazit", "&Nástroje", "&Okno", "N&ápověda"});
   QWidget* button = nullptr;
   for (QWidget* w : QApplication::allWidgets())
     if (w->objectName() == QLatin1String("qt_menubar_ext_button") && w->isVisible()) button = w;
@@ -150,22 +158,7 @@ void TheIconAndAMenuBarAreShownWithoutImagePlugins() {
   check(SetProgramIcon(AnsiString(icon.c_str())), "the program's icon is set");
   std::remove(icon.c_str());
   rmdir(folder);
-  auto* form = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
-  form->SetBounds(0, 0, 600, 400);
-  auto* menu = new TMainMenu(form);
-  for (const char* caption : {"&Soubor", "Ú&pravy", "&Okno"}) {
-    auto* top = new TMenuItem(form);
-    top->Caption = caption;
-    menu->Items()->Add(top);
-    auto* item = new TMenuItem(form);
-    item->Caption = "&Nový";
-    top->Add(item);
-  }
-  auto* bar = new TMenuBar(form);
-  bar->SetParent(form);
-  bar->SetMenu(menu);
-  VclTest::ShowAndActivate(form);
-  VclTest::ProcessMessages();
+  TForm* form = FormWithMenuBar(600, {"&Soubor", "Ú&pravy", "&Okno"});
   // The menus fit: the extension button is not shown and its pictures are
   // not read.
   check(vcl::MenuBarExtensionIconReadings() == 0, "the extension button's pictures are not read while it is hidden");
