@@ -276,16 +276,23 @@ xcb_connection_t* ToolkitXConnection() {
 
 namespace {
 
+// The window that has the X server's input focus; XCB_NONE when the focus
+// is at no window (or follows the pointer) or the server did not answer.
+xcb_window_t XInputFocus(xcb_connection_t* c) {
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  if (!reply) return XCB_NONE;
+  const xcb_window_t focus = reply->focus;
+  std::free(reply);
+  return focus == XCB_INPUT_FOCUS_POINTER_ROOT ? XCB_NONE : focus;
+}
+
 // The window of the program's that has the X server's input focus: a
 // shown top-level window (the modal window standing over it, if one
 // does); none when the keys go to another program, to no window or to a
 // pop-up.
 QWidget* WindowWithTheXFocus(xcb_connection_t* c) {
-  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  if (!reply) return nullptr;
-  const xcb_window_t focus = reply->focus;
-  std::free(reply);
-  if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) return nullptr;
+  const xcb_window_t focus = XInputFocus(c);
+  if (focus == XCB_NONE) return nullptr;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (!top->isVisible() || !top->testAttribute(Qt::WA_WState_Created) || top->internalWinId() != focus) continue;
     const Qt::WindowType type = top->windowType();
@@ -301,11 +308,8 @@ QWidget* WindowWithTheXFocus(xcb_connection_t* c) {
 bool KeyboardAtAnotherProgram() {
   xcb_connection_t* c = ToolkitXConnection();
   if (!c || vcl::DisplayLost()) return false;
-  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  if (!reply) return false;
-  const xcb_window_t focus = reply->focus;
-  std::free(reply);
-  if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
+  const xcb_window_t focus = XInputFocus(c);
+  if (focus == XCB_NONE) return false;
   for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem; xcb_screen_next(&s))
     if (s.data->root == focus) return false;
   for (QWidget* w : QApplication::allWidgets())
