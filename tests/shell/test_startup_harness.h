@@ -22,6 +22,7 @@
 extern char** environ;
 
 #include "platform/win/UserChannels.h"
+#include "support/ChildWait.h"
 
 namespace vestora_test {
 
@@ -176,22 +177,12 @@ public:
     // it) when it did not end in time.
     int Wait(pid_t pid, std::chrono::milliseconds timeout)
     {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            int status = 0;
-            pid_t r = waitpid(pid, &status, WNOHANG);
-            if (r == pid) {
-                forget(pid);
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-                forget(pid);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        int status = 0;
+        const bool ended = WaitForChild(pid, status, timeout);
+        forget(pid);
+        if (!ended)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
     // Asks the program to end as the desktop does at log-out.

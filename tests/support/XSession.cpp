@@ -468,7 +468,6 @@ unsigned long XSession::OpenOtherProgramsWindow()
     if (!w)
         return 0;
     XStoreName(impl_->dpy, w, "Another program");
-    XSelectInput(impl_->dpy, w, StructureNotifyMask);
     XMapRaised(impl_->dpy, w);
     // The focus is set once the window is viewable (the window manager
     // maps it through its frame).

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "BankWalkFixture.h"
+#include "support/ChildWait.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "bank/model/SuperData.h"
@@ -908,18 +909,9 @@ TEST(CommandWaitClosesAtTheEnd, AnImportReturningAsTheProgramEndsLeavesItsHeapWh
         _exit(127);
     }
     int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 1200 && ended == 0; ++i) {
-        ended = waitpid(pid, &status, WNOHANG);
-        if (ended == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (ended == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
+    const bool ended = vestora_test::WaitForChild(pid, status, std::chrono::seconds(120));
     const std::string said = ReadWhole(out);
-    ASSERT_NE(ended, 0) << "the program did not end:\n" << said;
+    ASSERT_TRUE(ended) << "the program did not end:\n" << said;
     EXPECT_NE(said.find("[  PASSED  ] 1 test."), std::string::npos) << said;
     EXPECT_NE(said.find("the import plug-in returned at the program's end"), std::string::npos) << said;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BankWalkFixture.h"
+#include "support/ChildWait.h"
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -1348,17 +1349,8 @@ TEST_F(ProtocolOutputs, AProgramEndedDuringTheProtocolsXmlLeavesTheEarlierXmlWho
     pid_t child = 0;
     ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
     int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 12000 && ended == 0; ++i) {
-        ended = waitpid(child, &status, WNOHANG);
-        if (ended == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (ended == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+    if (!vestora_test::WaitForChild(child, status, std::chrono::seconds(120)))
         FAIL() << "the program did not end";
-    }
     ASSERT_TRUE(WIFSIGNALED(status)) << "the program was to end during the XML; exit status "
                                      << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
