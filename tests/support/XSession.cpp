@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
@@ -73,6 +74,57 @@ struct XSession::Impl {
     // The keyboard extension's events (the bell's notices).
     int xkbEvent = -1;
     int bells = 0;
+    // A window of the session's own, never shown, on which the window
+    // manager is asked to set frame extents (CaughtUp).
+    Window probe = 0;
+
+    // The events of the session's connection handled: the bell's notices
+    // counted, each other event shown to `seen` (when given).
+    void Drain(const std::function<void(const XEvent&)>& seen = nullptr)
+    {
+        while (XPending(dpy) > 0) {
+            XEvent e;
+            XNextEvent(dpy, &e);
+            if (xkbEvent >= 0 && e.type == xkbEvent && reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbBellNotify)
+                ++bells;
+            else if (seen)
+                seen(e);
+        }
+    }
+
+    // Waits (at most timeoutMs) until the window manager has handled every
+    // event the server gave it before now. It handles its events in turn
+    // and answers a request for a window's frame extents by setting them on
+    // the window: once they are set, a click it held for a look (to raise or
+    // focus the window under it) has been let through to the window, ahead
+    // of anything given after it. False when no answer came.
+    bool CaughtUp(int timeoutMs)
+    {
+        const Atom extents = XInternAtom(dpy, "_NET_FRAME_EXTENTS", False);
+        if (!probe) {
+            probe = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), -10, -10, 1, 1, 0, 0, 0);
+            XSelectInput(dpy, probe, PropertyChangeMask);
+        }
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = probe;
+        request.xclient.message_type = XInternAtom(dpy, "_NET_REQUEST_FRAME_EXTENTS", False);
+        request.xclient.format = 32;
+        XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        bool answered = false;
+        const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (true) {
+            XSync(dpy, False);
+            Drain([&](const XEvent& e) {
+                if (e.type == PropertyNotify && e.xproperty.window == probe && e.xproperty.atom == extents &&
+                    e.xproperty.state == PropertyNewValue)
+                    answered = true;
+            });
+            if (answered || Clock::now() >= until)
+                return answered;
+            SleepMs(2);
+        }
+    }
 
     KeyCode ModifierCode(const std::string& name) const
     {
@@ -247,6 +299,8 @@ XSession::XSession() : impl_(std::make_unique<Impl>())
 
 XSession::~XSession()
 {
+    if (wm_ > 0)
+        ::kill(wm_, SIGCONT);
     if (impl_->dpy) {
         XCloseDisplay(impl_->dpy);
     }
@@ -377,9 +431,23 @@ void XSession::Click(int x, int y, int button)
     ButtonUp(button);
     // The window manager holds a click on a window until it has looked at
     // it (to raise or focus the window) and then lets it through: keys
-    // typed at once would pass it. No hand types that fast.
+    // typed before would pass it (on a busy machine it may look long after
+    // any pause a hand makes). The click is given once it has let it
+    // through, then a hand's pause.
     Flush();
+    if (impl_->dpy)
+        impl_->CaughtUp(5000);
     SleepMs(60);
+}
+
+bool XSession::StopWindowManager()
+{
+    return wm_ > 0 && ::kill(wm_, SIGSTOP) == 0;
+}
+
+bool XSession::ContinueWindowManager()
+{
+    return wm_ > 0 && ::kill(wm_, SIGCONT) == 0;
 }
 
 bool XSession::FrameOf(unsigned long window, Frame& frame) const
@@ -496,13 +564,7 @@ int XSession::BellsRung()
     if (!impl_->dpy)
         return 0;
     XSync(impl_->dpy, False);
-    while (XPending(impl_->dpy) > 0) {
-        XEvent e;
-        XNextEvent(impl_->dpy, &e);
-        if (impl_->xkbEvent >= 0 && e.type == impl_->xkbEvent &&
-            reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbBellNotify)
-            ++impl_->bells;
-    }
+    impl_->Drain();
     return impl_->bells;
 }
 

@@ -74,8 +74,9 @@ public:
     void MoveTo(int x, int y);
     // A click (press and release of the button: 1 left, 2 middle, 3 right)
     // at the screen position, the pointer moved there first; returns once
-    // the window manager has let it through (a moment later, as a hand
-    // that types after clicking is never faster).
+    // the window manager has let it through (it holds a click on a window
+    // until it has looked at it; at most 5 s), and a moment later, as a
+    // hand that types after clicking is never faster.
     void Click(int x, int y, int button = 1);
     // A button pressed or let go where the pointer is.
     void ButtonDown(int button = 1);
@@ -108,6 +109,11 @@ public:
     // it away.
     unsigned long OpenOtherProgramsWindow();
     void CloseOtherProgramsWindow(unsigned long window);
+
+    // The window manager stopped (as a busy machine holds it back) and let
+    // go on again; false when there is none to stop.
+    bool StopWindowManager();
+    bool ContinueWindowManager();
 
     // How often the bell has rung on the display since the session began
     // (any client's: the program's sign that it took input and dropped it).

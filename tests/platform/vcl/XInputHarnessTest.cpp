@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <thread>
+#include <chrono>
 
 #include "VclTestUtil.h"
 #include "platform/vcl/Loops.h"
@@ -79,6 +81,52 @@ TEST_F(XInputHarness, AClickFocusesTheControlUnderThePointerAndKeysReachIt)
         escape = escape || (m.Msg == WM_KEYDOWN && m.WParam == VK_ESCAPE);
     EXPECT_TRUE(escape);
     EXPECT_TRUE(left->Log.empty() || left->Count(WM_CHAR) == 0) << "keys reached a control nobody aimed at";
+}
+
+// The window manager holds a click on a window until it has looked at it
+// (to raise or focus the window), then lets it through; keys given before
+// pass it and go where the keyboard was. On a busy machine that look comes
+// late: the session's click returns once the click is through, so that the
+// keys typed after it reach the control clicked, not the one that had the
+// focus (the window manager held back here for 300 ms).
+TEST_F(XInputHarness, KeysTypedAfterAClickTheWindowManagerHeldBackReachTheControlClicked)
+{
+    TTestForm* f = NewForm();
+    auto* left = Add<TProbe>(f, 10, 10, 120, 24);
+    auto* right = Add<TProbe>(f, 200, 10, 120, 24);
+    left->DlgCode = right->DlgCode = DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+    ASSERT_NO_FATAL_FAILURE(ShowAndWait(f));
+    right->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { right->SetFocus(); };
+    const auto window = static_cast<unsigned long>(PeerWidget(f)->winId());
+    left->SetFocus();
+    ASSERT_TRUE(x->WaitFor([&] { return x->FocusWindow() == window && VclTest::FocusedControl() == left; }, Pump))
+        << "the first field never had the keyboard";
+    const TPoint at = Middle(right);
+    ASSERT_TRUE(x->StopWindowManager());
+    struct Continue {
+        vestora_test::XSession* x;
+        ~Continue() { x->ContinueWindowManager(); }
+    } going{x};
+    std::thread wake([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        x->ContinueWindowManager();
+    });
+    x->Click(at.x, at.y);
+    ASSERT_TRUE(x->Type("42"));
+    wake.join();
+    const auto typed = [](TProbe* p) {
+        std::string text;
+        for (const TMessage& m : p->Log)
+            if (m.Msg == WM_CHAR && m.WParam >= 0x20)
+                text += static_cast<char>(m.WParam);
+        return text;
+    };
+    ASSERT_TRUE(x->WaitFor([&] { return typed(right).size() + typed(left).size() >= 2; }, Pump))
+        << "the keys reached no field";
+    x->Settle(Pump, 100);
+    EXPECT_EQ(typed(right), "42") << "the field clicked";
+    EXPECT_EQ(typed(left), "") << "the field that had the focus before the click";
+    EXPECT_EQ(VclTest::FocusedControl(), right);
 }
 
 // The toolkit's X plug-in takes a window for inactive a tenth of a second
