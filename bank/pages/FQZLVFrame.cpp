@@ -386,15 +386,22 @@ void TFQZLVFrame::BuildSheets()
         if (col == 0)
             table = FOwnerTypes.get();
     };
-    KaSheet2->OnSelectionSetParams = [this](TObject*, int, int col, const AnsiString&, SelItem*& table) {
+    // A cell asks for its text and frees the table it was given (the
+    // column's SelEraseData); the column's editor asks at every painting of
+    // the sheet and keeps the table without freeing it (it frees only a
+    // byte item's tables), so it is given one the frame keeps.
+    const auto forEditor = [](TObject* sender) { return dynamic_cast<TGridCell*>(sender) == nullptr; };
+    KaSheet2->OnSelectionSetParams = [this, forEditor](TObject* sender, int, int col, const AnsiString&,
+                                                       SelItem*& table) {
         if (col == 0)
-            table = MunicipalityParts();
+            table = MunicipalityParts(forEditor(sender));
         else if (col == 1)
             table = FBuildingTypes.get();
     };
-    KaSheet4->OnSelectionSetParams = [this](TObject*, int, int col, const AnsiString&, SelItem*& table) {
+    KaSheet4->OnSelectionSetParams = [this, forEditor](TObject* sender, int, int col, const AnsiString&,
+                                                       SelItem*& table) {
         if (col == 0)
-            table = UnitBuildings();
+            table = UnitBuildings(forEditor(sender));
     };
 
     // Which cells can be edited; a verified line's viewer button only with
@@ -628,7 +635,7 @@ const std::vector<TStrCode>& TFQZLVFrame::PartsOf(std::uint32_t municipality)
     return FPartsList;
 }
 
-SelItem* TFQZLVFrame::MunicipalityParts()
+SelItem* TFQZLVFrame::MunicipalityParts(bool forEditor)
 {
     TKaDataObject* deed = Deed();
     std::vector<TKaDataObject*> buildings;
@@ -636,10 +643,14 @@ SelItem* TFQZLVFrame::MunicipalityParts()
     const std::vector<TStrCode> parts =
         deed ? LVPartsWithBuildings(PartsOf(deed->GetDword("Obec")), buildings) : std::vector<TStrCode>();
     FParts.reset(LVChoiceTable(parts));
-    return LVChoiceTable(parts);
+    if (!forEditor)
+        return LVChoiceTable(parts);
+    // The editor takes the new table at once; the one it held goes.
+    FPartsOfEditor.reset(LVChoiceTable(parts));
+    return FPartsOfEditor.get();
 }
 
-SelItem* TFQZLVFrame::UnitBuildings()
+SelItem* TFQZLVFrame::UnitBuildings(bool forEditor)
 {
     // Every cell of the units' first column asks; the rows are kept until a
     // building, a deed number or the place changes.
@@ -657,7 +668,10 @@ SelItem* TFQZLVFrame::UnitBuildings()
             });
         });
     }
-    return LVChoiceTable(FUnitBuildings);
+    if (!forEditor)
+        return LVChoiceTable(FUnitBuildings);
+    FUnitBuildingsOfEditor.reset(LVChoiceTable(FUnitBuildings));
+    return FUnitBuildingsOfEditor.get();
 }
 
 void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line, TKaDataObject* source)

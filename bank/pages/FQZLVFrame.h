@@ -111,10 +111,12 @@ private:
     void Stack(std::initializer_list<TKaPanel*> shown);
     // Gives the shown panels one width: the widest of what they hold.
     void EvenPanelWidths();
-    // The municipality parts of the deed's "Obec" as a new choice table.
-    SelItem* MunicipalityParts();
-    // The buildings a unit may lie in, as a new choice table.
-    SelItem* UnitBuildings();
+    // The municipality parts of the deed's "Obec" as a choice table: a new
+    // one for a cell's text, which frees it, the frame's own for the
+    // column's editor, which never frees a table (its item is no byte).
+    SelItem* MunicipalityParts(bool forEditor);
+    // The buildings a unit may lie in, as a choice table (the same way).
+    SelItem* UnitBuildings(bool forEditor);
     const char* Intern(const TKaString& text);
     const std::vector<TStrCode>& PartsOf(std::uint32_t municipality);
     TKaReview* FReview = nullptr;
@@ -124,6 +126,8 @@ private:
     std::unique_ptr<SelItem[]> FOwnerTypes, FBuildingTypes;
     // The municipality parts last given to the buildings' first column.
     std::unique_ptr<SelItem[]> FParts;
+    // The tables the first columns' editors hold now.
+    std::unique_ptr<SelItem[]> FPartsOfEditor, FUnitBuildingsOfEditor;
     std::set<std::string> FTexts;
     std::vector<TStrCode> FPartsList;
     std::vector<SelItem> FUnitBuildings;

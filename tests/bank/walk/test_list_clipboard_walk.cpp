@@ -8,6 +8,7 @@
 // pasted elsewhere; each time every item it held is compared with what was
 // there, and again after the estimate was saved and opened anew.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "BankWalkFixture.h"
 
@@ -1007,6 +1008,32 @@ TEST_F(ListClipboardWalk, ARoomOfAFloorIsCutCopiedAndPastedWhole)
 // "Identifikace nemovitosti" (the question names them) and pasted back, the
 // building takes them back; a copy pasted elsewhere is a building of its own
 // that nothing names. So again after the estimate was saved and opened.
+// The deed page's sheets ask for the choice tables of their first columns
+// at every painting, for each cell's text (the cell frees the table) and for
+// the column's editor, which frees no table of a number item: the editor's
+// is the page's own, given again, not a new one left behind each time.
+TEST_F(ListClipboardWalk, TheDeedPagesSheetPaintedAgainAndAgainHoldsNoMoreMemory)
+{
+    TKaReview* review = OpenCopy(std::filesystem::path(VESTORA_TEST_DATA_DIR "/pos") / "qz_dum.pos");
+    ASSERT_NE(review, nullptr);
+    auto* frame = Shown<TFQZLVFrame>(ShowPage(review, "Identifikace nemovitosti"));
+    ASSERT_NE(frame, nullptr);
+    TKaSheet* sheet = frame->KaSheet2;
+    ASSERT_EQ(Count(sheet), 1);
+    ASSERT_TRUE(ClickLine(sheet, 0));
+    const auto paint = [sheet] {
+        sheet->RepaintRect(TRect(0, 0, sheet->Width(), sheet->Height()));
+    };
+    for (int i = 0; i < 50; ++i)
+        paint();
+    const std::size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 500; ++i)
+        paint();
+    const std::size_t after = mallinfo2().uordblks;
+    EXPECT_LT(after > before ? after - before : 0, std::size_t{16} * 1024)
+        << "500 paintings of the buildings' sheet held " << (after - before) << " bytes more";
+}
+
 TEST_F(ListClipboardWalk, ACutDeedBuildingPastedBackKeepsWhatNamedIt)
 {
     TKaReview* review = OpenCopy(std::filesystem::path(VESTORA_TEST_DATA_DIR "/pos") / "qz_dum.pos");
