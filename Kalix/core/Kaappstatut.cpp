@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Kalix/core/Kaexception.h"
+#include "platform/vcl/Loops.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
 
@@ -167,9 +168,15 @@ void finishInterruptedSave(TKaDocument& doc)
             lock = std::make_unique<TFileStream>(AnsiString(doc.FileName), TKaDocument::LockMode);
         } catch (...) {
             // (A copy the other program's valuer chose to keep stays; the
-            // file is read after the wait as it is.)
-            for (int i = 0; i < 60 && !platform::LeftSaveCopiesOf(path).empty(); ++i)
+            // file is read after the wait as it is.) The windows are served
+            // meanwhile; the program's end cuts the wait short.
+            vcl::TWaitScope waiting([] {});
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!waiting.Cancelled() && std::chrono::steady_clock::now() < until &&
+                   !platform::LeftSaveCopiesOf(path).empty()) {
+                waiting.Serve();
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
             return;
         }
     }

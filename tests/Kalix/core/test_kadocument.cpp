@@ -19,6 +19,8 @@
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaexception.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Threads.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Paths.h"
@@ -774,6 +776,15 @@ TEST_F(DocumentTest, AnOpenWaitsForTheProgramThatFinishesTheSave)
     }
     char c;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
+    // The windows are served while the open waits: a call posted before it
+    // runs during the wait, the other program's save not yet finished.
+    bool served = false;
+    std::string fileWhenServed;
+    Application->ProcessMessages();  // the toolkit started
+    TThread::Queue([&] {
+        served = true;
+        fileWhenServed = readFile(N("Dum.pos"));
+    });
     TKaTestDocument doc;
     doc.ReadFromFile(P("Dum.pos"));
     doc.CloseStream();
@@ -782,6 +793,8 @@ TEST_F(DocumentTest, AnOpenWaitsForTheProgramThatFinishesTheSave)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(doc.Text, "the version saved");
     EXPECT_EQ(readFile(N("Dum.pos")), "the version saved");
+    EXPECT_TRUE(served) << "nothing was served while the open waited";
+    EXPECT_EQ(fileWhenServed, "the version before");
 }
 
 // A save killed once its copy was written whole and flushed, before the
