@@ -211,6 +211,8 @@ class TSelfFreeing : public TThread {
 public:
     TSelfFreeing() : TThread(true) { FreeOnTerminate = true; }
     ~TSelfFreeing() override { ended = true; }
+    // Taken from the global heap, given back there by the test itself.
+    static void* operator new(std::size_t size) { return ::operator new(size); }
     static void operator delete(void* p, std::size_t size)
     {
         std::memset(p, 0xA5, size);
