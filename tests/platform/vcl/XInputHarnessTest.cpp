@@ -43,6 +43,27 @@ protected:
     TPoint Middle(TControl* c) { return c->ClientToScreen(TPoint{c->Width() / 2, c->Height() / 2}); }
     static void Pump() { VclTest::ProcessMessages(); }
     void HeldClickAndKeysAfterAWaitWindow(bool elsewhere);
+    // A form of two fields that take every key, shown and framed; the right
+    // one takes the focus from its press (as the program's edits do).
+    void ShowTwoFields(TTestForm*& f, TProbe*& left, TProbe*& right)
+    {
+        f = NewForm();
+        left = Add<TProbe>(f, 10, 10, 120, 24);
+        right = Add<TProbe>(f, 200, 10, 120, 24);
+        left->DlgCode = right->DlgCode = DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+        ASSERT_NO_FATAL_FAILURE(ShowAndWait(f));
+        TProbe* r = right;
+        right->OnMouseDown = [r](TObject*, TMouseButton, TShiftState, int, int) { r->SetFocus(); };
+    }
+    // The characters a control was given, in their order.
+    static std::string Typed(const TProbe* p)
+    {
+        std::string text;
+        for (const TMessage& m : p->Log)
+            if (m.Msg == WM_CHAR && m.WParam >= 0x20)
+                text += static_cast<char>(m.WParam);
+        return text;
+    }
 
     vestora_test::XSession* x = nullptr;
     unsigned long other = 0;
@@ -50,15 +71,10 @@ protected:
 
 TEST_F(XInputHarness, AClickFocusesTheControlUnderThePointerAndKeysReachIt)
 {
-    TTestForm* f = NewForm();
-    auto* left = Add<TProbe>(f, 10, 10, 120, 24);
-    auto* right = Add<TProbe>(f, 200, 10, 120, 24);
-    left->DlgCode = right->DlgCode = DLGC_WANTALLKEYS | DLGC_WANTCHARS;
-    ASSERT_NO_FATAL_FAILURE(ShowAndWait(f));
+    TTestForm* f = nullptr;
+    TProbe *left = nullptr, *right = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowTwoFields(f, left, right));
     const TPoint at = Middle(right);
-    // (A custom control takes the focus from its press, as the program's
-    // edits do.)
-    right->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { right->SetFocus(); };
     x->Click(at.x, at.y);
     ASSERT_TRUE(x->WaitFor([&] { return right->Count(WM_LBUTTONDOWN) > 0; }, Pump))
         << "the click never reached the control under the pointer";
@@ -71,11 +87,7 @@ TEST_F(XInputHarness, AClickFocusesTheControlUnderThePointerAndKeysReachIt)
     ASSERT_TRUE(x->Key("shift+Tab"));
     ASSERT_TRUE(x->WaitFor([&] { return right->Count(WM_KEYDOWN) >= 2 && right->Last(WM_KEYDOWN)->WParam == VK_TAB; },
                            Pump));
-    std::string typed;
-    for (const TMessage& m : right->Log)
-        if (m.Msg == WM_CHAR && m.WParam >= 0x20)
-            typed += static_cast<char>(m.WParam);
-    EXPECT_EQ(Cp1250ToUtf8(typed), Cp1250ToUtf8("Praha 2 – ČŘŽ ěščřžýáíé"));
+    EXPECT_EQ(Cp1250ToUtf8(Typed(right)), Cp1250ToUtf8("Praha 2 – ČŘŽ ěščřžýáíé"));
     bool escape = false;
     for (const TMessage& m : right->Log)
         escape = escape || (m.Msg == WM_KEYDOWN && m.WParam == VK_ESCAPE);
@@ -91,12 +103,9 @@ TEST_F(XInputHarness, AClickFocusesTheControlUnderThePointerAndKeysReachIt)
 // focus (the window manager held back here for 300 ms).
 TEST_F(XInputHarness, KeysTypedAfterAClickTheWindowManagerHeldBackReachTheControlClicked)
 {
-    TTestForm* f = NewForm();
-    auto* left = Add<TProbe>(f, 10, 10, 120, 24);
-    auto* right = Add<TProbe>(f, 200, 10, 120, 24);
-    left->DlgCode = right->DlgCode = DLGC_WANTALLKEYS | DLGC_WANTCHARS;
-    ASSERT_NO_FATAL_FAILURE(ShowAndWait(f));
-    right->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { right->SetFocus(); };
+    TTestForm* f = nullptr;
+    TProbe *left = nullptr, *right = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowTwoFields(f, left, right));
     const auto window = static_cast<unsigned long>(PeerWidget(f)->winId());
     left->SetFocus();
     ASSERT_TRUE(x->WaitFor([&] { return x->FocusWindow() == window && VclTest::FocusedControl() == left; }, Pump))
@@ -114,18 +123,11 @@ TEST_F(XInputHarness, KeysTypedAfterAClickTheWindowManagerHeldBackReachTheContro
     x->Click(at.x, at.y);
     ASSERT_TRUE(x->Type("42"));
     wake.join();
-    const auto typed = [](TProbe* p) {
-        std::string text;
-        for (const TMessage& m : p->Log)
-            if (m.Msg == WM_CHAR && m.WParam >= 0x20)
-                text += static_cast<char>(m.WParam);
-        return text;
-    };
-    ASSERT_TRUE(x->WaitFor([&] { return typed(right).size() + typed(left).size() >= 2; }, Pump))
+    ASSERT_TRUE(x->WaitFor([&] { return Typed(right).size() + Typed(left).size() >= 2; }, Pump))
         << "the keys reached no field";
     x->Settle(Pump, 100);
-    EXPECT_EQ(typed(right), "42") << "the field clicked";
-    EXPECT_EQ(typed(left), "") << "the field that had the focus before the click";
+    EXPECT_EQ(Typed(right), "42") << "the field clicked";
+    EXPECT_EQ(Typed(left), "") << "the field that had the focus before the click";
     EXPECT_EQ(VclTest::FocusedControl(), right);
 }
 
@@ -240,11 +242,7 @@ void XInputHarness::HeldClickAndKeysAfterAWaitWindow(bool elsewhere)
         EXPECT_EQ(x->FocusWindow(), other) << "the program took the keyboard back from the other program";
         x->CloseOtherProgramsWindow(other);
     }
-    std::string typed;
-    for (const TMessage& m : bField->Log)
-        if (m.Msg == WM_CHAR && m.WParam >= 0x20)
-            typed += static_cast<char>(m.WParam);
-    EXPECT_EQ(typed, "42") << "the keys never reached the field clicked";
+    EXPECT_EQ(Typed(bField), "42") << "the keys never reached the field clicked";
     EXPECT_EQ(aField->Count(WM_CHAR), 0) << "the keys went into the other child window";
     EXPECT_EQ(x->BellsRung(), bells) << "input was dropped";
     delete main;
