@@ -121,8 +121,10 @@ TEST_F(XInputHarness, KeysTypedAfterAClickTheWindowManagerHeldBackReachTheContro
         x->ContinueWindowManager();
     });
     x->Click(at.x, at.y);
-    ASSERT_TRUE(x->Type("42"));
+    const bool typed = x->Type("42");
+    // (Joined before an assertion can leave the test.)
     wake.join();
+    ASSERT_TRUE(typed);
     ASSERT_TRUE(x->WaitFor([&] { return Typed(right).size() + Typed(left).size() >= 2; }, Pump))
         << "the keys reached no field";
     x->Settle(Pump, 100);
